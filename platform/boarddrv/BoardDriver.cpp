@@ -4,6 +4,7 @@
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "platform/ini/ProfileFile.h"
+#include "platform/ini/ProfileSection.h"
 
 #include <cerrno>
 #include <cmath>
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kIniFile = "tarvo.ini";
 constexpr const char* kIniSection = "SimulatedBoard";
 constexpr int32_t kMaxHandles = 64;
+// The longest device instance path the ISA board's driver reports.
+constexpr std::size_t kPnpInstanceMax = 255;
 
 struct Installed {
     const char* name;    // one of the two device names
@@ -121,10 +124,7 @@ std::shared_ptr<SimulatedBoard> boardOf(DeviceHandle device)
 SimulatedBoardConfig readBoardConfig(std::vector<std::string>& problems)
 {
     SimulatedBoardConfig config;
-    auto bad = [&](const char* key, const char* text, const char* why) {
-        problems.push_back(std::string(kIniSection) + ": bad value for " + key + ": " + text + " (" + why +
-                           "), ignored");
-    };
+    const ProfileSection section(kIniSection, problems, kIniFile);
     struct Whole {
         const char* key;
         double low, high;
@@ -132,20 +132,17 @@ SimulatedBoardConfig readBoardConfig(std::vector<std::string>& problems)
     };
     for (const Whole& w : {Whole{"PciRevision", 0, 4294967295.0, config.pciRevision},
                            Whole{"DatagramQueue", 1, 4096, config.datagramQueue}}) {
-        char text[128];
         double value = 0;
-        const ProfileValue read = unitProfileReadNumber(kIniFile, kIniSection, w.key, value, text, sizeof text);
-        if (read == ProfileValue::Read && value >= w.low && value <= w.high && value == std::floor(value))
+        if (section.number(w.key, w.low, w.high, true, value, "a whole number in range"))
             w.out = uint32_t(value);
-        else if (read != ProfileValue::Absent)
-            bad(w.key, text, "a whole number in range");
     }
-    char pnp[256];
-    const ProfileValue read = unitProfileReadWhole(kIniFile, kIniSection, "PnpInstance", pnp, sizeof pnp);
-    if (read == ProfileValue::Read)
-        config.pnpInstance = pnp;
-    else if (read != ProfileValue::Absent)
-        bad("PnpInstance", pnp, "longer than 255 characters");
+    std::string pnp;
+    if (section.text("PnpInstance", pnp)) {
+        if (pnp.size() <= kPnpInstanceMax)
+            config.pnpInstance = pnp;
+        else
+            section.bad("PnpInstance", pnp.substr(0, kPnpInstanceMax), "longer than 255 characters");
+    }
     return config;
 }
 

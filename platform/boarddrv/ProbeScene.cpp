@@ -1,10 +1,9 @@
 #include "platform/boarddrv/ProbeScene.h"
 
-#include "platform/ini/ProfileFile.h"
+#include "platform/ini/ProfileSection.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform::boarddrv {
 namespace {
@@ -77,69 +76,19 @@ double firstContactWith(const ProbeScene& s, Distance distance, const double fro
     return inside;
 }
 
-// A number within the bound, the whole text of the item.
-bool parseNumber(const std::string& text, double bound, double& out)
-{
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t')
-        ++begin;
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    while (end != nullptr && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (end == begin || end == nullptr || *end != '\0' || !std::isfinite(value) || std::fabs(value) > bound)
-        return false;
-    out = value;
-    return true;
-}
-
+// The section's readers: one number within its range, three counts X, Y, Z, or the default.
 struct Reader {
-    std::vector<std::string>& problems;
+    ProfileSection section;
 
-    bool text(const char* key, std::string& out) const
-    {
-        char value[512] = {};
-        if (unitProfileReadString(kIniFile, kSection, key, "", value, sizeof value) == 0)
-            return false;
-        out = value;
-        return true;
-    }
-    void bad(const char* key, const std::string& value, const char* why) const
-    {
-        problems.push_back(std::string(kSection) + ": bad value for " + key + ": " + value + " (" + why + "), ignored");
-    }
-    // One number, or the key's default when it is missing or unusable.
     void number(const char* key, double low, double high, double& out) const
     {
-        std::string value;
-        if (!text(key, value))
-            return;
-        double parsed = 0.0;
-        if (parseNumber(value, kPositionBound, parsed) && parsed >= low && parsed <= high)
-            out = parsed;
-        else
-            bad(key, value, "not a number in range");
+        section.number(key, low, high, false, out, "not a number in range");
     }
-    // Three numbers separated by commas, all or none.
     void point(const char* key, double out[3]) const
     {
-        std::string value;
-        if (!text(key, value))
-            return;
-        double read[3];
-        std::size_t at = 0;
-        int n = 0;
-        bool usable = true;
-        while (usable && at <= value.size()) {
-            const std::size_t comma = std::min(value.find(',', at), value.size());
-            usable = n < 3 && parseNumber(value.substr(at, comma - at), kPositionBound, read[n]);
-            ++n;
-            at = comma + 1;
-        }
-        if (usable && n == 3)
-            std::copy(read, read + 3, out);
-        else
-            bad(key, value, "three counts X, Y, Z");
+        std::vector<double> read;
+        if (section.numbers(key, 3, 3, -kPositionBound, kPositionBound, false, read, "three counts X, Y, Z"))
+            std::copy(read.begin(), read.end(), out);
     }
 };
 
@@ -191,14 +140,8 @@ ProbeScene readProbeScene(const double powerOn[3], std::vector<std::string>& pro
 {
     const ProbeScene defaults = defaultProbeScene();
     ProbeScene s = defaults;
-    const Reader r{problems};
-    std::string mounted;
-    if (r.text("Mounted", mounted)) {
-        if (mounted == "0" || mounted == "1")
-            s.mounted = mounted == "1";
-        else
-            r.bad("Mounted", mounted, "0 or 1");
-    }
+    const Reader r{ProfileSection(kSection, problems, kIniFile)};
+    r.section.flag("Mounted", s.mounted);
     r.number("TipDiameter", 1.0, kTipBound, s.tipDiameter);
     r.number("SphereDiameter", 1.0, kSphereBound, s.sphere.diameter);
     r.point("SphereCentre", s.sphere.centre);

@@ -1,10 +1,9 @@
 #include "platform/boarddrv/DspModel.h"
-#include "platform/ini/ProfileFile.h"
+#include "platform/ini/ProfileSection.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,52 +19,23 @@ constexpr double kLagBound = 1.0e7;
 
 std::atomic<StageLogHook> gStageLog{nullptr};
 
-// A whole number of counts within the bound; false for anything else.
-bool parseCount(const char* text, double bound, int32_t& out)
-{
-    double value = 0;
-    if (!profileParseNumber(text, value) || std::fabs(value) > bound)
-        return false;
-    out = int32_t(std::lround(value));
-    return true;
-}
-
+// The keys of one axis, "XMin" and on: whole counts (a count is never rounded into another).
 struct Reader {
-    std::vector<std::string>& problems;
+    ProfileSection section;
     char axis;
 
-    // The key's text; false when the key is not there. A value cut by the line's length reads as
-    // one no count matches, so that it is refused rather than taken for a shorter one.
-    bool text(const char* name, std::string& out) const
+    std::string key(const char* name) const { return std::string(1, axis) + name; }
+    bool count(const char* name, double bound, int32_t& out) const
     {
-        const std::string key = std::string(1, axis) + name;
-        char value[kProfileLineMax] = {};
-        const ProfileValue read = unitProfileReadWhole(kIniFile, kSection, key.c_str(), value, sizeof value);
-        if (read == ProfileValue::Absent || value[0] == '\0')
+        double value = 0;
+        if (!section.number(key(name).c_str(), -bound, bound, true, value, "not a count in range"))
             return false;
-        out = value;
-        if (read == ProfileValue::Cut)
-            out += " (cut)";
+        out = int32_t(value);
         return true;
     }
     void bad(const char* name, const std::string& value, const char* why) const
     {
-        problems.push_back(std::string(kSection) + ": bad value for " + axis + name + ": " + value + " (" + why +
-                           "), ignored");
-    }
-    // The key's count into out when it is usable.
-    bool count(const char* name, double bound, int32_t& out) const
-    {
-        std::string value;
-        if (!text(name, value))
-            return false;
-        int32_t parsed = 0;
-        if (!parseCount(value.c_str(), bound, parsed)) {
-            bad(name, value, "not a count in range");
-            return false;
-        }
-        out = parsed;
-        return true;
+        section.bad(key(name).c_str(), value, why);
     }
 };
 
@@ -103,7 +73,7 @@ StageDescription readStageDescription(std::vector<std::string>& problems)
     StageDescription d = defaultStageDescription();
     for (int axis = 0; axis < 4; ++axis) {
         StageAxis& a = d.axes[axis];
-        const Reader r{problems, kAxisNames[axis]};
+        const Reader r{ProfileSection(kSection, problems, kIniFile), kAxisNames[axis]};
         int32_t low = a.travel[0];
         int32_t high = a.travel[1];
         const bool lowRead = r.count("Min", kCountBound, low);
@@ -122,28 +92,11 @@ StageDescription readStageDescription(std::vector<std::string>& problems)
             else
                 r.bad("LimitSwitches", std::to_string(flag), "0 or 1");
         }
-        std::string marks;
-        if (r.text("Marks", marks)) {
-            // The whole list or none of it.
-            std::vector<int32_t> read;
-            bool usable = true;
-            std::size_t at = 0;
-            while (usable && at <= marks.size()) {
-                const std::size_t comma = std::min(marks.find(',', at), marks.size());
-                std::string item = marks.substr(at, comma - at);
-                while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
-                    item.erase(item.begin());
-                int32_t mark = 0;
-                usable = read.size() < DspModel::kMarkLimit && parseCount(item.c_str(), kCountBound, mark) &&
-                         mark >= a.travel[0] && mark <= a.travel[1];
-                read.push_back(mark);
-                at = comma + 1;
-            }
-            if (usable)
-                a.marks = read;
-            else
-                r.bad("Marks", marks, "counts within the travel, at most 64");
-        }
+        // The whole list or none of it.
+        std::vector<double> marks;
+        if (r.section.numbers(r.key("Marks").c_str(), 1, DspModel::kMarkLimit, a.travel[0], a.travel[1], true, marks,
+                              "counts within the travel, at most 64"))
+            a.marks.assign(marks.begin(), marks.end());
         // A mark the axis cannot reach is no mark.
         std::erase_if(a.marks, [&](int32_t m) { return m < a.travel[0] || m > a.travel[1]; });
         int32_t home = a.home;

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal or the ssh session that started the unit has gone. (SIGPIPE is ignored by
+// the program as a whole: a write to a gone reader fails where it is made.)
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 
 // The pipe the handlers write to; -1 while no headless host is open.

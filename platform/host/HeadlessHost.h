@@ -1,7 +1,7 @@
 #pragma once
 // A host with no window on the real clock, for a unit that a host PC or a script drives over its
-// serial port: the pump delivers the 50 ms timer beats and nothing else until SIGTERM or SIGINT
-// arrives, which posts a quit (exit code 0, as closing the panel window does). The screen and the
+// serial port: the pump delivers the 50 ms timer beats and nothing else until SIGTERM, SIGINT or
+// SIGHUP arrives, which posts a quit (exit code 0, as closing the panel window does). The screen and the
 // demonstration stage window live in memory only.
 //
 // The signal handlers only write a byte to a pipe (async-signal-safe); the pump reads it. They are

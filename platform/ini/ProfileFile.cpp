@@ -3,30 +3,30 @@
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
-// A profile that is not a regular file reads as missing; it is named once, not at every key.
-std::FILE* openProfile(const char* path)
+std::atomic<ProfileLogHook> gLogHook{nullptr};
+
+void logLine(const char* line)
 {
-    bool notRegular = false;
-    std::FILE* f = openRegularFile(path, "rb", &notRegular);
-    if (notRegular) {
-        static std::mutex guard;
-        static char named[4096];
-        std::lock_guard<std::mutex> lock(guard);
-        if (std::strncmp(named, path, sizeof named) != 0) {
-            std::snprintf(named, sizeof named, "%s", path);
-            std::fprintf(stderr, "%s is not a regular file, refused\n", path);
-        }
-    }
-    return f;
+    if (line[0] == '\0')
+        return;
+    if (ProfileLogHook hook = gLogHook.load())
+        hook(line);
+    else
+        std::fprintf(stderr, "%s\n", line);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -44,22 +44,6 @@ bool sameName(const char* a, std::size_t n, const char* b)
     return true;
 }
 
-// Reads one line into buf; the rest of an overlong line is skipped and cut says so. False at the
-// end of the file.
-bool readLine(std::FILE* f, char* buf, std::size_t size, bool& cut)
-{
-    cut = false;
-    if (std::fgets(buf, int(size), f) == nullptr)
-        return false;
-    std::size_t n = std::strlen(buf);
-    if (n > 0 && buf[n - 1] != '\n') {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n')
-            cut = true;
-    }
-    return true;
-}
-
 void trim(const char*& begin, const char*& end)
 {
     while (begin < end && isBlank(*begin))
@@ -68,28 +52,254 @@ void trim(const char*& begin, const char*& end)
         --end;
 }
 
-// Finds the value of key in section; true with [value, valueEnd) pointing into line.
-bool findValue(const char* path, const char* section, const char* key, char* line, std::size_t size, const char*& value,
-               const char*& valueEnd, bool* valueCut = nullptr)
+// The value rule: [begin, end) is what follows the '='; it becomes the value itself.
+void takeValue(const char*& begin, const char*& end)
 {
-    if (path == nullptr || section == nullptr || key == nullptr)
-        return false;
-    std::FILE* f = openProfile(path);
+    trim(begin, end);
+    if (begin < end && (*begin == '"' || *begin == '\'')) {
+        const char* close = static_cast<const char*>(std::memchr(begin + 1, *begin, std::size_t(end - begin - 1)));
+        if (close != nullptr) {
+            const char* rest = close + 1;
+            const char* restEnd = end;
+            trim(rest, restEnd);
+            if (rest == restEnd || *rest == ';') {
+                begin = begin + 1;
+                end = close;
+                return;
+            }
+        }
+    }
+    for (const char* c = begin; c < end; ++c)
+        if (*c == ';' && (c == begin || isBlank(c[-1]))) {
+            end = c;
+            break;
+        }
+    trim(begin, end);
+}
+
+// What identifies one version of a file without reading it.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified = {};
+    timespec changed = {};
+    mode_t type = 0;
+};
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameIdentity(const Identity& a, const Identity& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.type == b.type &&
+           sameTime(a.modified, b.modified) && sameTime(a.changed, b.changed);
+}
+
+Identity identityOf(const struct stat& st)
+{
+    Identity id;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    id.type = st.st_mode & S_IFMT;
+    return id;
+}
+
+// A file whose times lie this far before its read: a later change shows in its times, whose clock
+// is coarser than the real one. A younger file is read again at each look and compared.
+constexpr time_t kSettledSeconds = 2;
+
+// One file as last read: its bytes, or refused (too large, not a regular file).
+struct Kept {
+    char path[4096] = {};
+    Identity identity;
+    bool refused = false;
+    bool settled = false;
+    char* bytes = nullptr;  // malloc'd: the program's heap never sees it
+    std::size_t length = 0;
+    uint64_t lastUse = 0;
+};
+
+constexpr int kKeptFiles = 8;
+
+struct Cache {
+    std::mutex guard;
+    Kept files[kKeptFiles];
+    uint64_t uses = 0;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+void forget(Kept& k)
+{
+    std::free(k.bytes);
+    k = Kept();
+}
+
+// The whole file into a fresh malloc'd buffer; false when it cannot be read or outgrows the bound.
+bool readWhole(const char* path, char*& bytes, std::size_t& length, Identity& identity, bool& tooLarge)
+{
+    tooLarge = false;
+    std::FILE* f = openRegularFile(path, "rb");
     if (f == nullptr)
         return false;
+    struct stat st;
+    const int fd = fileno(f);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && std::size_t(st.st_size) > kProfileFileMax) {
+        tooLarge = true;
+        ok = false;
+    }
+    // One byte more than the bound shows a file grown past it since the stat.
+    char* buffer = ok ? static_cast<char*>(std::malloc(std::size_t(st.st_size) + 1)) : nullptr;
+    std::size_t used = 0;
+    if (buffer != nullptr) {
+        const std::size_t room = std::size_t(st.st_size) + 1;
+        for (;;) {
+            const ssize_t n = read(fd, buffer + used, room - used);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            used += std::size_t(n);
+            if (used == room) {
+                // Grown while read: taken at the next look, when it has settled.
+                ok = false;
+                break;
+            }
+        }
+    }
+    std::fclose(f);
+    if (!ok || buffer == nullptr) {
+        std::free(buffer);
+        return false;
+    }
+    bytes = buffer;
+    length = used;
+    identity = identityOf(st);
+    identity.size = off_t(used);
+    return true;
+}
+
+// The lines a fresh read refuses, in one log line.
+void noteDamage(const char* path, const char* bytes, std::size_t length, char* message, std::size_t size)
+{
+    std::size_t damaged = 0;
+    std::size_t first = 0;
+    std::size_t line = 1;
+    for (const char* p = bytes; p < bytes + length; ++line) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p)));
+        const char* e = nl != nullptr ? nl : bytes + length;
+        if (std::memchr(p, '\0', std::size_t(e - p)) != nullptr && damaged++ == 0)
+            first = line;
+        p = nl != nullptr ? nl + 1 : e;
+    }
+    if (damaged == 1)
+        std::snprintf(message, size, "%s: line %zu holds a NUL byte, refused", path, first);
+    else if (damaged > 1)
+        std::snprintf(message, size, "%s: %zu lines holding a NUL byte refused, the first line %zu", path, damaged,
+                      first);
+}
+
+bool timeSettled(const timespec& t, const timespec& now) { return now.tv_sec - t.tv_sec > kSettledSeconds; }
+
+// The file's entry, read or refused anew where it changed; null when there is no file to read.
+// message gets what the caller logs once the guard is released.
+Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
+{
+    Kept* found = nullptr;
+    Kept* oldest = &c.files[0];
+    for (Kept& k : c.files) {
+        if (k.path[0] != '\0' && std::strcmp(k.path, path) == 0)
+            found = &k;
+        if (k.lastUse < oldest->lastUse)
+            oldest = &k;
+    }
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        if (found != nullptr)
+            forget(*found);
+        return nullptr;
+    }
+    const Identity now = identityOf(st);
+    if (found != nullptr && sameIdentity(found->identity, now) && (found->settled || found->refused)) {
+        found->lastUse = ++c.uses;
+        return found->refused ? nullptr : found;
+    }
+    const bool sameFile = found != nullptr;
+    Kept& k = sameFile ? *found : *oldest;
+    const bool notRegular = !S_ISREG(st.st_mode);
+    bool tooLarge = !notRegular && std::size_t(st.st_size) > kProfileFileMax;
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    Identity read = now;
+    if (!notRegular && !tooLarge && !readWhole(path, bytes, length, read, tooLarge)) {
+        // Gone or unreadable between the looks: missing, named by nothing.
+        if (!tooLarge) {
+            if (sameFile)
+                forget(k);
+            return nullptr;
+        }
+    }
+    if (notRegular || tooLarge) {
+        const bool named = sameFile && k.refused && sameIdentity(k.identity, now);
+        if (!named && notRegular)
+            std::snprintf(message, size, "%s is not a regular file, refused", path);
+        else if (!named)
+            std::snprintf(message, size, "%s is larger than %zu KiB, refused", path, kProfileFileMax / 1024);
+        forget(k);
+        std::snprintf(k.path, sizeof k.path, "%s", path);
+        k.identity = now;
+        k.refused = true;
+        k.lastUse = ++c.uses;
+        return nullptr;
+    }
+    timespec clock = {};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    const bool settled = timeSettled(read.modified, clock) && timeSettled(read.changed, clock);
+    if (sameFile && !k.refused && k.length == length && std::memcmp(k.bytes, bytes, length) == 0) {
+        std::free(bytes);  // The same bytes: said already what they hold.
+    } else {
+        noteDamage(path, bytes, length, message, size);
+        forget(k);
+        std::snprintf(k.path, sizeof k.path, "%s", path);
+        k.bytes = bytes;
+        k.length = length;
+    }
+    k.identity = read;
+    k.settled = settled;
+    k.lastUse = ++c.uses;
+    return &k;
+}
+
+// Finds the value of key in section of the file's bytes; true with [value, valueEnd) in them.
+bool findIn(const Kept& k, const char* section, const char* key, const char*& value, const char*& valueEnd)
+{
+    const char* p = k.bytes;
+    const char* const end = k.bytes + k.length;
     bool inSection = false;
     bool seenSection = false;
-    bool found = false;
-    bool cut = false;
-    while (!found && readLine(f, line, size, cut)) {
-        const char* b = line;
-        const char* e = line + std::strlen(line);
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* b = p;
+        const char* e = nl != nullptr ? nl : end;
+        p = nl != nullptr ? nl + 1 : end;
+        if (std::memchr(b, '\0', std::size_t(e - b)) != nullptr)
+            continue;  // Refused whole, and logged when the file was read.
         trim(b, e);
         if (b == e || *b == ';')
             continue;
         if (*b == '[') {
             if (seenSection)
-                break;  // Only the first section of that name counts.
+                return false;  // Only the first section of that name counts.
             const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
             if (close == nullptr)
                 continue;
@@ -112,16 +322,44 @@ bool findValue(const char* path, const char* section, const char* key, char* lin
             continue;
         value = eq + 1;
         valueEnd = e;
-        trim(value, valueEnd);
-        found = true;
-        if (valueCut != nullptr)
-            *valueCut = cut;
+        takeValue(value, valueEnd);
+        return true;
     }
-    std::fclose(f);
-    return found;
+    return false;
+}
+
+// The value of key in section copied into out (cut to size - 1, with a zero); its whole length,
+// or -1 when the file, the section or the key is not there.
+long readValue(const char* path, const char* section, const char* key, char* out, std::size_t size)
+{
+    if (out != nullptr && size > 0)
+        out[0] = '\0';
+    if (path == nullptr || path[0] == '\0' || section == nullptr || key == nullptr)
+        return -1;
+    char message[4096 + 128] = {};
+    long length = -1;
+    {
+        Cache& c = cache();
+        std::lock_guard<std::mutex> lock(c.guard);
+        const char* v = nullptr;
+        const char* ve = nullptr;
+        const Kept* k = lookFile(c, path, message, sizeof message);
+        if (k != nullptr && findIn(*k, section, key, v, ve)) {
+            length = long(ve - v);
+            if (out != nullptr && size > 0) {
+                const std::size_t n = std::min(std::size_t(length), size - 1);
+                std::memcpy(out, v, n);
+                out[n] = '\0';
+            }
+        }
+    }
+    logLine(message);
+    return length;
 }
 
 }  // namespace
+
+void setProfileLogHook(ProfileLogHook hook) { gLogHook.store(hook); }
 
 int32_t profileLeadingInt(const char* text)
 {
@@ -140,13 +378,10 @@ int32_t profileLeadingInt(const char* text)
 
 int32_t profileReadInt(const char* path, const char* section, const char* key, int32_t defaultValue)
 {
-    char line[kProfileLineMax];
-    const char* v = nullptr;
-    const char* ve = nullptr;
-    if (!findValue(path, section, key, line, sizeof line, v, ve))
+    char value[kProfileLineMax];
+    if (readValue(path, section, key, value, sizeof value) < 0)
         return defaultValue;
-    line[ve - line] = '\0';
-    return profileLeadingInt(v);
+    return profileLeadingInt(value);
 }
 
 std::size_t profileReadString(const char* path, const char* section, const char* key, const char* defaultValue,
@@ -154,22 +389,12 @@ std::size_t profileReadString(const char* path, const char* section, const char*
 {
     if (out == nullptr || size == 0)
         return 0;
-    char line[kProfileLineMax];
-    const char* v = nullptr;
-    const char* ve = nullptr;
-    if (findValue(path, section, key, line, sizeof line, v, ve)) {
-        if (ve - v >= 2 && (*v == '"' || *v == '\'') && ve[-1] == *v) {
-            ++v;
-            --ve;
-        }
-    } else {
-        v = defaultValue != nullptr ? defaultValue : "";
-        ve = v + std::strlen(v);
-    }
-    std::size_t n = std::size_t(ve - v);
-    if (n > size - 1)
-        n = size - 1;
-    std::memmove(out, v, n);
+    const long length = readValue(path, section, key, out, size);
+    if (length >= 0)
+        return std::min(std::size_t(length), size - 1);
+    const char* d = defaultValue != nullptr ? defaultValue : "";
+    const std::size_t n = std::min(std::strlen(d), size - 1);
+    std::memmove(out, d, n);
     out[n] = '\0';
     return n;
 }
@@ -188,7 +413,7 @@ std::size_t unitProfileReadString(const char* fileName, const char* section, con
     char path[4096];
     if (!unitFilePath(fileName, path, sizeof path))
         path[0] = '\0';
-    return profileReadString(path[0] != '\0' ? path : nullptr, section, key, defaultValue, out, size);
+    return profileReadString(path, section, key, defaultValue, out, size);
 }
 
 ProfileValue unitProfileReadWhole(const char* fileName, const char* section, const char* key, char* out,
@@ -200,19 +425,10 @@ ProfileValue unitProfileReadWhole(const char* fileName, const char* section, con
     char path[4096];
     if (!unitFilePath(fileName, path, sizeof path))
         return ProfileValue::Absent;
-    char line[kProfileLineMax];
-    const char* v = nullptr;
-    const char* ve = nullptr;
-    bool cut = false;
-    if (!findValue(path, section, key, line, sizeof line, v, ve, &cut))
+    const long length = readValue(path, section, key, out, size);
+    if (length < 0)
         return ProfileValue::Absent;
-    if (ve - v >= 2 && (*v == '"' || *v == '\'') && ve[-1] == *v) {
-        ++v;
-        --ve;
-    }
-    const std::size_t n = std::size_t(ve - v);
-    std::snprintf(out, size, "%.*s", int(n), v);
-    return cut || n >= size ? ProfileValue::Cut : ProfileValue::Read;
+    return std::size_t(length) >= size ? ProfileValue::Cut : ProfileValue::Read;
 }
 
 bool profileParseNumber(const char* text, double& out)
@@ -221,12 +437,6 @@ bool profileParseNumber(const char* text, double& out)
         return false;
     const char* b = text;
     const char* e = text + std::strlen(text);
-    // A comment after the number, as the examples of the unit's settings write them.
-    for (const char* c = b; c < e; ++c)
-        if (*c == ';' && c > b && isBlank(c[-1])) {
-            e = c;
-            break;
-        }
     trim(b, e);
     // Decimal only: no hexadecimal, infinity or nan spellings, nothing else after the number.
     if (b == e || std::size_t(e - b) > kProfileNumberMax)

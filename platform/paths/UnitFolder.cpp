@@ -1,8 +1,10 @@
 #include "platform/paths/UnitFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,14 @@ bool unitFolder(char* out, std::size_t size)
     const char* home = std::getenv("TARVO_HOME");
     if (home != nullptr && home[0] == '/') {
         ok = appendText(out, size, used, home);
+    } else if (home != nullptr && home[0] != '\0') {
+        // As a shell user means it: from the folder the program was started in.
+        while (home[0] == '.' && home[1] == '/')
+            home += 2;
+        ok = getcwd(out, size) != nullptr;
+        used = ok ? std::strlen(out) : 0;
+        ok = ok && (used > 1 ? appendText(out, size, used, "/") : true) &&
+             (std::strcmp(home, ".") == 0 || appendText(out, size, used, home));
     } else {
         const char* data = std::getenv("XDG_DATA_HOME");
         if (data != nullptr && data[0] == '/') {
@@ -76,6 +86,32 @@ bool unitFolder(char* out, std::size_t size)
         out[0] = '\0';
         return false;
     }
+    return true;
+}
+
+bool checkUnitFolder(char* message, std::size_t size)
+{
+    if (message != nullptr && size > 0)
+        message[0] = '\0';
+    char folder[4096];
+    const char* home = std::getenv("TARVO_HOME");
+    if (!unitFolder(folder, sizeof folder)) {
+        if (message != nullptr)
+            std::snprintf(message, size, "Unable to make the unit folder %s",
+                          home != nullptr && home[0] != '\0' ? home : "(from XDG_DATA_HOME or HOME)");
+        return false;
+    }
+    // A folder the owner cannot write takes no settings image: found before the unit runs.
+    char probe[4096 + 64];
+    std::snprintf(probe, sizeof probe, "%s/.write-check-%ld", folder, long(getpid()));
+    const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (message != nullptr)
+            std::snprintf(message, size, "Unable to write in the unit folder %s: %s", folder, std::strerror(errno));
+        return false;
+    }
+    close(fd);
+    unlink(probe);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The unit's folder: where the program keeps its own files (settings image, ini files, the log's
-// error file). It is $TARVO_HOME when set, otherwise $XDG_DATA_HOME/tarvo, otherwise
-// ~/.local/share/tarvo. A folder that does not exist yet is created, accessible to the owner only.
+// error file). It is $TARVO_HOME when set (a relative one from the current folder, as a shell
+// means it), otherwise $XDG_DATA_HOME/tarvo, otherwise ~/.local/share/tarvo. A folder that does
+// not exist yet is created, accessible to the owner only.
 //
 // Nothing here allocates, so the log can use it at any time, static initialisation included.
 
@@ -12,6 +13,10 @@ namespace platform {
 // Writes the folder's absolute path, without a trailing '/', into out. False when no folder can be
 // found or made, or when out is too small; out is then left as an empty text (when size > 0).
 bool unitFolder(char* out, std::size_t size);
+
+// Whether the unit's folder can be had and written (a file is made there and removed); false with
+// a line for the terminal in message.
+bool checkUnitFolder(char* message, std::size_t size);
 
 // True for a bare file name that may be joined to a folder: not empty, no '/', no '\', no "..".
 bool isPlainFileName(const char* name);

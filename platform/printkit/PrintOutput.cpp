@@ -3,6 +3,7 @@
 
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
+#include "platform/process/BrokenPipes.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -128,7 +129,12 @@ void spool(SystemServices* services, const char* pdf)
     std::snprintf(path, sizeof path, "%s", pdf);
     char* argv[] = {lp, d, dest, dashes, path, nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv, environ) != 0) {
+    posix_spawnattr_t attributes;
+    const bool defaults = platform::spawnDefaults(attributes);
+    const int spawned = posix_spawnp(&pid, "lp", nullptr, defaults ? &attributes : nullptr, argv, environ);
+    if (defaults)
+        posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
         logLine("Spooler: unable to start lp for ", dest);
         return;
     }

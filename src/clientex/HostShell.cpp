@@ -17,6 +17,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
+#include "platform/paths/UnitFolder.h"
 #include "services/Archive.h"
 #include "services/ErrorCorrection.h"
 #include "services/Machine.h"
@@ -218,6 +219,12 @@ Host* createHostFromEnvironment()
 
 int clientMain()
 {
+    // A unit that could not keep its settings must not start: it is said before the panel opens.
+    char refused[4096 + 160];
+    if (!platform::checkUnitFolder(refused, sizeof refused)) {
+        gOtLog << refused << '\n';
+        return -1;
+    }
     Host* owned = nullptr;
     if (gHost == nullptr)
         gHost = owned = createHostFromEnvironment();
@@ -275,11 +282,14 @@ void startupPostInit()
 int shutdownSystem()
 {
     logLine("Tarvo shutting down");
-    sramShutdown();
+    // The settings the unit ran with are lost when their image was not written: a failure.
+    const bool saved = sramShutdown();
     shutdownGraphics();
     if (shellParts().shutdownHardware != nullptr)
         shellParts().shutdownHardware();
-    return 0;
+    if (!saved)
+        logLine("Unable to keep the settings: the unit ends with a failure");
+    return saved ? 0 : 1;
 }
 
 int32_t Tarvo_Main(ParamList&, ParamList& output, ParamList&)

@@ -5,8 +5,8 @@
 // the shut-down sequence. It is entered through the command "Tarvo_Main".
 //
 // The shell holds the one Host of the process: SdlHost for the product, HeadlessHost for a unit
-// without a window on the real clock until SIGTERM or SIGINT (TARVO_HOST=headless), FakeHost for
-// tests and for a short run of a few beats (TARVO_HOST=fake). Touches and key codes of the panel window come
+// without a window on the real clock until SIGTERM, SIGINT or SIGHUP (TARVO_HOST=headless), FakeHost
+// for tests and for a short run of a few beats (TARVO_HOST=fake). Touches and key codes of the panel window come
 // from the host already translated (PanelInput); the shell routes them to the input layer.
 //
 // The shell's own steps sit in ShellParts, a seam the tests fill with steps of their own; a null
@@ -63,7 +63,7 @@ int clientMain();
 // 0 when every tested step succeeded, -1 otherwise.
 int startupSystem();
 void startupPostInit();
-// Always 0.
+// 0, or 1 when the settings image could not be written.
 int shutdownSystem();
 
 // The handler of "Tarvo_Main": runs clientMain and puts its result into cell 0 of the output.

@@ -151,7 +151,8 @@ struct ContinuationCode {
 
 const ContinuationCode kContinuationCodes[] = {
     {0, nullptr, false, false},
-    {1, "CNC ERROR: The Stage is in continuation zone; issued a stop before target achieved.", false, true},
+    // A stop the program asked for (homing stops on each mark): no error, and not logged as one.
+    {1, "CNC: The Stage is in continuation zone; issued a stop before target achieved.", false, true},
     {2, "CNC ERROR: The Joystick was hit in the middle of a cnc move.", true, true},
     {3, "CNC ERROR: The Digital Positioner was hit in the middle of a cnc move.", true, true},
     {4,

@@ -23,7 +23,8 @@ constexpr const char* kSteps[] = {
 
 // Words of the lines that report a failure, compared without regard to case.
 constexpr const char* kFailures[] = {
-    "error", "fail", "unable", "cannot", "can't", "out of memory", "refused", "damaged", "fatal", "not found",
+    "error",     "fail", "unable", "cannot", "can't", "out of memory", "refused", "damaged", "fatal", "not found",
+    "bad value",  // a setting of the unit's files that was not taken
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

@@ -120,7 +120,7 @@ bool ProgramStepReport::load(TokenFile& file)
         char key[16];
         std::snprintf(key, sizeof key, "Ix%d", static_cast<int>(i));
         int32_t id = 0;
-        if (!file.read(key, &id, 4))
+        if (!file.readIfPresent(key, &id, 4))
             break;
         mFeatureIds.append(id);
     }

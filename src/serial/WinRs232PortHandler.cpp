@@ -63,8 +63,12 @@ void WinRs232PortHandler::readSettings()
     const int32_t comPort = platform::unitProfileReadInt(kIniFile, section, "ComPort", mPortIndex + 1);
     std::snprintf(mPortName, sizeof mPortName, "COM%d", int(comPort));
     char device[kPathSize] = {};
-    platform::unitProfileReadString(kIniFile, section, "Device", "", device, sizeof device);
-    if (device[0] != '\0') {
+    // A path cut to its room would name another device.
+    const platform::ProfileValue read =
+        platform::unitProfileReadWhole(kIniFile, section, "Device", device, sizeof device);
+    if (read == platform::ProfileValue::Cut) {
+        reportError(kDevice, "Uart device refused, longer than a path");
+    } else if (device[0] != '\0') {
         if (isDevicePath(device))
             std::snprintf(mDevicePath, sizeof mDevicePath, "%s", device);
         else

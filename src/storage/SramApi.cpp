@@ -98,10 +98,14 @@ bool initializeSramApi()
     return true;
 }
 
-void sramShutdown()
+bool sramShutdown()
 {
+    if (gSramManager == nullptr)
+        return true;
+    const bool saved = gSramManager->close();
     delete gSramManager;
     gSramManager = nullptr;
+    return saved;
 }
 
 bool sramSave() { return gSramManager != nullptr && gSramManager->save(); }

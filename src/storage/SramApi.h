@@ -16,7 +16,8 @@
 class String;
 
 bool initializeSramApi();
-void sramShutdown();
+// Saves the image and lets it go; false when it could not be saved (logged).
+bool sramShutdown();
 bool sramSave();
 bool sramReload();
 bool sramClear();

@@ -96,10 +96,13 @@ ReadResult readImageFile(const char* path, uint8_t* image, std::size_t& got)
 
 SramManager::SramManager() { load(); }
 
-SramManager::~SramManager()
+SramManager::~SramManager() { close(); }
+
+bool SramManager::close()
 {
-    save();
+    const bool saved = save();
     discard();
+    return saved;
 }
 
 void SramManager::discard()

@@ -43,6 +43,8 @@ public:
 
     bool load();
     bool save();
+    // Writes "sram.bin" and releases the image, as the destructor does; false when not written.
+    bool close();
 
     bool isManaged() const { return mManager != nullptr; }
     // The image was started empty at the last load: the saved one was missing or damaged.

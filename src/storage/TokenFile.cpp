@@ -564,12 +564,13 @@ bool TokenFile::writeUnitVec(const char* name, const UnitVec& direction)
     return write(name, bytes, 24);
 }
 
-bool TokenFile::readSized(const char* name, uint8_t* bytes, uint32_t size, bool warnMissing)
+bool TokenFile::readSized(const char* name, uint8_t* bytes, uint32_t size, Missing missing)
 {
     const char* shown = name != nullptr ? name : "";
     CountPtr<Token> token = take(name);
     if (!token.isValid()) {
-        gOtLog << (warnMissing ? "**** WARNING **** token find=" : "**** ERROR **** token find=") << shown << '\n';
+        if (missing == Missing::Error)
+            gOtLog << "**** ERROR **** token find=" << shown << '\n';
         return false;
     }
     if (token->mSize != size) {
@@ -585,7 +586,14 @@ bool TokenFile::read(const char* name, void* buffer, uint32_t size)
 {
     if (buffer == nullptr && size > 0)
         return false;
-    return readSized(name, static_cast<uint8_t*>(buffer), size, false);
+    return readSized(name, static_cast<uint8_t*>(buffer), size, Missing::Error);
+}
+
+bool TokenFile::readIfPresent(const char* name, void* buffer, uint32_t size)
+{
+    if (buffer == nullptr && size > 0)
+        return false;
+    return readSized(name, static_cast<uint8_t*>(buffer), size, Missing::Quiet);
 }
 
 bool TokenFile::readInt(const char* name, void* buffer, const void* defaultBytes, uint32_t size)

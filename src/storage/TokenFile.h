@@ -66,6 +66,8 @@ public:
 
     // A value of exactly that size; the buffer is left alone otherwise.
     bool read(const char* name, void* buffer, uint32_t size);
+    // The same where a missing value is no fault (the end of a numbered list): false, nothing logged.
+    bool readIfPresent(const char* name, void* buffer, uint32_t size);
     // A missing value takes the default (with a warning) and answers true.
     bool readInt(const char* name, bool& value, bool defaultValue);
     bool readInt(const char* name, char& value, char defaultValue);
@@ -94,7 +96,8 @@ private:
     bool buildIndex(uint32_t level, TokenList& list);
     void dropIndex(uint32_t level);
     void dropIndexes();
-    bool readSized(const char* name, uint8_t* bytes, uint32_t size, bool warnMissing);
+    enum class Missing { Error, Quiet };
+    bool readSized(const char* name, uint8_t* bytes, uint32_t size, Missing missing);
     void leave(TokenList& list, const char* message);
 
     bool mReading = false;

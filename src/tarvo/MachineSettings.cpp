@@ -167,14 +167,35 @@ void writeClass(MachineClass kind)
     }
 }
 
+const MachineName* findMachine(const char* name)
+{
+    for (const MachineName& m : kMachines)
+        if (name != nullptr && std::strcmp(m.name, name) == 0)
+            return &m;
+    return nullptr;
+}
+
 }  // namespace
+
+bool isMachineName(const char* name) { return findMachine(name) != nullptr; }
+
+void listMachineNames(char* out, std::size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    std::size_t used = 0;
+    out[0] = '\0';
+    for (const MachineName& m : kMachines) {
+        const int n = std::snprintf(out + used, size - used, "%s%s", used > 0 ? ", " : "", m.name);
+        if (n < 0 || std::size_t(n) >= size - used)
+            return;
+        used += std::size_t(n);
+    }
+}
 
 int writeMachineSettings(const char* name)
 {
-    const MachineName* machine = nullptr;
-    for (const MachineName& m : kMachines)
-        if (name != nullptr && std::strcmp(m.name, name) == 0)
-            machine = &m;
+    const MachineName* machine = findMachine(name);
     if (machine == nullptr) {
         gOtLog << "Unknown machine " << (name != nullptr ? name : "") << '\n';
         return 2;
@@ -189,10 +210,14 @@ int writeMachineSettings(const char* name)
         gSystemConfig.setVideoPresent(false);
         result = 0;
     }
-    sramShutdown();
+    // The image reaches the file only here: a unit whose settings were not written is no unit.
+    if (!sramShutdown())
+        result = 1;
     gSetupSettings = nullptr;
     restoreLinks();
     if (result == 0)
         gOtLog << "Machine " << machine->name << " written" << '\n';
+    else
+        gOtLog << "Unable to write the settings of machine " << machine->name << '\n';
     return result;
 }

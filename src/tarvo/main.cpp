@@ -2,6 +2,8 @@
 #include "devices/AxisMotion.h"
 #include "module/OtLog.h"
 #include "module/TerminalEcho.h"
+#include "platform/ini/ProfileFile.h"
+#include "platform/process/BrokenPipes.h"
 #include "platform/process/Restart.h"
 #include "tarvo/MachineSettings.h"
 #include "tarvo/ProgramEntry.h"
@@ -9,21 +11,46 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+void logProfileLine(const char* line) { gOtLog << line << '\n'; }
+
+// The one form of arguments; anything else starts nothing.
+bool usageRefused(int argc, char** argv)
+{
+    if (argc <= 1 || (argc == 3 && std::strcmp(argv[1], "--machine") == 0 && isMachineName(argv[2])))
+        return false;
+    char names[128];
+    listMachineNames(names, sizeof names);
+    if (argc == 3 && std::strcmp(argv[1], "--machine") == 0)
+        std::fprintf(stderr, "tarvo: unknown machine %s\n", argv[2]);
+    std::fprintf(stderr, "usage: tarvo [--machine NAME]   (NAME: %s)\n", names);
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (usageRefused(argc, argv))
+        return 2;
+    platform::ignoreBrokenPipes();
     // The terminal gets the steps and failures; the viewer and the history get everything.
     static TerminalEcho echo(stderr);
     OtLog::setSink(TerminalEcho::sink, &echo);
     AxBdLog::setSink(TerminalEcho::sink, &echo);
+    platform::setProfileLogHook(logProfileLine);
     // "--machine NAME": the settings image of a ready-made machine, no run.
-    if (argc == 3 && std::strcmp(argv[1], "--machine") == 0) {
+    if (argc == 3) {
         const int written = writeMachineSettings(argv[2]);
         OtLog::setSink(nullptr, nullptr);
         AxBdLog::setSink(nullptr, nullptr);
+        platform::setProfileLogHook(nullptr);
         echo.flush();
         return written;
     }
     int result = runProgram();
+    platform::setProfileLogHook(nullptr);
     AxBdLog::setSink(nullptr, nullptr);
     OtLog::setSink(nullptr, nullptr);
     echo.flush();

@@ -197,11 +197,15 @@ protected:
 TEST_F(HomingRoadTest, TheMarkStopsTheAxisAndReferencesIt)
 {
     answerYes();  // "AutoHomeQuery"
+    LogCapture log;
     RefMarkWindow* window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(shown("AutoHomeQuery"));
     ASSERT_TRUE(window->isHoming());
     runFor(2500);
+    // A homing that succeeds writes no error line: the mark's stop is the one it asked for.
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     EXPECT_EQ(gRefMarkWindow, nullptr);
     EXPECT_EQ(completed(), 1) << "RefMarksComplete";
     EXPECT_EQ(endsOfMoves(), std::vector<int32_t>{1}) << "the mark's stop";

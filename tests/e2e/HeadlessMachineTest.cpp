@@ -1,6 +1,13 @@
 // The built program without a window: started headless, it runs on the real clock until a stop
 // signal, then shuts down as on closing the panel; and each ready-made machine of scripts/machine
 // starts clean there.
+#include "platform/boarddrv/DspModel.h"
+#include "platform/boarddrv/ProbeScene.h"
+#include "platform/boarddrv/SimulatedBoard.h"
+#include "platform/camera/CameraSimSection.h"
+#include "platform/camera/SimCamera.h"
+#include "platform/ini/ProfileFile.h"
+#include "serial/GaugeInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +22,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace bd = platform::boarddrv;
 
 namespace {
 
@@ -33,15 +46,27 @@ std::string builtProgram()
     return dir != nullptr ? std::string(dir) + "/bin/tarvo" : std::string();
 }
 
+// What a run is started with beside its unit folder: arguments, the folder it starts in, and
+// variables set over the test's own (HOME among them, so that no fallback folder is the user's).
+struct RunSetting {
+    std::vector<std::string> arguments;
+    std::string workingFolder;
+    std::vector<std::pair<std::string, std::string>> variables;
+};
+
 // One headless run of the built program in a unit folder, its terminal lines read as they come.
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const std::string& home)
+    explicit HeadlessRun(const std::string& home, const RunSetting& setting = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
         const std::string program = builtProgram();
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : setting.arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         mPid = fork();
         if (mPid == 0) {
             dup2(fds[1], 1);
@@ -52,12 +77,46 @@ public:
             setenv("TARVO_HOST", "headless", 1);
             setenv("TARVO_NO_REEXEC", "1", 1);
             unsetenv("TARVO_USB");
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            for (const auto& [name, value] : setting.variables)
+                setenv(name.c_str(), value.c_str(), 1);
+            if (!setting.workingFolder.empty() && chdir(setting.workingFolder.c_str()) != 0)
+                _exit(126);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         close(fds[1]);
         mOut = fds[0];
         fcntl(mOut, F_SETFL, O_NONBLOCK);
+    }
+    // Waits for the program to end by itself: its status, or -1 when it still runs after the time.
+    int waitForEnd(int seconds)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        int status = -1;
+        while (Clock::now() < end) {
+            readFor(mOut >= 0 ? 50 : 0);
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mEnded = true;
+                while (mOut >= 0 && readFor(0)) {
+                }
+                return status;
+            }
+            if (mOut < 0)
+                usleep(50000);
+        }
+        return -1;
+    }
+    // The program's terminal goes: its reader closes the pipe.
+    void closeTerminal()
+    {
+        close(mOut);
+        mOut = -1;
+    }
+    pid_t pid() const { return mPid; }
+    bool hasLine(const std::string& text) const
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     ~HeadlessRun()
     {
@@ -121,6 +180,8 @@ private:
     // False at the end of the output.
     bool readFor(int milliseconds)
     {
+        if (mOut < 0)
+            return false;
         pollfd fd = {mOut, POLLIN, 0};
         poll(&fd, 1, milliseconds);
         char buffer[4096];
@@ -171,7 +232,8 @@ std::string lowerCase(std::string text)
 TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
 {
     ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
-    for (int signal : {SIGTERM, SIGINT}) {
+    // SIGHUP: the terminal or the ssh session that started the unit closed.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         // The unit folder in memory where the machine has one: the settings' durable write at the
         // end then takes no disk time, which a parallel build's writes can stretch past ten
@@ -251,4 +313,425 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
         sent << com.rdbuf();
         EXPECT_EQ(sent.str().find("A\r\n") != std::string::npos, c.gauge) << sent.str().substr(0, 60);
     }
+}
+
+// A reader of the unit's terminal that goes away (a pipe closed, SIGPIPE sent by hand) neither ends
+// the unit nor costs it its settings: the next stop signal still shuts it down whole.
+TEST(Headless, aTerminalThatGoesAwayCostsTheUnitNothing)
+{
+    ASSERT_FALSE(builtProgram().empty());
+    TempDir home("/dev/shm");
+    HeadlessRun run(home.path());
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitForLine(kStarted, 60));
+    run.closeTerminal();
+    kill(run.pid(), SIGPIPE);
+    EXPECT_EQ(run.waitForEnd(1), -1) << "still running";
+    kill(run.pid(), SIGTERM);
+    const int status = run.waitForEnd(20);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
+}
+
+// Arguments the program does not take start nothing: a usage line and status 2, at once.
+TEST(Program, argumentsItDoesNotTakeStartNothing)
+{
+    ASSERT_FALSE(builtProgram().empty());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--machine"}, {"--machine=video"}, {"--machine", "video", "extra"}, {"--machine", "nosuch"}, {"--help"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        TempDir home;
+        HeadlessRun run(home.path(), {arguments, "", {}});
+        ASSERT_TRUE(run.started());
+        const int status = run.waitForEnd(20);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_TRUE(run.hasLine("usage: tarvo [--machine NAME]")) << run.lines().size();
+        if (arguments.back() == "nosuch") {
+            EXPECT_TRUE(run.hasLine("tarvo: unknown machine nosuch"));
+        }
+        EXPECT_FALSE(run.hasLine(kStarted));
+        EXPECT_EQ(unitFileSize(home.file("sram.bin")), -1);
+    }
+}
+
+// The unit's folder: a relative TARVO_HOME is the folder a shell user means, one that cannot be
+// made or written is refused before the panel opens, and settings that could not be written at
+// the end make the run a failure, said on the terminal.
+TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
+{
+    ASSERT_FALSE(builtProgram().empty());
+    TempDir top;
+    const RunSetting here{{}, top.path(), {{"HOME", top.path()}, {"XDG_DATA_HOME", ""}}};
+    {
+        SCOPED_TRACE("relative");
+        HeadlessRun run("unit", here);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        kill(run.pid(), SIGTERM);
+        const int status = run.waitForEnd(20);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_GT(unitFileSize(top.file("unit/sram.bin")), 0);
+        EXPECT_EQ(unitFileSize(top.file(".local/share/tarvo/sram.bin")), -1);
+    }
+    std::ofstream(top.file("plain")) << "a file\n";
+    mkdir(top.file("locked").c_str(), 0500);
+    struct Refused {
+        std::string home;
+        std::string line;
+    };
+    std::vector<Refused> refused = {
+        {top.file("plain"), "Unable to make the unit folder " + top.file("plain")},
+        {top.file("plain/unit"), "Unable to make the unit folder " + top.file("plain/unit")}};
+    // The owner's rights bind all but the superuser.
+    if (geteuid() != 0)
+        refused.push_back({top.file("locked"), "Unable to write in the unit folder " + top.file("locked") + ": "});
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.home);
+        HeadlessRun run(c.home, here);
+        const int status = run.waitForEnd(20);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+        EXPECT_TRUE(run.hasLine(c.line)) << (run.lines().empty() ? "" : run.lines().back());
+        EXPECT_FALSE(run.hasLine("initializeHardware")) << "refused before the unit starts";
+    }
+    {
+        SCOPED_TRACE("settings not written");
+        TempDir home("/dev/shm");
+        mkdir(home.file("sram.bin").c_str(), 0700);
+        HeadlessRun run(home.path(), here);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        kill(run.pid(), SIGTERM);
+        const int status = run.waitForEnd(20);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+        EXPECT_TRUE(run.hasLine("Unable to write SRAM to file sram.bin"));
+    }
+    chmod(top.file("locked").c_str(), 0700);
+}
+
+namespace {
+
+// A command's terminal output and status.
+struct Ran {
+    int status = -1;
+    std::string printed;
+};
+
+Ran runCommand(const std::string& command)
+{
+    Ran ran;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return ran;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        ran.printed += buffer;
+    ran.status = pclose(pipe);
+    return ran;
+}
+
+// A word for sh: in single quotes, each quote of its own closed, escaped and opened again.
+std::string shellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string machineScript()
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    return "TARVO_BIN=" + shellWord(builtProgram()) + " " + shellWord(std::string(source) + "/scripts/machine");
+}
+
+}  // namespace
+
+// scripts/machine over a folder that holds a unit keeps it unless asked to replace it, and then
+// keeps the old unit's files beside the new ones.
+TEST(Machines, aUnitFoundInTheFolderIsKeptUnlessReplacedAndThenBackedUp)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    TempDir top;
+    const std::string dir = top.file("unit");
+    mkdir(dir.c_str(), 0700);
+    std::string own = "; the operator's own unit\n[Uart0]\nEmulated=0\nDevice=/dev/ttyUSB0\n";
+    for (int i = 0; i < 11; ++i)
+        own += "; line " + std::to_string(i) + "\n";
+    std::ofstream(dir + "/tarvo.ini") << own;
+
+    Ran kept = runCommand(machineScript() + " video " + shellWord(dir));
+    EXPECT_NE(kept.status, 0) << kept.printed;
+    EXPECT_NE(kept.printed.find("--replace"), std::string::npos) << kept.printed;
+    EXPECT_EQ(fileText(dir + "/tarvo.ini"), own);
+    EXPECT_EQ(unitFileSize(dir + "/sram.bin"), -1);
+
+    // A making that fails half way (here the program's part) leaves the folder as it was.
+    Ran failed = runCommand("TARVO_BIN=/bin/false " +
+                            shellWord(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/scripts/machine") +
+                            " --replace video-cnc " + shellWord(dir));
+    EXPECT_NE(failed.status, 0) << failed.printed;
+    EXPECT_EQ(fileText(dir + "/tarvo.ini"), own);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    Ran replaced = runCommand(machineScript() + " --replace video-cnc " + shellWord(dir));
+    ASSERT_EQ(replaced.status, 0) << replaced.printed;
+    EXPECT_NE(fileText(dir + "/tarvo.ini").find("DspStage=1"), std::string::npos);
+    EXPECT_GT(unitFileSize(dir + "/sram.bin"), 0);
+    EXPECT_EQ(unitFileStart(dir + "/dsp15.bin", 2), std::string("\x0a\x00", 2));
+    std::vector<std::string> backups, made;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        (name.rfind("backup-", 0) == 0 ? backups : made).push_back(name);
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(fileText(dir + "/" + backups[0] + "/tarvo.ini"), own);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"dsp15.bin", "sptn10.bin", "sram.bin", "tarvo.ini"}))
+        << "nothing of the making left behind";
+}
+
+// The start line it prints is one a shell takes word for word, whatever the folder's name holds;
+// and a unit whose settings image could not be written is no unit made.
+TEST(Machines, theStartLineQuotesTheFolderAndAFailedImageIsAFailure)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    TempDir top;
+    const std::string dir = top.file("it's $(touch made-by-the-name) unit");
+    Ran made = runCommand("cd " + shellWord(top.path()) + " && " + machineScript() + " manual " + shellWord(dir));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    std::string line;
+    std::istringstream printed(made.printed);
+    for (std::string l; std::getline(printed, l);)
+        if (l.find("TARVO_HOST=headless") != std::string::npos)
+            line = l;
+    ASSERT_FALSE(line.empty()) << made.printed;
+    // The words the shell makes of the line, without running it.
+    Ran words = runCommand("cd " + shellWord(top.path()) +
+                           " && bash -c 'eval \"set -- $1\"; printf \"%s\\n\" \"$@\"' _ " + shellWord(line));
+    EXPECT_EQ(words.printed, "TARVO_HOME=" + dir + "\nTARVO_HOST=headless\n" + builtProgram() + "\n") << line;
+    EXPECT_EQ(unitFileSize(top.file("made-by-the-name")), -1);
+
+    // The program itself: an image it could not write is its failure, said on the terminal.
+    TempDir home;
+    mkdir(home.file("sram.bin").c_str(), 0700);
+    Ran image = runCommand("TARVO_HOME=" + shellWord(home.path()) + " TARVO_USB=" + shellWord(home.file("usb")) + " " +
+                           shellWord(builtProgram()) + " --machine video");
+    EXPECT_EQ(WEXITSTATUS(image.status), 1) << image.printed;
+    EXPECT_NE(image.printed.find("Unable to write SRAM to file sram.bin"), std::string::npos) << image.printed;
+}
+
+namespace {
+
+// A piece of "tarvo.ini" as README.md shows it: a fenced block whose first line is a section, and
+// its keys with the values the README means (the text before a " ;" comment).
+struct IniBlock {
+    std::string section;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t b = text.find_first_not_of(" \t");
+    const std::size_t e = text.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+}
+
+std::vector<IniBlock> readmeIniBlocks()
+{
+    std::ifstream in(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/README.md");
+    std::vector<IniBlock> blocks;
+    bool fenced = false;
+    IniBlock block;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("```", 0) == 0) {
+            if (fenced && !block.section.empty())
+                blocks.push_back(block);
+            fenced = !fenced;
+            block = IniBlock();
+            continue;
+        }
+        if (!fenced)
+            continue;
+        if (block.text.empty() && line.size() > 2 && line[0] == '[' && line.find(']') != std::string::npos)
+            block.section = line.substr(1, line.find(']') - 1);
+        block.text += line + "\n";
+        const std::size_t eq = line.find('=');
+        if (block.section.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos)
+            continue;
+        std::string value = line.substr(eq + 1);
+        for (std::size_t c = 0; c < value.size(); ++c)
+            if (value[c] == ';' && (c == 0 || value[c - 1] == ' ' || value[c - 1] == '\t')) {
+                value.resize(c);
+                break;
+            }
+        block.values.emplace_back(trimmed(line.substr(0, eq)), trimmed(value));
+    }
+    return blocks;
+}
+
+std::vector<double> numberList(const std::string& text)
+{
+    std::vector<double> numbers;
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');)
+        numbers.push_back(std::stod(item));
+    return numbers;
+}
+
+simcamera::Settings gCameraSettings;
+
+// The camera module's simulation control over settings of the test's own.
+const camera::CameraSimulation kCameraControl = {
+    [] { gCameraSettings = simcamera::Settings(); },
+    [](const char* name, double value) { return int32_t(simcamera::setValue(gCameraSettings, name, value)); },
+    [](const char* name, double* value) { return int32_t(simcamera::getValue(gCameraSettings, name, *value)); },
+    [](int32_t index) { return simcamera::valueName(index); },
+};
+
+// What the block's section reader makes of the unit's "tarvo.ini" holding the block: every key
+// taken with the README's value, and nothing refused.
+void expectBlockInForce(const IniBlock& b)
+{
+    std::vector<std::string> problems;
+    const double powerOn[3] = {0, 0, 0};
+    if (b.section == "SimulatedBoard") {
+        const bd::SimulatedBoardConfig c = bd::readBoardConfig(problems);
+        for (const auto& [key, value] : b.values) {
+            if (key == "PciRevision")
+                EXPECT_EQ(c.pciRevision, std::stoul(value));
+            else if (key == "DatagramQueue")
+                EXPECT_EQ(c.datagramQueue, std::stoul(value));
+            else if (key == "PnpInstance")
+                EXPECT_EQ(c.pnpInstance, value);
+            else  // the switches, read as the drivers read them
+                EXPECT_EQ(platform::unitProfileReadInt("tarvo.ini", "SimulatedBoard", key.c_str(), -1),
+                          std::stoi(value))
+                    << key;
+        }
+    } else if (b.section == "SimulatedStage") {
+        const bd::StageDescription d = bd::readStageDescription(problems);
+        for (const auto& [key, value] : b.values) {
+            const bd::StageAxis& a = d.axes[std::string("XYZQ").find(key[0])];
+            const std::string name = key.substr(1);
+            const std::vector<double> n = numberList(value);
+            if (name == "Min" || name == "Max")
+                EXPECT_EQ(a.travel[name == "Max"], n[0]) << key;
+            else if (name == "LimitSwitches")
+                EXPECT_EQ(a.switches, n[0] == 1) << key;
+            else if (name == "Marks")
+                EXPECT_EQ(std::vector<double>(a.marks.begin(), a.marks.end()), n) << key;
+            else if (name == "Home")
+                EXPECT_EQ(a.home, n[0]) << key;
+            else
+                EXPECT_EQ(a.followingErrorLimit, n[0]) << key;
+        }
+    } else if (b.section == "SimulatedProbe") {
+        const bd::ProbeScene s = bd::readProbeScene(powerOn, problems);
+        for (const auto& [key, value] : b.values) {
+            const std::vector<double> n = numberList(value);
+            const std::map<std::string, std::vector<double>> read = {
+                {"Mounted", {double(s.mounted)}},
+                {"TipDiameter", {s.tipDiameter}},
+                {"SphereCentre", {s.sphere.centre, s.sphere.centre + 3}},
+                {"SphereDiameter", {s.sphere.diameter}},
+                {"BallCentre", {s.ball.centre, s.ball.centre + 3}},
+                {"BallDiameter", {s.ball.diameter}},
+                {"BlockLow", {s.blockLow, s.blockLow + 3}},
+                {"BlockHigh", {s.blockHigh, s.blockHigh + 3}},
+            };
+            ASSERT_EQ(read.count(key), 1u) << key;
+            EXPECT_EQ(read.at(key), n) << key;
+        }
+    } else if (b.section == "CameraSim") {
+        platform::applyCameraSimSection(kCameraControl, problems);
+        for (const auto& [key, value] : b.values) {
+            double read = -1;
+            EXPECT_TRUE(simcamera::getValue(gCameraSettings, key.c_str(), read)) << key;
+            EXPECT_EQ(read, std::stod(value)) << key;
+        }
+    } else if (b.section == "SimulatedGauge") {
+        EXPECT_EQ(readSimulatedGaugeResolution(problems), std::stod(b.values.at(0).second));
+    } else {
+        // Text settings (a terminal's path, the lamp's trace, a spooler's name), read whole.
+        for (const auto& [key, value] : b.values) {
+            char read[512];
+            EXPECT_EQ(platform::unitProfileReadWhole("tarvo.ini", b.section.c_str(), key.c_str(), read, sizeof read),
+                      platform::ProfileValue::Read)
+                << key;
+            EXPECT_EQ(read, value) << key;
+        }
+    }
+    EXPECT_EQ(problems, std::vector<std::string>());
+}
+
+}  // namespace
+
+// Every piece of "tarvo.ini" the README shows, pasted as written, is taken whole: its section's
+// reader takes each value, and the program started on it logs no bad value.
+TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    const std::vector<IniBlock> blocks = readmeIniBlocks();
+    std::set<std::string> sections;
+    for (const IniBlock& b : blocks)
+        sections.insert(b.section);
+    EXPECT_EQ(sections, (std::set<std::string>{"SimulatedBoard", "SimulatedStage", "SimulatedProbe", "SimulatedGauge",
+                                               "Uart0", "CameraSim", "SimulatedLamp", "Printer"}));
+    const char* old = std::getenv("TARVO_HOME");
+    const std::string oldHome = old != nullptr ? old : "";
+    TempDir top;
+    const std::string unit = top.file("unit");
+    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    const std::string machine = fileText(unit + "/tarvo.ini");
+    for (const IniBlock& b : blocks) {
+        SCOPED_TRACE(b.text);
+        std::ofstream(unit + "/tarvo.ini") << b.text << machine;
+        setenv("TARVO_HOME", unit.c_str(), 1);
+        expectBlockInForce(b);
+        setenv("TARVO_HOME", oldHome.c_str(), 1);
+        // The program on the block, ahead of the machine's own sections; a real terminal's block
+        // would open a device of this machine, so its values are the readers' only.
+        if (b.section == "Uart0")
+            continue;
+        HeadlessRun run(unit);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        kill(run.pid(), SIGTERM);
+        run.waitForEnd(20);
+        EXPECT_FALSE(run.hasLine("bad value"));
+        EXPECT_FALSE(run.hasLine("refused"));
+    }
+}
+
+// The README's first command on a fresh unit folder makes the default machine's unit before the
+// program starts, so a new unit is not taken for one whose settings were lost; a folder that
+// holds a unit is the program's as it is.
+TEST(Machines, theFirstRunOnAFreshFolderStartsOnAMadeUnit)
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    // scripts/run builds and starts the release tree: only that tree's run of the tests tries it.
+    if (std::filesystem::path(std::getenv("TARVO_BUILD_DIR")) != std::filesystem::path(source) / "build/release")
+        GTEST_SKIP() << "scripts/run is the release tree's";
+    TempDir top;
+    const std::string run = "cd " + shellWord(top.path()) + " && TARVO_HOME=unit TARVO_HOST=fake TARVO_NO_REEXEC=1 " +
+                            shellWord(std::string(source) + "/scripts/run");
+    Ran first = runCommand(run);
+    EXPECT_EQ(first.status, 0) << first.printed;
+    EXPECT_NE(first.printed.find("A video machine's unit was made in " + top.file("unit")), std::string::npos)
+        << first.printed;
+    EXPECT_EQ(fileText(top.file("unit/tarvo.ini")).rfind("; video machine, made by scripts/machine", 0), 0u);
+    EXPECT_GT(unitFileSize(top.file("unit/sram.bin")), 0);
+    Ran second = runCommand(run);
+    EXPECT_EQ(second.status, 0) << second.printed;
+    EXPECT_EQ(second.printed.find("unit was made"), std::string::npos) << second.printed;
 }

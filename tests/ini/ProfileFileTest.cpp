@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> gReaderLines;
+
+void recordReaderLine(const char* line) { gReaderLines.push_back(line); }
 
 class ProfileFileTest : public ::testing::Test {
 protected:
@@ -24,6 +31,15 @@ protected:
         platform::profileReadString(mPath.c_str(), section, key, def, buf, size);
         return buf;
     }
+
+    // The reader's own lines, recorded from here to the end of the test.
+    const std::vector<std::string>& readerLines()
+    {
+        gReaderLines.clear();
+        platform::setProfileLogHook(recordReaderLine);
+        return gReaderLines;
+    }
+    void TearDown() override { platform::setProfileLogHook(nullptr); }
 
     TempDir mDir;
     std::string mPath = mDir.file("tarvo.ini");
@@ -96,14 +112,9 @@ TEST_F(ProfileFileTest, aNumberIsOneFiniteDecimalOrNothing)
         bool taken;
         double value;
     } cases[] = {
-        {"12.5", true, 12.5}, {" -3e2 ", true, -300},
-        {"+0", true, 0},      {"1e-999", true, 0},
-        {"", false, 0},       {"1e999", false, 0},
-        {"nan", false, 0},    {"inf", false, 0},
-        {"0x10", false, 0},   {"12abc", false, 0},
-        {"1 2", false, 0},    {"-", false, 0},
-        {"1e", false, 0},     {"64   ; the queue", true, 64},
-        {"64;x", false, 0},   {"; 5", false, 0},
+        {"12.5", true, 12.5}, {" -3e2 ", true, -300}, {"+0", true, 0},   {"1e-999", true, 0}, {"", false, 0},
+        {"1e999", false, 0},  {"nan", false, 0},      {"inf", false, 0}, {"0x10", false, 0},  {"12abc", false, 0},
+        {"1 2", false, 0},    {"-", false, 0},        {"1e", false, 0},  {"64;x", false, 0},  {"; 5", false, 0},
     };
     for (const Case& c : cases) {
         double value = 77;
@@ -156,6 +167,96 @@ TEST_F(ProfileFileTest, aFileThatIsNotARegularFileGivesTheDefaultWithoutBlocking
     EXPECT_EQ(readInt("AxisBd", "usb_on"), -7);
     EXPECT_EQ(readString("Video", "dx9_camera"), "dflt");
     EXPECT_EQ(platform::profileReadInt("/dev/zero", "AxisBd", "usb_on", -7), -7);
+}
+
+// A line holding a NUL byte, as a power cut's block of zeros leaves one, is refused whole with one
+// log line, and the line after it keeps its own value.
+TEST_F(ProfileFileTest, aLineHoldingANulByteIsRefusedAndTheNextLineStands)
+{
+    const std::string zeros(40, '\0');
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t xMin, xMax;
+    } cases[] = {
+        {"a NUL ending a line", std::string("[S]\nXMin=-1000") + '\0' + "\nXMax=1000\n", -7, 1000},
+        {"zeros in place of a line", "[S]\nXMin=-1000\n" + zeros + "\nXMax=1000\n", -1000, 1000},
+        {"zeros over a line's start", "[S]\n" + zeros + "in=-1000\nXMax=1000\n", -7, 1000},
+        {"zeros over a line's end", "[S]\nXMin=-10" + zeros + "\nXMax=1000\n", -7, 1000},
+    };
+    const std::vector<std::string>& lines = readerLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gReaderLines.clear();
+        write(c.text);
+        EXPECT_EQ(readInt("S", "XMax"), c.xMax);
+        EXPECT_EQ(readInt("S", "XMin"), c.xMin);
+        EXPECT_EQ(readString("S", "XMax"), "1000");
+        ASSERT_EQ(lines.size(), 1u) << "said once, not at every key";
+        EXPECT_EQ(lines[0], mPath + ": line " + (c.xMin == -7 ? "2" : "3") + " holds a NUL byte, refused");
+    }
+}
+
+// One comment rule for every value, text and paths as much as numbers: a ';' that opens the value
+// or follows a blank starts a comment; one inside a word or inside quotes is the value's.
+TEST_F(ProfileFileTest, everyValueEndsBeforeItsCommentAndQuotesKeepTheirText)
+{
+    std::string old = std::getenv("TARVO_HOME") ? std::getenv("TARVO_HOME") : "";
+    setenv("TARVO_HOME", mDir.path().c_str(), 1);
+    struct Case {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=/dev/pts/3   ; or any terminal under /dev/", "/dev/pts/3"},
+        {"k=desk       ; lp -d desk -- <pdf>, no shell", "desk"},
+        {"k=          ; empty: an HP Deskjet 6540's", ""},
+        {"k=5000 ; the mark, 2.5 mm on, and more", "5000"},
+        {"k=ISAPNP\\Ostra\\3\t; the path", "ISAPNP\\Ostra\\3"},
+        {"k=1,2;3", "1,2;3"},
+        {"k=\"a ; b\"   ; what it is", "a ; b"},
+        {"k='quoted'", "quoted"},
+        {"k=\"open ; quote", "\"open"},
+    };
+    for (const Case& c : cases) {
+        write(std::string("[S]\n") + c.line + "\n");
+        EXPECT_EQ(readString("S", "k"), c.value) << c.line;
+        char whole[64];
+        EXPECT_EQ(platform::unitProfileReadWhole("tarvo.ini", "S", "k", whole, sizeof whole),
+                  platform::ProfileValue::Read)
+            << c.line;
+        EXPECT_STREQ(whole, c.value) << c.line;
+    }
+    write("[S]\nk=5000 ; the mark\nx=0.25\t; mm\n");
+    EXPECT_EQ(readInt("S", "k"), 5000);
+    double value = 0;
+    char text[16];
+    EXPECT_EQ(platform::unitProfileReadNumber("tarvo.ini", "S", "x", value, text, sizeof text),
+              platform::ProfileValue::Read);
+    EXPECT_EQ(value, 0.25);
+    setenv("TARVO_HOME", old.c_str(), 1);
+}
+
+// A file is outside input: one larger than any profile needs reads as missing, named once; a file
+// changed the moment after it was read is read again.
+TEST_F(ProfileFileTest, aFileTooLargeReadsAsMissingAndAChangedOneIsReadAgain)
+{
+    const std::vector<std::string>& lines = readerLines();
+    write("[S]\nk=9\n;" + std::string(platform::kProfileFileMax, 'x') + "\n");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readInt("S", "k"), -7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], mPath + " is larger than 1024 KiB, refused");
+    for (int i = 0; i < 20; ++i) {
+        write("[S]\nk=" + std::to_string(i % 10) + "\n");
+        EXPECT_EQ(readInt("S", "k"), i % 10);
+    }
+    // A file whose times are an hour old: its next change is seen all the same.
+    write("[S]\nk=1\n");
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, mPath.c_str(), hourAgo, 0), 0);
+    EXPECT_EQ(readInt("S", "k"), 1);
+    write("[S]\nk=2\n");
+    EXPECT_EQ(readInt("S", "k"), 2);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST(TerminalEcho, showsStepsAndFailuresButNotTheDiagnosticLog)
         {"Unable to open the camera", true},
         {"Heap out of memory", true},
         {"Sound: no audio device, tones are off", true},
+        {"SimulatedProbe: bad value for Mounted: yes (0 or 1), ignored", true},
         {"MemoryAllocator:: Attempting to delete null pointer", false},
         {"MemoryManager constructor: memAddr = 268435456", false},
         {"Debugging is off", false},

@@ -462,7 +462,13 @@ TEST_F(PrintJobTest, ReportStepKeepsItsRecordAndReplaysWithTheSettingsOfNow)
     step.takeMarkedFeatures();
     std::vector<uint8_t> bytes = writeStep(step);
     ProgramStepReport back(0, 0, 0);
-    ASSERT_TRUE(readStep(bytes, back));
+    {
+        // The list of ids ends where its keys end: no fault to log.
+        LogCapture log;
+        ASSERT_TRUE(readStep(bytes, back));
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find("token find"), std::string::npos) << line;
+    }
     EXPECT_EQ(back.getDestination(), kPrintFile);
     EXPECT_EQ(back.getTemplateIndex(), 4);
     ASSERT_EQ(back.getFeatureIds().count(), 2u);
