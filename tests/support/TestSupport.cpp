@@ -2,6 +2,7 @@
 
 #include "module/OtLog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -63,4 +64,11 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(mPath, ec);
+}
+
+std::string defaultLinearText(double mm)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%10.4f", mm);
+    return text;
 }

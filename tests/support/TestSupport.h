@@ -67,3 +67,7 @@ private:
     T& mGlobal;
     T mSaved;
 };
+
+// A length as the display shows it with its default settings, written out here rather than asked
+// of the display's formatter: millimetres to four decimals, right-aligned in ten places.
+std::string defaultLinearText(double mm);
