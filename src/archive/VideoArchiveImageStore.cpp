@@ -110,8 +110,11 @@ bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
 
 int VideoArchiveImageStore::removeStaleSaves()
 {
+    // A drive without an image folder has nothing to sweep: none is made for it.
     char folder[kMaxPath];
-    return imageFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
+    return platform::usbFolder(folder, sizeof folder) && platform::appendFileName(folder, sizeof folder, "images")
+               ? platform::removeStaleTemporariesIn(folder)
+               : 0;
 }
 
 bool VideoArchiveImageStore::writeTable()
@@ -140,6 +143,7 @@ void VideoArchiveImageStore::resetStorageTable()
 void VideoArchiveImageStore::load()
 {
     resetStorageTable();
+    removeStaleSaves();
     mArchiveCrosshair = sramRead(kSection, "VA_ArchiveCrosshair", false);
     // 0 is never given out: a stored 0 reads as the first id.
     const uint32_t next = static_cast<uint32_t>(sramRead(kSection, "VA_NextId", int32_t(1)));
