@@ -242,19 +242,8 @@ TEST(Headless, theStartRemovesTheTemporariesOfKilledDriveSaves)
     std::ofstream(drive + "/Kept.prg") << "a stored program";
     const std::string live = drive + "/Live.prg.tmp999999";
     std::ofstream(live) << "half";
-    int hold[2];
-    int locked[2];
-    ASSERT_EQ(pipe(hold), 0);
-    ASSERT_EQ(pipe(locked), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open(live.c_str(), O_RDONLY);
-        char byte;
-        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 && write(locked[1], "l", 1) == 1 && read(hold[0], &byte, 1) == 1 ? 0
-                                                                                                                  : 1);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    HeldLock holder(live);
+    ASSERT_TRUE(holder.locked());
     auto temporaries = [&] {
         std::vector<std::string> found;
         for (const std::string& folder : {drive, drive + "/images"})
@@ -274,10 +263,6 @@ TEST(Headless, theStartRemovesTheTemporariesOfKilledDriveSaves)
     int status = -1;
     double mainEnded = -1;
     run.stop(SIGTERM, status, mainEnded);
-    ASSERT_EQ(write(hold[1], "g", 1), 1);
-    waitpid(holder, nullptr, 0);
-    for (int fd : {hold[0], hold[1], locked[0], locked[1]})
-        close(fd);
 }
 
 TEST(Machines, eachReadyMadeMachineStartsClean)

@@ -3,8 +3,12 @@
 #include "module/OtLog.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 LogCapture::LogCapture()
@@ -57,6 +61,42 @@ TempDir::TempDir(const char* under)
             break;
         }
     }
+}
+
+HeldLock::HeldLock(const std::string& path)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return;
+    if (pipe(mRelease) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    mPid = fork();
+    if (mPid == 0) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        char byte;
+        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 && write(ready[1], "l", 1) == 1 && read(mRelease[0], &byte, 1) == 1
+                  ? 0
+                  : 1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    mLocked = mPid > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+}
+
+HeldLock::~HeldLock()
+{
+    if (mPid > 0) {
+        if (write(mRelease[1], "g", 1) != 1)
+            kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+    for (int fd : mRelease)
+        if (fd >= 0)
+            close(fd);
 }
 
 TempDir::~TempDir()
