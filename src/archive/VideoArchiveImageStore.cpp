@@ -110,8 +110,11 @@ bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
 
 int VideoArchiveImageStore::removeStaleSaves()
 {
+    // A drive without an image folder has nothing to sweep: none is made for it.
     char folder[kMaxPath];
-    return imageFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
+    return platform::usbFolder(folder, sizeof folder) && platform::appendFileName(folder, sizeof folder, "images")
+               ? platform::removeStaleTemporariesIn(folder)
+               : 0;
 }
 
 bool VideoArchiveImageStore::writeTable()
@@ -140,6 +143,7 @@ void VideoArchiveImageStore::resetStorageTable()
 void VideoArchiveImageStore::load()
 {
     resetStorageTable();
+    removeStaleSaves();
     mArchiveCrosshair = sramRead(kSection, "VA_ArchiveCrosshair", false);
     // 0 is never given out: a stored 0 reads as the first id.
     const uint32_t next = static_cast<uint32_t>(sramRead(kSection, "VA_NextId", int32_t(1)));
@@ -176,25 +180,42 @@ long VideoArchiveImageStore::vqfFileSize(const char* name)
     return size;
 }
 
-bool VideoArchiveImageStore::readVqfFile(const char* name, CountPtr<VqfImage>& out) const
+namespace {
+
+// A file of the image folder open at its start, within the bound of an image file; null (the
+// reason logged) when it is missing, not a regular file or too large.
+std::FILE* openImageFile(const char* name, long& size)
 {
     char path[kMaxPath];
-    if (!imageFolder(path, sizeof path) || !platform::appendFileName(path, sizeof path, name))
-        return false;
+    if (!VideoArchiveImageStore::imageFolder(path, sizeof path) || !platform::appendFileName(path, sizeof path, name))
+        return nullptr;
     bool notRegular = false;
     std::FILE* file = platform::openRegularFile(path, "rb", &notRegular);
     if (file == nullptr) {
         if (notRegular)
             gOtLog << name << " is not a regular file, refused" << '\n';
-        return false;
+        return nullptr;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    bool read = false;
-    if (size > static_cast<long>(VqfImage::kMaxFileBytes)) {
+    size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (size > static_cast<long>(VqfImage::kMaxFileBytes))
         gOtLog << name << " is larger than an image file, not read" << '\n';
-    } else if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+    if (size > static_cast<long>(VqfImage::kMaxFileBytes) || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool VideoArchiveImageStore::readVqfFile(const char* name, CountPtr<VqfImage>& out) const
+{
+    long size = -1;
+    std::FILE* file = openImageFile(name, size);
+    if (file == nullptr)
+        return false;
+    bool read = false;
+    if (size > 0) {
         uint8_t* bytes = new (std::nothrow) uint8_t[static_cast<uint32_t>(size)];
         if (bytes != nullptr && std::fread(bytes, 1, static_cast<std::size_t>(size), file) == std::size_t(size)) {
             read = VqfImage::fromBytes(bytes, static_cast<uint32_t>(size), out);
@@ -227,25 +248,13 @@ bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool 
 
 bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>& out)
 {
-    char path[kMaxPath];
-    if (std::strlen(name) >= VqfImage::kSourceBytes || !imageFolder(path, sizeof path) ||
-        !platform::appendFileName(path, sizeof path, name))
-        return false;
-    bool notRegular = false;
-    std::FILE* file = platform::openRegularFile(path, "rb", &notRegular);
-    if (file == nullptr) {
-        if (notRegular)
-            gOtLog << name << " is not a regular file, refused" << '\n';
-        return false;
-    }
     long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
+    std::FILE* file = std::strlen(name) < VqfImage::kSourceBytes ? openImageFile(name, size) : nullptr;
+    if (file == nullptr)
+        return false;
     CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
     bool read = false;
-    if (size > static_cast<long>(VqfImage::kMaxFileBytes)) {
-        gOtLog << name << " is larger than an image file, not read" << '\n';
-    } else if (size > 0 && image.isValid() && std::fseek(file, 0, SEEK_SET) == 0) {
+    if (size > 0 && image.isValid()) {
         // The items as VqfImage::fromBytes walks them, their headers only; the kept ones' bytes.
         image->mSummary = true;
         std::strcpy(image->mSource, name);

@@ -79,7 +79,7 @@ public:
     // "<folder of the drive>/images"; made (owner only) when missing. False when it cannot be had.
     static bool imageFolder(char* out, uint32_t size);
     // Removes the temporaries that saves cut short left in the image folder (none a live save
-    // holds); each scan and each save call it. Answers how many went.
+    // holds); the start-up, each scan and each save call it. Answers how many went.
     static int removeStaleSaves();
 
     // Lookups on an image.

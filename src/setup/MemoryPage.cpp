@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t kMemoryBoxHeight = 35;
 constexpr int32_t kMemoryTitleSize = 20;
 constexpr int32_t kMemoryFigureSize = 16;
+constexpr int32_t kMemoryFigureSmallest = 8;
 
 struct MemoryFigure {
     const char* key;
@@ -44,6 +45,20 @@ void drawSectionTitle(DeviceContext& context, const char* key, int32_t left, int
     context.setFontSize(kMemoryFigureSize);
 }
 
+// A figure cut at its box's edge reads as another number (the heap's nine digits do not fit the
+// size's box at the figures' size): one that does not fit whole is drawn smaller.
+void drawFigureValue(DeviceContext& context, const String& value, int32_t left, int32_t right, int32_t top)
+{
+    context.setJustification(DeviceContext::kLeft);
+    const int32_t length = static_cast<int32_t>(value.length());
+    int32_t size = kMemoryFigureSize;
+    while (size > kMemoryFigureSmallest &&
+           uiLinks().drawTextLine(context, value, left, right, top, top + kMemoryBoxHeight, true, true) < length)
+        context.setFontSize(size -= 2);
+    drawFigureBox(context, value, DeviceContext::kLeft, left, right, top);
+    context.setFontSize(kMemoryFigureSize);
+}
+
 // Rows 35 apart below top: label right-justified, value left-justified just after it.
 void drawFigureColumn(DeviceContext& context, const MemoryFigure* figures, int32_t rows, int32_t labelLeft,
                       int32_t labelRight, int32_t valueRight, int32_t top)
@@ -51,7 +66,7 @@ void drawFigureColumn(DeviceContext& context, const MemoryFigure* figures, int32
     for (int32_t i = 0; i < rows; ++i) {
         const int32_t rowTop = top + (i + 1) * kMemoryBoxHeight;
         drawFigureBox(context, currentText(figures[i].key), DeviceContext::kRight, labelLeft, labelRight, rowTop);
-        drawFigureBox(context, figures[i].value, DeviceContext::kLeft, labelRight + 1, valueRight, rowTop);
+        drawFigureValue(context, figures[i].value, labelRight + 1, valueRight, rowTop);
     }
 }
 
@@ -105,7 +120,8 @@ void SetupCenterMemoryWindow::paint(DeviceContext& context, int16_t x, int16_t y
                                        {"FreeNodes", figureText(freeRuns)}};
         top += 4 * kMemoryBoxHeight + 70;
         drawSectionTitle(context, "DynamicMemory", left + 235, right, top);
-        drawFigureColumn(context, sizes, 4, left + 35, left + 185, left + 286, top);
+        // The sizes' values reach to the gap before the counts' labels: a heap's size has ten digits.
+        drawFigureColumn(context, sizes, 4, left + 35, left + 185, left + 305, top);
         drawFigureColumn(context, counts, 4, left + 306, left + 456, right - 20, top);
     }
     context.popState();

@@ -7,6 +7,7 @@
 #include "cnc/CncTestSetupPage.h"
 #include "geometry/Datum.h"
 #include "misc/DisplaySettings.h"
+#include "support/TestSupport.h"
 #include "ui/EditBox.h"
 #include "ui/TextEditBox.h"
 
@@ -180,11 +181,11 @@ TEST_F(CncPidPage, liveValuesShowTheBoardsReadingsInTheDisplayUnit)
     gDisplaySettings->setInch(true);
     mSim.dsp->setReply(0xECC0, cncData(0.25F, 2540.0F, 5080.0F, 10, 20));
     idle();
-    EXPECT_EQ(text(page->liveField(kLiveVelocity)), plainText(gDisplaySettings->formatLinear(25.4)));
+    EXPECT_EQ(text(page->liveField(kLiveVelocity)), "   1.00000") << "25.4 mm a second, in inches to five decimals";
     EXPECT_NE(text(page->liveField(kLiveVelocity)).find("1.0"), std::string::npos) << "1 inch a second";
-    EXPECT_EQ(text(page->liveField(kLiveMaxVelocity)), plainText(gDisplaySettings->formatLinear(50.8)));
-    EXPECT_EQ(text(page->liveField(kLiveMaxFollowError)), plainText(gDisplaySettings->formatLinear(0.2)));
-    EXPECT_EQ(text(page->liveField(kLiveVoltage)), plainText(String(double(0.25F))));
+    EXPECT_EQ(text(page->liveField(kLiveMaxVelocity)), "   2.00000");
+    EXPECT_EQ(text(page->liveField(kLiveMaxFollowError)), "   0.00787") << "0.2 mm = 0.007874 inch";
+    EXPECT_EQ(text(page->liveField(kLiveVoltage)), "   0.250000000000000") << "0.25 V to fifteen decimals";
     gDisplaySettings->setInch(wasInch);
 
     // The average of the velocities seen: 2540 from above, then 4, 9 give 851.
@@ -192,7 +193,7 @@ TEST_F(CncPidPage, liveValuesShowTheBoardsReadingsInTheDisplayUnit)
         mSim.dsp->setReply(0xECC0, cncData(0.0F, v, 0.0F, 0, 0));
         idle();
     }
-    EXPECT_EQ(text(page->liveField(kLiveAverage)), plainText(gDisplaySettings->formatLinear(851.0 * 0.01)));
+    EXPECT_EQ(text(page->liveField(kLiveAverage)), defaultLinearText(8.51)) << "851 counts of 0.01 mm";
 
     // A silent board keeps the readings; the position still follows the stage.
     const std::string velocity = text(page->liveField(kLiveVelocity));
@@ -200,7 +201,7 @@ TEST_F(CncPidPage, liveValuesShowTheBoardsReadingsInTheDisplayUnit)
     mSim.dsp->injectReplyFault(0xECC0, bd::DspModel::ReplyFault::NoReply);
     idle();
     EXPECT_EQ(text(page->liveField(kLiveVelocity)), velocity);
-    EXPECT_EQ(text(page->liveField(kLivePosition)), plainText(gDisplaySettings->formatLinear(3.0)));
+    EXPECT_EQ(text(page->liveField(kLivePosition)), defaultLinearText(3.0)) << "300 counts of 0.01 mm";
 }
 
 TEST_F(CncPidPage, liveValuesRestWhileThePageIsNotOnShow)
@@ -230,7 +231,7 @@ TEST_F(CncPidPage, liveValuesRestWhileThePageIsNotOnShow)
         ASSERT_EQ(pageOf<Pid>(), page);
     }
     idle();
-    EXPECT_EQ(text(page->liveField(kLivePosition)), plainText(gDisplaySettings->formatLinear(5.0)));
+    EXPECT_EQ(text(page->liveField(kLivePosition)), defaultLinearText(5.0));
 }
 
 TEST_F(CncPidPage, atLevelZeroOnlyTheSelectorAnswers)

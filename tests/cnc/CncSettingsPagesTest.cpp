@@ -7,6 +7,7 @@
 #include "cnc/CncLimitSwitchPage.h"
 #include "cnc/CncProbePathPage.h"
 #include "misc/DisplaySettings.h"
+#include "support/TestSupport.h"
 #include "ui/EditBox.h"
 
 namespace {
@@ -68,12 +69,12 @@ TEST_F(CncSettingsPages, probePathShowsItsDefaultsInTheDisplayUnitAndStoresMilli
         EXPECT_EQ(rectOf(page->box(ProbePath::Box(row))), std::vector<int>({215, 30 + 30 * row, 100, 26}));
     EXPECT_EQ(shown(page->box(ProbePath::kProbingVelocity)), "50");
     EXPECT_EQ(shown(page->box(ProbePath::kNonProbingVelocity)), "100");
-    EXPECT_EQ(shown(page->box(ProbePath::kApproach)), plainText(gDisplaySettings->formatLinear(0.25)));
-    EXPECT_EQ(shown(page->box(ProbePath::kSearch)), plainText(gDisplaySettings->formatLinear(1.0)));
+    EXPECT_EQ(shown(page->box(ProbePath::kApproach)), defaultLinearText(0.25));
+    EXPECT_EQ(shown(page->box(ProbePath::kSearch)), defaultLinearText(1.0));
 
     gDisplaySettings->setInch(true);
     page->load();
-    EXPECT_EQ(shown(page->box(ProbePath::kSearch)), plainText(gDisplaySettings->formatLinear(1.0)));
+    EXPECT_EQ(shown(page->box(ProbePath::kSearch)), "   0.03937") << "1 mm in inches to five decimals";
     typeAt(215 + 50, 90 + 13, "0.5");
     typeAt(215 + 50, 120 + 13, "12345");
     EXPECT_EQ(shown(page->box(ProbePath::kSearch)), "1234") << "a fifth character is refused";

@@ -1,6 +1,7 @@
 // The built program without a window: started headless, it runs on the real clock until a stop
 // signal, then shuts down as on closing the panel; and each ready-made machine of scripts/machine
 // starts clean there.
+#include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/ProbeScene.h"
 #include "platform/boarddrv/SimulatedBoard.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,6 +263,67 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
         for (const char* step : {"Tarvo shutting down", kMainEnd})
             EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
     }
+}
+
+// Saves to the drive killed at each step (a power cut) leave their temporaries beside a part
+// program, an archived image and the settings copy; the next start of the program removes them,
+// and leaves the one a live save (here a process holding its lock) owns, and the stored files.
+TEST(Headless, theStartRemovesTheTemporariesOfKilledDriveSaves)
+{
+    ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
+    TempDir home("/dev/shm");
+    const std::string drive = home.file("usb");
+    ASSERT_EQ(mkdir(drive.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((drive + "/images").c_str(), 0700), 0);
+    using Step = platform::AtomicWriteStep;
+    struct Killed {
+        std::string path;
+        Step at;
+    } killed[] = {{drive + "/Part.prg", Step::kOpened},
+                  {drive + "/Part.prg", Step::kHalfWritten},
+                  {drive + "/images/7.vqf", Step::kBeforeRename},
+                  {drive + "/settings.bin", Step::kHalfWritten}};
+    static Step sKillAt;
+    const std::string bytes(4000, 'p');
+    for (const Killed& k : killed) {
+        const pid_t child = fork();
+        if (child == 0) {
+            sKillAt = k.at;
+            platform::setAtomicWriteStepHook([](Step step) {
+                if (step == sKillAt)
+                    kill(getpid(), SIGKILL);
+            });
+            platform::writeFileAtomically(k.path.c_str(), bytes.data(), bytes.size());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << k.path;
+    }
+    std::ofstream(drive + "/Kept.prg") << "a stored program";
+    const std::string live = drive + "/Live.prg.tmp999999";
+    std::ofstream(live) << "half";
+    HeldLock holder(live);
+    ASSERT_TRUE(holder.locked());
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& folder : {drive, drive + "/images"})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                    found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_EQ(temporaries().size(), 5u);
+
+    HeadlessRun run(home.path());
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitForLine(kStarted, 60));
+    EXPECT_EQ(temporaries(), std::vector<std::string>{"Live.prg.tmp999999"});
+    EXPECT_TRUE(std::filesystem::exists(drive + "/Kept.prg"));
+    int status = -1;
+    double mainEnded = -1;
+    run.stop(SIGTERM, status, mainEnded);
 }
 
 TEST(Machines, eachReadyMadeMachineStartsClean)

@@ -1402,7 +1402,7 @@ void mainScreensAnswerTheirUsers()
     gCoordinateConverter.getPartPosition(part);
     String shown;
     droX->formatValue(shown);
-    EXPECT_TRUE(shown == gDisplaySettings->formatLinear(part.x()));
+    EXPECT_EQ(utf8(shown), defaultLinearText(part.x()));
     droX->setDirty(true);
     EVT_SetEventName("Paint DRO Update");
     EVT_ProcessEvents();
@@ -1834,9 +1834,7 @@ void printedReportsReachTheirDestinations()
         }
         EXPECT_NE(text.find("Tarvo Feature Printout"), std::string::npos) << text;
         EXPECT_NE(text.find(utf8(point->getName())), std::string::npos) << text;
-        std::string x = utf8(gDisplaySettings->formatLinear(1.25));
-        x.erase(0, x.find_first_not_of(' '));
-        EXPECT_NE(text.find(x), std::string::npos) << text;
+        EXPECT_NE(text.find("1.2500"), std::string::npos) << text;
     }
     char path[4096];
     ASSERT_TRUE(FileIoUsb::completeName("otprint.txt", path, sizeof path));

@@ -115,12 +115,12 @@ TEST_F(CircleFeatureTest, finishingFitsAndShowsTheDiameterOrTheRadius)
     std::vector<std::string> labels = resultLabels(*f, &last);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[2], circleText("DiameterAxisLabel"));
-    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + circleStr(gDisplaySettings->formatLinear(10.0)));
+    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + defaultLinearText(10.0)) << "the diameter of the radius 5 circle";
     gSetupSettings->setCircleRadDiam(true);
     labels = resultLabels(*f, &last);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[2], circleText("RadiusAxisLabel"));
-    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + circleStr(gDisplaySettings->formatLinear(5.0)));
+    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + defaultLinearText(5.0));
 
     // In space: the three display axes, then the radius.
     f->getMathFeat()->setProjection(Projection::k3D);

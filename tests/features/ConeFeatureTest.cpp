@@ -58,7 +58,9 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
             ASSERT_EQ(rows.size(), 4u);
             EXPECT_EQ(rows[1].valueAction, "zero");
             EXPECT_EQ(rows[2].label, keyText("TaperAxisLabel"));
-            EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatAngle(f->values().getTaper())));
+            EXPECT_EQ(rows[2].value, "  30\xB0"
+                                     "00'00\"")
+                << "a taper of pi / 6";
             EXPECT_EQ(rows[2].kind, 0);
             EXPECT_EQ(rows[2].valueAction + rows[2].labelAction + rows[2].second, "");
             EXPECT_EQ(rows[3].label, keyText("PhiAxisLabel"));

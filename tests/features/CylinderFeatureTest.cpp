@@ -3,6 +3,7 @@
 #include "features/CylinderFeature.h"
 #include "geometry/MathCylinder.h"
 #include "misc/DisplaySettings.h"
+#include "support/TestSupport.h"
 #include "tolerances/ToleranceKinds.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     EXPECT_EQ(rows[0].valueAction, "zero");
     EXPECT_EQ(rows[0].labelAction, "TogglePositionDisplayMode");
     EXPECT_EQ(rows[2].label, keyText("DiameterAxisLabel"));
-    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(2.0 * f->values().getRadius())));
+    EXPECT_EQ(rows[2].value, defaultLinearText(10.0)) << "the diameter of the radius 5 cylinder";
     EXPECT_EQ(rows[2].valueAction, "");
     EXPECT_EQ(rows[2].labelAction, "ToggleCylinderRadDiaFlag");
     String axisSecond;
@@ -54,7 +55,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].label, keyText("RadiusAxisLabel"));
-    EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->values().getRadius())));
+    EXPECT_EQ(rows[2].value, defaultLinearText(5.0));
 
     // The azimuth first, then the third coordinate: the cone's order reversed.
     std::vector<SolidRow> info = solidInfoRows(*f);

@@ -7,6 +7,7 @@
 #include "geometry/Datum.h"
 #include "geometry/MathCylinder.h"
 #include "misc/DisplaySettings.h"
+#include "support/TestSupport.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/ToleranceKinds.h"
 
@@ -55,9 +56,9 @@ TEST_F(DisplayTest, aYzCircleShowsYAndZWithoutAZRow)
     Row r0 = row(*f, 0), r1 = row(*f, 1);
     ASSERT_TRUE(r0.exists && r1.exists);
     EXPECT_EQ(str(r0.label), "YAxisLabel");
-    EXPECT_EQ(str(r0.value), str(gDisplaySettings->formatLinear(2.0)));
+    EXPECT_EQ(str(r0.value), defaultLinearText(2.0));
     EXPECT_EQ(str(r1.label), "ZAxisLabel");
-    EXPECT_EQ(str(r1.value), str(gDisplaySettings->formatLinear(3.0)));
+    EXPECT_EQ(str(r1.value), defaultLinearText(3.0));
     EXPECT_EQ(std::string(r0.valueAction.c_str()), "zero");
     EXPECT_EQ(r0.kind, 0);
     EXPECT_TRUE(r0.second.isEmpty());
@@ -84,7 +85,9 @@ TEST_F(DisplayTest, polarModeShowsTheAngleCountedFromTheFirstAxis)
     EXPECT_EQ(str(r1.label), "ThetaAxisLabel");
     EXPECT_EQ(str(r1.second), "XAxisLabel");
     EXPECT_EQ(r1.kind, 2);
-    EXPECT_EQ(str(r1.value), str(gDisplaySettings->formatAngle(3.0 * M_PI / 2.0)));
+    EXPECT_EQ(str(r1.value), " 270\xB0"
+                             "00'00\"")
+        << "(0, -5) from the X axis";
     EXPECT_EQ(str(row(*f, 0).label), "RAxisLabel");
 
     gDisplaySettings->setDisplayMode(2);

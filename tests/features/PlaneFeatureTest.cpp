@@ -5,6 +5,7 @@
 #include "geometry/MathPlane.h"
 #include "misc/DisplaySettings.h"
 #include "programs/ProgramManager.h"
+#include "support/TestSupport.h"
 #include "tolerances/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
@@ -68,12 +69,14 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
     std::vector<SolidRow> rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].label, keyText("ZAxisLabel"));
-    EXPECT_EQ(rows[0].value, plainStr(gDisplaySettings->formatLinear(planeOf(*f).getCenterPos().z())));
+    EXPECT_EQ(rows[0].value, defaultLinearText(0.8 * 4.0 - 0.6 * 15.0)) << "the hits' middle: u from 0 to 30";
     EXPECT_EQ(rows[0].valueAction, "zero");
     EXPECT_EQ(rows[0].labelAction, "");
     EXPECT_EQ(rows[1].label, keyText("PhiAxisLabel"));
     EXPECT_EQ(rows[1].second, keyText("ZAxisLabel"));
-    EXPECT_EQ(rows[1].value, plainStr(gDisplaySettings->formatAngle(std::acos(0.8))));
+    EXPECT_EQ(rows[1].value, "  36\xB0"
+                             "52'12\"")
+        << "acos 0.8 = 36.86990 degrees = 36 52' 11.6\"";
     EXPECT_EQ(rows[1].kind, 2);
     EXPECT_EQ(rows[1].valueAction, "align");
     EXPECT_EQ(rows[1].labelAction, "");

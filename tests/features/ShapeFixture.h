@@ -5,6 +5,7 @@
 
 #include "FeatureClassFixture.h"
 #include "FeatureFixture.h"
+#include "support/TestSupport.h"
 
 #include "features/FeaturePoints.h"
 #include "geometry/Datum.h"
@@ -50,7 +51,7 @@ protected:
     static std::string str(const String& s) { return plainStr(s); }
     static std::string qstr(const QuickString& q) { return plainQs(q); }
     static std::string textOf(const char* key) { return keyText(key); }
-    static std::string linear(double v) { return str(gDisplaySettings->formatLinear(v)); }
+    static std::string linear(double v) { return defaultLinearText(v); }
 
     // Rows as "label|second|value|valueAction|kind|labelAction", up to the first refusal.
     static std::vector<std::string> resultRows(Feature& f)

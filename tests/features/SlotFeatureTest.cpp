@@ -16,8 +16,17 @@
 #include "tolerances/ToleranceKinds.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
+
+// A whole number of degrees as the display shows an angle in degrees, minutes and seconds.
+std::string dms(double degrees)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%4d\xB0%02d'%02d\"", int(degrees), 0, 0);
+    return text;
+}
 
 // The five-point pattern of the slot fit: two on one side, one on the far end, one on the other
 // side, one on the near end. Centres (-5, 5) and (25, 5), radius 5.
@@ -103,8 +112,7 @@ TEST_F(SlotFeatureTest, slotsAndRectanglesShowTheirAxisAngleAndOfferABidirection
         shape.setStartPos(PosVec(0, 0, 0));
         shape.setEndPos(PosVec(10 * std::cos(a), 10 * std::sin(a), 0));
         shape.setProjection(Projection::kXY);
-        const std::string angleRow = textOf("ThetaAxisLabel") + "|" + axisLabel(f, 0) + "|" +
-                                     str(gDisplaySettings->formatAngle(c.shown * M_PI / 180.0)) + "|2";
+        const std::string angleRow = textOf("ThetaAxisLabel") + "|" + axisLabel(f, 0) + "|" + dms(c.shown) + "|2";
         gSystemConfig.setZAxisEnabled(true);
         std::vector<std::string> rows = infoRows(f);
         ASSERT_EQ(rows.size(), 2u);

@@ -3,6 +3,7 @@
 #include "features/SphereFeature.h"
 #include "geometry/MathSphere.h"
 #include "misc/DisplaySettings.h"
+#include "support/TestSupport.h"
 #include "tolerances/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
@@ -95,11 +96,11 @@ TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
                 EXPECT_EQ(rows[0].label, keyText("XAxisLabel"));
                 EXPECT_EQ(rows[1].label, keyText("YAxisLabel"));
                 EXPECT_EQ(rows[2].label, keyText("ZAxisLabel"));
-                EXPECT_EQ(rows[2].value, plainStr(gDisplaySettings->formatLinear(f->values().getZ())));
+                EXPECT_EQ(rows[2].value, defaultLinearText(3.0)) << "the centre (1, 2, 3)";
                 EXPECT_EQ(rows[2].valueAction, "zero");
                 EXPECT_EQ(rows[2].labelAction, "TogglePositionDisplayMode");
                 EXPECT_EQ(rows[3].label, keyText(radius ? "RadiusAxisLabel" : "DiameterAxisLabel"));
-                EXPECT_EQ(rows[3].value, plainStr(gDisplaySettings->formatLinear(radius ? 3.0 : 6.0)));
+                EXPECT_EQ(rows[3].value, defaultLinearText(radius ? 3.0 : 6.0));
                 EXPECT_EQ(rows[3].valueAction, "");
                 EXPECT_EQ(rows[3].labelAction, "ToggleSphereRadDiaFlag");
                 std::vector<SolidRow> info = solidInfoRows(*f);

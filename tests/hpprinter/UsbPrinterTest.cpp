@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,40 @@ std::vector<std::pair<std::string, double>> wordTops(const std::string& pdf)
     }
     return words;
 }
+
+// A stand-in lp first on the PATH while it lives, recording its arguments.
+class StandInLp {
+public:
+    explicit StandInLp(const PrintFolder& folder) : record(folder.file("lp-arguments"))
+    {
+        const std::string bin = folder.file("bin");
+        mkdir(bin.c_str(), 0700);
+        {
+            std::ofstream lp(bin + "/lp");
+            lp << "#!/bin/sh\necho \"$@\" > '" << record << "'\n";
+        }
+        chmod((bin + "/lp").c_str(), 0700);
+        mSavedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        setenv("PATH", (bin + ":" + mSavedPath).c_str(), 1);
+    }
+    ~StandInLp() { setenv("PATH", mSavedPath.c_str(), 1); }
+    StandInLp(const StandInLp&) = delete;
+    StandInLp& operator=(const StandInLp&) = delete;
+
+    // The arguments of the last run; empty when lp never ran.
+    std::string arguments() const
+    {
+        std::ifstream in(record);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+    const std::string record;
+
+private:
+    std::string mSavedPath;
+};
 
 int pdfPages(const std::string& pdf)
 {
@@ -125,32 +160,62 @@ TEST_F(UsbPrinterTest, rasterRowsWithoutALineFlagGoOutBlank)
 
 TEST_F(UsbPrinterTest, theSpoolerGetsEachPdfWithoutAShell)
 {
-    // A stand-in lp first on the PATH records its arguments.
-    const std::string record = folder.file("lp-arguments");
-    const std::string bin = folder.file("bin");
-    mkdir(bin.c_str(), 0700);
-    {
-        std::ofstream lp(bin + "/lp");
-        lp << "#!/bin/sh\necho \"$@\" > '" << record << "'\n";
-    }
-    chmod((bin + "/lp").c_str(), 0700);
-    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
-
+    StandInLp lp(folder);
     EXPECT_FALSE(gUsbPrinter.setSpooler("-x"));
     EXPECT_TRUE(log.contains("Printer spooler refused: -x"));
     EXPECT_FALSE(gUsbPrinter.setSpooler("desk;rm"));
     ASSERT_TRUE(gUsbPrinter.printTextPage("not spooled"));
-    EXPECT_FALSE(std::ifstream(record).good());
+    EXPECT_FALSE(std::ifstream(lp.record).good());
 
     ASSERT_TRUE(gUsbPrinter.setSpooler("desk"));
     ASSERT_TRUE(gUsbPrinter.printTextPage("spooled"));
-    setenv("PATH", savedPath.c_str(), 1);
-    std::ifstream in(record);
-    std::string arguments;
-    std::getline(in, arguments);
-    EXPECT_EQ(arguments, "-d desk -- " + folder.file("job-0002.pdf"));
+    EXPECT_EQ(lp.arguments(), "-d desk -- " + folder.file("job-0002.pdf"));
     EXPECT_TRUE(log.contains("Spooler: lp -d desk - OK"));
+}
+
+TEST_F(UsbPrinterTest, thePrinterSectionOfTarvoIniNamesTheSpoolerAndThePrintersModel)
+{
+    StandInLp lp(folder);
+    // Jobs left on the drive from earlier days: the next one follows the highest number, whatever
+    // their count; page pictures do not count.
+    for (const char* earlier : {"job-0007.pdf", "job-0041.pdf", "job-0900-p1.png"})
+        std::ofstream(folder.file(earlier)) << "earlier";
+    const std::string ini = std::string(testProgramHome()) + "/tarvo.ini";
+    ASSERT_FALSE(std::ifstream(ini).good()) << "the test program's unit folder holds no tarvo.ini";
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* model;
+        const char* spooledJob;
+    };
+    const Case cases[] = {
+        {"a Deskjet 6540's identification and a destination",
+         "[Printer]\nSpooler=desk\nDeviceId=MFG:HP;MDL:Deskjet 6540;CMD:PCL;CLS:PRINTER;\n", "Deskjet 6540",
+         "job-0042.pdf"},
+        {"an identification without a model, refused", "[Printer]\nDeviceId=MFG:HP;CLS:PRINTER;\n", "Deskjet 6500",
+         nullptr},
+        {"no section", "[Video]\ndx9_on=1\n", "Deskjet 6500", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(ini) << c.section;
+        std::remove(lp.record.c_str());
+        gUsbPrinter.loadSettings();
+        // The identification is asked when the printer is first attached, as at the unit's start.
+        RecordingServices attached;
+        TarvoSystemServices* before = gUsbPrinter.exchangeServices(&attached);
+        String model;
+        EXPECT_TRUE(getPrinterName(model));
+        char name[64] = {};
+        model.getChars(name, sizeof name);
+        EXPECT_STREQ(name, c.model);
+        EXPECT_TRUE(gUsbPrinter.printTextPage("spooled?"));
+        gUsbPrinter.exchangeServices(before);
+        EXPECT_EQ(lp.arguments(), c.spooledJob != nullptr ? "-d desk -- " + folder.file(c.spooledJob) : "");
+    }
+    EXPECT_TRUE(log.contains("Printer device identification refused: MFG:HP;CLS:PRINTER;"));
+    std::remove(ini.c_str());
+    TarvoSystemServices::setDeviceId("");
 }
 
 TEST_F(UsbPrinterTest, anUnwritablePrintFolderIsReportedOnceAndFails)

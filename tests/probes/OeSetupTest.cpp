@@ -3,6 +3,7 @@
 // and the cross calibration, each started by its command and driven by ENTER and QUIT. The
 // current magnification's record is a stand-in of the magnification commands.
 #include "OpticalEdgeFixture.h"
+#include "support/TestSupport.h"
 #include "support/fakes/SetupFake.h"
 
 #include "measure/Finish.h"
@@ -465,8 +466,7 @@ TEST_F(OeSetupTest, distanceCalibrationCorrectsTheReferenceUntilTheStandardMeasu
                 EXPECT_EQ(gOeDistanceCalWindow->getRect()->getLeft() + repeat->getRect()->getLeft(), 180);
                 EXPECT_EQ(gOeDistanceCalWindow->getRect()->getTop() + repeat->getRect()->getTop(), 410);
                 EXPECT_EQ(plainText(oeDistanceCalPrompt()),
-                          "Measured " + plainText(gDisplaySettings->formatLinear(c.sizes[i])) + " standard " +
-                              plainText(gDisplaySettings->formatLinear(5.0)));
+                          "Measured " + defaultLinearText(c.sizes[i]) + " standard " + defaultLinearText(5.0));
                 if (last && c.applyByQuit) {
                     gDesktop->keyPress(kOeQuitKey);
                     return;

@@ -103,7 +103,7 @@ protected:
         }
         return report;
     }
-    static std::string linear(double mm) { return plain(gDisplaySettings->formatLinear(mm)); }
+    static std::string linear(double mm) { return defaultLinearText(mm); }
     static std::string nameOf(CountPtr<Feature> f) { return eval(f, "name").text; }
 
     CountPtr<FeatureList> mOldList;

@@ -15,6 +15,7 @@
 #include "screens/DroControl.h"
 #include "screens/MainState.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/Window.h"
@@ -159,7 +160,7 @@ TEST_F(DroControlTest, aFullPaintDrawsTheRowWhereTheMainScreenShowsIt)
 
     String text;
     row.formatValue(text);
-    EXPECT_EQ(droText(text), droText(gDisplaySettings->formatLinear(12.5)));
+    EXPECT_EQ(droText(text), defaultLinearText(12.5));
 
     // The last row has no separator.
     DroControl& last = *addRow(1, 95, false);
@@ -309,7 +310,7 @@ TEST_F(DroControlTest, lettersAndValuesFollowTheDisplayMode)
     String text;
     gDisplaySettings->setDisplayMode(1);
     x.formatValue(text);
-    EXPECT_EQ(droText(text), droText(gDisplaySettings->formatLinear(5.0))) << "the radius";
+    EXPECT_EQ(droText(text), defaultLinearText(5.0)) << "the radius";
     gDisplaySettings->setDisplayMode(2);
     x.formatValue(text);
     EXPECT_EQ(droText(text), "))))))))))");

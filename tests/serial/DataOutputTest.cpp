@@ -23,6 +23,7 @@
 #include "screens/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
+#include "support/TestSupport.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/VideoFake.h"
 
@@ -104,7 +105,7 @@ protected:
         got += mPort.peer().read(1, 30);
         return got;
     }
-    static std::string linear(double mm) { return text(gDisplaySettings->formatLinear(mm)); }
+    static std::string linear(double mm) { return defaultLinearText(mm); }
     static std::string text(const String& s)
     {
         char buffer[256] = {};
@@ -224,7 +225,7 @@ TEST_F(DataOutput, theFixedFormatSendersDifferInUnits)
     gSetupSettings->setIncludeLabels(0);
     ParamList arguments, registered;
     // The degree mark goes out as the output text has it.
-    std::string q = text(gDisplaySettings->formatAngle(gDatum->getQ()));
+    std::string q = "     0.000\xB0";  // Q at 0, in decimal degrees
     prepareOutputText(q.data());
     sendThreePlusEvent(arguments, registered);
     std::string expected = linear(12.345) + " mm\r\n" + linear(-3.1) + " mm\r\n" + q + " dd\r\n";

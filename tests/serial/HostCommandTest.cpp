@@ -10,17 +10,11 @@
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "serial/Rs232PcCommandDevice.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string narrow(const String& text)
-{
-    char buffer[256] = {};
-    text.getChars(buffer, sizeof buffer);
-    return buffer;
-}
 
 class HostCommands : public ::testing::Test {
 protected:
@@ -99,9 +93,9 @@ TEST_F(HostCommands, thePositionCommandAnswersTheNewPointOnce)
     gSystemConfig.setZAxisEnabled(false);
     gLastEnteredPoint = ProbedPt(PosVec(1.5, -2.25, 7.0), UnitVec(1.0, 0.0, 0.0), CountPtr<ProbeTip>());
     gLastEnteredPointNew = true;
-    const std::string x = narrow(gDisplaySettings->formatLinear(1.5));
-    const std::string y = narrow(gDisplaySettings->formatLinear(-2.25));
-    const std::string zero = narrow(gDisplaySettings->formatLinear(0.0));
+    const std::string x = defaultLinearText(1.5);
+    const std::string y = defaultLinearText(-2.25);
+    const std::string zero = defaultLinearText(0.0);
     const std::string point = "A, " + x + ", " + y + ", " + zero + "\r";
     EXPECT_EQ(mPort.exchange("s\r", point.size()), point);
     EXPECT_FALSE(gLastEnteredPointNew);

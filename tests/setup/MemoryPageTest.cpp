@@ -4,7 +4,9 @@
 
 #include "containers/MemoryAllocator.h"
 #include "setup/MemoryPage.h"
+
 #include "storage/SramApi.h"
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +77,43 @@ protected:
 
     MemoryAllocator* mOldHeap = nullptr;
 };
+
+// Each figure is drawn whole in its box, those of the largest heap a build may have included: a
+// figure cut at the box's edge reads as another number, and the section no longer adds up.
+TEST_F(MemoryPage, everyFigureFitsItsBox)
+{
+    start();
+    CMD_Execute("Setup");
+    // Where the build has no heap, one of the largest size a build may give it (the allocations do
+    // not go through it; its area is only reserved, the heap writes one run's header); else the
+    // program's own.
+    constexpr std::size_t kLargest = std::size_t(4095) << 20;
+    void* area = MAP_FAILED;
+    std::unique_ptr<MemoryAllocator> largest;
+    if (gHeap == nullptr) {
+        area = mmap(nullptr, kLargest, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(area, MAP_FAILED);
+        largest.reset(new MemoryAllocator(area, uint32_t(kLargest), false));
+        gHeap = largest.get();
+    }
+    mLinks.drawing = true;
+    paintPage();
+    // A figure may be measured before it is drawn: its drawing is the last record of its row.
+    std::map<std::pair<int32_t, int32_t>, RecordingLinks::Text> drawn;
+    for (const RecordingLinks::Text& t : mLinks.texts)
+        if (!t.text.empty() && t.text.find_first_not_of("0123456789.-") == std::string::npos)
+            drawn[{t.top, t.left}] = t;
+    int32_t figures = 0;
+    for (const auto& [at, t] : drawn) {
+        ++figures;
+        EXPECT_EQ(t.drawn, int32_t(t.text.size())) << t.text << " in " << t.left << ".." << t.right;
+    }
+    EXPECT_EQ(figures, 12);
+    gHeap = mOldHeap;
+    largest.reset();
+    if (area != MAP_FAILED)
+        munmap(area, kLargest);
+}
 
 TEST_F(MemoryPage, eachSectionAddsUpAndTheHeapsOnlyWhenThereIsOne)
 {

@@ -401,18 +401,8 @@ TEST_F(SramApiTest, theTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
     writeBytes(reused, {1});
     writeBytes(live, {1});
     writeBytes(other, {1});
-    int go[2];
-    int ready[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open(live.c_str(), O_RDONLY);
-        char byte;
-        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 && write(ready[1], "l", 1) == 1 && read(go[0], &byte, 1) == 1 ? 0 : 1);
-    }
-    char locked = 0;
-    ASSERT_EQ(read(ready[0], &locked, 1), 1);
+    HeldLock holder(live);
+    ASSERT_TRUE(holder.locked());
     sramShutdown();
     ASSERT_TRUE(initializeSramApi());
     EXPECT_FALSE(fs::exists(left));
@@ -420,12 +410,6 @@ TEST_F(SramApiTest, theTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_FALSE(sramIsCorrupted()) << "the saved image is whole";
-    ASSERT_EQ(write(go[1], "g", 1), 1);
-    int status = 0;
-    waitpid(holder, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {go[0], go[1], ready[0], ready[1]})
-        close(fd);
     fs::remove(live);
     fs::remove(other);
 }

@@ -2,9 +2,14 @@
 
 #include "module/OtLog.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 LogCapture::LogCapture()
@@ -59,8 +64,51 @@ TempDir::TempDir(const char* under)
     }
 }
 
+HeldLock::HeldLock(const std::string& path)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return;
+    if (pipe(mRelease) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    mPid = fork();
+    if (mPid == 0) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        char byte;
+        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 && write(ready[1], "l", 1) == 1 && read(mRelease[0], &byte, 1) == 1
+                  ? 0
+                  : 1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    mLocked = mPid > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+}
+
+HeldLock::~HeldLock()
+{
+    if (mPid > 0) {
+        if (write(mRelease[1], "g", 1) != 1)
+            kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+    for (int fd : mRelease)
+        if (fd >= 0)
+            close(fd);
+}
+
 TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(mPath, ec);
+}
+
+std::string defaultLinearText(double mm)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%10.4f", mm);
+    return text;
 }

@@ -31,6 +31,22 @@ private:
 const char* testProgramHome();
 void setTestProgramHome(const std::string& home);
 
+// Another process that holds an exclusive lock (flock) on the file while this lives, as a save
+// under way in another process holds its temporary; locked() says whether it took the lock.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool locked() const { return mLocked; }
+
+private:
+    int mRelease[2] = {-1, -1};
+    int mPid = -1;
+    bool mLocked = false;
+};
+
 class TempDir {
 public:
     TempDir();
@@ -67,3 +83,7 @@ private:
     T& mGlobal;
     T mSaved;
 };
+
+// A length as the display shows it with its default settings, written out here rather than asked
+// of the display's formatter: millimetres to four decimals, right-aligned in ten places.
+std::string defaultLinearText(double mm);

@@ -516,7 +516,7 @@ TEST_F(EntryTest, OwnerSettersFillTextValueAndSavedText)
     EditBox* box = addBox(angle);
     box->setValueText("-1");
     EXPECT_EQ(box->getValue(), 1.0);
-    EXPECT_EQ(text(box->getText()), text(display().formatAngle(1.0)));
+    EXPECT_EQ(text(box->getText()), "    57.296\xB0") << "1 rad = 57.2958 degrees";
 }
 
 TEST_F(EntryTest, KeyCodes)

@@ -28,7 +28,7 @@ TEST_F(EntryTest, FieldSitsBetweenMessageAndButtonsWithTheFocus)
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->getMode(), EditBox::kLength);
     EXPECT_EQ(text(field->getValueText()), "12.500000000000000");
-    EXPECT_EQ(text(static_cast<EditBox&>(*field).getText()), text(display().formatLinear(12.5)));
+    EXPECT_EQ(text(static_cast<EditBox&>(*field).getText()), "   12.5000") << "12.5 mm to the tenth of a micrometre";
     EXPECT_EQ(text(result), "12.5") << "only a password box empties the caller's text";
     box->close(false);
 

@@ -121,10 +121,11 @@ int32_t RecordingLinks::drawTextLine(DeviceContext& context, const String& text,
                                      int32_t top, int32_t bottom, bool centreVertically, bool measureOnly)
 {
     texts.push_back({QuickString(text).c_str() != nullptr ? QuickString(text).c_str() : "", context.getColor(), left,
-                     right, top, bottom, false});
+                     right, top, bottom, false, static_cast<int32_t>(text.length())});
     if (drawing)
-        return UiLinks::drawTextLine(context, text, left, right, top, bottom, centreVertically, measureOnly);
-    return static_cast<int32_t>(text.length());
+        texts.back().drawn =
+            UiLinks::drawTextLine(context, text, left, right, top, bottom, centreVertically, measureOnly);
+    return texts.back().drawn;
 }
 
 void RecordingLinks::drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right,

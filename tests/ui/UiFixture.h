@@ -35,6 +35,7 @@ struct RecordingLinks : UiLinks {
         int32_t scheme;
         int32_t left, right, top, bottom;
         bool multiline;
+        int32_t drawn = 0;  // the characters the box took, when drawing
     };
     std::vector<Text> texts;
     bool drawing = false;  // the texts are drawn too, for a test of the screen's pixels

@@ -74,29 +74,31 @@ TEST(QuickCircleFit, theThreePointsOfTheStartCircle)
     struct Case {
         const char* name;
         std::vector<std::array<double, 2>> points;
-        std::array<double, 2> chosen[3];
+        double cx, cy, r;  // the circle through the three points it should choose
     } cases[] = {
-        // The second point is the farthest: the third is searched from the third point on.
-        {"far point second", {{0, 0}, {10, 0}, {5, 1}, {5, 2}}, {{0, 0}, {10, 0}, {5, 2}}},
-        // The farthest is the third point: the search starts at the second and skips it.
-        {"far point third", {{0, 0}, {3, 1}, {10, 0}, {5, -2}}, {{0, 0}, {10, 0}, {5, -2}}},
-        // (10, 0) as the far point would take (0, 10) as the third.
+        // The second point is the farthest: the third is searched from the third point on. Through
+        // (0, 0), (10, 0) and (5, 2): x = 5, and 25 + y^2 = (2 - y)^2 gives y = -21/4.
+        {"far point second", {{0, 0}, {10, 0}, {5, 1}, {5, 2}}, 5, -5.25, 7.25},
+        // The farthest is the third point: the search starts at the second and skips it. Through
+        // (0, 0), (10, 0) and (5, -2): the mirror image.
+        {"far point third", {{0, 0}, {3, 1}, {10, 0}, {5, -2}}, 5, 5.25, 7.25},
+        // (10, 0) as the far point would take (0, 10) as the third. Through (0, 0), (0, 10) and
+        // (9.9, -1): y = 5, and x^2 + 25 = (9.9 - x)^2 + 36 gives x = 109.01 / 19.8.
         {"equal distances keep the earlier far point",
          {{0, 0}, {1, 1}, {0, 10}, {10, 0}, {9.9, -1}},
-         {{0, 0}, {0, 10}, {9.9, -1}}},
-        {"equal scores keep the earlier third point", {{0, 0}, {10, 0}, {5, 3}, {5, -3}}, {{0, 0}, {10, 0}, {5, 3}}},
+         109.01 / 19.8,
+         5,
+         std::hypot(109.01 / 19.8, 5.0)},
+        // Through (0, 0), (10, 0) and (5, 3): 25 + y^2 = (3 - y)^2 gives y = -8/3, r = 17/3.
+        {"equal scores keep the earlier third point", {{0, 0}, {10, 0}, {5, 3}, {5, -3}}, 5, -8.0 / 3.0, 17.0 / 3.0},
     };
     for (Case& c : cases) {
         ListEngine engine(c.points);
         double r = 0, centre[2] = {0, 0};
         ASSERT_TRUE(engine.estimateStart(r, centre)) << c.name;
-        double expectedR = 0, expected[2];
-        double a[2] = {c.chosen[0][0], c.chosen[0][1]}, b[2] = {c.chosen[1][0], c.chosen[1][1]},
-               t[2] = {c.chosen[2][0], c.chosen[2][1]};
-        ASSERT_TRUE(circleThroughThreePoints(a, b, t, expectedR, expected)) << c.name;
-        EXPECT_NEAR(centre[0], expected[0], 1e-12) << c.name;
-        EXPECT_NEAR(centre[1], expected[1], 1e-12) << c.name;
-        EXPECT_NEAR(r, expectedR, 1e-12) << c.name;
+        EXPECT_NEAR(centre[0], c.cx, 1e-12) << c.name;
+        EXPECT_NEAR(centre[1], c.cy, 1e-12) << c.name;
+        EXPECT_NEAR(r, c.r, 1e-12) << c.name;
     }
 }
 

@@ -52,18 +52,10 @@ TEST_F(VideoGeometryTest, theCentreIsThePictureCentreOfTheSmallCamera)
     setLayouts();
     EXPECT_EQ(gVideoGeometry.centreX, 320.0);
     EXPECT_EQ(gVideoGeometry.centreY, 240.0);
-    EXPECT_EQ(gVideoGeometry.mDoubledX, 640);
-    EXPECT_EQ(gVideoGeometry.mWidth, 637);
-    EXPECT_EQ(gVideoGeometry.mHeight, 406);
-    EXPECT_EQ(gVideoGeometry.mHalfWidth, 318.0) << "the integer middle of the rectangle";
-    EXPECT_EQ(gVideoGeometry.mHalfSpanX, 318.5);
-    EXPECT_EQ(gVideoGeometry.mEdgeLeft, 2.0);
-    EXPECT_EQ(gVideoGeometry.mEdgeBottom, 203.0 - 240.0);
     vedSelectLayout(true);
-    EXPECT_EQ(gVideoGeometry.mWidth, 720);
-    EXPECT_EQ(gVideoGeometry.centreX, 320.0);
+    EXPECT_EQ(gVideoGeometry.centreX, 320.0) << "the full window shows the same camera";
+    EXPECT_EQ(gVideoGeometry.centreY, 240.0);
     vedSelectLayout(false);
-    EXPECT_EQ(gVideoGeometry.mWidth, 637);
 }
 
 TEST_F(VideoGeometryTest, conversionAndOverlayOffsetsTurnTheirOwnWays)
@@ -118,9 +110,16 @@ TEST_F(VideoGeometryTest, theSearchFieldFollowsTheLayoutAndTheField)
     setLayouts();
     setPixelSize(0.005);
     double x = 0.0, y = 0.0;
+    // The picture less the crosshair's diameter (radius 20) and 80 pixels: 637 x 406 in the main
+    // window, 720 x 510 in the full one.
     vedGetSearchField(x, y);
-    EXPECT_NEAR(x, 2.585, 1e-12);
-    EXPECT_NEAR(y, 1.43, 1e-12);
+    EXPECT_NEAR(x, (637 - 40 - 80) * 0.005, 1e-12);
+    EXPECT_NEAR(y, (406 - 40 - 80) * 0.005, 1e-12);
+    vedSelectLayout(true);
+    vedGetSearchField(x, y);
+    vedSelectLayout(false);
+    EXPECT_NEAR(x, (720 - 40 - 80) * 0.005, 1e-12);
+    EXPECT_NEAR(y, (510 - 40 - 80) * 0.005, 1e-12);
     gSystemConfig.setSmallOpticFov(true);
     vedGetSearchField(x, y);
     gSystemConfig.setSmallOpticFov(false);

@@ -296,7 +296,9 @@ TEST_F(VideoWindows, theReadoutRowsFollowTheAxesAndTheShownFeature)
     EXPECT_STREQ(VideoDroControl::getAxisLabel(1), "Y");
     EXPECT_STREQ(VideoDroControl::getAxisLabel(2), "Q");
     const double at[4] = {1.0, 2.0, 0.0, 0.5};
-    EXPECT_EQ(plainText(VideoDroControl::formatAxisValue(2, at)), plainText(gDisplaySettings->formatAngleSigned(0.5)));
+    EXPECT_EQ(plainText(VideoDroControl::formatAxisValue(2, at)), "  28\xB0"
+                                                                  "38'52\"")
+        << "0.5 rad = 28.64789 degrees = 28 38' 52.4\"";
     gSystemConfig.setZAxisEnabled(true);
     // A rectangle measured in 3D: its four rows and its Z row, where four texts exist.
     CountPtr<Feature> rectangle(new RectangleFeature);

@@ -47,7 +47,7 @@ TEST_F(CounterWindowTest, ShowsTheTravelSinceItsZeroAndCountsScaleErrors)
 
     mBoard.counts[0] = 6000;
     runIdleCallbacks();
-    EXPECT_EQ(narrow(window->getPreviousText()), narrow(gDisplaySettings->formatLinear(0.5)));
+    EXPECT_EQ(narrow(window->getPreviousText()), "    0.5000") << "1000 counts of 0.0005 mm";
     EXPECT_EQ(mBeeper.beeps, 0);
 
     mBoard.errors = {true, false, true};
@@ -63,11 +63,11 @@ TEST_F(CounterWindowTest, ShowsTheTravelSinceItsZeroAndCountsScaleErrors)
     EXPECT_EQ(narrow(window->getPreviousText()), "))))))))))") << "every character is drawn again";
     EXPECT_EQ(errorLabel(*window), "0");
     window->update();
-    EXPECT_EQ(narrow(window->getPreviousText()), narrow(gDisplaySettings->formatLinear(0.0)));
+    EXPECT_EQ(narrow(window->getPreviousText()), "    0.0000");
 
     mBoard.readsFail = true;
     window->update();
-    EXPECT_EQ(narrow(window->getPreviousText()), narrow(gDisplaySettings->formatLinear(0.0)));
+    EXPECT_EQ(narrow(window->getPreviousText()), "    0.0000");
 
     pressButton(SingleAxisCounterWindow::kOkId);
     EXPECT_EQ(gSingleAxisCounterWindow, nullptr);

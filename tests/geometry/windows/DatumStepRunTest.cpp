@@ -294,12 +294,16 @@ TEST_F(StepRunTest, rebuildingMovesTheDroStepsOnToTheNextFrameAndRepeatsTheOther
 
 TEST_F(StepRunTest, stepPagesShowTheirValues)
 {
-    const DisplaySettings& display = *gDisplaySettings;
-    QuickString zero(display.formatLinear(0.0));
-    QuickString y(display.formatLinear(2.5));
-    QuickString z(display.formatLinear(-1.25));
-    QuickString q(display.formatAngle(1.0));
-    QuickString qZero(display.formatAngle(0.0));
+    const std::string zeroText = defaultLinearText(0.0), yText = defaultLinearText(2.5),
+                      zText = defaultLinearText(-1.25);
+    QuickString zero(zeroText.c_str());
+    QuickString y(yText.c_str());
+    QuickString z(zText.c_str());
+    // 1 rad is 57.29578 degrees, 57 17' 44.8".
+    QuickString q("  57\xB0"
+                  "17'45\"");
+    QuickString qZero("   0\xB0"
+                      "00'00\"");
     struct Case {
         const char* name;
         ProgramStep* step;

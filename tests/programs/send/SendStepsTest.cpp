@@ -21,6 +21,7 @@
 #include "serial/SerialService.h"
 #include "services/ScopedService.h"
 #include "storage/TokenFile.h"
+#include "support/TestSupport.h"
 #include "text/LanguageStartup.h"
 #include "ui/DesktopWindow.h"
 
@@ -131,7 +132,7 @@ protected:
         got += mPort.peer().read(1, 30);
         return got;
     }
-    static std::string linear(double mm) { return plain(gDisplaySettings->formatLinear(mm)); }
+    static std::string linear(double mm) { return defaultLinearText(mm); }
     static ProgramStep* lastStep()
     {
         CountPtr<ProgramStep> step;
@@ -278,15 +279,8 @@ TEST_F(SendStepsTest, valueLinesFollowTheLabelsBoxAndTheValueKind)
         {"rptdia", true, 0, [] { return "dia " + linear(1.5); }},
         // The polar angle: no leading blank, the degree sign dropped, or "." for it in DMS.
         {"rpta", false, 1,
-         [] {
-             std::string text = plain(gDisplaySettings->formatAngle(std::atan2(-2.5, 1.25) + 2 * 3.14159265358979));
-             if (!text.empty() && text[0] == ' ')
-                 text.erase(0, 1);
-             const auto degree = text.find(char(176));
-             if (degree != std::string::npos)
-                 text.erase(degree, 1);
-             return text;
-         }},
+         // (1.25, -2.5) lies at -63.43495 + 360 = 296.56505 degrees: "   296.565" less one blank.
+         [] { return std::string("  296.565"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
