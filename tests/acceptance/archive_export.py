@@ -5,7 +5,8 @@ operator types the image's title on the keyboard of its METADATA page, opens the
 and copies the image to the USB drive. exiftool reads the JPEG's title and software text; the frozen
 picture, the JPEG's pixels and the drive's copy opened from the A: folder in the viewer are the
 scene at that stage position (bright holes and back light, the dark plate), the four probed points
-red on the hole's rim."""
+red on the hole's rim, and the JPEG has the crosshair's black lines. With Archive Crosshair turned
+back off, the same picture archived and copied again is the scene alone: no lines, no points."""
 import os
 import re
 import subprocess
@@ -30,6 +31,7 @@ CROSSING = (459 - PICTURE_LEFT, 302 - PICTURE_TOP)
 PICTURE_WIDTH, PICTURE_HEIGHT = 640, 408
 FOLDER_YELLOW, CHOSEN_TAB = (247, 207, 23), (255, 255, 143)
 LIKE_THE_SCENE = 0.97  # share of the settled samples whose brightness is the scene's
+CROSSHAIR_DARK = 0.9  # share of a crosshair line's samples over the bright scene that are dark
 
 
 def keyboard_shown(p):
@@ -56,8 +58,10 @@ def tool_button(unit, index):
     unit.touch(TOOL_BUTTONS[index], 553)
 
 
-def archive_crosshair_on(unit):
-    step("setup: the supervisor code, then the Ved page's Archive Crosshair No -> Yes")
+def archive_crosshair_on(unit, listed=0, turn="No -> Yes"):
+    """The Ved page's Archive Crosshair touched (it turns over), back on the main screen with its
+    list of the features listed."""
+    step("setup: the supervisor code, then the Ved page's Archive Crosshair %s" % turn)
     supervisor_code(unit)
     for _ in range(12):
         unit.touch(*PAGE_UP)
@@ -65,9 +69,9 @@ def archive_crosshair_on(unit):
     unit.touch(*ARCHIVE_CROSSHAIR)
     unit.screenshot("archive-crosshair")
     unit.key("QUIT")
-    # Back on the main screen once its empty feature list stands where the setup's page list was.
-    unit.wait_screen("the main screen's empty feature list",
-                     lambda p: p.pixel(5, 590) == (151, 175, 207) and unit.features_listed(p) == 0, 20)
+    # Back on the main screen once its feature list stands where the setup's page list was.
+    unit.wait_screen("the main screen's list of %d features" % listed,
+                     lambda p: p.pixel(5, 590) == (151, 175, 207) and unit.features_listed(p) == listed, 20)
 
 
 class Flat:
@@ -122,6 +126,24 @@ def like_the_scene(pixel, stage_mm, covered):
     return (good / samples if samples else 0.0), samples
 
 
+def crosshair_lines(pixel, stage):
+    """Share of the picture's pixels on the crosshair's row and column, where the scene is settled
+    bright, that are dark: the archived crosshair's black lines (the darkest row and column within
+    three pixels of the crossing, the calibration's offset aside)."""
+    flat = Flat()
+    to_scene = scene_of_picture(stage)
+
+    def dark_share(points):
+        samples = [(x, y) for x, y in points if flat.settled(*to_scene(x, y))
+                   and flat.bright(*to_scene(x, y))]
+        dark = sum(1 for x, y in samples if pixel(x, y)[0] < 128)
+        return dark / len(samples) if samples else 0.0
+
+    rows = [dark_share([(x, CROSSING[1] + d) for x in range(4, PICTURE_WIDTH - 4, 3)]) for d in range(-3, 4)]
+    columns = [dark_share([(CROSSING[0] + d, y) for y in range(4, PICTURE_HEIGHT - 4, 3)]) for d in range(-3, 4)]
+    return max(rows), max(columns)
+
+
 def red(c):
     r, g, b = c
     return r > 150 and g < 100 and b < 100
@@ -161,15 +183,29 @@ class Ppm:
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
 
 
-def check_picture(label, pixel, stage, points, where, covered=under_panes):
+def check_picture(label, pixel, stage, points, where, covered=under_panes, crosshair=None):
+    """The picture is the scene with the probed points on the rim; with crosshair given (True or
+    False) the archived crosshair's lines are there or not, and the points only with them."""
     match, samples = like_the_scene(pixel, stage, covered)
     figure(label + " like the scene", "%.1f %% of %d samples" % (100 * match, samples))
     shown = points_shown(pixel, points)
     figure(label + " probed points shown", "%d of %d" % (len(shown), len(points)))
     expect(match >= LIKE_THE_SCENE, "the %s is not the scene at the stage's position: %.1f %% of its samples agree: %s" % (
         label, 100 * match, where))
-    expect(len(shown) == len(points), "the %s shows %d of the %d probed points in red on the rim: %s" % (
-        label, len(shown), len(points), where))
+    wanted = len(points) if crosshair is not False else 0
+    expect(len(shown) == wanted, "the %s shows %d probed points in red on the rim, not %d: %s" % (
+        label, len(shown), wanted, where))
+    if crosshair is None:
+        return
+    row, column = crosshair_lines(pixel, stage)
+    figure(label + " crosshair lines", "%.0f %% of the row, %.0f %% of the column dark over the bright scene" % (
+        100 * row, 100 * column))
+    if crosshair:
+        expect(row >= CROSSHAIR_DARK and column >= CROSSHAIR_DARK,
+               "the %s has no crosshair lines, Archive Crosshair on: %s" % (label, where))
+    else:
+        expect(row <= 1 - CROSSHAIR_DARK and column <= 1 - CROSSHAIR_DARK,
+               "the %s has crosshair lines, Archive Crosshair off: %s" % (label, where))
 
 
 def scenario(unit):
@@ -232,7 +268,7 @@ def scenario(unit):
     expect(tags.get("Software") == software, "the JPEG's software text is %r, not %r" % (tags.get("Software"), software))
     expect((tags.get("ImageWidth"), tags.get("ImageHeight")) == ("640", "408"),
            "the JPEG is %s x %s, not 640 x 408" % (tags.get("ImageWidth"), tags.get("ImageHeight")))
-    check_picture("JPEG", Ppm(jpeg).pixel, stage, points, jpeg, uncovered)
+    check_picture("JPEG", Ppm(jpeg).pixel, stage, points, jpeg, uncovered, crosshair=True)
 
     step("the A: folder, the image opened, the IMAGE tab: the viewer shows the drive's copy")
     tool_button(unit, USB_DRIVE)
@@ -252,6 +288,29 @@ def scenario(unit):
         pass
     p, path = unit.screenshot("viewer")
     check_picture("viewer's picture", on_screen(p), stage, points, path)
+
+    step("Archive Crosshair back to No: the same picture archived again, and copied")
+    # The main screen, with the circle and the opened image in its list, the stage unmoved.
+    unit.key("QUIT")
+    unit.wait_screen("the main screen and its two features", lambda p: unit.features_listed(p) == 2, 20)
+    unit.screenshot("main-again")
+    archive_crosshair_on(unit, 2, "Yes -> No")
+    unit.touch(*ARCHIVE_TAB)
+    unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
+    tool_button(unit, CAMERA)
+    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.screenshot("archived-plain")
+    tool_button(unit, FOLDER)
+    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.screenshot("folder-two")
+    tool_button(unit, COPY)
+    unit.wait_screen("the copy's report", lambda p: len(unit.box_buttons(p)) == 1, 20)
+    unit.answer(0, "the copy's report (Ok)")
+    later = sorted(f for f in os.listdir(folder) if f.endswith(".jpg") and f not in jpegs)
+    figure("files on the drive", ", ".join(sorted(os.listdir(folder))))
+    expect(len(later) == 1, "the second copy left %s on the drive, not one more JPEG" % later)
+    plain = os.path.join(folder, later[0])
+    check_picture("JPEG without the crosshair", Ppm(plain).pixel, stage, points, plain, uncovered, crosshair=False)
 
 
 def software_version():

@@ -678,7 +678,7 @@ class Unit:
         wait_until("a whole PDF in %s" % pdf,
                    lambda: subprocess.run(["pdfinfo", pdf], capture_output=True).returncode == 0, 20)
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
-        self.last_report_text = text
+        self.last_report_text, self.last_report_pdf = text, pdf
         return [ReportRow(line) for line in text.splitlines() if line.startswith("|")]
 
     def print_to_file(self, timeout=20):

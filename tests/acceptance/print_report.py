@@ -1,12 +1,18 @@
 """Video machine, printing: a circle of the plate measured with the single edge tool, then PRINT
-sends the report to the unit's PDF printer, then, with the destination File chosen on the Print setup
-page, to otprint.txt on the drive: each names the circle and
-holds its centre and diameter, within 0.002 mm of the scene's hole."""
+sends the report to the unit's PDF printer, numbered after the highest job already in its folder,
+then, with the destination File chosen on the Print setup page, to otprint.txt on the drive: each
+names the circle and holds its centre and diameter, within 0.002 mm of the scene's hole."""
+import os
+
 from driver import SCENE, ReportRow, expect, figure, near, report_features, run, step
 from setup_restart import leave_setup, supervisor_code
 from video_steps import circle_by_edge_tool, first_start
 
 TOLERANCE = 0.002
+# Fewer jobs than the highest number, and a page picture of a higher one: a count or any file would
+# give another number.
+EARLIER_JOBS = ("job-0009.pdf", "job-0041.pdf", "job-0090-p1.png")
+NEXT_JOB = "job-0042.pdf"
 PRINT_PAGE, DESTINATION = (40, 473), (426, 180)
 
 
@@ -17,8 +23,16 @@ def scenario(unit):
     step("a circle with the single edge tool")
     circle_by_edge_tool(unit, hole)
     unit.screenshot("circle")
-    step("PRINT: the report to the PDF printer")
+    step("PRINT: the report to the PDF printer, whose folder holds jobs of earlier days")
+    folder = unit.path("print")
+    os.makedirs(folder, exist_ok=True)
+    for earlier in EARLIER_JOBS:
+        with open(os.path.join(folder, earlier), "w") as f:
+            f.write("an earlier job")
     report = unit.print_report()
+    figure("the new job", os.path.basename(unit.last_report_pdf))
+    expect(os.path.basename(unit.last_report_pdf) == NEXT_JOB,
+           "the report went to %s, not %s after the highest number there" % (unit.last_report_pdf, NEXT_JOB))
     for row in report:
         figure("report row", row.text.strip())
     circles = [f for f in report_features(report) if f.name.startswith("Cir")]
