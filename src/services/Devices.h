@@ -1,9 +1,8 @@
 #pragma once
 // The unit's devices, as the settings and the geometry below them use them: the touch screen's
-// calibration grid, pressure and cursor, the sound level; the axis motion check before a position
-// read. The devices module answers; until the program installs it the defaults answer as if no
-// device were attached (a hand-over is refused, the counts stay as last handed over) and log once
-// "Devices::<function> not connected".
+// cursor, the sound level; the axis motion check before a position read. The devices module
+// answers; until the program installs it the defaults answer as if no device were attached (the
+// counts stay as last handed over) and log once "Devices::<function> not connected".
 
 #include <cstdint>
 
@@ -11,11 +10,6 @@ class Devices {
 public:
     virtual ~Devices() = default;
 
-    // The touch screen's offset grid of (rows + 2) x (cols + 2) cells; false when no touch screen
-    // took it.
-    virtual bool setTouchOffsets(const uint8_t* grid, int32_t rows, int32_t cols);
-    // The touch screen's pressure threshold; false when no touch screen took it.
-    virtual bool setTouchPressure(int32_t pressure);
     virtual void showTouchCursor(bool show);
     // Sound level 0-10.
     virtual void setSoundVolume(int32_t volume);

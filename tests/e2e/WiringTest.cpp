@@ -136,6 +136,7 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialPorts.h"
 #include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
@@ -163,6 +164,7 @@
 #include "setup/HeaderPage.h"
 #include "setup/MiscellaneousPage.h"
 #include "setup/NlecPage.h"
+#include "setup/OpticalEdgeValuesPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "storage/File.h"
@@ -285,9 +287,12 @@ void touchPressureReachesTheDevice()
     EXPECT_EQ(&devices(), &devicesService());
     ASSERT_NE(gTouchScreenDevice, nullptr);
     const int32_t before = gSetupSettings->getTsPressure();
+    EXPECT_EQ(gTouchScreenDevice->pressure(), before) << "the start-up handed the stored pressure over";
     gSetupSettings->setTsPressure(before + 123);
+    EXPECT_TRUE(applyTouchSettings());  // as the setup page's save does
     EXPECT_EQ(gTouchScreenDevice->pressure(), before + 123);
     gSetupSettings->setTsPressure(before);
+    EXPECT_TRUE(applyTouchSettings());
 }
 
 // Texts of the settings come from the language tables.
@@ -395,8 +400,8 @@ void boardWarningsAreTheHostsBoxes()
     EXPECT_EQ(host->warningBoxes().back(), "PciManBd::checkEncoderVoltages: Unable to read +12 Volts");
 }
 
-// The encoder and optical-edge setters write straight through to the board in use: its commands
-// reach the hardware access, as the datagram trace shows.
+// The encoder setters write straight through to the board in use, and the setup page hands it the
+// optical edge's debounce: the commands reach the hardware access, as the datagram trace shows.
 void encoderSettingsReachTheBoard()
 {
     ASSERT_NE(gAxisBdHw, nullptr);
@@ -407,6 +412,7 @@ void encoderSettingsReachTheBoard()
     s.setGain90Deg(0, 140);
     s.setOffset0Deg(3, 500);
     s.setOeDebounceTime(0.05);
+    handOeDebounceTimeToBoard();
     gAxisBdHw->setDatagramTrace(false);
     for (const char* line :
          {"0 Sent Cmd: Set Z Analog or TTL Scale Data: 1", "0 Sent Cmd: Set Y Impedence Data: 5",
@@ -538,10 +544,11 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(gProgramManager.isRunning());
     EXPECT_FALSE(partPrograms().isTargetInEdgeView()) << "nothing measured, no edge awaited";
     EXPECT_TRUE(gUnitState.programRunning());
-    int32_t prescribed = -1;
+    // The run publishes the step's projection, which a three-dimensional machine measures in.
     int32_t held = -1;
-    EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramControl.getStepProjection(held));
-    EXPECT_EQ(prescribed, held);
+    if (gProgramControl.getStepProjection(held) && gSystemConfig.isFull3D()) {
+        EXPECT_EQ(gSystemProjection.getCode(), held);
+    }
     ParamList move;
     for (uint32_t i = 0; i < 4; ++i)
         move.setDouble(i, 0.0);
@@ -2193,7 +2200,8 @@ void serialPortsAnswerTheHost()
     serial().configureSerialPort(9600, 7, 2, 1, 0);
     EXPECT_EQ(port->getBaudRate(), 9600);
     EXPECT_EQ(port->getParity(), 2);
-    gSetupSettings->configureSerialPort();
+    applySerialSettings();
+    EXPECT_EQ(port->getBaudRate(), gSetupSettings->serialLine().baud) << "back to the setup's line";
     // An emulated port receives nothing, so its writer thread never fills this ring: the test may.
     const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
     auto fileText = [&] {
@@ -3070,7 +3078,7 @@ void runAndCheckTheProgram()
         ADD_FAILURE() << "a provider exists but is not connected: " << function;
     // Back to the defaults at shut-down.
     EXPECT_FALSE(axisBoard().isCncBoard());
-    EXPECT_FALSE(devices().setTouchPressure(3000)) << "without the devices no touch screen takes it";
+    EXPECT_FALSE(applyTouchSettings()) << "without the devices no touch screen takes it";
 }
 
 // The program runs once for all the wiring's tests; the run's own checks (start-up, shut-down,
