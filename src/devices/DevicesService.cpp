@@ -1,6 +1,5 @@
 #include "devices/DevicesService.h"
 
-#include "devices/AxisMotion.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
 
@@ -10,7 +9,6 @@ class DevicesService final : public Devices {
 public:
     void showTouchCursor(bool show) override { ::showTouchCursor(show); }
     void setSoundVolume(int32_t volume) override { ::setSoundVolume(volume); }
-    void refreshAxisCounts() override { serviceAxisMotion(); }
 };
 
 DevicesService gDevicesService;

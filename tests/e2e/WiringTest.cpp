@@ -42,6 +42,7 @@
 #include "cnc/Zoom.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
+#include "devices/AxisMotion.h"
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DevicesService.h"
@@ -64,7 +65,6 @@
 #include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/GeometryService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
@@ -143,7 +143,6 @@
 #include "services/CoordinateSystem.h"
 #include "services/Devices.h"
 #include "services/ErrorCorrection.h"
-#include "services/Geometry.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -377,12 +376,14 @@ void devicesReachTheBoardInUse()
     EXPECT_EQ(counts[1], 0);
     EXPECT_EQ(second[0], 1000);
     EXPECT_FALSE(errors[0]);
-    // A position read between main-loop passes takes the board's latest counts: the datum asks
-    // the devices for the axis motion check through the wiring.
+    // A position read moves nothing; the main-loop step's axis motion check hands the board's
+    // latest counts to the datum.
     ASSERT_TRUE(gDatum.isValid());
     gDatum->setAxisCount(0, -5.0);
     PosVec stage;
     gCoordinateConverter.getStagePosition(stage);
+    EXPECT_EQ(gDatum->getAxisCounts(0), -5.0);
+    serviceAxisMotion();
     EXPECT_EQ(gDatum->getAxisCounts(0), 1000.0);
     stageButton(HostEvent::MouseDown, cx, cy);
     stageButton(HostEvent::MouseUp, cx, cy);
@@ -1074,14 +1075,15 @@ void datumZeroIsTheOperations()
     const int32_t before = datum.before;
     PosVec start, dro;
     gCoordinateConverter.getCursorPartPosition(start);
-    gDatum->preset(0, 12.5, 0.0, 0.0);
+    const double values[3] = {12.5, 0.0, 0.0};
+    coordinateSystem().preset(0, values);
     EXPECT_NE(gCurrentRefFrame, before);
     gCoordinateConverter.getCursorPartPosition(dro);
     EXPECT_NEAR(dro.x(), 12.5, 1e-9);
     EXPECT_NEAR(dro.y(), start.y(), 1e-9);
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
-    gDatum->zeroAxes(0);
+    coordinateSystem().zeroAxes(0);
     EXPECT_NE(gCurrentRefFrame, before);
     gCoordinateConverter.getCursorPartPosition(dro);
     EXPECT_NEAR(dro.x(), 0.0, 1e-9);
@@ -1103,7 +1105,7 @@ void datumZeroesOnAListedFeature()
     circle->setCenterPos(PosVec(12, 5, 3));
     feature->setMathFeat(CountPtr<MathFeat>(circle));
     gFeatureList->add(feature);
-    EXPECT_TRUE(gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
+    EXPECT_TRUE(coordinateSystem().zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
     ASSERT_TRUE(findCurrentRefFrame(frame));
     EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
     EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
@@ -1345,22 +1347,28 @@ void mainScreensAnswerTheirUsers()
     EXPECT_TRUE(gUnitState.autoDroEnabled());
     testUnit().setMeasuring(true);
     EXPECT_TRUE(gUnitState.measuring());
-    // The axis motion's readings reach the current datum.
-    EXPECT_EQ(&geometry(), &geometryService());
-    EXPECT_TRUE(geometry().hasCurrentDatum());
+    // The axis motion's readings reach the current datum, which a position read does not move.
+    ASSERT_TRUE(gDatum.isValid());
     const double count = gDatum->getAxisCounts(0);
-    geometry().setDatumRawAxisValue(0, count + 40.0);
-    EXPECT_EQ(gDatum->getAxisCounts(0), count + 40.0);
-    geometry().setDatumRawAxisValue(0, count);
+    gDatum->setAxisCount(0, count + 40.0);
+    PosVec read;
+    gDatum->getAxisPosition(read);
+    EXPECT_EQ(gDatum->getAxisCounts(0), count + 40.0) << "a position read moves nothing";
+    checkAxisMotion();
+    EXPECT_EQ(gDatum->getAxisCounts(0), count) << "the main-loop step's check hands the board's count over";
 
     gPointsEntered = 4;
     const CountPtr<ProbedPointList> before = gMeasurement.points;
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
-    CountPtr<RefFrame> current;
-    ASSERT_TRUE(findCurrentRefFrame(current));
-    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
+    // A preset of X to the value it shows installs a new frame with the DRO unchanged.
+    const int32_t frameBefore = gCurrentRefFrame;
+    PosVec dro;
+    gCoordinateConverter.getCursorPartPosition(dro);
+    const double values[3] = {dro.x(), 0.0, 0.0};
+    coordinateSystem().preset(0, values);
+    EXPECT_EQ(gCurrentRefFrame, frameBefore + 1);
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_TRUE(gMeasurement.points.isValid() && &*gMeasurement.points != (before.isValid() ? &*before : nullptr));
     EXPECT_TRUE(side->isDirty());
