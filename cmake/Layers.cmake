@@ -13,9 +13,9 @@ set(TARVO_LAYERS
   text                   5   # the text tables: they need only the foundation, so the settings read them
   storage                3
   misc                   3
+  graphicsapi            4   # the drawing: it needs only the settings, so the math sits above it without using it
   geometry               7   # the math: it needs no device, host, sound or graphics, so it links alone
   fitting                8
-  graphicsapi            4
   devices                2   # the unit's devices: they take the settings, the fonts and the texts
   clientex               2   # the host shell: it shows the devices' screen and the bezel
   ui                     6

@@ -7,6 +7,7 @@
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
+#include "devices/TouchScreen.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SetupSettings.h"
@@ -42,7 +43,14 @@ constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
 
 Host* gHost = nullptr;
 
-bool startSramApi() { return initializeSramApi() && loadSettingsObjects(); }
+// The touch screen takes the stored calibration once the settings are loaded.
+bool startSramApi()
+{
+    if (!initializeSramApi() || !loadSettingsObjects())
+        return false;
+    applyTouchSettings();
+    return true;
+}
 
 int alphaBlendSetting() { return gSetupSettings.isValid() ? gSetupSettings->getAlphaBlendValue() : 60; }
 

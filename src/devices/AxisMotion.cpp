@@ -4,13 +4,13 @@
 #include "devices/DeviceHost.h"
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
+#include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
 #include "services/AxisBoard.h"
-#include "services/Geometry.h"
 #include "services/PartModel.h"
 #include "services/Toolkit.h"
 #include "services/UnitState.h"
@@ -109,7 +109,6 @@ void checkAxisMotion()
     if (!axisBoard().getCounts(counts, status, errors))
         return;
     const UnitState& unit = gUnitState;
-    Geometry& geo = geometry();
 
     bool armed = partModel().isFeatureListShown() && !unit.measuring();
     if (armed != gMotion.armed) {
@@ -142,12 +141,14 @@ void checkAxisMotion()
         }
     }
 
-    geo.setDatumStatusValues(status);
+    // The datum keeps the reading; its position queries read it and move nothing.
+    if (gDatum.isValid())
+        gDatum->setStatusValues(status);
 
     if (unit.mainScreensBuilt()) {
         for (int32_t axis = 0; axis < 4; ++axis) {
-            if (geo.hasCurrentDatum())
-                geo.setDatumRawAxisValue(axis, double(counts[axis]));
+            if (gDatum.isValid())
+                gDatum->setAxisCount(axis, double(counts[axis]));
             if (errors[axis])
                 reportAxisError(axis, counts[axis]);
         }

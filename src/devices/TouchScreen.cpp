@@ -3,6 +3,7 @@
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "devices/ScreenPixels.h"
+#include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "services/Toolkit.h"
 
@@ -266,6 +267,25 @@ void setTouchOffsets(const uint8_t* grid, int32_t rowsLess2, int32_t colsLess2)
 {
     if (gTsManager != nullptr)
         gTsManager->setOffsets(grid, rowsLess2, colsLess2);
+}
+
+bool applyTouchSettings()
+{
+    if (!gSetupSettings.isValid())
+        return false;
+    const SetupSettings& s = *gSetupSettings;
+    bool taken = true;
+    if (s.getTsOffsets() != nullptr) {
+        if (gTsManager != nullptr)
+            setTouchOffsets(s.getTsOffsets(), s.getTsGridRows(), s.getTsGridCols());
+        else
+            taken = false;
+    }
+    if (!setTouchPressure(s.getTsPressure()))
+        taken = false;
+    if (!taken)
+        gOtLog << "Touch screen: Unable to write settings to hardware" << '\n';
+    return taken;
 }
 
 void showTouchCursor(bool on)

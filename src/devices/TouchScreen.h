@@ -120,6 +120,9 @@ int32_t registerTouchHandler(int32_t left, int32_t right, int32_t top, int32_t b
                              void* userData);
 void unregisterTouchHandler(int32_t id);
 void setTouchOffsets(const uint8_t* grid, int32_t rowsLess2, int32_t colsLess2);
+// The stored touch calibration (offset grid and pressure) handed to the touch screen, as after the
+// settings' load and each change of them; a hand-over it refused is logged, and false.
+bool applyTouchSettings();
 void showTouchCursor(bool on);
 // An idle callback; the user data is not used.
 void touchCursorIdle(void* userData = nullptr);

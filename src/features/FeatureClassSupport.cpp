@@ -16,6 +16,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/CoordinateSystem.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -127,7 +128,7 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
         if (!gFeatureList->onlyDatumFeaturesAfter(feature.getId()))
             return featureDuplication::zeroOnDuplicate(feature, row);
         // Closes the group with its own undo record on success; a refusal leaves it open.
-        if (!gDatum->primaryOnFeat(feature.getId(), result, axisCode)) {
+        if (!coordinateSystem().primaryOnFeat(feature.getId(), result, axisCode)) {
             if (gInGroupUndo > openGroups)
                 endGroupUndo();
             return false;

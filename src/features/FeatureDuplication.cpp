@@ -16,6 +16,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/CoordinateSystem.h"
 #include "services/Measure.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -151,7 +152,8 @@ bool Feature::zeroOnFeature(int32_t axis)
     if (zeroes && gDatum.isValid()) {
         CountPtr<MathFeat> result = getMathFeat();
         // Closes the group with its own record when it zeroes.
-        zeroed = gDatum->zeroOnFeature(getId(), result, featureDuplication::machineAxisForDisplayAxis(result, axis));
+        zeroed = coordinateSystem().zeroOnFeature(getId(), result,
+                                                  featureDuplication::machineAxisForDisplayAxis(result, axis));
         if (zeroed) {
             EVT_SetEventName("Inch / MM State Changed", ParamList());
             playSound(1);

@@ -4,6 +4,7 @@
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "services/CoordinateSystem.h"
 
 namespace {
 
@@ -44,5 +45,5 @@ bool LevelFeature::applyAlignment(bool rotated)
     CountPtr<MathFeat> result = getMathFeat();
     if (!result.isValid() || result->getType() != kLevelPlaneType || !gDatum.isValid())
         return false;
-    return gDatum->primaryOnFeat(getId(), result, gSystemConfig.isFull3D() ? kNearestAxisCode : kPlusZCode);
+    return coordinateSystem().primaryOnFeat(getId(), result, gSystemConfig.isFull3D() ? kNearestAxisCode : kPlusZCode);
 }

@@ -19,6 +19,7 @@
 #include "module/ParamList.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
+#include "services/CoordinateSystem.h"
 #include "text/TextList.h"
 #include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
@@ -144,8 +145,8 @@ bool LineFeature::zeroOnFeature(int32_t axis)
             return featureDuplication::zeroOnDuplicate(*this, axis);
         // Either closes the group with its own undo record when it aligns.
         const bool aligned = result->getProjection().getCode() != Projection::k3D
-                                 ? gDatum->skew(getId(), result, kLineAxisCode, false, -1)
-                                 : gDatum->primaryOnFeat(getId(), result, kLineAxisCode);
+                                 ? coordinateSystem().skew(getId(), result, kLineAxisCode, false, -1)
+                                 : coordinateSystem().primaryOnFeat(getId(), result, kLineAxisCode);
         if (!aligned) {
             endGroupUndo();
             return false;

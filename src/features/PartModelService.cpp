@@ -168,4 +168,10 @@ PartModelService gPartModelService;
 
 }  // namespace
 
+void addTestPointFeatures()
+{
+    for (int i = 0; i < 1000; ++i)
+        partModelService().addTestPointFeature(double(i), double(i + 1), double(i + 2));
+}
+
 PartModel& partModelService() { return gPartModelService; }

@@ -6,3 +6,6 @@
 #include "services/PartModel.h"
 
 PartModel& partModelService();
+
+// The supervisor's test fill, a debug aid: 1000 points (i, i + 1, i + 2) added to the list.
+void addTestPointFeatures();

@@ -6,6 +6,7 @@
 #include "geometry/Datum.h"
 #include "geometry/MathLine.h"
 #include "misc/SetupSettings.h"
+#include "services/CoordinateSystem.h"
 
 namespace {
 
@@ -57,5 +58,5 @@ bool SkewFeature::applyAlignment(bool rotated)
             return false;
         }
     }
-    return gDatum->skew(getId(), line, axis, rotated, -1);
+    return coordinateSystem().skew(getId(), line, axis, rotated, -1);
 }

@@ -12,9 +12,6 @@
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "services/CoordinateSystem.h"
-#include "services/Devices.h"
-#include "services/MainScreen.h"
-#include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/UnitState.h"
 
@@ -67,15 +64,10 @@ double Datum::axisValue(int32_t axis, double counts) const
 
 void Datum::getAxisPosition(PosVec& out) const
 {
-    devices().refreshAxisCounts();
     out.set(axisValue(0, getAxisCounts(0)), axisValue(1, getAxisCounts(1)), axisValue(2, getAxisCounts(2)));
 }
 
-double Datum::getRawQ() const
-{
-    devices().refreshAxisCounts();
-    return axisValue(3, getAxisCounts(3));
-}
+double Datum::getRawQ() const { return axisValue(3, getAxisCounts(3)); }
 
 void Datum::countsToPosition(PosVec& out, double x, double y, double z) const
 {
@@ -240,31 +232,6 @@ bool Datum::isAxisAligned(int32_t axis) const
     return byFeature || current->isAxisTilted(axis);
 }
 
-void Datum::zeroAxes(int32_t code) { coordinateSystem().zeroAxes(code); }
-
-void Datum::preset(int32_t code, double x, double y, double z)
-{
-    const double values[3] = {x, y, z};
-    coordinateSystem().preset(code, values);
-}
-
-void Datum::presetQ(int32_t code, const double* value) { coordinateSystem().presetQ(code, value); }
-
-bool Datum::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
-{
-    return coordinateSystem().zeroOnFeature(id, result, code);
-}
-
-bool Datum::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code)
-{
-    return coordinateSystem().primaryOnFeat(id, result, code);
-}
-
-bool Datum::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis)
-{
-    return coordinateSystem().skew(id, line, code, rotated, largestAxis);
-}
-
 bool Datum::installFrame(const CountPtr<RefFrame>& frame)
 {
     if (!frame.isValid())
@@ -279,11 +246,7 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     gCurrentRefFrame = static_cast<int32_t>(id);
     updateDatumSeries(frame);
     restartTemporaryUcs();
-    if (gSystemConfig.isFull3D() && setupValues::isAutoSaveRF() && !gUnitState.programRunning() && !autoSaveUcs())
-        return false;
-    measure().startNewPointList();
-    mainScreen().markWindowDirty(WID_LEFT_SIDE);
-    return true;
+    return !gSystemConfig.isFull3D() || !setupValues::isAutoSaveRF() || gUnitState.programRunning() || autoSaveUcs();
 }
 
 bool Datum::advanceFrame()

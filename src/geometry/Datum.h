@@ -33,6 +33,8 @@ public:
     void setAxisDirections(int32_t x, int32_t y, int32_t z, int32_t q);
     double getAxisCounts(int32_t axis) const;
     int32_t getAxisDirection(int32_t axis) const;
+    // The position of the counts last handed over (the main-loop step's axis motion check hands
+    // them over); a read moves nothing.
     void getAxisPosition(PosVec& out) const;
     double getRawQ() const;
     double getQ() const { return getRawQ() + mQOffset; }
@@ -66,17 +68,9 @@ public:
     // The user coordinate system in use; 0, the temporary one, is the default.
     int32_t getCurrentFrameNumber() const { return mCurrentUcs; }
 
-    // Zero (codes 0..6 linear, 8 Q) and preset of the DRO; the bodies are the coordinate system's
-    // operations (services/CoordinateSystem.h).
-    void zeroAxes(int32_t code);
-    void preset(int32_t code, double x, double y, double z);
-    void presetQ(int32_t code, const double* value);
-    // Zero (codes 0..7), level (direction 0..6) and skew on a measured feature; their bodies are
-    // the coordinate system's too, and each answers whether the new frame was installed.
-    bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
-    bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code);
-    bool skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis);
-
+    // The frame made current under the next free id, the datum series moved onto it; false when
+    // it could not be held or its automatic save failed. The caller tells the measurement and the
+    // panes (the coordinate system's operations, geometry/windows).
     bool installFrame(const CountPtr<RefFrame>& frame);
     bool advanceFrame();
     void updateDatumSeries(const CountPtr<RefFrame>& frame);

@@ -47,14 +47,14 @@ void SetupSettings::loadAccessKeys()
     }
 }
 
-void SetupSettings::setPassword(const String& text)
+bool SetupSettings::setPassword(const String& text)
 {
     if (mAccessCodes.matches(AccessCodes::kCrosshairCalibration, text)) {
         ParamList input;
         ParamList output;
         input.setLong(0, 0);
         CMD_Execute("VedXhairCal", input, output);
-        return;
+        return false;
     }
 
     const CodeDigest& level3 = mAccessCodes.digest(AccessCodes::kLevel3);
@@ -63,7 +63,7 @@ void SetupSettings::setPassword(const String& text)
     mHasPassword = !text.isEmpty();
     if (!derived) {
         logSettingsLine(kAccessModule, __LINE__, ": Unable to allocate memory for saving SupervisorPassword to Sram");
-        return;
+        return false;
     }
     if (!sramWrite(kAccess, "Password", static_cast<const void*>(record.bytes()), CodeDigest::kSize))
         logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
@@ -74,8 +74,7 @@ void SetupSettings::setPassword(const String& text)
     const bool isLevel3 = record.sameAs(level3);
     const bool isTestFeatures = mAccessCodes.matches(AccessCodes::kTestFeatures, text);
     gSystemConfig.setPasswordLevel(isLevel3 ? 3 : isLevel2 ? 2 : isLevel1 ? 1 : 0);
-    if (isTestFeatures)
-        gSystemConfig.createTestFeatures();
+    return isTestFeatures;
 }
 
 int32_t SetupSettings::accessLevelFor(const String& text) const

@@ -4,7 +4,6 @@
 
 #include "misc/AxisKey.h"
 #include "misc/SystemConfig.h"
-#include "services/AxisBoard.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
 
@@ -64,30 +63,35 @@ void SetupSettings::loadMeasureKeys()
     loadMeasureTable();
 }
 
-void SetupSettings::setOeDebounceDistance(double distance)
+bool SetupSettings::setOeDebounceDistance(double distance)
 {
     if (!(distance >= 0.0))
-        return;
+        return false;
     mOeDebDistance = distance;
     save(kOpticalEdge, "OeDebDistance", distance, "OE Debounce Distance");
-    const double resolution = mEncRes[0];
-    if (resolution > 0.0 && axisBoard().isCncBoard()) {
-        // Range-checked before the conversion: a huge quotient takes the largest count.
-        const double quotient = std::trunc(distance / resolution);
-        int32_t counts = quotient >= double(INT32_MAX) ? INT32_MAX : int32_t(quotient);
-        if (counts < 2)
-            counts = 2;
-        axisBoard().setOpticalEdgeDebounceDistance(counts);
-    }
+    return true;
 }
 
-void SetupSettings::setOeDebounceTime(double seconds)
+bool SetupSettings::getOeDebounceCounts(int32_t& counts) const
+{
+    const double resolution = mEncRes[0];
+    if (!(resolution > 0.0))
+        return false;
+    // Range-checked before the conversion: a huge quotient takes the largest count.
+    const double quotient = std::trunc(mOeDebDistance / resolution);
+    counts = quotient >= double(INT32_MAX) ? INT32_MAX : int32_t(quotient);
+    if (counts < 2)
+        counts = 2;
+    return true;
+}
+
+bool SetupSettings::setOeDebounceTime(double seconds)
 {
     if (!(seconds >= 0.0))
-        return;
+        return false;
     mOeDebTime = seconds;
-    axisBoard().setOpticalEdgeDebounceTime(seconds);
     save(kOpticalEdge, "OeDebTime", seconds, "OE Debounce Time");
+    return true;
 }
 
 int32_t SetupSettings::getSquarenessEnabled(int32_t plane) const

@@ -1,8 +1,6 @@
 // Printing and the report header (section 4), the serial port (section 5) and sound (section 6).
 #include "misc/SetupSettings.h"
 
-#include "services/Serial.h"
-
 #include <cstdint>
 
 void SetupSettings::loadOutputKeys()
@@ -17,7 +15,7 @@ int32_t SetupSettings::baudFromIndex(int32_t index)
     return index >= 0 && index < 7 ? kRates[index] : 115200;
 }
 
-bool SetupSettings::configureSerialPort() const
+SetupSettings::SerialLine SetupSettings::serialLine() const
 {
     // In 64 bits: a stored code near the 32-bit limit must not overflow on its way to the port,
     // which refuses what it cannot set.
@@ -28,5 +26,5 @@ bool SetupSettings::configureSerialPort() const
     const int32_t dataBits = offset(mWordLength, 7);
     const int32_t stopBits = offset(mStopBits, 1);
     const int32_t parity = mParity == 1 || mParity == 2 ? mParity : 0;
-    return serial().configureSerialPort(baudFromIndex(mBaudRate), dataBits, parity, stopBits, 0);
+    return {baudFromIndex(mBaudRate), dataBits, parity, stopBits, 0};
 }

@@ -1,6 +1,5 @@
 // Touch screen and display (section 1), encoders and axes (section 2).
 #include "misc/SetupSettings.h"
-#include "services/Devices.h"
 #include "services/UnitState.h"
 
 #include "misc/AxisKey.h"
@@ -79,16 +78,9 @@ void SetupSettings::saveTouchGrid()
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save X Touch Screen Offset Grid Size");
     if (!sramWrite(kScreen, "TsGridRows", mTsGridRows))
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save Y Touch Screen Offset Grid Size");
-    if (!devices().setTouchOffsets(mTsOffsets, mTsGridRows, mTsGridCols))
-        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to write settings to hardware");
 }
 
-void SetupSettings::saveTsPressure()
-{
-    save(kScreen, "TsPressure", mTsPressure, "Touch Screen Pressure");
-    if (!devices().setTouchPressure(mTsPressure))
-        logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to write settings to hardware");
-}
+void SetupSettings::saveTsPressure() { save(kScreen, "TsPressure", mTsPressure, "Touch Screen Pressure"); }
 
 void SetupSettings::saveAlphaBlendValue() { save(kScreen, "AlphaBlendValue", mAlphaBlendValue, "Alpha Blend Value"); }
 

@@ -81,7 +81,8 @@ public:
     void setEncoderParameters(int32_t axis, const uint8_t* record);
 
     // Section 3: password and access. The typed text is never kept: only whether one is in effect.
-    void setPassword(const String& text);
+    // True when the text is the test features' code: the caller fills the feature list.
+    bool setPassword(const String& text);
     bool hasPassword() const { return mHasPassword; }
     // The level a text grants (0 for none), and whether it is the setup password.
     int32_t accessLevelFor(const String& text) const;
@@ -96,11 +97,23 @@ public:
 
     // Section 5: serial port.
     static int32_t baudFromIndex(int32_t index);
-    bool configureSerialPort() const;
+    // Port 0's line as the stored codes give it: baud, data bits, parity (0 none, 1 odd, 2 even),
+    // stop bits and handshake (none); the serial ports take it.
+    struct SerialLine {
+        int32_t baud;
+        int32_t dataBits;
+        int32_t parity;
+        int32_t stopBits;
+        int32_t handshake;
+    };
+    SerialLine serialLine() const;
 
-    // Section 7: optical-edge debounce, handed to a CNC board in counts.
-    void setOeDebounceDistance(double distance);
-    void setOeDebounceTime(double seconds);
+    // Section 7: optical-edge debounce; false for a value that is no number at or above 0 (nothing
+    // is stored). A CNC board takes the distance in counts of the X encoder, at least 2; false
+    // without a resolution to count in.
+    bool setOeDebounceDistance(double distance);
+    bool setOeDebounceTime(double seconds);
+    bool getOeDebounceCounts(int32_t& counts) const;
 
     // Section 8: squareness per plane.
     int32_t getSquarenessEnabled(int32_t plane) const;

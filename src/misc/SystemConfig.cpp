@@ -2,7 +2,6 @@
 
 #include "misc/SaveLog.h"
 #include "module/OtLog.h"
-#include "services/PartModel.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
 #include "text/TextList.h"
@@ -160,10 +159,4 @@ String SystemConfig::getFeatureSummary() const
     if (isHalvaneCalAvailable())
         item("HalvaneCal");
     return text;
-}
-
-void SystemConfig::createTestFeatures()
-{
-    for (int i = 0; i < 1000; ++i)
-        partModel().addTestPointFeature(double(i), double(i + 1), double(i + 2));
 }

@@ -65,8 +65,6 @@ public:
 
     // "XY", "Z", "Q" and the texts of the functions the machine offers, for the About window.
     String getFeatureSummary() const;
-    // Fills the feature list with 1000 points, a debug aid.
-    void createTestFeatures();
 
 private:
     void logDebugState();

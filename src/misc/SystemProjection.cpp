@@ -1,15 +1,19 @@
 #include "misc/SystemProjection.h"
 
 #include "misc/SystemConfig.h"
-#include "services/PartPrograms.h"
 #include "services/UnitState.h"
 
 SystemProjection gSystemProjection(Projection::kXY);
 
 int32_t SystemProjection::getCode() const
 {
-    int32_t prescribed = 0;
-    if (gSystemConfig.isFull3D() && gUnitState.programRunning() && partPrograms().getPrescribedProjection(prescribed))
-        return prescribed;
+    if (gSystemConfig.isFull3D() && gUnitState.programRunning() && mPrescribes)
+        return mPrescribed;
     return Projection::getCode();
+}
+
+void SystemProjection::setPrescribed(bool prescribes, int32_t code)
+{
+    mPrescribes = prescribes;
+    mPrescribed = code;
 }

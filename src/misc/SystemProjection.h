@@ -1,7 +1,8 @@
 #pragma once
 // The projection in which the unit currently measures and displays. It is the stored code, except
 // while a part program runs on a machine of the three-dimensional class: then the running step's
-// projection, when it prescribes one, takes its place.
+// projection, when it prescribes one, takes its place. The run publishes that projection here as
+// it takes each step.
 
 #include "posvec/Projection.h"
 
@@ -11,6 +12,12 @@ public:
     ~SystemProjection() override = default;
 
     int32_t getCode() const override;
+    // The running step's projection; false: the step prescribes none.
+    void setPrescribed(bool prescribes, int32_t code);
+
+private:
+    bool mPrescribes = false;
+    int32_t mPrescribed = 0;
 };
 
 extern SystemProjection gSystemProjection;

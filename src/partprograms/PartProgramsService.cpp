@@ -10,7 +10,6 @@ class PartProgramsService final : public PartPrograms {
 public:
     void stopProgram() override { gProgramControl.stop(); }
     bool programKeyPress(int32_t key) override { return gProgramControl.keyPress(key); }
-    bool getPrescribedProjection(int32_t& code) override { return gProgramControl.getStepProjection(code); }
     bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
     void runTick() override { gProgramControl.runTick(); }
     void handleRunEvent(int32_t event) override { gProgramControl.handleRunEvent(event); }

@@ -13,6 +13,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramCursor.h"
@@ -240,6 +241,7 @@ void ProgramControl::runTick()
             int32_t code = 0;
             mMoves.stepProjectionValid = step->getFeatureKind(code);
             mMoves.stepProjection = code;
+            gSystemProjection.setPrescribed(mMoves.stepProjectionValid, code);
         }
         CountPtr<ExecuteStepResult> result;
         step->execute(result, run.getRunTick());
@@ -526,5 +528,6 @@ bool ProgramControl::getStepProjection(int32_t& code) const
 void ProgramControl::resetRun()
 {
     mMoves = Moves();
+    gSystemProjection.setPrescribed(false, 0);
     mEdit = EditAside();
 }

@@ -15,6 +15,7 @@
 #include "posvec/PosVec.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "screens/MainState.h"
+#include "services/CoordinateSystem.h"
 #include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -381,11 +382,11 @@ bool DroControl::keyPress(int32_t key)
         if (!gDatum.isValid())
             return true;
         if (mAxis == kQAxis) {
-            gDatum->presetQ(8, &value);
+            coordinateSystem().presetQ(8, &value);
         } else {
             double values[3] = {0.0, 0.0, 0.0};
             values[mAxis] = value;
-            gDatum->preset(mAxis, values[0], values[1], values[2]);
+            coordinateSystem().preset(mAxis, values);
         }
         return true;
     }

@@ -21,6 +21,7 @@
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
 #include "services/Archive.h"
+#include "services/CoordinateSystem.h"
 #include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -218,7 +219,7 @@ int32_t zeroAxisCommand(ParamList& input, ParamList&, ParamList&)
     const int32_t button = readShortOr(input, 0, -1);
     if (button < 0 || button > 3 || !gDatum.isValid())
         return 1;
-    gDatum->zeroAxes(kCodes[button]);
+    coordinateSystem().zeroAxes(kCodes[button]);
     if (isAxisErrorFlagged(button))
         clearAxisErrorFlag(button);
     return 1;

@@ -125,6 +125,7 @@ void TouchScreenCalibrationWindow::accept()
         settings.setTsGridCols(mCols - 2);
     settings.setTsOffsets(mGrid);
     settings.setTsPressure(mPressureSum);
+    applyTouchSettings();
 }
 
 bool TouchScreenCalibrationWindow::touchPress(const ScrPoint& point, int32_t pressure)

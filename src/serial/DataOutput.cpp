@@ -25,6 +25,7 @@
 #include "programs/ProgramStepSend.h"
 #include "screens/PadCommands.h"
 #include "serial/Rs232PortTable.h"
+#include "services/CoordinateSystem.h"
 #include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/ModalWindow.h"
@@ -465,7 +466,7 @@ int32_t zeroTwoEvent(ParamList&, ParamList&)
     CountPtr<Feature> feature;
     const int32_t current = gFeatureList.isValid() ? gFeatureList->getCurrentId() : -1;
     if (current < 0 || !gFeatureList->findById(current, feature) || !feature.isValid()) {
-        gDatum->zeroAxes(3);
+        coordinateSystem().zeroAxes(3);
         return 0;
     }
     // A feature that later features of another coordinate system follow cannot serve for the
@@ -478,7 +479,7 @@ int32_t zeroTwoEvent(ParamList&, ParamList&)
             return 0;
         feature = copy;
     }
-    gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 3);
+    coordinateSystem().zeroOnFeature(feature->getId(), feature->getMathFeat(), 3);
     EVT_SetEventName("Inch / MM State Changed", ParamList());
     gFeatureList->reapplyTolerances();
     ModalWindow::repaintDesktop();

@@ -28,9 +28,16 @@ bool openSerialPort0()
         if (gProgrammingDevice != nullptr)
             gRs232PortTable.attachDevice(gProgrammingDevice, 0, false);
     }
-    if (gSetupSettings.isValid())
-        gSetupSettings->configureSerialPort();
+    applySerialSettings();
     return true;
+}
+
+bool applySerialSettings()
+{
+    if (!gSetupSettings.isValid())
+        return false;
+    const SetupSettings::SerialLine line = gSetupSettings->serialLine();
+    return configureSerialPort0(line.baud, line.dataBits, line.parity, line.stopBits, line.handshake);
 }
 
 bool configureSerialPort0(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits, int32_t handshake)

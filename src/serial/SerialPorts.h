@@ -8,8 +8,10 @@
 // Creates port 0 (read buffer 1024), configures it to 115200 baud 8N1 with RTS/CTS and then to the
 // setup's serial settings. False when the port could not be put into the table.
 bool openSerialPort0();
-// Port 0's line settings (the setup's serial settings); false when refused or not applied.
+// Port 0's line settings; false when refused or not applied.
 bool configureSerialPort0(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits, int32_t handshake);
+// Port 0's line as the setup's serial settings give it; false without the settings or when refused.
+bool applySerialSettings();
 // Received bytes to the devices, then every device's service; neither re-enters itself.
 void serviceSerialPorts();
 // Stops the ports' threads and takes the ports out of the table.

@@ -1,9 +1,7 @@
 #pragma once
-// The unit's devices, as the settings and the geometry below them use them: the touch screen's
-// calibration grid, pressure and cursor, the sound level; the axis motion check before a position
-// read. The devices module answers; until the program installs it the defaults answer as if no
-// device were attached (a hand-over is refused, the counts stay as last handed over) and log once
-// "Devices::<function> not connected".
+// The unit's devices, as the settings below them use them: the touch screen's cursor and the sound
+// level. The devices module answers; until the program installs it the defaults do nothing and log
+// once "Devices::<function> not connected".
 
 #include <cstdint>
 
@@ -11,17 +9,9 @@ class Devices {
 public:
     virtual ~Devices() = default;
 
-    // The touch screen's offset grid of (rows + 2) x (cols + 2) cells; false when no touch screen
-    // took it.
-    virtual bool setTouchOffsets(const uint8_t* grid, int32_t rows, int32_t cols);
-    // The touch screen's pressure threshold; false when no touch screen took it.
-    virtual bool setTouchPressure(int32_t pressure);
     virtual void showTouchCursor(bool show);
     // Sound level 0-10.
     virtual void setSoundVolume(int32_t volume);
-    // The axis motion check, which hands the board's latest counts to the current datum; the datum
-    // runs it before it reads its counts, so that a read between main-loop passes is fresh.
-    virtual void refreshAxisCounts();
 };
 
 // The devices in use; never null. The object is not owned; null puts the defaults back.

@@ -13,8 +13,6 @@ public:
     virtual void stopProgram();
     // The running step's answer to a key; false when no step takes it.
     virtual bool programKeyPress(int32_t key);
-    // The projection the running program's step prescribes; false when none does.
-    virtual bool getPrescribedProjection(int32_t& code);
     // The visible row of the feature list pane is the program cursor's current step.
     virtual bool isProgramCursorRow(int32_t row);
 

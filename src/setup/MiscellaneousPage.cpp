@@ -1,6 +1,7 @@
 #include "setup/MiscellaneousPage.h"
 
 #include "devices/InputEvents.h"
+#include "devices/TouchScreen.h"
 #include "graphicsapi/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
@@ -163,6 +164,7 @@ void SetupCenterMiscellaneousWindow::save()
         s.setTsPressure(n);
     if (typedWhole(value(kTouchZone), n))
         s.setTouchZone(n);
+    applyTouchSettings();
     acceptInput();
     clearChildFocus();
     if (Control* rows = value(kGridRows))
@@ -195,6 +197,7 @@ void SetupCenterMiscellaneousWindow::applyTouchCalibration(const uint8_t* grid, 
         return;
     gSetupSettings->setTsCalibrated();
     gSetupSettings->setTsOffsets(grid);
+    applyTouchSettings();
     if (Control* box = value(kPressure))
         box->setValueText(QuickString(static_cast<int>(pressure)));
 }

@@ -4,6 +4,7 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "probes/windows/OeSetup.h"
+#include "services/AxisBoard.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "string/QuickString.h"
@@ -93,10 +94,12 @@ void SetupCenterOeWindow::save()
     if (gSetupSettings.isValid()) {
         QuickString text;
         // An emptied distance box keeps the stored distance.
-        if (Control* box = field(kDebounceDistance); box != nullptr && typedValue(*box, text))
-            gSetupSettings->setOeDebounceDistance(box->getValue());
+        if (Control* box = field(kDebounceDistance);
+            box != nullptr && typedValue(*box, text) && gSetupSettings->setOeDebounceDistance(box->getValue()))
+            handOeDebounceDistanceToBoard();
         const QuickString time = field(kDebounceTime) != nullptr ? field(kDebounceTime)->getValueText() : QuickString();
-        gSetupSettings->setOeDebounceTime(typedNumber(time));
+        if (gSetupSettings->setOeDebounceTime(typedNumber(time)))
+            handOeDebounceTimeToBoard();
     }
     MagOeData record;
     getCurMagOeData(record);
@@ -112,6 +115,19 @@ void SetupCenterOeWindow::save()
     }
     if (!OeChangeCurMagOeData(record))
         gOtLog << "SetupCenterOeWindow save error\n";
+}
+
+void handOeDebounceDistanceToBoard()
+{
+    int32_t counts = 0;
+    if (gSetupSettings.isValid() && axisBoard().isCncBoard() && gSetupSettings->getOeDebounceCounts(counts))
+        axisBoard().setOpticalEdgeDebounceDistance(counts);
+}
+
+void handOeDebounceTimeToBoard()
+{
+    if (gSetupSettings.isValid())
+        axisBoard().setOpticalEdgeDebounceTime(gSetupSettings->getOeDebounceTime());
 }
 
 CountPtr<Control> makeOpticalEdgeValuesPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterOeWindow); }

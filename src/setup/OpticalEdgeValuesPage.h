@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+// The stored debounce distance and time handed to the board in use, as a save does: a CNC board
+// takes the distance in counts.
+void handOeDebounceDistanceToBoard();
+void handOeDebounceTimeToBoard();
+
 class SetupCenterOeWindow : public SetupPage {
 public:
     enum Field : int32_t {

@@ -1,6 +1,7 @@
 #include "setup/PortsPage.h"
 
 #include "misc/SetupSettings.h"
+#include "services/Serial.h"
 #include "setup/PageParts.h"
 #include "string/QuickString.h"
 #include "ui/DeepControl.h"
@@ -121,7 +122,8 @@ void SetupCenterPortsWindow::save()
     delay(PortValue::kEocDelay, [&s](int32_t d) { s.setEOCDelay(d); });
     delay(PortValue::kEolDelay, [&s](int32_t d) { s.setEOLDelay(d); });
     choice(PortValue::kSendOnEdge, s.getSendOnEdge(), [&s](const QuickString& t) { s.setSendOnEdge(t); });
-    s.configureSerialPort();
+    const SetupSettings::SerialLine line = s.serialLine();
+    serial().configureSerialPort(line.baud, line.dataBits, line.parity, line.stopBits, line.handshake);
 }
 
 CountPtr<Control> makePortsPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterPortsWindow); }

@@ -1,5 +1,6 @@
 #include "setup/SupervisorPage.h"
 
+#include "features/PartModelService.h"
 #include "graphicsapi/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "programs/ProgramManager.h"
@@ -115,8 +116,8 @@ void SetupCenterSupervisorWindow::save()
     SetupSettings& settings = *gSetupSettings;
     const PasswordRecord before = storedPasswordRecord();
     settings.setKeepPrivs(QuickString(choiceToStore(*mKeepPrivileges, settings.getKeepPrivs())));
-    if (mTyped)
-        settings.setPassword(String(mPassword->getValueText().c_str()));
+    if (mTyped && settings.setPassword(String(mPassword->getValueText().c_str())))
+        addTestPointFeatures();
     settings.setLockSetup(QuickString(choiceToStore(*mLockSetup, settings.getLockSetup())));
     gProgramManager.setLocked(mLockPrograms->getValueText().toLong() != 0);
     if (!(storedPasswordRecord() == before))

@@ -1,6 +1,6 @@
-// What the settings ask of the devices above them: the touch screen's offsets and pressure; what
-// the geometry asks of them: the axis motion check before a position read and the local time of
-// an image's capture; and the clock chip of this host.
+// What the settings ask of the devices above them: the touch screen's cursor and the sound level;
+// what the geometry asks of them: the local time of an image's capture; and the clock chip of this
+// host.
 #include "tarvo/Wiring.h"
 
 #include "devices/Clock.h"

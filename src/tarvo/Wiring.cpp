@@ -17,7 +17,6 @@ const Wiring kWirings[] = {
     {"Devices", installDeviceLinks, restoreDeviceLinks},
     {"AxisBoard", installBoardLinks, restoreBoardLinks},
     {"Toolkit", installUiLinks, restoreUiLinks},
-    {"Geometry", installGeometryLinks, restoreGeometryLinks},
     {"CoordinateSystem", installDatumLinks, restoreDatumLinks},
     {"PartModel", installFeatureLinks, restoreFeatureLinks},
     {"ErrorCorrection", installCorrectionLinks, restoreCorrectionLinks},

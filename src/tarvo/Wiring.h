@@ -20,8 +20,6 @@ void installBoardLinks();
 void restoreBoardLinks();
 void installUiLinks();
 void restoreUiLinks();
-void installGeometryLinks();
-void restoreGeometryLinks();
 void installDatumLinks();
 void restoreDatumLinks();
 void installFeatureLinks();

@@ -1,9 +1,9 @@
 #include "DeviceFixture.h"
 
+#include "geometry/Datum.h"
 #include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"
-#include "support/fakes/GeometryFake.h"
 
 namespace {
 
@@ -13,6 +13,8 @@ protected:
     {
         mOldUnitState = gUnitState;
         DeviceTest::SetUp();
+        mOldDatum = gDatum;
+        gDatum = new Datum;
         ASSERT_TRUE(initializeHardware());
         // The main screens are up; the box's own loop runs further checks while it is open.
         testUnit().setMainScreensBuilt(true);
@@ -33,9 +35,11 @@ protected:
     void TearDown() override
     {
         testUnit().play(mOldUnitState);
+        gDatum = mOldDatum;
         DeviceTest::TearDown();
     }
-    GeometryFake mGeometry;
+    static double datumCount(int32_t axis) { return gDatum->getAxisCounts(axis); }
+    CountPtr<Datum> mOldDatum;
     FeaturePaneFake mPane;
     UnitState mOldUnitState;
 };
@@ -88,8 +92,8 @@ TEST_F(AxisMotionTest, countsReachTheCoordinateSystem)
     board()->setCount(0, 123);
     board()->setCount(3, -7);
     checkAxisMotion();
-    EXPECT_EQ(mGeometry.raw[0], 123.0);
-    EXPECT_EQ(mGeometry.raw[3], -7.0);
+    EXPECT_EQ(datumCount(0), 123.0);
+    EXPECT_EQ(datumCount(3), -7.0);
 }
 
 TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
@@ -172,7 +176,7 @@ TEST_F(AxisMotionTest, aFailedCountReadIsNotTakenForAMove)
     checkAxisMotion();
     EVT_ProcessEvents();
     EXPECT_TRUE(raisedEvents().empty());
-    EXPECT_EQ(mGeometry.raw[0], 500.0);
+    EXPECT_EQ(datumCount(0), 500.0);
     EXPECT_FALSE(isAxisErrorFlagged(0));
 }
 

@@ -1,5 +1,9 @@
 #include "DeviceFixture.h"
 
+#include "misc/SetupSettings.h"
+#include "storage/SramApi.h"
+#include "support/TestSupport.h"
+
 #include <cstring>
 
 namespace {
@@ -115,6 +119,34 @@ TEST_F(TouchScreenTest, theOffsetsGridCorrectsPointsInsideIt)
         EXPECT_EQ(px, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(py, c.wantY) << c.x << "," << c.y;
     }
+}
+
+// Storing the calibration hands nothing over; the hand-over after it gives the touch screen the
+// stored grid and pressure. Without a touch screen the refusal is logged and the values stay stored.
+TEST_F(TouchScreenTest, theStoredCalibrationReachesTheTouchScreenWhenHandedOver)
+{
+    SetupSettings& settings = *gSetupSettings;
+    settings.setTsGridRows(3);
+    settings.setTsGridCols(3);
+    const std::vector<uint8_t> grid = uniformGrid(5, 5, 100, 10, 0);
+    settings.setTsOffsets(grid.data());
+    settings.setTsPressure(4500);
+    int32_t x = 150, y = 250;
+    gTsManager->correctPoint(x, y);
+    EXPECT_EQ(x, 150) << "storing hands nothing over";
+    EXPECT_NE(gTouchScreenDevice->pressure(), 4500);
+
+    EXPECT_TRUE(applyTouchSettings());
+    gTsManager->correctPoint(x, y);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(gTsManager->rows(), 5);
+    EXPECT_EQ(gTouchScreenDevice->pressure(), 4500);
+
+    shutdownHardware();
+    LogCapture log;
+    EXPECT_FALSE(applyTouchSettings());
+    EXPECT_TRUE(log.contains("Unable to write settings to hardware"));
+    EXPECT_EQ(sramRead(1, "TsPressure", int32_t(0)), 4500);
 }
 
 TEST_F(TouchScreenTest, correctionInterpolatesBetweenGridPoints)

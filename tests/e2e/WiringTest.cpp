@@ -42,6 +42,7 @@
 #include "cnc/Zoom.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
+#include "devices/AxisMotion.h"
 #include "devices/Clock.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DevicesService.h"
@@ -64,7 +65,6 @@
 #include "features/view/FeatureView.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
-#include "geometry/GeometryService.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
@@ -136,13 +136,13 @@
 #include "serial/Rs232PortHandler.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
+#include "serial/SerialPorts.h"
 #include "serial/SerialService.h"
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
 #include "services/CoordinateSystem.h"
 #include "services/Devices.h"
 #include "services/ErrorCorrection.h"
-#include "services/Geometry.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -163,6 +163,7 @@
 #include "setup/HeaderPage.h"
 #include "setup/MiscellaneousPage.h"
 #include "setup/NlecPage.h"
+#include "setup/OpticalEdgeValuesPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/SlecPage.h"
 #include "storage/File.h"
@@ -285,9 +286,12 @@ void touchPressureReachesTheDevice()
     EXPECT_EQ(&devices(), &devicesService());
     ASSERT_NE(gTouchScreenDevice, nullptr);
     const int32_t before = gSetupSettings->getTsPressure();
+    EXPECT_EQ(gTouchScreenDevice->pressure(), before) << "the start-up handed the stored pressure over";
     gSetupSettings->setTsPressure(before + 123);
+    EXPECT_TRUE(applyTouchSettings());  // as the setup page's save does
     EXPECT_EQ(gTouchScreenDevice->pressure(), before + 123);
     gSetupSettings->setTsPressure(before);
+    EXPECT_TRUE(applyTouchSettings());
 }
 
 // Texts of the settings come from the language tables.
@@ -372,12 +376,14 @@ void devicesReachTheBoardInUse()
     EXPECT_EQ(counts[1], 0);
     EXPECT_EQ(second[0], 1000);
     EXPECT_FALSE(errors[0]);
-    // A position read between main-loop passes takes the board's latest counts: the datum asks
-    // the devices for the axis motion check through the wiring.
+    // A position read moves nothing; the main-loop step's axis motion check hands the board's
+    // latest counts to the datum.
     ASSERT_TRUE(gDatum.isValid());
     gDatum->setAxisCount(0, -5.0);
     PosVec stage;
     gCoordinateConverter.getStagePosition(stage);
+    EXPECT_EQ(gDatum->getAxisCounts(0), -5.0);
+    serviceAxisMotion();
     EXPECT_EQ(gDatum->getAxisCounts(0), 1000.0);
     stageButton(HostEvent::MouseDown, cx, cy);
     stageButton(HostEvent::MouseUp, cx, cy);
@@ -395,8 +401,8 @@ void boardWarningsAreTheHostsBoxes()
     EXPECT_EQ(host->warningBoxes().back(), "PciManBd::checkEncoderVoltages: Unable to read +12 Volts");
 }
 
-// The encoder and optical-edge setters write straight through to the board in use: its commands
-// reach the hardware access, as the datagram trace shows.
+// The encoder setters write straight through to the board in use, and the setup page hands it the
+// optical edge's debounce: the commands reach the hardware access, as the datagram trace shows.
 void encoderSettingsReachTheBoard()
 {
     ASSERT_NE(gAxisBdHw, nullptr);
@@ -407,6 +413,7 @@ void encoderSettingsReachTheBoard()
     s.setGain90Deg(0, 140);
     s.setOffset0Deg(3, 500);
     s.setOeDebounceTime(0.05);
+    handOeDebounceTimeToBoard();
     gAxisBdHw->setDatagramTrace(false);
     for (const char* line :
          {"0 Sent Cmd: Set Z Analog or TTL Scale Data: 1", "0 Sent Cmd: Set Y Impedence Data: 5",
@@ -538,10 +545,11 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(gProgramManager.isRunning());
     EXPECT_FALSE(partPrograms().isTargetInEdgeView()) << "nothing measured, no edge awaited";
     EXPECT_TRUE(gUnitState.programRunning());
-    int32_t prescribed = -1;
+    // The run publishes the step's projection, which a three-dimensional machine measures in.
     int32_t held = -1;
-    EXPECT_EQ(partPrograms().getPrescribedProjection(prescribed), gProgramControl.getStepProjection(held));
-    EXPECT_EQ(prescribed, held);
+    if (gProgramControl.getStepProjection(held) && gSystemConfig.isFull3D()) {
+        EXPECT_EQ(gSystemProjection.getCode(), held);
+    }
     ParamList move;
     for (uint32_t i = 0; i < 4; ++i)
         move.setDouble(i, 0.0);
@@ -1067,14 +1075,15 @@ void datumZeroIsTheOperations()
     const int32_t before = datum.before;
     PosVec start, dro;
     gCoordinateConverter.getCursorPartPosition(start);
-    gDatum->preset(0, 12.5, 0.0, 0.0);
+    const double values[3] = {12.5, 0.0, 0.0};
+    coordinateSystem().preset(0, values);
     EXPECT_NE(gCurrentRefFrame, before);
     gCoordinateConverter.getCursorPartPosition(dro);
     EXPECT_NEAR(dro.x(), 12.5, 1e-9);
     EXPECT_NEAR(dro.y(), start.y(), 1e-9);
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, before);
-    gDatum->zeroAxes(0);
+    coordinateSystem().zeroAxes(0);
     EXPECT_NE(gCurrentRefFrame, before);
     gCoordinateConverter.getCursorPartPosition(dro);
     EXPECT_NEAR(dro.x(), 0.0, 1e-9);
@@ -1096,7 +1105,7 @@ void datumZeroesOnAListedFeature()
     circle->setCenterPos(PosVec(12, 5, 3));
     feature->setMathFeat(CountPtr<MathFeat>(circle));
     gFeatureList->add(feature);
-    EXPECT_TRUE(gDatum->zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
+    EXPECT_TRUE(coordinateSystem().zeroOnFeature(feature->getId(), feature->getMathFeat(), 7));
     ASSERT_TRUE(findCurrentRefFrame(frame));
     EXPECT_NEAR(frame->getOrigin().x(), 12.0, 1e-9);
     EXPECT_NEAR(frame->getOrigin().z(), 0.0, 1e-9);
@@ -1338,22 +1347,28 @@ void mainScreensAnswerTheirUsers()
     EXPECT_TRUE(gUnitState.autoDroEnabled());
     testUnit().setMeasuring(true);
     EXPECT_TRUE(gUnitState.measuring());
-    // The axis motion's readings reach the current datum.
-    EXPECT_EQ(&geometry(), &geometryService());
-    EXPECT_TRUE(geometry().hasCurrentDatum());
+    // The axis motion's readings reach the current datum, which a position read does not move.
+    ASSERT_TRUE(gDatum.isValid());
     const double count = gDatum->getAxisCounts(0);
-    geometry().setDatumRawAxisValue(0, count + 40.0);
-    EXPECT_EQ(gDatum->getAxisCounts(0), count + 40.0);
-    geometry().setDatumRawAxisValue(0, count);
+    gDatum->setAxisCount(0, count + 40.0);
+    PosVec read;
+    gDatum->getAxisPosition(read);
+    EXPECT_EQ(gDatum->getAxisCounts(0), count + 40.0) << "a position read moves nothing";
+    checkAxisMotion();
+    EXPECT_EQ(gDatum->getAxisCounts(0), count) << "the main-loop step's check hands the board's count over";
 
     gPointsEntered = 4;
     const CountPtr<ProbedPointList> before = gMeasurement.points;
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
-    CountPtr<RefFrame> current;
-    ASSERT_TRUE(findCurrentRefFrame(current));
-    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame(current))));
+    // A preset of X to the value it shows installs a new frame with the DRO unchanged.
+    const int32_t frameBefore = gCurrentRefFrame;
+    PosVec dro;
+    gCoordinateConverter.getCursorPartPosition(dro);
+    const double values[3] = {dro.x(), 0.0, 0.0};
+    coordinateSystem().preset(0, values);
+    EXPECT_EQ(gCurrentRefFrame, frameBefore + 1);
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_TRUE(gMeasurement.points.isValid() && &*gMeasurement.points != (before.isValid() ? &*before : nullptr));
     EXPECT_TRUE(side->isDirty());
@@ -2191,7 +2206,8 @@ void serialPortsAnswerTheHost()
     serial().configureSerialPort(9600, 7, 2, 1, 0);
     EXPECT_EQ(port->getBaudRate(), 9600);
     EXPECT_EQ(port->getParity(), 2);
-    gSetupSettings->configureSerialPort();
+    applySerialSettings();
+    EXPECT_EQ(port->getBaudRate(), gSetupSettings->serialLine().baud) << "back to the setup's line";
     // An emulated port receives nothing, so its writer thread never fills this ring: the test may.
     const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
     auto fileText = [&] {
@@ -3068,7 +3084,7 @@ void runAndCheckTheProgram()
         ADD_FAILURE() << "a provider exists but is not connected: " << function;
     // Back to the defaults at shut-down.
     EXPECT_FALSE(axisBoard().isCncBoard());
-    EXPECT_FALSE(devices().setTouchPressure(3000)) << "without the devices no touch screen takes it";
+    EXPECT_FALSE(applyTouchSettings()) << "without the devices no touch screen takes it";
 }
 
 // The program runs once for all the wiring's tests; the run's own checks (start-up, shut-down,

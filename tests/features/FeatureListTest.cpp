@@ -1,6 +1,8 @@
 #include "FeatureFixture.h"
 
+#include "features/PartModelService.h"
 #include "geometry/Datum.h"
+#include "geometry/MathPoint.h"
 
 #include <string>
 
@@ -114,6 +116,21 @@ TEST_F(ListTest, aFullListShowsItsMessageAndDropsTheFeature)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0] == "Featurelistfull" || shown[0].find("feature list is full") != std::string::npos)
         << shown[0];
+}
+
+// The supervisor's test code fills the list with a thousand points at known places.
+TEST_F(ListTest, theTestFillAddsAThousandPointsInOrder)
+{
+    addTestPointFeatures();
+    ASSERT_EQ(list().getCount(), 1000);
+    for (int32_t index : {0, 999}) {
+        CountPtr<Feature> point;
+        ASSERT_TRUE(list().getAt(index, point));
+        const PosVec& at = static_cast<const MathPoint&>(*point->getMathFeat()).getPos();
+        EXPECT_EQ(at.x(), double(index));
+        EXPECT_EQ(at.y(), double(index + 1));
+        EXPECT_EQ(at.z(), double(index + 2));
+    }
 }
 
 TEST_F(ListTest, removingAFeatureUnmarksAllAndRaisesTheListEvent)

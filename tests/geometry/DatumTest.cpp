@@ -102,8 +102,8 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     EXPECT_EQ(b->getId(), 3);
     EXPECT_EQ(gCurrentRefFrame, 3);
     EXPECT_EQ(datum.getUcsFrameId(0), 3);
-    EXPECT_EQ(measurement.newPointLists, 2);  // a new frame discards the points of the measurement
-    EXPECT_EQ(screen.dirtied, (std::vector<int16_t>{WID_LEFT_SIDE, WID_LEFT_SIDE})) << "the side pane shows the frame";
+    EXPECT_EQ(measurement.newPointLists, 0) << "the caller above tells the measurement";
+    EXPECT_TRUE(screen.dirtied.empty()) << "and the panes";
 
     // A saved coordinate system on frame 1 made current again: the next frame must not reuse 2.
     gCurrentRefFrame = 1;

@@ -26,12 +26,20 @@ run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not de
          ${CMAKE_COMMAND} --build ${WORK} --target tarvo_undeclared)
 # base asks top through its service, as a lower module does; caller lies above top and must call it.
 run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
-run_step(FALSE "Caller.cpp:3: calls chime\\(\\), the service of top, which does not lie above caller"
-         ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
-# That ask closes a cycle of two modules, one more than the planted limits allow.
-run_step(FALSE "folders-in-cycles is 2, above the stored maximum 1"
-         ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
-         --components --limits ${PLANTED}/limits.txt)
+# Each form of use is refused: a call, a call of the qualified name, a reference held from the
+# accessor, and one taken in braces.
+foreach(line 3 4 7 12)
+  run_step(FALSE "Caller.cpp:${line}: calls chime\\(\\), the service of top, which does not lie above caller"
+           ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
+endforeach()
+# base's call and held's reference each close a cycle with top: three modules where the planted
+# limits, which leave the reference out, allow two.
+set(components ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
+    --components --limits ${PLANTED}/limits.txt)
+foreach(figure "folders-in-cycles is 3, above the stored maximum 2" "largest-cycle is 3, above the stored maximum 2"
+               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 2, above the stored maximum 1")
+  run_step(FALSE "${figure}" ${components})
+endforeach()
 
 # Configured again in the same tree, which spares the compiler checks.
 run_step(FALSE "Module upward uses top, which does not lie below it" ${configure} -DPLANT_UPWARD_USE=ON)

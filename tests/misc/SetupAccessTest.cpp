@@ -136,13 +136,13 @@ TEST_F(SetupAccessTest, crosshairCodeRunsTheCalibrationAndChangesNothing)
     EXPECT_EQ(storedPassword(), before);
 }
 
-TEST_F(SetupAccessTest, testFeatureCodeFillsTheFeatureListAtLevelZero)
+TEST_F(SetupAccessTest, testFeatureCodeAsksForTheFillAtLevelZero)
 {
     loadAll();
-    settings().setPassword(kLevel2);
-    settings().setPassword(kTestFeatures);
+    EXPECT_FALSE(settings().setPassword(kLevel2));
+    EXPECT_TRUE(settings().setPassword(kTestFeatures));
     EXPECT_EQ(level(), 0);
-    EXPECT_EQ(pane.points.size(), 1000u);
+    EXPECT_TRUE(pane.points.empty()) << "the caller fills the list";
 }
 
 TEST_F(SetupAccessTest, leavingSetupDropsTheLevelUnlessPrivilegesAreKept)

@@ -1,5 +1,4 @@
 #include "MiscTestSupport.h"
-#include "support/fakes/RecordingSerial.h"
 
 #include <cmath>
 
@@ -110,39 +109,38 @@ TEST_F(SetupMeasureKeysTest, rangeSettersStoreOnlyValuesInsideTheirRange)
     EXPECT_EQ(settings().isPointFiltrationEnabled(), 1);
 }
 
-TEST_F(SetupMeasureKeysTest, opticalEdgeDebounceReachesACncBoardInCounts)
+TEST_F(SetupMeasureKeysTest, opticalEdgeDebounceIsStoredAndCountedInXSteps)
 {
     loadAll();
     board.cnc = true;
+    board.calls.clear();
     struct Case {
         double distance;
-        const char* call;
+        int32_t counts;
     };
-    const Case cases[] = {
-        {0.001, "oeDistance 2"}, {0.0021, "oeDistance 4"}, {0.0, "oeDistance 2"}, {1e12, "oeDistance 2147483647"}};
+    const Case cases[] = {{0.001, 2}, {0.0021, 4}, {0.0, 2}, {1e12, 2147483647}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        board.calls.clear();
-        settings().setOeDebounceDistance(c.distance);
-        EXPECT_EQ(board.calls, (std::vector<std::string>{c.call}));
+        EXPECT_TRUE(settings().setOeDebounceDistance(c.distance));
+        int32_t counts = 0;
+        EXPECT_TRUE(settings().getOeDebounceCounts(counts));
+        EXPECT_EQ(counts, c.counts);
         EXPECT_DOUBLE_EQ(sramRead(7, "OeDebDistance", -1.0), c.distance);
     }
 
-    board.calls.clear();
-    settings().setOeDebounceDistance(-0.5);
-    settings().setOeDebounceDistance(std::nan(""));
-    settings().setOeDebounceTime(-1.0);
-    EXPECT_TRUE(board.calls.empty());
+    EXPECT_FALSE(settings().setOeDebounceDistance(-0.5));
+    EXPECT_FALSE(settings().setOeDebounceDistance(std::nan("")));
+    EXPECT_FALSE(settings().setOeDebounceTime(-1.0));
     EXPECT_DOUBLE_EQ(settings().getOeDebounceDistance(), 1e12);
 
-    settings().setOeDebounceTime(0.5);
-    EXPECT_FALSE(board.callsStartingWith("oeTime 0.5").empty());
+    EXPECT_TRUE(settings().setOeDebounceTime(0.5));
     EXPECT_DOUBLE_EQ(sramRead(7, "OeDebTime", 0.0), 0.5);
 
-    board.cnc = false;
-    board.calls.clear();
-    settings().setOeDebounceDistance(0.1);
-    EXPECT_TRUE(board.calls.empty());
+    settings().setEncoderResolution(0, 0.0);
+    int32_t counts = -1;
+    EXPECT_FALSE(settings().getOeDebounceCounts(counts)) << "no resolution to count in";
+    EXPECT_EQ(counts, -1);
+    EXPECT_TRUE(board.calls.empty()) << "the settings hand nothing to the board";
 }
 
 TEST_F(SetupMeasureKeysTest, squarenessAccessorsTakePlanesOneToThree)
@@ -183,10 +181,9 @@ TEST_F(SetupMeasureKeysTest, createFeatureValuesStayInMemoryOnly)
     EXPECT_DOUBLE_EQ(settings().getCircleX(), 0.0);
 }
 
-TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
+TEST_F(SetupMeasureKeysTest, serialLineComesFromTheCodes)
 {
     loadAll();
-    RecordingSerial port;
     struct Case {
         const char* baud;
         const char* word;
@@ -208,9 +205,10 @@ TEST_F(SetupMeasureKeysTest, serialPortIsConfiguredFromTheCodes)
         settings().setWordLength(c.word);
         settings().setParity(c.parity);
         settings().setStopBits(c.stop);
-        port.lines.clear();
-        EXPECT_TRUE(settings().configureSerialPort());
-        EXPECT_EQ(port.lines, (std::vector<std::string>{c.call}));
+        const SetupSettings::SerialLine line = settings().serialLine();
+        EXPECT_EQ(std::to_string(line.baud) + " " + std::to_string(line.dataBits) + " " + std::to_string(line.parity) +
+                      " " + std::to_string(line.stopBits) + " " + std::to_string(line.handshake),
+                  c.call);
     }
 }
 

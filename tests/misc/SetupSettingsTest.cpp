@@ -72,8 +72,7 @@ TEST_F(SetupSettingsTest, emptyImageGivesDefaultsAndStoresWhatTheLoadApplies)
     uint32_t size = 0;
     EXPECT_FALSE(gSramManager->getDataSize(1, "Contrast", size));  // read only
 
-    EXPECT_TRUE(links.has("touchOffsets 3x3"));
-    EXPECT_TRUE(links.has("touchPressure 3000"));
+    EXPECT_FALSE(links.hasPrefix("touch")) << "the touch screen takes its calibration from the devices";
     EXPECT_TRUE(links.has("cursor 0"));
     EXPECT_TRUE(board.has("encoderType 3 1"));
     EXPECT_TRUE(board.has("gain 2 1 128"));
@@ -264,54 +263,17 @@ TEST_F(SetupSettingsTest, touchGridSizeBelowThreeLoadsAsThreeAndIsWrittenBack)
     EXPECT_EQ(sramRead(1, "TsGridRows", int32_t(0)), 3);
 }
 
-TEST_F(SetupSettingsTest, touchOffsetsAreCopiedStoredAndHandedOver)
+TEST_F(SetupSettingsTest, touchOffsetsAreCopiedAndStored)
 {
     loadAll();
     std::vector<uint8_t> grid(SetupSettings::kTsOffsetsSize);
     for (std::size_t i = 0; i < grid.size(); ++i)
         grid[i] = uint8_t(i * 7);
-    links.calls.clear();
     settings().setTsOffsets(grid.data());
     settings().setTsOffsets(nullptr);
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"touchOffsets 3x3"}));
     restart();
     ASSERT_NE(settings().getTsOffsets(), nullptr);
     EXPECT_EQ(std::memcmp(settings().getTsOffsets(), grid.data(), grid.size()), 0);
-}
-
-// A touch hand-over that no touch screen took is logged and the value stays stored; without the
-// devices (the default) nothing takes it either.
-TEST_F(SetupSettingsTest, refusedTouchHandOversAreLoggedAndStayStored)
-{
-    loadAll();
-    std::vector<uint8_t> grid(SetupSettings::kTsOffsetsSize, 9);
-    struct Case {
-        const char* name;
-        bool withDevice;
-        bool accept;
-        bool logged;
-    } cases[] = {
-        {"taken", true, true, false},
-        {"refused", true, false, true},
-        {"no device", false, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        links.acceptTouch = c.accept;
-        std::optional<ScopedService<Devices>> noDevice;
-        if (!c.withDevice)
-            noDevice.emplace(nullptr, devices, setDevices);
-        for (int which = 0; which < 2; ++which) {
-            LogCapture log;
-            if (which == 0)
-                settings().setTsPressure(4500);
-            else
-                settings().setTsOffsets(grid.data());
-            EXPECT_EQ(log.contains(": Unable to write settings to hardware"), c.logged) << which;
-        }
-        noDevice.reset();
-        EXPECT_EQ(sramRead(1, "TsPressure", int32_t(0)), 4500);
-    }
 }
 
 TEST_F(SetupSettingsTest, singleDisplayModeHoldsWhileAProgramRuns)

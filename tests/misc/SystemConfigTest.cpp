@@ -149,12 +149,4 @@ TEST_F(SystemConfigTest, failedWriteLogsTheKeyAndKeepsTheValue)
     EXPECT_EQ(gSystemConfig.getCameraType(), 7);
 }
 
-TEST_F(SystemConfigTest, testFeatureFillAddsAThousandPoints)
-{
-    gSystemConfig.createTestFeatures();
-    ASSERT_EQ(pane.points.size(), 1000u);
-    EXPECT_EQ(pane.points[0], (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(pane.points[999], (std::vector<double>{999, 1000, 1001}));
-}
-
 }  // namespace

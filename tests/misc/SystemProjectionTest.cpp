@@ -1,7 +1,6 @@
 #include "MiscTestSupport.h"
 
 #include "support/ScopedUnitState.h"
-#include "support/fakes/PartProgramsFake.h"
 
 namespace {
 
@@ -23,16 +22,15 @@ TEST_F(SystemProjectionTest, runningStepPrescribesTheCodeOnlyOnThreeDimensionalM
         {"3D machine, step prescribes nothing", true, true, false, Projection::kXY},
         {"3D machine, no program", true, false, true, Projection::kXY},
     };
-    PartProgramsFake programs;
-    programs.projection = Projection::kYZ;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSystemConfig.setFull3D(c.full3D);
         testUnit().setProgram(c.running ? kProgramRunning : kProgramIdle);
-        programs.hasProjection = c.prescribed;
+        gSystemProjection.setPrescribed(c.prescribed, Projection::kYZ);
         gSystemProjection.setCode(Projection::kXY);
         EXPECT_EQ(gSystemProjection.getCode(), c.expected);
     }
+    gSystemProjection.setPrescribed(false, 0);
 }
 
 TEST_F(SystemProjectionTest, setupLoadOnThreeDimensionalMachineSetsNoProjection)

@@ -10,14 +10,18 @@ in the services folder, answered by the module whose class derives from it); a m
 answering module's layer or above calls it directly, so its call of the accessor is refused, save
 the calls the stored limits still allow.
 
-The module graph has an edge for every include of another module's header and every call of
-another module's service accessor. Its strongly connected components show which modules cannot be
-built, read or tested apart; the limits file stores the most top folders of src/ with a module in
-a cycle and module pairs that know each other both ways, and a tree above either is refused.
+A module uses a service where it calls its accessor (`video().fn`, `::video().fn`) or holds a
+reference from it (`Video& v = video();`, `auto& v{video()}`); a held reference counts as a call.
+
+The module graph has an edge for every include of another module's header and every use of another
+module's service. Its strongly connected components show which modules cannot be built, read or
+tested apart; the limits file stores the most modules in the largest component and on cycles, top
+folders of src/ with a module on a cycle, module pairs that know each other both ways and service
+uses of a higher module, and a tree above any is refused. --detail lists the pairs and the uses.
 
     layercheck.py --table FILE --root SRC --module FOLDER [--limits FILE] [--stamp FILE]   one module
     layercheck.py --table FILE --root SRC --all [--limits FILE]                            every module
-    layercheck.py --table FILE --root SRC --components [--limits FILE]                     the graph
+    layercheck.py --table FILE --root SRC --components [--limits FILE] [--detail]          the graph
 """
 import argparse
 import os
@@ -109,8 +113,11 @@ class Tree:
                         for match in derives.finditer(line):
                             answers.setdefault(match.group(1), folder)
             self.provider = {a: answers[c] for a, c in interfaces.items() if c in answers}
-        self.call = re.compile(r'(?<![\w.>:])(%s)\(\)\s*\.' % '|'.join(sorted(self.provider))) \
-            if self.provider else None
+        # A use of a service: a call through its accessor (`video().fn`, `::video().fn`) or a reference
+        # held from it (`Video& v = video();`, `auto& v{::video()}`), through which the calls go.
+        names = '|'.join(sorted(self.provider))
+        self.call = re.compile(r'(?:(?<![\w.>:])(?:::)?(%s)\(\)\s*\.|&\s*\w+\s*[={]\s*(?:::)?(%s)\(\)\s*[;}])'
+                               % (names, names)) if self.provider else None
 
     def source(self, path):
         if path not in self.lines:
@@ -121,7 +128,8 @@ class Tree:
         return next((f for f in self.by_length if header.startswith(f + '/')), None)
 
     def uses_of(self, folder):
-        """Yields (line, number, path, kind, other module, text) for each include and service call."""
+        """Yields (path, number, kind, what, text) for each include (what: its match) and service use
+        (what: the accessor)."""
         for path in self.files[folder]:
             for number, line in enumerate(self.source(path), 1):
                 match = INCLUDE.match(line)
@@ -130,7 +138,7 @@ class Tree:
                     continue
                 if self.call:
                     for call in self.call.finditer(line):
-                        yield path, number, 'call', call, line
+                        yield path, number, 'call', call.group(1) or call.group(2), line
 
     def where(self, path, number):
         return '%s:%d' % (os.path.relpath(path, os.path.dirname(self.root)), number)
@@ -145,7 +153,7 @@ class Tree:
                         continue
                     other = self.owner(match.group(2))
                 else:
-                    other = self.provider[match.group(1)]
+                    other = self.provider[match]
                 if other is None or other == folder or other not in graph:
                     continue
                 counts = graph[folder].setdefault(other, [0, 0])
@@ -160,9 +168,9 @@ def check_module(tree, folder, allowed):
     for path, number, kind, match, _ in tree.uses_of(folder):
         where = tree.where(path, number)
         if kind == 'call':
-            provider = tree.provider[match.group(1)]
+            provider = tree.provider[match]
             if tree.level[provider] <= tree.level[folder]:
-                upward.setdefault(provider, []).append((where, match.group(1)))
+                upward.setdefault(provider, []).append((where, match))
             continue
         header = match.group(2)
         if PLATFORM_HEADERS.search(header):
@@ -228,7 +236,18 @@ def strong_components(order, graph):
     return sorted(components, key=lambda c: position[c[0]])
 
 
-def report_components(tree, figures):
+def upward_calls(tree):
+    """Caller -> provider -> the service uses of a caller that lies below the module answering them."""
+    calls = {}
+    for folder in tree.order:
+        for path, number, kind, accessor, _ in tree.uses_of(folder):
+            if kind == 'call' and tree.level[tree.provider[accessor]] > tree.level[folder]:
+                places = calls.setdefault(folder, {}).setdefault(tree.provider[accessor], [])
+                places.append('%s %s()' % (tree.where(path, number), accessor))
+    return calls
+
+
+def report_components(tree, figures, detail):
     graph = tree.edges()
     components = strong_components(tree.order, graph)
     cycles = [c for c in components if len(c) > 1]
@@ -238,12 +257,23 @@ def report_components(tree, figures):
     folders = {m.split('/')[0] for c in cycles for m in c}
     both_ways = sorted((a, b) for a in graph for b in graph[a]
                        if tree.level[a] < tree.level[b] and a in graph[b])
-    measured = {'folders-in-cycles': len(folders), 'two-way-pairs': len(both_ways)}
-    print('layercheck: %d modules, %d strongly connected components of includes and service calls; '
-          '%d modules (%d top folders) in cycles, %d module pairs that know each other both ways'
-          % (len(tree.order), len(components), in_cycles, len(folders), len(both_ways)))
+    upward = upward_calls(tree)
+    sites = sum(len(p) for providers in upward.values() for p in providers.values())
+    measured = {'largest-cycle': max((len(c) for c in cycles), default=0), 'modules-in-cycles': in_cycles,
+                'folders-in-cycles': len(folders), 'two-way-pairs': len(both_ways), 'upward-call-sites': sites}
+    print('layercheck: %d modules, %d strongly connected components of includes and service uses; '
+          '%d modules (%d top folders) in cycles, the largest of %d; %d module pairs that know each other '
+          'both ways; %d service uses of a higher module'
+          % (len(tree.order), len(components), in_cycles, len(folders), measured['largest-cycle'],
+             len(both_ways), sites))
     for component in cycles:
         print('layercheck:   cycle of %d: %s' % (len(component), ' '.join(component)))
+    if detail:
+        for a, b in both_ways:
+            print('layercheck:   both ways: %s %s' % (a, b))
+        for folder in tree.order:
+            for provider, places in sorted(upward.get(folder, {}).items(), key=lambda p: tree.level[p[0]]):
+                print('layercheck:   %s asks %s at %d: %s' % (folder, provider, len(places), ', '.join(places)))
     faults = []
     for name, value in measured.items():
         if name in figures and value > figures[name]:
@@ -262,6 +292,7 @@ def main():
     parser.add_argument('--module')
     parser.add_argument('--all', action='store_true')
     parser.add_argument('--components', action='store_true')
+    parser.add_argument('--detail', action='store_true')
     parser.add_argument('--limits')
     parser.add_argument('--stamp')
     args = parser.parse_args()
@@ -269,7 +300,7 @@ def main():
     figures, allowed = read_limits(args.limits)
     tree = Tree(args.root, modules)
     if args.components:
-        faults = report_components(tree, figures)
+        faults = report_components(tree, figures, args.detail)
     else:
         if args.all:
             targets = tree.order

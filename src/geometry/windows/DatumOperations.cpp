@@ -19,6 +19,8 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -26,6 +28,17 @@
 #include "ui/MessageBoxWindow.h"
 
 namespace {
+
+// The frame made current: the measurement's points belonged to the frame before, and the side pane
+// shows the new one.
+bool installNewFrame(const CountPtr<RefFrame>& frame)
+{
+    if (!gDatum->installFrame(frame))
+        return false;
+    measure().startNewPointList();
+    mainScreen().markWindowDirty(WID_LEFT_SIDE);
+    return true;
+}
 
 DatumOperations gDatumOperations;
 
@@ -62,7 +75,7 @@ CountPtr<RefFrame> installMovedFrame(const CountPtr<RefFrame>& current, const Po
     PosVec world = origin;
     current->frameToWorld(world);
     CountPtr<RefFrame> frame(new RefFrame(current));
-    if (!frame->zeroAt(world, 6) || !gDatum->installFrame(frame))
+    if (!frame->zeroAt(world, 6) || !installNewFrame(frame))
         return CountPtr<RefFrame>();
     if (frame->hasXYOrigin()) {
         frame->setSaved(true);
@@ -360,7 +373,7 @@ bool DatumOperations::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result
         return false;
     recordZeroIds(id, code);
     partModel().markDatumRelated(id);
-    if (!gDatum->installFrame(change.working))
+    if (!installNewFrame(change.working))
         return false;
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepZero(id, code));
@@ -409,7 +422,7 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
             return false;
     }
     partModel().markDatumRelated(id);
-    if (!gDatum->installFrame(change.working))
+    if (!installNewFrame(change.working))
         return false;
     machine().setPartFollow(machine().isPartFollow());
     if (gProgramManager.isRecording())
@@ -511,7 +524,7 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
     // Recorded before the installation, as a replay would meet it.
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
-    if (!gDatum->installFrame(change.working))
+    if (!installNewFrame(change.working))
         return false;
     machine().setPartFollow(machine().isPartFollow());
     change.pushUndo();

@@ -12,6 +12,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
+#include "services/CoordinateSystem.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/TitlePane.h"
@@ -85,7 +86,7 @@ void zeroAxisByAxis(int32_t code)
         return;
     for (int32_t axis : kAxes[code])
         if (axis >= 0)
-            gDatum->zeroAxes(axis);
+            coordinateSystem().zeroAxes(axis);
 }
 
 bool currentFrameExists()
@@ -155,7 +156,7 @@ bool ProgramStepZero::perform()
     if (!haveDatum() || !featureResult(mId, result))
         return false;
     // Its own answer: a refused zero must stop the run, not go on in the old frame.
-    return gDatum->zeroOnFeature(mId, result, mWatz);
+    return coordinateSystem().zeroOnFeature(mId, result, mWatz);
 }
 
 void ProgramStepZero::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
@@ -180,7 +181,7 @@ bool ProgramStepLevel::perform()
     CountPtr<MathFeat> result;
     if (!haveDatum() || !featureResult(mId, result))
         return false;
-    return gDatum->primaryOnFeat(mId, result, 6);
+    return coordinateSystem().primaryOnFeat(mId, result, 6);
 }
 
 void ProgramStepLevel::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
@@ -219,7 +220,7 @@ bool ProgramStepSkew::perform()
     MathLine* copy = new MathLine(*source);
     CountPtr<MathFeat> line(copy);
     if (!mRotated)
-        return gDatum->skew(mId, line, 6, false, mLargestAxis);
+        return coordinateSystem().skew(mId, line, 6, false, mLargestAxis);
     if (mProjection != Projection::k3D)
         copy->setProjection(mProjection);
     int32_t code = 0;
@@ -236,7 +237,7 @@ bool ProgramStepSkew::perform()
     default:
         return false;
     }
-    return gDatum->skew(mId, line, code, true, -1);
+    return coordinateSystem().skew(mId, line, code, true, -1);
 }
 
 void ProgramStepSkew::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
@@ -295,7 +296,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
     video().clearPendingEdgeMarks();
     titlePane().clearMessages();
     if (mWatz == 8)
-        gDatum->zeroAxes(8);
+        coordinateSystem().zeroAxes(8);
     else if (!currentFrameExists())
         partPrograms().stopProgram();
     else
@@ -335,10 +336,10 @@ bool ProgramStepDroPreset::perform()
     if (!haveDatum())
         return false;
     if (mWatz == 8) {
-        gDatum->presetQ(8, &mQval);
+        coordinateSystem().presetQ(8, &mQval);
         return true;
     }
-    gDatum->preset(mWatz, mPval[0], mPval[1], mPval[2]);
+    coordinateSystem().preset(mWatz, mPval);
     return gRefFrames.count() > 2 ? currentFrameExists() : true;
 }
 

@@ -29,6 +29,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/SetupPage.h"
+#include "services/CoordinateSystem.h"
 #include "text/TextList.h"
 #include "tolerances/Tol.h"
 #include "ui/ButtonControl.h"
@@ -585,7 +586,7 @@ bool VideoDroControl::touchPress(const ScrPoint& point, int32_t)
                 gFeatureList->reapplyTolerances();
         } else if (gDatum.isValid()) {
             const int32_t code = i == 0 ? 0 : i == 1 ? 1 : (i == 2 && gSystemConfig.isZAxisEnabled()) ? 2 : 8;
-            gDatum->zeroAxes(code);
+            coordinateSystem().zeroAxes(code);
             const int32_t axis = i == 2 && !gSystemConfig.isZAxisEnabled() ? 3 : i;
             if (isAxisErrorFlagged(axis))
                 clearAxisErrorFlag(axis);

@@ -5,11 +5,14 @@
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SetupSettings.h"
 #include "partprograms/ProgramControl.h"
+#include "services/CoordinateSystem.h"
 #include "support/TestSupport.h"
 
 #include <string>
 
 namespace {
+
+constexpr double kTenInY[3] = {0.0, 10.0, 0.0};
 
 class DroTest : public DatumTest {
 protected:
@@ -69,8 +72,12 @@ TEST_F(DroTest, zeroMovesTheOriginAlongTheAxesAndClearsTheirZeroFeature)
     gDatum->setDatumFeatureIds(4, 4, 4, 4, 4);
     moveTo(12, 5, 3);
     const int32_t before = gCurrentRefFrame;
-    gDatum->zeroAxes(0);
+    mMeasure.newPointLists = 0;
+    mScreen.dirtied.clear();
+    coordinateSystem().zeroAxes(0);
     EXPECT_EQ(gCurrentRefFrame, before + 1);
+    EXPECT_EQ(mMeasure.newPointLists, 1) << "a new frame discards the points of the measurement";
+    EXPECT_EQ(mScreen.dirtied, (std::vector<int16_t>{WID_LEFT_SIDE})) << "the side pane shows the frame";
     EXPECT_TRUE(near(currentOrigin(), PosVec(12, 0, 0)));
     EXPECT_TRUE(near(dro(), PosVec(0, 5, 3)));
     int32_t prim, sec, zero, yZero, zZero;
@@ -90,8 +97,8 @@ TEST_F(DroTest, zerosInPlaceMergeIntoOneStepAndUndoKeepsTheEarlierAxis)
 {
     startRecording();
     moveTo(12, 5, 3);
-    gDatum->zeroAxes(0);
-    gDatum->zeroAxes(1);
+    coordinateSystem().zeroAxes(0);
+    coordinateSystem().zeroAxes(1);
     int32_t code = -1;
     EXPECT_EQ(droZeroSteps(code), 1);
     EXPECT_EQ(code, 3);
@@ -100,9 +107,9 @@ TEST_F(DroTest, zerosInPlaceMergeIntoOneStepAndUndoKeepsTheEarlierAxis)
     EXPECT_EQ(code, 0) << "undoing the Y zero keeps the X zero recorded";
 
     moveTo(12, 5, 3);
-    gDatum->zeroAxes(1);
+    coordinateSystem().zeroAxes(1);
     moveTo(1, 2, 3);
-    gDatum->zeroAxes(1);
+    coordinateSystem().zeroAxes(1);
     EXPECT_EQ(droZeroSteps(code), 2) << "a zero after a move is a step of its own";
 }
 
@@ -116,7 +123,7 @@ TEST_F(DroTest, undoRemovesTheFrameTheZeroInstalledEvenAfterASavedSystemWasSelec
     ASSERT_TRUE(gRefFrames.insert(2L, saved));
     ASSERT_EQ(gCurrentRefFrame, 1);
     moveTo(12, 5, 3);
-    gDatum->zeroAxes(0);
+    coordinateSystem().zeroAxes(0);
     ASSERT_EQ(gCurrentRefFrame, 3);
     undoLast();
     EXPECT_EQ(gCurrentRefFrame, 1);
@@ -129,7 +136,7 @@ TEST_F(DroTest, presetMakesTheAxisReadTheValueAndMarksItZeroed)
 {
     startRecording();
     moveTo(0, 4, 0);
-    gDatum->preset(1, 0.0, 10.0, 0.0);
+    coordinateSystem().preset(1, kTenInY);
     EXPECT_TRUE(near(currentOrigin(), PosVec(0, -6, 0)));
     EXPECT_TRUE(near(dro(), PosVec(0, 10, 0)));
     EXPECT_TRUE(gDatum->isAxisZeroed(1));
@@ -153,7 +160,7 @@ TEST_F(DroTest, qZeroAndPresetChangeOnlyTheOffsetAndUndoPutsItBack)
     const uint32_t frames = gRefFrames.count();
     LogCapture log;
     const double one = 1.0;
-    gDatum->presetQ(8, &one);
+    coordinateSystem().presetQ(8, &one);
     EXPECT_NEAR(gDatum->getQOffset(), 0.75, 1e-12);
     EXPECT_TRUE(log.contains("adding undo: saving Q offset = "));
     undoLast();
@@ -161,8 +168,8 @@ TEST_F(DroTest, qZeroAndPresetChangeOnlyTheOffsetAndUndoPutsItBack)
     EXPECT_TRUE(log.contains("performing undo: restoring Q offset = "));
     EXPECT_EQ(gRefFrames.count(), frames);
 
-    gDatum->zeroAxes(8);
-    gDatum->zeroAxes(8);
+    coordinateSystem().zeroAxes(8);
+    coordinateSystem().zeroAxes(8);
     EXPECT_NEAR(gDatum->getQ(), 0.0, 1e-12);
     int32_t code = -1;
     EXPECT_EQ(droZeroSteps(code), 2) << "Q zeros are never merged";
@@ -182,19 +189,19 @@ TEST_F(DroTest, recordingIntoAnExistingProgramRefusesTheChangeWithTheBox)
     const int32_t before = gCurrentRefFrame;
     const uint32_t frames = gRefFrames.count();
     answerEnter();
-    gDatum->zeroAxes(0);
+    coordinateSystem().zeroAxes(0);
     answerEnter();
-    gDatum->preset(1, 0.0, 10.0, 0.0);
+    coordinateSystem().preset(1, kTenInY);
     // The operations on features too.
     MathCircle* circle = new MathCircle;
     circle->setCenterPos(PosVec(1, 2, 3));
     const CountPtr<MathFeat> result(circle);
     answerEnter();
-    EXPECT_FALSE(gDatum->zeroOnFeature(1, result, 7));
+    EXPECT_FALSE(coordinateSystem().zeroOnFeature(1, result, 7));
     answerEnter();
-    EXPECT_FALSE(gDatum->primaryOnFeat(1, result, 6));
+    EXPECT_FALSE(coordinateSystem().primaryOnFeat(1, result, 6));
     answerEnter();
-    EXPECT_FALSE(gDatum->skew(1, result, 6, false, -1));
+    EXPECT_FALSE(coordinateSystem().skew(1, result, 6, false, -1));
     EXPECT_EQ(countMessages("PrgOpNotAllowed"), 5);
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(gRefFrames.count(), frames);

@@ -6,6 +6,7 @@
 #include "geometry/MathPlane.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SystemConfig.h"
+#include "services/CoordinateSystem.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MachineFake.h"
 
@@ -86,7 +87,7 @@ TEST_F(FeatureDatumTest, zeroOnAnXyCircleChoosesXAndYAndUndoTakesItAllBack)
     gDatum->setDatumFeatureIds(0, 0, 0, 0, 8);
     startRecording();
     const int32_t before = gCurrentRefFrame;
-    ASSERT_TRUE(gDatum->zeroOnFeature(3, mFeatures.resultOf(3), 7));
+    ASSERT_TRUE(coordinateSystem().zeroOnFeature(3, mFeatures.resultOf(3), 7));
     EXPECT_EQ(gCurrentRefFrame, before + 1);
     EXPECT_TRUE(near(current()->getOrigin(), PosVec(12, 5, 0)));
     EXPECT_TRUE(near(inCurrent(12, 5, 7), PosVec(0, 0, 7))) << "Z is left as it was";
@@ -145,7 +146,7 @@ TEST_F(FeatureDatumTest, zeroOnAFeatureKeepsTheAxesOfItsCode)
         SCOPED_TRACE(c.name);
         gDatum->setAxesZeroed(false);
         const PosVec start = current()->getOrigin();
-        ASSERT_TRUE(gDatum->zeroOnFeature(4, c.result, c.code));
+        ASSERT_TRUE(coordinateSystem().zeroOnFeature(4, c.result, c.code));
         EXPECT_TRUE(near(current()->getOrigin(),
                          PosVec(start.x() + c.origin.x(), start.y() + c.origin.y(), start.z() + c.origin.z())));
         for (int32_t axis = 0; axis < 3; ++axis)
@@ -155,9 +156,9 @@ TEST_F(FeatureDatumTest, zeroOnAFeatureKeepsTheAxesOfItsCode)
     // A 3D line needs a direction to choose by; so does any line to level.
     const CountPtr<MathFeat> noEnds = line(PosVec(1, 1, 1), PosVec(1, 1, 1), Projection::k3D);
     const int32_t before = gCurrentRefFrame;
-    EXPECT_FALSE(gDatum->zeroOnFeature(4, noEnds, 7));
-    EXPECT_FALSE(gDatum->primaryOnFeat(4, noEnds, 6));
-    EXPECT_FALSE(gDatum->zeroOnFeature(4, circle(0, 0, 0), 9));
+    EXPECT_FALSE(coordinateSystem().zeroOnFeature(4, noEnds, 7));
+    EXPECT_FALSE(coordinateSystem().primaryOnFeat(4, noEnds, 6));
+    EXPECT_FALSE(coordinateSystem().zeroOnFeature(4, circle(0, 0, 0), 9));
     EXPECT_EQ(gCurrentRefFrame, before);
 }
 
@@ -167,7 +168,7 @@ TEST_F(FeatureDatumTest, levelTurnsThePrimaryAxisUpTheNormalAndZeroesOnTheTwoDim
     const UnitVec down(0.1, 0.0, -1.0);
     mFeatures.add(5, plane(PosVec(4, 5, 6), down));
     startRecording();
-    ASSERT_TRUE(gDatum->primaryOnFeat(5, mFeatures.resultOf(5), 6));
+    ASSERT_TRUE(coordinateSystem().primaryOnFeat(5, mFeatures.resultOf(5), 6));
     UnitVec up = -down;
     current()->dirWorldToFrame(up);
     EXPECT_TRUE(near(up, Data3(0, 0, 1))) << "the normal is reversed first: +Z, not -Z";
@@ -187,7 +188,7 @@ TEST_F(FeatureDatumTest, levelTurnsThePrimaryAxisUpTheNormalAndZeroesOnTheTwoDim
     undoLast();
     gSystemConfig.setFull3D(true);
     const PosVec origin = current()->getOrigin();
-    ASSERT_TRUE(gDatum->primaryOnFeat(5, mFeatures.resultOf(5), 6));
+    ASSERT_TRUE(coordinateSystem().primaryOnFeat(5, mFeatures.resultOf(5), 6));
     EXPECT_TRUE(near(current()->getOrigin(), origin));
     ids(got);
     EXPECT_EQ(got[0], 5);
@@ -200,7 +201,7 @@ TEST_F(FeatureDatumTest, skewAlignsTheSecondaryAxisOrRefuses)
     // lies on the line.
     mFeatures.add(6, line(PosVec(5, 1, 0), PosVec(5.2, 9, 0), Projection::kXY));
     startRecording();
-    ASSERT_TRUE(gDatum->skew(6, mFeatures.resultOf(6), 6, false, -1));
+    ASSERT_TRUE(coordinateSystem().skew(6, mFeatures.resultOf(6), 6, false, -1));
     int32_t got[5];
     ids(got);
     EXPECT_EQ(got[1], 6);
@@ -222,11 +223,11 @@ TEST_F(FeatureDatumTest, skewAlignsTheSecondaryAxisOrRefuses)
     mFeatures.add(7, plane(PosVec(), UnitVec(0, 0, 1)));
     gDatum->setDatumFeatureIds(7, 0, 0, 0, 0);
     const int32_t before = gCurrentRefFrame;
-    EXPECT_FALSE(gDatum->skew(6, line(PosVec(0, 1, 0), PosVec(0, 2, 1), Projection::kYZ), 6, false, -1))
+    EXPECT_FALSE(coordinateSystem().skew(6, line(PosVec(0, 1, 0), PosVec(0, 2, 1), Projection::kYZ), 6, false, -1))
         << "levelled on prime Z, a YZ line cannot skew";
-    EXPECT_FALSE(gDatum->skew(6, mFeatures.resultOf(6), 6, true, -1)) << "a rotation needs its plane";
-    EXPECT_FALSE(gDatum->skew(6, line(PosVec(0, 0, 0), PosVec(1, 1, 1), Projection::k3D), 1, false, -1));
-    EXPECT_FALSE(gDatum->skew(6, line(PosVec(1, 1, 0), PosVec(1, 1, 0), Projection::kXY), 1, false, -1))
+    EXPECT_FALSE(coordinateSystem().skew(6, mFeatures.resultOf(6), 6, true, -1)) << "a rotation needs its plane";
+    EXPECT_FALSE(coordinateSystem().skew(6, line(PosVec(0, 0, 0), PosVec(1, 1, 1), Projection::k3D), 1, false, -1));
+    EXPECT_FALSE(coordinateSystem().skew(6, line(PosVec(1, 1, 0), PosVec(1, 1, 0), Projection::kXY), 1, false, -1))
         << "a line of no length";
     EXPECT_EQ(gCurrentRefFrame, before);
     EXPECT_EQ(stepsOfType("ProgramStepSkew"), 0);
@@ -237,7 +238,7 @@ TEST_F(FeatureDatumTest, aRotatedSkewTurnsAboutThePrimaryAxis)
     gSystemConfig.setFull3D(true);
     mFeatures.add(2, line(PosVec(0, 0, 0), PosVec(1, 1, 0), Projection::kXY));
     const PosVec origin = current()->getOrigin();
-    ASSERT_TRUE(gDatum->skew(2, mFeatures.resultOf(2), 0, true, -1));
+    ASSERT_TRUE(coordinateSystem().skew(2, mFeatures.resultOf(2), 0, true, -1));
     UnitVec diagonal(1, 1, 0);
     current()->dirWorldToFrame(diagonal);
     EXPECT_NEAR(std::abs(diagonal.z()), 0.0, 1e-9) << "the turn stays in XY";

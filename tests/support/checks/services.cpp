@@ -5,7 +5,6 @@
 #include "services/CoordinateSystem.h"
 #include "services/Devices.h"
 #include "services/ErrorCorrection.h"
-#include "services/Geometry.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -76,7 +75,6 @@ TARVO_GLOBAL_CHECK(installedServices, [] {
         {"CoordinateSystem", &coordinateSystem()},
         {"Devices", &devices()},
         {"ErrorCorrection", &errorCorrection()},
-        {"Geometry", &geometry()},
         {"Machine", &machine()},
         {"MainScreen", &mainScreen()},
         {"Measure", &measure()},

@@ -1,7 +1,6 @@
 #pragma once
 // The shared fake of the devices as the settings see them: each hand-over recorded as a line
-// ("touchOffsets 3x4", "touchPressure 4500", "cursor 1", "volume 7"); the touch pressure is taken
-// unless refused. Installed while it lives.
+// ("cursor 1", "volume 7"). Installed while it lives.
 
 #include "services/Devices.h"
 #include "services/ScopedService.h"
@@ -13,16 +12,6 @@
 
 class DevicesFake : public Devices {
 public:
-    bool setTouchOffsets(const uint8_t*, int32_t rows, int32_t cols) override
-    {
-        calls.push_back("touchOffsets " + std::to_string(rows) + "x" + std::to_string(cols));
-        return acceptTouch;
-    }
-    bool setTouchPressure(int32_t pressure) override
-    {
-        calls.push_back("touchPressure " + std::to_string(pressure));
-        return acceptTouch;
-    }
     void showTouchCursor(bool show) override { calls.push_back(std::string("cursor ") + (show ? "1" : "0")); }
     void setSoundVolume(int32_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
 
@@ -33,7 +22,6 @@ public:
     }
 
     std::vector<std::string> calls;
-    bool acceptTouch = true;
 
 private:
     ScopedService<Devices> mInstalled{this, devices, setDevices};

@@ -17,13 +17,6 @@ public:
         keys.push_back(key);
         return stepTakesKeys;
     }
-    bool getPrescribedProjection(int32_t& code) override
-    {
-        if (!hasProjection)
-            return false;
-        code = projection;
-        return true;
-    }
     bool isProgramCursorRow(int32_t row) override { return row == cursorRow; }
     bool isTargetInEdgeView() override { return inEdgeView; }
     void handleRunEvent(int32_t event) override { runEvents.push_back(event); }
@@ -31,8 +24,6 @@ public:
     int stops = 0;
     std::vector<int32_t> keys;  // offered to the running step, in order
     bool stepTakesKeys = false;
-    bool hasProjection = false;
-    int32_t projection = 0;
     int32_t cursorRow = -1;          // the visible row of the cursor's step
     bool inEdgeView = false;         // the running step awaits an edge in view
     std::vector<int32_t> runEvents;  // handed to the run, in order

@@ -1,7 +1,8 @@
 #include "top/Top.h"
 #include "base/Base.h"
+#include "held/Held.h"
 #include "services/Chime.h"
-int topSum() { return topValue() + baseValue(); }
+int topSum() { return topValue() + baseValue() + heldRing(); }
 class TopChime : public Chime {
 public:
     int ring() override { return topSum(); }
