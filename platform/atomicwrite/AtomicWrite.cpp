@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,19 +128,30 @@ bool writeFileAtomically(const char* path, const void* data, std::size_t length)
 
 namespace {
 
-bool isTemporaryName(const char* name, const char* base)
+// The length of the saved file's name in "<name>.tmp<pid>"; 0 for any other name.
+std::size_t savedNameLength(const char* name)
 {
-    const std::size_t baseLength = std::strlen(base);
-    if (std::strncmp(name, base, baseLength) != 0)
+    const std::size_t length = std::strlen(name);
+    std::size_t digits = 0;
+    while (digits < length && name[length - 1 - digits] >= '0' && name[length - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 10 || length < digits + 5 || std::strncmp(name + length - digits - 4, ".tmp", 4) != 0)
+        return 0;
+    return length - digits - 4;
+}
+
+// A temporary of a save of the file named base, or (base null) of a name the pattern matches.
+bool isTemporaryOf(const char* entry, const char* base, const char* pattern)
+{
+    const std::size_t saved = savedNameLength(entry);
+    if (saved == 0 || saved >= 4096)
         return false;
-    const char* tail = std::strstr(name + baseLength, ".tmp");
-    if (tail == nullptr || (baseLength != 0 && tail != name + baseLength) || tail == name)
-        return false;
-    const char* digits = tail + 4;
-    std::size_t count = 0;
-    while (digits[count] >= '0' && digits[count] <= '9')
-        ++count;
-    return count > 0 && count <= 10 && digits[count] == '\0';
+    if (base != nullptr)
+        return std::strlen(base) == saved && std::strncmp(entry, base, saved) == 0;
+    char name[4096];
+    std::memcpy(name, entry, saved);
+    name[saved] = '\0';
+    return ::fnmatch(pattern, name, FNM_PERIOD) == 0;
 }
 
 bool removeIfNotOwned(const char* path)
@@ -158,14 +170,14 @@ bool removeIfNotOwned(const char* path)
     return removed;
 }
 
-int sweepFolder(const char* folder, const char* base)
+int sweepFolder(const char* folder, const char* base, const char* pattern)
 {
     DIR* dir = ::opendir(folder);
     if (dir == nullptr)
         return 0;
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name, base))
+        if (!isTemporaryOf(entry->d_name, base, pattern))
             continue;
         char full[4096];
         const int written = std::snprintf(full, sizeof full, "%s/%s", folder, entry->d_name);
@@ -185,12 +197,12 @@ int removeStaleTemporaries(const char* path)
         return 0;
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != nullptr ? slash + 1 : path;
-    return name[0] == '\0' ? 0 : sweepFolder(folder, name);
+    return name[0] == '\0' ? 0 : sweepFolder(folder, name, nullptr);
 }
 
-int removeStaleTemporariesIn(const char* folder)
+int removeStaleTemporariesIn(const char* folder, const char* pattern)
 {
-    return folder == nullptr || folder[0] == '\0' ? 0 : sweepFolder(folder, "");
+    return folder == nullptr || folder[0] == '\0' || pattern == nullptr ? 0 : sweepFolder(folder, nullptr, pattern);
 }
 
 }  // namespace platform

@@ -17,8 +17,9 @@ bool writeFileAtomically(const char* path, const void* data, std::size_t length)
 // removed, and the lock goes with its process, so a temporary whose lock can be taken has no live
 // write behind it, whichever process or unit made it. Answers how many were removed.
 int removeStaleTemporaries(const char* path);
-// The same for every file "<name>.tmp<digits>" of the folder.
-int removeStaleTemporariesIn(const char* folder);
+// The same for the files "<name>.tmp<digits>" of the folder whose name the shell pattern matches
+// ("*.prg"), so that no other file of a user's folder is taken for one.
+int removeStaleTemporariesIn(const char* folder, const char* pattern);
 
 // The steps of writeFileAtomically, for tests that end a save at each of them.
 enum class AtomicWriteStep { kOpened, kHalfWritten, kBeforeRename, kRenamed };

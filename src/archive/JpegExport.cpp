@@ -409,7 +409,7 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
         if (old != nullptr)
             std::fclose(old);
         if (!named || !platform::writeFileAtomically(path, jpeg, jpegSize)) {
-            gOtLog << "Unable to write " << name << '\n';
+            gOtLog << "Unable to open output file " << name << '\n';
         } else {
             itemFile = gVideoArchiveImageStore.writeVqfFile(image, replace);
             // A JPEG this copy made goes with the item file it lacks.

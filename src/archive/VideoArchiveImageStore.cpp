@@ -112,9 +112,9 @@ int VideoArchiveImageStore::removeStaleSaves()
 {
     // A drive without an image folder has nothing to sweep: none is made for it.
     char folder[kMaxPath];
-    return platform::usbFolder(folder, sizeof folder) && platform::appendFileName(folder, sizeof folder, "images")
-               ? platform::removeStaleTemporariesIn(folder)
-               : 0;
+    if (!platform::usbFolder(folder, sizeof folder) || !platform::appendFileName(folder, sizeof folder, "images"))
+        return 0;
+    return platform::removeStaleTemporariesIn(folder, "*.vqf") + platform::removeStaleTemporariesIn(folder, "*.jpg");
 }
 
 bool VideoArchiveImageStore::writeTable()

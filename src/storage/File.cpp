@@ -175,7 +175,11 @@ bool fileExists(const char* name, bool complete)
 int removeStaleDriveSaves()
 {
     char folder[1024];
-    return platform::usbFolder(folder, sizeof folder) ? platform::removeStaleTemporariesIn(folder) : 0;
+    if (!platform::usbFolder(folder, sizeof folder))
+        return 0;
+    // What the unit saves there: part programs and the copy of the settings.
+    return platform::removeStaleTemporariesIn(folder, "*.prg") +
+           platform::removeStaleTemporariesIn(folder, "settings.bin");
 }
 
 bool writeUsbFile(const char* name, const void* data, uint32_t size)

@@ -501,21 +501,25 @@ TEST_F(HostFileTest, aSaveKilledAtAnyStepLeavesNoTemporaryAfterTheNextStartOrSav
 
     // A save held half way in another process keeps its temporary through a sweep and ends whole.
     int go[2];
+    int halfWay[2];
     ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(halfWay), 0);
     const pid_t child = fork();
     if (child == 0) {
-        static int sReadEnd;
-        sReadEnd = go[0];
+        static int sGo;
+        static int sHalfWay;
+        sGo = go[0];
+        sHalfWay = halfWay[1];
         platform::setAtomicWriteStepHook([](Step step) {
             char byte;
-            if (step == Step::kHalfWritten && read(sReadEnd, &byte, 1) != 1)
+            if (step == Step::kHalfWritten && (write(sHalfWay, "h", 1) != 1 || read(sGo, &byte, 1) != 1))
                 _exit(3);
         });
         _exit(writeUsbFile("Held.prg", after.data(), uint32_t(after.size())) ? 0 : 2);
     }
     const std::string held = "Held.prg.tmp" + std::to_string(child);
-    for (int i = 0; i < 5000 && temporariesIn(mUsb.path()).empty(); ++i)
-        usleep(1000);
+    char reached = 0;
+    ASSERT_EQ(read(halfWay[0], &reached, 1), 1);
     ASSERT_EQ(temporariesIn(mUsb.path()), std::vector<std::string>{held});
     EXPECT_EQ(removeStaleDriveSaves(), 0);
     ASSERT_TRUE(writeUsbFile("Other.prg", before.data(), uint32_t(before.size())));
@@ -523,9 +527,14 @@ TEST_F(HostFileTest, aSaveKilledAtAnyStepLeavesNoTemporaryAfterTheNextStartOrSav
     ASSERT_EQ(write(go[1], "x", 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
-    close(go[0]);
-    close(go[1]);
+    for (int fd : {go[0], go[1], halfWay[0], halfWay[1]})
+        close(fd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readBytes(mUsb.file("Held.prg")), after);
     EXPECT_TRUE(temporariesIn(mUsb.path()).empty());
+
+    // A user's own file that only looks like a temporary stays.
+    writeBytes(mUsb.file("notes.tmp12"), before);
+    EXPECT_EQ(removeStaleDriveSaves(), 0);
+    EXPECT_EQ(readBytes(mUsb.file("notes.tmp12")), before);
 }
