@@ -96,10 +96,7 @@ ScrContext contextOf(const Place& p)
     return context;
 }
 
-std::string px(int32_t need, int32_t have)
-{
-    return std::to_string(need) + " px in " + std::to_string(have) + " px";
-}
+std::string px(int32_t need, int32_t have) { return std::to_string(need) + " px in " + std::to_string(have) + " px"; }
 
 // Lays the text out as the font layer would in the place.
 Layout layOut(const Place& p, const std::u16string& text)
@@ -252,7 +249,8 @@ std::vector<Language> offeredLanguages()
     return languages;
 }
 
-std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages)
+std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages,
+                           std::set<std::string>* keys)
 {
     // The keys of each English text.
     std::map<std::u16string, std::vector<std::string>> keysOf;
@@ -281,6 +279,10 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         return keys + " \"" + narrow(text) + "\" (font " + std::to_string(p.font) + ", " + std::to_string(p.size) +
                " pt, at " + std::to_string(p.left) + "," + std::to_string(p.top) + ")";
     };
+    if (keys != nullptr)
+        for (const Place& p : places)
+            if (auto it = keysOf.find(p.text); it != keysOf.end())
+                keys->insert(it->second.begin(), it->second.end());
     std::vector<std::pair<const Place*, Layout>> englishLaid;
     for (const Language& language : languages) {
         // Each place's text in this language: that of the first key whose English text it is,

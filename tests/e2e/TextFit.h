@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ struct Failure {
     std::string what;  // the key or keys and the reason
 };
 
-// Needs the font manager. Every failure once, with its language.
-std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages);
+// Needs the font manager. Every failure once, with its language; the keys whose places were
+// checked go to keys when given.
+std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages,
+                           std::set<std::string>* keys = nullptr);
 
 }  // namespace textFit

@@ -26,9 +26,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ void roadIdle(void*)
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
         // "Teach the probe?" is answered Yes, every other question No.
         box->setAnswer(box->getMessageText() == currentText("TeachProbePrompt") ? MessageBoxWindow::kAnswerYes
-                                                                                  : MessageBoxWindow::kAnswerNo);
+                                                                                : MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
     }
@@ -135,6 +137,16 @@ void walkAbout(std::vector<std::function<bool()>>& steps)
         shellRoad::key(kQuit);
         return !gHelpOpen;
     });
+}
+
+// Each tab of the main screen in turn, from the left, and back to the rightmost.
+void walkMainTabs(std::vector<std::function<bool()>>& steps)
+{
+    for (int x : {495, 605, 715})
+        steps.push_back([x] {
+            shellRoad::touch(x, 495);
+            return true;
+        });
 }
 
 // The pixels of the panel as <build>/test-output/<name>.png.
@@ -235,7 +247,9 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps)
     steps.push_back([] {
         textFit::stopRecording();
         std::vector<textFit::Language> languages = textFit::offeredLanguages();
-        gFailures = textFit::check(textFit::recordedPlaces(), languages);
+        std::set<std::string> keys;
+        gFailures = textFit::check(textFit::recordedPlaces(), languages, &keys);
+        std::printf("text places checked: %zu, of %zu keys\n", textFit::recordedPlaces().size(), keys.size());
         // A Czech text planted too long for the probe page's button.
         for (textFit::Language& language : languages) {
             if (language.code != "cs")
@@ -297,6 +311,7 @@ void walkTouchProbeUnit()
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     walkAndCheck(configure3D, [](std::vector<std::function<bool()>>& steps) {
+        walkMainTabs(steps);
         walkAbout(steps);
         walkSetup(steps);
         walkProbeWindow(steps, "en");
@@ -328,7 +343,10 @@ void walkVideoUnit()
     KeptUnit kept;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) { walkSetup(steps); });
+    walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
 }
 
 }  // namespace textFitRoad
