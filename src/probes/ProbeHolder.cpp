@@ -179,7 +179,7 @@ void ProbeHolder::drawPageTabs(DeviceContext& context, const ScrRect& area, int3
                      gProbeWindowPage != page, kEdgeColor);
         // Bounded by its tab, so that a longer language's name cannot run past the tab's edge.
         drawText(context, currentText(page == 0 ? "TabProbe1" : "TabProbe2"), tabLeft + 12, tabLeft + kTabWidth - 2,
-                 top, top + kTabHeight, false, false, 0);
+                 top, top + kTabHeight + 1, false, false, 0);
     }
     context.popState();
 }
