@@ -220,11 +220,15 @@ void configure3D(void*)
     shellRoad::configured() = true;
 }
 
+// A video unit with lights and debugging on, so that the lamp and debug pages are listed too.
 void configureVideo(void*)
 {
     if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
         return;
     configure(false);
+    gSystemConfig.setBottomLightEnabled(true);
+    gSystemConfig.setTopLightEnabled(true);
+    gSystemConfig.setDebugEnabled(true);
     shellRoad::configured() = true;
 }
 
@@ -337,7 +341,8 @@ void walkTouchProbeUnit()
     }
 }
 
-// A video unit's setup centre (its video, magnification and programming pages) at level 2.
+// A video unit's setup centre (its video, magnification, programming, lamp and debug pages) at
+// level 2.
 void walkVideoUnit()
 {
     KeptUnit kept;
