@@ -232,6 +232,17 @@ void configureVideo(void*)
     shellRoad::configured() = true;
 }
 
+// An optical-edge unit without video: its magnification and edge value pages.
+void configureOpticalEdge(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(true);
+    shellRoad::configured() = true;
+}
+
 bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
 {
     gRoad = Road();
@@ -354,8 +365,25 @@ void walkVideoUnit()
     });
 }
 
+void walkOpticalEdgeUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configureOpticalEdge, [](std::vector<std::function<bool()>>& steps) {
+        steps.push_back([] { return gSystemConfig.isOeEnabled(); });
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
+}
+
 }  // namespace textFitRoad
 
 TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnATouchProbeUnit) { textFitRoad::walkTouchProbeUnit(); }
 
 TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAVideoUnit) { textFitRoad::walkVideoUnit(); }
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAnOpticalEdgeUnit)
+{
+    textFitRoad::walkOpticalEdgeUnit();
+}
