@@ -3,6 +3,7 @@
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/RasterPrimitives.h"
+#include "graphicsapi/TextPlaces.h"
 #include "module/OtLog.h"
 #include "string/String.h"
 
@@ -477,6 +478,8 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
     if (!fit)
         return gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, false, false,
                                              false, underlineCount);
+    // Fits by design at some size: not a place to check.
+    TextPlaceHold hold;
     context.pushState();
     int32_t margin = context.getMargin();
     while (context.getFontSize() > 1) {
@@ -496,6 +499,8 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
 {
     if (gFontManager == nullptr)
         return 0;
+    const bool watched = !measureOnly && textPlacesWatched();
+    TextPlaceHold hold;
     context.pushState();
     int32_t spacing = gFontManager->getFontMetrics(context).lineSpacing;
     if (spacing == 0)
@@ -548,6 +553,9 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
     if (drawn < static_cast<int32_t>(text.length()))
         gOtLog << "drawMultilineText Warning: String:\n<<" << text << ">>\ntoo large for font size "
                << context.getFontSize() << '\n';
+    hold.release();
+    if (watched)
+        reportTextPlace(context, text, TextPlace::kLines, left, right, top, bottom, top, false, drawn);
     context.popState();
     return drawn;
 }
@@ -555,6 +563,7 @@ int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t le
 int32_t drawScaledMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                                 int32_t bottom, int32_t& size)
 {
+    TextPlaceHold hold;
     context.pushState();
     size = context.getFontSize();
     int32_t length = static_cast<int32_t>(text.length());

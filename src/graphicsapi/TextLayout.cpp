@@ -3,6 +3,7 @@
 
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/FontSize.h"
+#include "graphicsapi/TextPlaces.h"
 #include "module/OtLog.h"
 #include "string/String.h"
 
@@ -69,6 +70,7 @@ int32_t FontSize::drawRange(DeviceContext& context, const String& text, uint32_t
 
 int32_t FontSize::drawString(DeviceContext& context, const String& text, int32_t& x, int32_t& y, int32_t underlineCount)
 {
+    reportTextPlace(context, text, TextPlace::kPen, x, -1, y, y, y, false, static_cast<int32_t>(text.length()));
     return drawRange(context, text, text.length(), x, y, underlineCount);
 }
 
@@ -133,6 +135,7 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
     if (warn && consumed < length)
         gOtLog << "drawBoundedText Warning: String:\n<<" << text << ">>\ntoo large for font size "
                << context.getFontSize() << '\n';
+    reportTextPlace(context, text, TextPlace::kLine, left, right, top, bottom, y, centreVertically, consumed);
     return drawRange(context, text, static_cast<uint32_t>(consumed), x, y, underlineCount);
 }
 
@@ -154,6 +157,8 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
         return static_cast<int32_t>(i);
     int32_t y = lineBaseline(top, bottom, centreVertically);
     int32_t x = lineStartX(context, left, right, width);
+    reportTextPlace(context, text, TextPlace::kLine, left, right, top, bottom, y, centreVertically,
+                    static_cast<int32_t>(i));
     return drawRange(context, text, i, x, y, 0);
 }
 

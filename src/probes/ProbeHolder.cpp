@@ -36,6 +36,10 @@ constexpr int32_t kTabHeight = 20;
 constexpr int32_t kTabWidth = 100;
 constexpr uint16_t kPanelColor = 0xFFFF;
 constexpr uint16_t kEdgeColor = 0x0000;
+// The labels beside the values ("X:", "Form:") and the values after them, left of the buttons.
+constexpr int16_t kShortLabelWidth = 62;
+constexpr int16_t kBoxX = 72;
+constexpr int16_t kBoxWidth = 88;
 
 CountPtr<Control> pageLabel(int16_t x, int16_t y, int16_t width, int16_t height, const char* key)
 {
@@ -55,9 +59,9 @@ CountPtr<Control> pageButton(int16_t x, int16_t y, const char* key, const char* 
 
 CountPtr<Control> pageBox(int16_t x, int16_t y, double value, bool disabled)
 {
-    CountPtr<Control> box(new (std::nothrow) EditBox(ScrRect(x, y, 96, 20, ScrRect::kOriginSize), 0, kNumericEditType,
-                                                     16, false, false, kPageFontSize, 0, 0, 0, nullptr, nullptr,
-                                                     disabled, false, "-1000.0", "1000.0"));
+    CountPtr<Control> box(new (std::nothrow) EditBox(ScrRect(x, y, kBoxWidth, 20, ScrRect::kOriginSize), 0,
+                                                     kNumericEditType, 16, false, false, kPageFontSize, 0, 0, 0,
+                                                     nullptr, nullptr, disabled, false, "-1000.0", "1000.0"));
     if (box.isValid())
         box->setValue(value);
     return box;
@@ -97,24 +101,24 @@ void ProbeHolder::buildPropertiesPage(Window& window)
     CountPtr<ProbeTip> tip;
     getCurrentTip(tip);
     const PosVec offset = tip->getOffset();
-    mOffsetXBox = pageBox(35, 60, offset.x(), false);
-    mOffsetYBox = pageBox(35, 83, offset.y(), false);
-    mOffsetZBox = pageBox(35, 106, offset.z(), false);
-    mDiameterBox = pageBox(35, 159, 2.0 * tip->getMajorRadius(), false);
-    mFormBox = pageBox(35, 191, tip->getForm(), true);
-    const CountPtr<Control> controls[] = {pageLabel(10, 30, 100, 20, "ProbeOffset"),
+    mOffsetXBox = pageBox(kBoxX, 60, offset.x(), false);
+    mOffsetYBox = pageBox(kBoxX, 83, offset.y(), false);
+    mOffsetZBox = pageBox(kBoxX, 106, offset.z(), false);
+    mDiameterBox = pageBox(kBoxX, 159, 2.0 * tip->getMajorRadius(), false);
+    mFormBox = pageBox(kBoxX, 191, tip->getForm(), true);
+    const CountPtr<Control> controls[] = {pageLabel(10, 30, 150, 20, "ProbeOffset"),
                                           pageButton(170, 40, "ProbeTeach", "Teach Probe"),
-                                          pageLabel(10, 60, 20, 20, "ProbeOffsetX"),
+                                          pageLabel(10, 60, kShortLabelWidth, 20, "ProbeOffsetX"),
                                           mOffsetXBox,
-                                          pageLabel(10, 83, 20, 20, "ProbeOffsetY"),
+                                          pageLabel(10, 83, kShortLabelWidth, 20, "ProbeOffsetY"),
                                           mOffsetYBox,
                                           pageButton(170, 93, "LocateNow", "Locate Now"),
-                                          pageLabel(10, 106, 20, 20, "ProbeOffsetZ"),
+                                          pageLabel(10, 106, kShortLabelWidth, 20, "ProbeOffsetZ"),
                                           mOffsetZBox,
-                                          pageLabel(10, 136, 100, 20, "ProbeSize"),
-                                          pageLabel(10, 159, 20, 20, "ProbeD"),
+                                          pageLabel(10, 136, 150, 20, "ProbeSize"),
+                                          pageLabel(10, 159, kShortLabelWidth, 20, "ProbeD"),
                                           mDiameterBox,
-                                          pageLabel(10, 189, 20, 20, "ProbeForm"),
+                                          pageLabel(10, 189, kShortLabelWidth, 20, "ProbeForm"),
                                           mFormBox,
                                           pageButton(170, 209, "ProbeReset", "Reset Probe Data")};
     for (const CountPtr<Control>& control : controls)
@@ -173,7 +177,9 @@ void ProbeHolder::drawPageTabs(DeviceContext& context, const ScrRect& area, int3
         const int32_t tabLeft = left + page * kTabWidth;
         drawTabShape(context, tabLeft, tabLeft + kTabWidth, top, top + kTabHeight, kPanelColor,
                      gProbeWindowPage != page, kEdgeColor);
-        drawPageText(context, page == 0 ? "TabProbe1" : "TabProbe2", tabLeft + 12, top + 16);
+        // Bounded by its tab, so that a longer language's name cannot run past the tab's edge.
+        drawText(context, currentText(page == 0 ? "TabProbe1" : "TabProbe2"), tabLeft + 12, tabLeft + kTabWidth - 2,
+                 top, top + kTabHeight + 1, false, false, 0);
     }
     context.popState();
 }

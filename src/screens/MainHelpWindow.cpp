@@ -27,6 +27,8 @@ constexpr int32_t kQuit = 19;
 constexpr int32_t kButtonY = 360;
 constexpr int32_t kHelpButtonWidth = 133;
 constexpr int32_t kHelpButtonHeight = 66;
+// Small enough that the longest language's label fits the button.
+constexpr int32_t kHelpButtonFontSize = 20;
 constexpr int32_t kPasswordEntryType = 9;
 
 void addButton(Window& window, int32_t x, int16_t id, const char* key)
@@ -34,8 +36,8 @@ void addButton(Window& window, int32_t x, int16_t id, const char* key)
     const ScrRect label(0, 0, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize);
     auto* button = new (std::nothrow)
         TextButtonIcon(ScrRect(x, kButtonY, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize), id,
-                       "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, 28, 25, 0xFFFF, &label,
-                       false, false, 0, nullptr, nullptr, false, false);
+                       "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, kHelpButtonFontSize,
+                       25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
     if (button != nullptr)
         window.addChild(CountPtr<Control>(button));
 }
@@ -185,6 +187,8 @@ void MainHelpWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
         version += " ";
         version += gSystemConfig.getSoftwareVersion();
         drawText(context, version, left, right, top + 90, top + 130, true, false, 0);
+        // Small enough that the whole notice, in every language, takes one line.
+        context.setFontSize(20);
         drawText(context, currentText("Copyright"), left, right, top + 140, top + 180, true, false, 0);
         context.setFontSize(24);
         drawMultilineText(context, gSystemConfig.getFeatureSummary(), left, right, top + 195, bottom - 100, false, 0);

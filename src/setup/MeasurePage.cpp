@@ -45,7 +45,8 @@ CountPtr<Control> measureChoice(int32_t top, const char* const* items)
 
 CountPtr<Control> measureLabel(int32_t left, int32_t top, const char* key)
 {
-    return pageLabel(ScrRect(left, top, 200, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kMeasureFont);
+    // Right-justified up to the values at 210; reaching further left holds the longest labels.
+    return pageLabel(ScrRect(left - 6, top, 206, 30, ScrRect::kOriginSize), key, DeviceContext::kRight, kMeasureFont);
 }
 
 // The typed factor with its decimal comma taken as a point, or false for an emptied box.

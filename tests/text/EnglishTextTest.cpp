@@ -81,7 +81,7 @@ TEST_F(EnglishTextTest, GivenTextsAreVerbatim)
         {"Stop!", u"STOP!"},
         {"LanguageFrench", u"Fran\u00E7ais"},
         {"LanguageSpanish", u"Espa\u00F1ol"},
-        {"LangSimpChinese", u"Simplifed Chinese"},
+        {"LangSimpChinese", u"Simplified Chinese"},
         {"NewPartMsg1", u"Shutting Down Display in "},
         {"NewPartMsg2", u" Seconds. Press Enter to Delete all Features and Resume."},
         {"jump", u"  jump"},

@@ -56,8 +56,11 @@ TEST(LanguageStartup, eachOtherCodeBuildsItsOwnListBesideEnglishAndFallsBackToEn
         EXPECT_EQ(&*gCurrentText, &**kByCode[code]);
         EXPECT_NE(&*gCurrentText, &*gEnglishText);
         EXPECT_EQ(builtCodes(), (std::vector<int>{0, code}));
-        // A key that none of these tables holds.
-        EXPECT_EQ(text("SendThreePlus"), "Send 3+");
+        // Every table but the Korean one has a text of its own for each key not kept in English.
+        if (code == 9)
+            EXPECT_EQ(text("SendThreePlus"), "Send 3+");
+        else
+            EXPECT_NE(text("SendThreePlus"), "Send 3+");
         EXPECT_EQ(text("NoSuchKey"), "");
     }
 }
@@ -75,11 +78,11 @@ struct Lookup {
     const char16_t* text;
 };
 
-// What a unit started in each language shows: its own texts, the English fallback for the keys
-// its table lacks or leaves empty, and the code-page conversion of the bytes beyond ASCII.
+// What a unit started in each language shows: its own texts, the English text of the keys it
+// leaves in English on purpose, and the code-page conversion of the bytes beyond ASCII.
 const Lookup kLookups[] = {
-    {1, "SendThreePlus", u"Send 3+"},
-    {1, "Progress", u" # of $"},
+    {1, "SendThreePlus", u"3+ senden"},
+    {1, "Progress", u" # von $"},
     {1, "Cancel", u"Abbruch"},
     {1, "<Back", u"<zur\u00FCck"},
     {1, "LanguageChangedMessage", u"Sprache wird nach Neustart ge\u00E4ndert."},
@@ -98,7 +101,7 @@ const Lookup kLookups[] = {
      u"# points suppl\u00E9mentaires sont programm\u00E9s\u2026\x0b"
      u"Palper d'autres points ou appuyer sur Terminer pour continuer."},
     {2, "Left1", u"Gauche1"},
-    {2, "Progress", u" # of $"},
+    {2, "Progress", u" # sur $"},
     {2, "FreeNodes", u"N\u0153uds libres:"},
     {3, "Finish", u"Finish"},
     {3, "Cancel", u"Cancella"},
@@ -109,7 +112,9 @@ const Lookup kLookups[] = {
      u"# altri punti sono programmati\u2026\x0b"
      u"Tastare almeno altri $ punti e premere Finish per continuare."},
     {3, "Friday", u"Venerd\u00EC"},
-    {4, "3DErrorComp", u"3D Error Comp"},
+    {4, "3DErrorComp", u"3D korekce"},
+    {4, "ListProbeMH8", u"MH8"},
+    {4, "TabProbe2", u"Vlastnosti"},
     {4, "Cancel", u"Zru\u0161it"},
     {4, "TargetWarn2",
      u"# dal\u0161\u00EDch bod\u016F je naprogramov\u00E1no...\x0b"
@@ -121,10 +126,11 @@ const Lookup kLookups[] = {
     {5, "TargetWarn2",
      u"# m\u00E1s puntos est\u00E1n programados\u2026Sondee m\u00E1s puntos u oprima Terminar para continuar."},
     {5, "RunProgram", u"\u00BFDesea correr el programa #?"},
-    {5, "Progress", u" # of $"},
+    {5, "Progress", u" # de $"},
+    {5, "ListTolvar", u"TOLVAR"},
     {10, "0DegreeSignal", u"Sygna\u0142 0 stopni"},
-    {10, "ZXSquareness", u"ZX Squareness"},
-    {10, "ConGageLine", u"Gage Line"},
+    {10, "ZXSquareness", u"Prostopad\u0142o\u015B\u0107 ZX"},
+    {10, "ConGageLine", u"Prosta pomiarowa"},
     {10, "ConLSBFCircle", u"Okr\u0105g dopasowany"},
     {10, "TargetWarn2",
      u"Zaprogramowano jeszcze # punkt\u00F3w\u2026Pr\u00F3bkuj wi\u0119cej punkt\u00F3w lub naci\u015Bnij "

@@ -94,7 +94,7 @@ TEST(PairTables, eachLanguageShowsItsTableTextsAndEnglishForItsEmptyOnes)
     }
 }
 
-TEST(PairTables, keysATableLacksShowEnglish)
+TEST(PairTables, keysATableLeavesInEnglishShowEnglish)
 {
     struct Case {
         int32_t code;
@@ -104,19 +104,19 @@ TEST(PairTables, keysATableLacksShowEnglish)
     const Case cases[] = {
         {6, "3DAxisLabel", u"3D"},
         {6, "Date", u"日期："},
-        {6, "Date Time", u"Date / Time"},
-        {6, "ConDupImage", u"Duplicate Image"},
-        {6, "SendThreePlus", u"Send 3+"},
-        // Traditional Chinese and Japanese hold it.
+        {6, "Date Time", u"日期/时间"},
+        {6, "ConDupImage", u"复制图像"},
+        {6, "SendThreePlus", u"发送 3+"},
+        {6, "ListPT", u"P-T"},
         {7, "ConDupImage", u"複製影像"},
-        {7, "File Name", u"File Name"},
+        {7, "File Name", u"檔案名稱"},
         {8, "ConDupImage", u"画像を複製"},
-        {8, "Video Config Offset", u"Offset"},
+        {8, "Video Config Offset", u"オフセット"},
         {11, "3DAxisLabel", u"3D"},
-        // Held empty, and not held.
+        // Kept in English on purpose, so not held.
         {11, "Pellmark", u"Pellmark"},
         {11, "ListX", u"X"},
-        {11, "ActiveCrosshairRadius", u"Active Crosshair Radius:"},
+        {11, "ActiveCrosshairRadius", u"Радиус акт. перекрестия:"},
         // Two lines, broken by character 10.
         {11, "TargetWarn1",
          u"Запрограммирована ещё 1 точка…\nИзмерьте точку или нажмите «Завершить», чтобы продолжить."},

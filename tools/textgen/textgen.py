@@ -3,16 +3,21 @@
 
 Key list (keys.txt): every key of the English table, one a line, optionally followed by a tab
 and its marks: "#", "$" and "~" (each once) for the values the English text carries, "\\n"
-when the text is two lines, "W" when the German, French and Italian tables lack the key and
-"L" when the text's "#" is part of a label ("Left #1"), so a translation may drop it.
+when the text is two lines, "W" when a table checked with --lacks W lacks the key and "L" when
+the text's "#" is part of a label ("Left #1"), so a translation may drop it.
 
-Language key list (languagekeys.txt): the keys of the Polish, Spanish, Czech, Chinese,
-Japanese and Russian tables, each with the marks of the tables that give it no text of their
-own: "C" Czech, "R" Russian, "S" simplified Chinese, "T" traditional Chinese, "J" Japanese lack
-the key; "r" Russian and "p" Polish hold it with an empty text.
+Language key list (--set): a key set of its own, each key with the marks of the tables that give
+it no text of their own: "C", "R", "S", "T", "J" for the tables checked with that mark in
+--lacks, "r" and "p" for those that hold it with an empty text (--empty). The built-in tables use
+the kept list instead.
 
-A table's key set is the keys of --set (the key list when not given) without those carrying a
-mark of --lacks; the keys carrying a mark of --empty must be held with an empty text, every
+Kept list (--kept, english-kept.tsv): the keys whose text stays English on purpose (units, axis
+letters, codes), each with its reason after a tab; "#" starts a comment line. With it a
+translation must hold every key of the key list but these, which it may hold or leave out (the
+English text shows); a key missing that is not on the list is refused as a gap.
+
+Without --kept, a table's key set is the keys of --set (the key list when not given) without those
+carrying a mark of --lacks; the keys carrying a mark of --empty must be held with an empty text, every
 other key with a text. Every key a translation (--english given) holds has an English text; it
 carries each "#", "$" and "~" as often
 as the English text and, for a two-line key, its line break, or none with --one-line.
@@ -109,6 +114,24 @@ def read_keys(path):
     return read_key_list(path, KEY_MARKS)
 
 
+def read_kept(path, keys):
+    """The keys of the kept list, each of them a key of the key list and given a reason."""
+    kept = set()
+    for n, line in enumerate(read_lines(path), 1):
+        where = "%s:%d" % (path, n)
+        if line == "" or line.startswith("#"):
+            continue
+        key, _, reason = line.partition("\t")
+        if key not in keys:
+            raise TableError("%s: '%s' is not a key of the key list" % (where, key))
+        if reason.strip() == "":
+            raise TableError("%s: key '%s' is kept in English without a reason" % (where, key))
+        if key in kept:
+            raise TableError("%s: key '%s' listed twice" % (where, key))
+        kept.add(key)
+    return kept
+
+
 def table_set(keys, set_keys, lacks, empty):
     """Key -> must be empty, in the order of the set."""
     result = collections.OrderedDict()
@@ -123,9 +146,10 @@ def placeholder_counts(text):
     return [text.count(c) for c in PLACEHOLDERS]
 
 
-def read_table(path, keys, wanted=None, english=None, one_line=False):
+def read_table(path, keys, wanted=None, english=None, one_line=False, optional=frozenset()):
     """wanted: key -> must be empty (every key of the key list, none empty, when not given);
-    english: key -> English text, against which a translation is checked."""
+    english: key -> English text, against which a translation is checked; optional: the keys of
+    wanted that the table may leave out."""
     if wanted is None:
         wanted = collections.OrderedDict((k, False) for k in keys)
     table = collections.OrderedDict()
@@ -181,8 +205,8 @@ def read_table(path, keys, wanted=None, english=None, one_line=False):
         if "\r" in text or LINE_BREAK in text:
             errors.append("%s: key '%s' holds a raw control character" % (where, key))
     for key in wanted:
-        if key not in table and not any("'%s'" % key in e for e in errors):
-            errors.append("%s: missing key '%s'" % (path, key))
+        if key not in table and key not in optional and not any("'%s'" % key in e for e in errors):
+            errors.append("%s: missing key '%s'%s" % (path, key, " (not on the kept list)" if optional else ""))
     if errors:
         raise TableError("\n".join(errors))
     return table
@@ -359,6 +383,7 @@ def main(argv):
     p.add_argument("--lacks", default="", help="marks of the keys this table lacks")
     p.add_argument("--empty", default="", help="marks of the keys this table holds empty")
     p.add_argument("--one-line", action="store_true", help="two-line keys are one line here")
+    p.add_argument("--kept", help="the keys a translation may leave in English, with the reasons")
     p.add_argument("--widths", metavar="FONT", help="print the width report in this font")
     p.add_argument("--symbol", default="englishTextTable")
     p.add_argument("--header", default="text/TextTable.h")
@@ -368,8 +393,12 @@ def main(argv):
         keys = read_keys(args.keys)
         set_keys = read_key_list(args.set, LANGUAGE_MARKS) if args.set else keys
         wanted = table_set(keys, set_keys, args.lacks, args.empty)
+        optional = frozenset()
+        if args.kept:
+            optional = frozenset(read_kept(args.kept, keys))
+            wanted = collections.OrderedDict((k, False) for k in keys)
         english = read_table(args.english, keys) if args.english else None
-        table = read_table(args.table, keys, wanted, english, args.one_line)
+        table = read_table(args.table, keys, wanted, english, args.one_line, optional)
         encoded = encode(table, args.codepage)
         if args.widths:
             width_report(table, english or {}, args.widths, sys.stdout)

@@ -189,6 +189,9 @@ void ProbeWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
     area.offset(x, y);
     const bool calibrating = isCalibrating();
     if (calibrating) {
+        // Teaching shows no controls: the page's would be painted over the panel (a button as it
+        // is let go). The page is built again when the teaching ends.
+        removeAllChildren();
         Control::setDirty(false);
         CountPtr<ProbeHolder> first;
         const bool hasHolder = probeHolderManager()->getFirstHolder(first);

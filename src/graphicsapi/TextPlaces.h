@@ -1,0 +1,57 @@
+#pragma once
+// Where texts are drawn, for the check that every language's text fits the place its English
+// text takes: while a watch is set, each text the font layer draws is reported with the font,
+// size, margin and justification it was drawn in, its box and where its ink began. A text laid
+// over several lines is reported once, as a whole; a text shrunk to fit its box is not reported.
+// Without a watch nothing is done.
+
+#include <cstdint>
+
+class DeviceContext;
+class String;
+
+struct TextPlace {
+    enum Kind : uint8_t { kLine, kLines, kPen };
+
+    const String* text = nullptr;
+    Kind kind = kLine;
+    bool centreVertically = false;
+    int32_t font = 0;
+    int32_t size = 0;
+    int32_t margin = 0;
+    int32_t justification = 0;
+    // The box (inclusive); a text drawn at a pen has none: left is its pen, right -1.
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+    int32_t baseline = 0;  // of the first line
+    int32_t drawn = 0;     // characters placed
+};
+
+using TextPlaceWatch = void (*)(const TextPlace& place);
+
+void setTextPlaceWatch(TextPlaceWatch watch);
+
+// Reports to the watch, if any, unless a caller that reports the text as a whole is drawing:
+// the text drawn in the context's font, size, margin and justification.
+void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind kind, int32_t left, int32_t right,
+                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn);
+
+// While one lives, the texts drawn are not reported one by one (its owner reports the whole).
+class TextPlaceHold {
+public:
+    TextPlaceHold();
+    ~TextPlaceHold();
+    TextPlaceHold(const TextPlaceHold&) = delete;
+    TextPlaceHold& operator=(const TextPlaceHold&) = delete;
+
+    // Ends the hold before the owner goes, so that the owner's own report is made.
+    void release();
+
+private:
+    bool mHeld = true;
+};
+
+// True while a watch is set and no hold is on: what a caller checks before filling a place.
+bool textPlacesWatched();

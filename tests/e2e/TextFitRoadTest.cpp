@@ -1,0 +1,389 @@
+// Every text in its field, in every language the Languages page offers: the operator of a
+// touch-probe unit and of a video unit walks every page of the setup centre at level 2, and on
+// the touch-probe unit opens the probe window's two pages and the Teach Probe window; every text
+// drawn on the way is kept with its place, and each language's text of the same key is laid out
+// there with the same font (TextFit.h). A text planted too long for its place is found. The
+// probe pages are also shown in English, German and Czech, each in a run of its own language,
+// and left as pictures in <build>/test-output.
+#include "ShellRoad.h"
+#include "TextFit.h"
+
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScreenColor.h"
+#include "misc/SetupSettings.h"
+#include "misc/SystemProjection.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "platform/host/PngDump.h"
+#include "probes/ProbeHolderManager.h"
+#include "probes/ProbeSettings.h"
+#include "probes/windows/ProbeTeachWindow.h"
+#include "screens/MainHelpWindow.h"
+#include "setup/SetupWindow.h"
+#include "support/TestSupport.h"
+#include "text/TextList.h"
+#include "ui/DesktopWindow.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Named: the e2e programs build their files as one unit.
+namespace textFitRoad {
+
+constexpr int32_t kEnter = 16;
+constexpr int32_t kFinish = 17;
+constexpr int32_t kQuit = 19;
+
+// One road: its steps, each taken from one idle call once the one before it holds.
+struct Road {
+    std::vector<std::function<bool()>> steps;  // true when the step is taken
+    size_t at = 0;
+    int waited = 0;
+    bool done = false;
+    std::string stoppedAt;
+};
+
+Road gRoad;
+
+void roadIdle(void*)
+{
+    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
+        // "Teach the probe?" is answered Yes, every other question No.
+        box->setAnswer(box->getMessageText() == currentText("TeachProbePrompt") ? MessageBoxWindow::kAnswerYes
+                                                                                : MessageBoxWindow::kAnswerNo);
+        box->close(false);
+        return;
+    }
+    if (gRoad.done || !gMainStarted || isMainStartupPending())
+        return;
+    if (gRoad.at >= gRoad.steps.size()) {
+        gRoad.done = true;
+        return;
+    }
+    if (gRoad.steps[gRoad.at]()) {
+        ++gRoad.at;
+        gRoad.waited = 0;
+        textFit::nextScene();
+    } else if (++gRoad.waited > 300) {
+        gRoad.stoppedAt = "step " + std::to_string(gRoad.at);
+        gRoad.done = true;
+    }
+}
+
+void command(const char* name, int16_t value)
+{
+    ParamList input;
+    input.setShort(0, static_cast<uint16_t>(value));
+    ParamList output;
+    CMD_Execute(name, input, output);
+}
+
+void typeCode(const char* digits)
+{
+    for (const char* d = digits; *d != '\0'; ++d)
+        shellRoad::key(4 + (*d - '0'));
+    shellRoad::key(kEnter);
+}
+
+// Setup at level 2, then every item of the list in turn, then out.
+void walkSetup(std::vector<std::function<bool()>>& steps)
+{
+    steps.push_back([] {
+        CMD_Execute("Setup");
+        return gSetupActive;
+    });
+    steps.push_back([] {
+        command("Select Setup Item", SetupWindow::kFirstRow + 1);  // the supervisor
+        return true;
+    });
+    steps.push_back([] {
+        typeCode("614392");
+        return gSystemConfig.getPasswordLevel() == 2;
+    });
+    steps.push_back([] {
+        command("Page Scroll Setup", 0);
+        command("Page Scroll Setup", 0);
+        command("Select Setup Item", SetupWindow::kFirstRow);
+        return gSetupCurrentItem == 0;
+    });
+    steps.push_back([] {
+        const int16_t before = gSetupCurrentItem;
+        textFit::nextScene();
+        command("Scroll Setup", 1);
+        return gSetupCurrentItem == before || gSetupCurrentItem + 1 >= static_cast<int16_t>(gSetupItems.count());
+    });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return !gSetupActive;
+    });
+}
+
+// The About box from the question mark, then closed.
+void walkAbout(std::vector<std::function<bool()>>& steps)
+{
+    steps.push_back([] {
+        CMD_Post("Help", ParamList(), ParamList());
+        return true;
+    });
+    steps.push_back([] { return gHelpOpen; });
+    steps.push_back([] {
+        shellRoad::key(kQuit);
+        return !gHelpOpen;
+    });
+}
+
+// Each tab of the main screen in turn, from the left, and back to the rightmost.
+void walkMainTabs(std::vector<std::function<bool()>>& steps)
+{
+    for (int x : {495, 605, 715})
+        steps.push_back([x] {
+            shellRoad::touch(x, 495);
+            return true;
+        });
+}
+
+// The pixels of the panel as <build>/test-output/<name>.png.
+void writeShot(const std::string& name)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            pixels.push_back(hostPixel(colorToRgb(gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(x, y)])));
+    const char* buildDir = std::getenv("TARVO_BUILD_DIR");
+    const std::string folder = std::string(buildDir != nullptr ? buildDir : ".") + "/test-output";
+    mkdir(folder.c_str(), 0755);
+    EXPECT_TRUE(writePngFile((folder + "/" + name + ".png").c_str(), pixels.data(), kScreenWidth, kScreenHeight));
+}
+
+void touchInProbeWindow(int x, int y)
+{
+    const ScrRect& rect = *gProbeWindow->getRect();
+    shellRoad::touch(rect.getLeft() + x, rect.getTop() + y);
+}
+
+// The probe window from the probe button, its properties page, then Teach Probe; shots named
+// after the language.
+void walkProbeWindow(std::vector<std::function<bool()>>& steps, const std::string& shots)
+{
+    steps.push_back([] {
+        gProbeSettings.setQualificationSphereDiameter(10.0);
+        gProbeSettings.setQualSphere(0.0, 0.0, 0.0);
+        gProbeHolderManager->createHolder(1);  // the star
+        CMD_Post("Change Probe Button", ParamList(), ParamList());
+        return true;
+    });
+    steps.push_back([] { return gProbeWindow != nullptr; });
+    steps.push_back([] {
+        touchInProbeWindow(150, 10);
+        return gProbeWindowPage == 1;
+    });
+    steps.push_back([shots] {
+        if (!shots.empty())
+            writeShot("probe-properties-" + shots);
+        touchInProbeWindow(170 + 40, 40 + 12);  // "Teach Probe"
+        return true;
+    });
+    steps.push_back([] { return gProbeWindow != nullptr && gProbeHolderManager->isCalibrating(); });
+    steps.push_back([shots] {
+        if (!shots.empty())
+            writeShot("teach-probe-" + shots);
+        shellRoad::key(kQuit);
+        return true;
+    });
+    steps.push_back([] {
+        if (gProbeWindow != nullptr)
+            shellRoad::key(kQuit);
+        return gProbeWindow == nullptr;
+    });
+}
+
+void configure(bool full3D)
+{
+    gSystemConfig.setFull3D(full3D);
+    gSystemConfig.setVedEnabled(!full3D);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+}
+
+void configure3D(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(true);
+    shellRoad::configured() = true;
+}
+
+// A video unit with lights and debugging on, so that the lamp and debug pages are listed too.
+void configureVideo(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(false);
+    gSystemConfig.setBottomLightEnabled(true);
+    gSystemConfig.setTopLightEnabled(true);
+    gSystemConfig.setDebugEnabled(true);
+    shellRoad::configured() = true;
+}
+
+// An optical-edge unit without video: its magnification and edge value pages.
+void configureOpticalEdge(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(true);
+    shellRoad::configured() = true;
+}
+
+bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
+{
+    gRoad = Road();
+    gRoad.steps = std::move(steps);
+    shellRoad::run(roadIdle, ticks, 400000);
+    EXPECT_TRUE(gRoad.done) << "the road stopped at " << gRoad.at << " of " << gRoad.steps.size();
+    EXPECT_TRUE(gRoad.stoppedAt.empty()) << gRoad.stoppedAt;
+    return gRoad.done && gRoad.stoppedAt.empty();
+}
+
+// The failures of the places the road recorded, checked at its end while the fonts are up.
+std::vector<textFit::Failure> gFailures;
+std::vector<textFit::Failure> gPlantedFailures;
+
+void checkAtEnd(std::vector<std::function<bool()>>& steps)
+{
+    steps.push_back([] {
+        textFit::stopRecording();
+        std::vector<textFit::Language> languages = textFit::offeredLanguages();
+        std::set<std::string> keys;
+        gFailures = textFit::check(textFit::recordedPlaces(), languages, &keys);
+        std::printf("text places checked: %zu, of %zu keys\n", textFit::recordedPlaces().size(), keys.size());
+        // A Czech text planted too long for the probe page's button.
+        for (textFit::Language& language : languages) {
+            if (language.code != "cs")
+                continue;
+            language.texts = new TextList;
+            language.texts->init();
+            language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
+        }
+        gPlantedFailures = textFit::check(textFit::recordedPlaces(), languages);
+        return true;
+    });
+}
+
+std::string report(const std::vector<textFit::Failure>& failures)
+{
+    std::map<std::string, int> perLanguage;
+    std::string text;
+    for (const textFit::Failure& f : failures) {
+        ++perLanguage[f.language];
+        text += f.language + ": " + f.what + "\n";
+    }
+    for (const auto& [language, count] : perLanguage)
+        text += language + " " + std::to_string(count) + " failures\n";
+    return text;
+}
+
+struct KeptUnit {
+    KeepGlobal<SystemProjection> projection{gSystemProjection};
+    KeepGlobal<ProbeSettings> probeSettings{gProbeSettings};
+};
+
+// A fresh unit made by its first start's answers, then the walk with every text kept and
+// checked at its end.
+void walkAndCheck(void (*configure)(void*), const std::function<void(std::vector<std::function<bool()>>&)>& walk)
+{
+    shellRoad::configured() = false;
+    shellRoad::run(configure, 20);
+    ASSERT_TRUE(shellRoad::configured());
+    gMainStarted = false;
+
+    std::vector<std::function<bool()>> steps;
+    steps.push_back([] {
+        textFit::startRecording();
+        return true;
+    });
+    walk(steps);
+    checkAtEnd(steps);
+    const bool walked = runRoad(std::move(steps), 4000);
+    textFit::stopRecording();
+    gMainStarted = false;
+    ASSERT_TRUE(walked);
+    EXPECT_GT(textFit::recordedPlaces().size(), 200U);
+    EXPECT_TRUE(gFailures.empty()) << report(gFailures);
+}
+
+void walkTouchProbeUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configure3D, [](std::vector<std::function<bool()>>& steps) {
+        walkMainTabs(steps);
+        walkAbout(steps);
+        walkSetup(steps);
+        walkProbeWindow(steps, "en");
+    });
+    ASSERT_EQ(gPlantedFailures.size(), 1U) << report(gPlantedFailures);
+    EXPECT_EQ(gPlantedFailures[0].language, "cs");
+    EXPECT_NE(gPlantedFailures[0].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[0].what;
+
+    // The probe pages in German and Czech, each language chosen for a run of its own.
+    for (int32_t code : {1, 4}) {
+        std::vector<std::function<bool()>> choose;
+        choose.push_back([code] {
+            gSetupSettings->setLanguage(code);
+            return true;
+        });
+        ASSERT_TRUE(runRoad(std::move(choose), 20));
+        gMainStarted = false;
+        std::vector<std::function<bool()>> shots;
+        shots.push_back([code] { return &*gCurrentText == &*(code == 1 ? gGermanText : gCzechText); });
+        walkProbeWindow(shots, code == 1 ? "de" : "cs");
+        ASSERT_TRUE(runRoad(std::move(shots), 400));
+        gMainStarted = false;
+    }
+}
+
+// A video unit's setup centre (its video, magnification, programming, lamp and debug pages) at
+// level 2.
+void walkVideoUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
+}
+
+void walkOpticalEdgeUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configureOpticalEdge, [](std::vector<std::function<bool()>>& steps) {
+        steps.push_back([] { return gSystemConfig.isOeEnabled(); });
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
+}
+
+}  // namespace textFitRoad
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnATouchProbeUnit) { textFitRoad::walkTouchProbeUnit(); }
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAVideoUnit) { textFitRoad::walkVideoUnit(); }
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAnOpticalEdgeUnit)
+{
+    textFitRoad::walkOpticalEdgeUnit();
+}
