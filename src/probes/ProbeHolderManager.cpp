@@ -230,8 +230,6 @@ void ProbeHolderManager::cancelCalibration()
     setLocatingSphere(false);
     setQualifyAfterLocate(false);
     repaintTopRightPad();
-    // The teaching showed no controls: the page comes back as it was.
-    probes().probeWindowButton(gProbeWindowPage);
 }
 
 void ProbeHolderManager::addQualificationPoint(const PosVec& position, const UnitVec& direction)

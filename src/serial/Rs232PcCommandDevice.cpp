@@ -161,6 +161,8 @@ void Rs232PcCommandDevice::sendPosition()
         position = gLastEnteredPoint.getPosition();
         gLastEnteredPointNew = false;
     } else {
+        // The host asks between main-loop steps: the counts of now, not of the last step.
+        serviceAxisMotion();
         gCoordinateConverter.getPartPosition(position);
     }
     appendLinear(line, sizeof line, position.x());

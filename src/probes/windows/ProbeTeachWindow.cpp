@@ -117,6 +117,8 @@ bool ProbeWindow::keyPress(int32_t key)
         }
         if (key == kKeyQuit) {
             m.cancelCalibration();
+            // The teaching showed no controls: the page comes back as it was.
+            showPage(gProbeWindowPage);
             return true;
         }
     } else if (key == kKeyFinish) {

@@ -142,6 +142,8 @@ public:
     {
         if (ProbeHolderManager* m = manager())
             m->cancelCalibration();
+        if (gProbeWindow != nullptr)
+            gProbeWindow->showPage(gProbeWindowPage);
     }
 
     bool initializeOpticalEdge() override { return startOpticalEdge(); }
