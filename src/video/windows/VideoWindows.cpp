@@ -985,8 +985,11 @@ const ToolButton kToolButtons[] = {
     {100, "Video Config Tool Options", 220, 260, 2, true, nullptr, nullptr},
 };
 
-constexpr int32_t kToolWidth = 180;
+// Narrow enough that the palette's squares, the first column from x 180, leave the buttons whole.
+constexpr int32_t kToolWidth = 160;
 constexpr int32_t kToolHeight = 70;
+// Black on the chosen plate's yellow: its shades blend into the plate, with no dark fringe.
+constexpr int32_t kChosenText = 4;
 
 }  // namespace
 
@@ -999,7 +1002,7 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
             edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6) : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
         auto* button = new (std::nothrow) TextButtonIcon(
             ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, "Video Config Button",
-            b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0,
+            b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? kChosenText : 0, 0,
             b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
         addChild(CountPtr<Control>(button));
     }
