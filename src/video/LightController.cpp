@@ -4,6 +4,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/TitlePane.h"
@@ -395,6 +396,8 @@ bool ProgramStepLightControl::rebuild(bool apply, int32_t, int32_t)
 }
 
 String ProgramStepLightControl::getDisplayName() { return lookupText("ProgStepLight"); }
+
+ScrBitmap* ProgramStepLightControl::getIcon() { return &gLightStepBitmap; }
 
 bool ProgramStepLightControl::load(TokenFile& file)
 {
