@@ -76,6 +76,14 @@ void LightController::initializeRingLight()
     restoreSettings();
 }
 
+void LightController::startAfterGraphics()
+{
+    if (!gRingLightDriver.isPresent() && gSystemConfig.isVedEnabled() && isUsbLightController())
+        initializeRingLight();
+    else
+        restoreSettings();
+}
+
 void LightController::restoreSettings()
 {
     if (gSystemConfig.isLaserPointerEnabled())

@@ -48,6 +48,10 @@ public:
     // After the USB step of start-up: the laser pointer takes mask bit 0; with video edge
     // detection the stored sectors and levels.
     void restoreSettings();
+    // After the USB step: the ring light that the hardware-devices step could not start yet (the
+    // video is found by the later graphics step, and video edge detection needs it), then the
+    // stored settings.
+    void startAfterGraphics();
     void setupChannels();
 
     void setLevel(int32_t light, int32_t percent, bool store);
