@@ -694,6 +694,9 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     } else {
         archive().releaseFrame();
     }
+    // The paint filled the picture with the video key: the overlay goes back at once (the points'
+    // markers and the automatic-entry symbol too), not at the next tick.
+    redrawPointMarkers();
     vedRedrawToolMode();
     mDirty = false;
 }
