@@ -2,8 +2,9 @@
 box is free of the crosshair and the search circle; the tool box's buttons are whole beside the
 colour squares and the chosen tool's label has no white-on-black fringe; the automatic-entry
 symbol is on the picture at every look after a feature is finished; the keyboard that asks for a
-new program's name says what it asks; and every step of the recorded program (its settings, the
-magnification, the report that PRINT recorded) has its icon in the program list."""
+new program's name says what it asks; every step of the recorded program (its settings, the
+magnification, the report that PRINT recorded) has its icon in the program list; an archived
+picture shows no strip of the readout's panel, and its full-screen view no dark-blue band."""
 import time
 
 from driver import KEYS, expect, figure, run, step
@@ -14,6 +15,7 @@ COUNTDOWN = (200, 215, 400, 170)  # the power key's box, centred on the screen
 BOX_BLUE = (151, 175, 207)  # colour scheme 5, the countdown box's face
 PROGRAM_TAB, RECORD, PROGRAM_LIST = (607, 495), (182, 553), (336, 553)
 POINT_TOOL = (182, 553)
+ARCHIVE_TAB, IMAGE_TAB, FOLDER_YELLOW = (497, 495), (66, 74), (247, 207, 23)
 # The automatic-entry symbol's white ring, left of its centre on the picture.
 SYMBOL_RING = (181, 150)
 TOOL_TOPS = (135, 215, 295)  # the tool buttons beside the three rows of colour squares
@@ -118,11 +120,36 @@ def program_list(unit):
     expect(all(ink == 0 for ink in rows[len(steps):]), "more rows than the program's steps: %s" % path)
 
 
+def archived_picture(unit):
+    step("the Archive tab's camera: the archived picture, then IMAGE again, its full-screen view")
+    unit.touch(*ARCHIVE_TAB)
+    unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
+    unit.touch(182, 553)  # the camera
+    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    time.sleep(1)
+    p, path = unit.screenshot("archived")
+    # The plate's picture has only its dark and its bright: the readout's translucent panel would
+    # show between them.
+    panel = p.count(lambda c: 100 < c[0] < 220, (565, 100, 190, 12))
+    figure("readout panel pixels over the archived picture", panel)
+    expect(panel == 0, "the archived picture keeps a strip of the readout's panel: %s" % path)
+    with unit.asked("the full-screen view"):
+        unit.touch(*IMAGE_TAB)
+        p = unit.wait_screen("the full-screen view", lambda q: q.pixel(5, 590) != (151, 175, 207), 10)
+        time.sleep(0.5)
+        p, path = unit.screenshot("archived-full")
+        band = p.count(lambda c: c != (0, 0, 0), (90, 485, 620, 40))
+        figure("pixels below the full-screen picture that are not black", band)
+        expect(band == 0, "the full-screen archived picture has a band under it: %s" % path)
+        unit.key("QUIT")
+
+
 def scenario(unit):
     first_start(unit)
     countdown_box(unit)
     tool_box(unit)
     symbol_after_a_feature(unit)
+    archived_picture(unit)
     program_list(unit)
 
 

@@ -12,6 +12,7 @@
 #include "geometry/Datum.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
@@ -486,7 +487,9 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     if (mMode == 0) {
         if (full || dispFlag != mShowsFeature) {
             context.fillRect(left, right, top, top + 104, 0);
-            drawRoundedPanel(context, left, right, top, top + (bottom - top) * rows / 4, 0, 0, 8);
+            // A feature without rows (an archived picture) leaves the picture clear: no empty panel.
+            if (rows > 0)
+                drawRoundedPanel(context, left, right, top, top + (bottom - top) * rows / 4, 0, 0, 8);
             mShowsFeature = dispFlag;
             for (String& text : mRowTexts)
                 text = String(kSentinel);
@@ -942,6 +945,10 @@ void FullVideoWindow::paint(DeviceContext& context, int16_t, int16_t, int32_t)
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
     // The camera picture fills the bounds; the overlay follows it.
     context.fillRect(left, right, top, bottom, VideoDraw::kEraseColour);
+    // A stored picture is 408 rows from the bounds' top: the rows below it are the frame's black,
+    // not the video key's dark blue.
+    if (gFrameBuffer.archiveShowsStoredImage() && top + kPictureBufferHeight <= bottom)
+        context.fillRect(left, right, top + kPictureBufferHeight, bottom, 0);
     redrawPointMarkers();
     vedRedrawToolMode();
     mDirty = false;
