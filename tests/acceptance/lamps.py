@@ -9,7 +9,7 @@ import time
 
 from driver import expect, figure, run, set_unit_settings, step, wait_until
 import setup_restart as setup
-from screens import PROGRAM_LIST, PROGRAM_TAB, RECORD, bar
+from screens import RECORD, program_list_rows, program_tab
 
 BOTTOM_LIGHT, LORUN = (442, 339), (442, 429)
 
@@ -58,24 +58,14 @@ def scenario(unit):
            "the trace holds lines that are not eight numbers: %s" % lines[:3])
 
     step("a new program: its light step's row has an icon")
-    b = bar(unit.screen())
-    unit.touch(*PROGRAM_TAB)
-    unit.wait_screen("the program tab's icons", lambda p: bar(p) != b, 10)
+    program_tab(unit)
     with unit.asked("the keyboard"):
         unit.touch(*RECORD)
         unit.wait_screen("the keyboard", lambda q: q.count(lambda c: sum(c) < 200, (130, 455, 150, 10)) > 5, 10)
         unit.type_text("lit")
         unit.key("FINISH")
         unit.wait_main()
-    b = bar(unit.screen())
-    unit.touch(*PROGRAM_TAB)
-    unit.wait_screen("the program tab's icons", lambda p: bar(p) != b, 10)
-    unit.touch(*PROGRAM_LIST)
-    p = unit.wait_screen("the program's steps", lambda q: unit.features_listed(q) >= 3, 10)
-    time.sleep(0.5)
-    p, path = unit.screenshot("program-list")
-    rows = [p.count(lambda c: sum(c) < 300, (20, top, 50, 30)) for top in range(117, 450, 36)]
-    figure("ink of the program list's rows", rows)
+    rows, path = program_list_rows(unit, 3)
     expect(all(ink > 20 for ink in rows[:3]), "a step of settings, magnification and lights has no icon: %s" % path)
 
 

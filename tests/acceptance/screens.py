@@ -86,11 +86,27 @@ def symbol_after_a_feature(unit):
         missing, unit.screenshot("no-symbol")[1]))
 
 
-def program_list(unit):
-    step("a new program: the keyboard's prompt, PRINT, then the program list's icons")
+def program_tab(unit):
     b = bar(unit.screen())
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program tab's icons", lambda p: bar(p) != b, 10)
+
+
+def program_list_rows(unit, least):
+    """The ink in the icon column of each row of the program list, once it shows `least` steps."""
+    program_tab(unit)
+    unit.touch(*PROGRAM_LIST)
+    unit.wait_screen("the program's steps", lambda q: unit.features_listed(q) >= least, 10)
+    time.sleep(0.5)
+    p, path = unit.screenshot("program-list")
+    rows = [p.count(lambda c: sum(c) < 300, (20, top, 50, 30)) for top in range(117, 450, 36)]
+    figure("ink of the program list's rows", rows)
+    return rows, path
+
+
+def program_list(unit):
+    step("a new program: the keyboard's prompt, PRINT, then the program list's icons")
+    program_tab(unit)
     with unit.asked("the keyboard"):
         unit.touch(*RECORD)
         # The point measured before: recording a program clears the part, once the operator agrees.
@@ -105,15 +121,7 @@ def program_list(unit):
         unit.key("FINISH")
         unit.wait_main()
     unit.print_report()
-    b = bar(unit.screen())
-    unit.touch(*PROGRAM_TAB)
-    unit.wait_screen("the program tab's icons", lambda p: bar(p) != b, 10)
-    unit.touch(*PROGRAM_LIST)
-    p = unit.wait_screen("the program's steps", lambda q: unit.features_listed(q) >= 2, 10)
-    time.sleep(0.5)
-    p, path = unit.screenshot("program-list")
-    rows = [p.count(lambda c: sum(c) < 300, (20, top, 50, 30)) for top in range(117, 450, 36)]
-    figure("ink of the program list's rows", rows)
+    rows, path = program_list_rows(unit, 2)
     steps = ["program settings", "magnification", "report"]
     for name, ink in zip(steps, rows):
         expect(ink > 20, "the %s step's row has no icon: %s" % (name, path))
