@@ -128,11 +128,52 @@ class Walk:
         unit.screenshot("oem-page")
         setup.leave_setup(unit)
 
+    def readout_blend(self, text):
+        """The readout over the focus star's wedges, before and after the blend the step types."""
+        unit = self.unit
+        cx, cy, r = SCENE._numbers(r"kStar = \{([^}]*)\}")
+        unit.stage_to_mm(*SCENE.mm(cx - 210, cy + 150))  # the star under the readout's values
+        before = unclear(unit.screen())
+        unit.screenshot("readout-on-star")
+        setup.open_setup(unit)
+        unit.touch(*setup.SUPERVISOR_PAGE)
+        time.sleep(1)
+        self.enter(re.search(r'"(\d{6})", the supervisor\'s', SETUP_STEP[0]).group(1))
+        time.sleep(1)
+        page = re.search(r'setup\'s "([^"]+)" page', text).group(1)
+        self.found.add(page)
+        unit.touch(*DISPLAY_PAGE)
+        unit.wait_screen("the %s page" % page, lambda q: q.count(lambda c: sum(c) < 200, BLEND_FIELD_TEXT) > 10, 10)
+        unit.touch(*BLEND_FIELD)
+        time.sleep(0.5)
+        unit.type_number(re.search(r"type (\d+) on the keypad", text).group(1))
+        unit.key("ENTER")
+        time.sleep(0.5)
+        unit.screenshot("blend-typed")
+        setup.leave_setup(unit)
+        unit.wait_picture_still()
+        p, path = unit.screenshot("readout-on-star-blended")
+        after = unclear(p)
+        figure("mid-grey pixels of the readout's values on the star", "%d as it comes, %d after" % (before, after))
+        expect(after * 4 < before, "the typed blend leaves the readout as hard to read: %s" % path)
+
     def enter(self, code):
         self.unit.touch(*setup.PASSWORD)
         self.unit.type_number(code)
         self.unit.wait_screen("the typed code in the field", lambda p: setup.password_ink(p) > 20, 10)
         self.unit.key("ENTER")
+
+
+# The Display page's row in the page list, its alpha blend field and that field's digits.
+DISPLAY_PAGE, BLEND_FIELD, BLEND_FIELD_TEXT = (50, 442), (473, 438), (452, 428, 44, 20)
+VALUES_ON_STAR = (630, 108, 90, 45)
+SETUP_STEP = []  # the text of the step with the factory codes
+
+
+def unclear(p):
+    """Pixels of the readout's values neither near black nor near white: the readout's own colour
+    blended with the picture's dark wedges, or its text blended with the light ones."""
+    return p.count(lambda c: 180 < sum(c) < 585, VALUES_ON_STAR)
 
 
 ACTIONS = [
@@ -143,6 +184,7 @@ ACTIONS = [
     (r"pressing ENTER at each", Walk.points),
     (r"^Press FINISH", Walk.finish),
     (r"^Setup:", Walk.setup),
+    (r"Video Dro Alpha Blend", Walk.readout_blend),
 ]
 
 
@@ -157,6 +199,7 @@ def scenario(unit):
     steps = re.findall(r"^\d+\. (.*)$", section, re.M)
     texts = program_texts()
     walk = Walk(unit)
+    SETUP_STEP[:] = [text for text in steps if text.startswith("Setup:")]
     for number, text in enumerate(steps, 1):
         actions = [act for pattern, act in ACTIONS if re.search(pattern, text)]
         expect(len(actions) == 1, "step %d of the section has %d actions here: %s" % (number, len(actions), text))
