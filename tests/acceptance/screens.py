@@ -128,6 +128,14 @@ def program_list(unit):
     expect(all(ink == 0 for ink in rows[len(steps):]), "more rows than the program's steps: %s" % path)
 
 
+def dark_runs(pixels):
+    runs, dark = 0, False
+    for c in pixels:
+        runs += sum(c) < 200 and not dark
+        dark = sum(c) < 200
+    return runs
+
+
 def archived_picture(unit):
     step("the Archive tab's camera: the archived picture, then IMAGE again, its full-screen view")
     unit.touch(*ARCHIVE_TAB)
@@ -141,6 +149,10 @@ def archived_picture(unit):
     panel = p.count(lambda c: 100 < c[0] < 220, (565, 100, 190, 12))
     figure("readout panel pixels over the archived picture", panel)
     expect(panel == 0, "the archived picture keeps a strip of the readout's panel: %s" % path)
+    # Inside the plate's largest hole, bright round the crosshair: one line each way.
+    lines = (dark_runs([p.pixel(x, 330) for x in range(400, 520)]), dark_runs([p.pixel(420, y) for y in range(296, 340)]))
+    figure("crosshair lines across the hole (vertical, horizontal)", lines)
+    expect(lines == (1, 1), "the archived picture shows more than one crosshair: %s" % path)
     with unit.asked("the full-screen view"):
         unit.touch(*IMAGE_TAB)
         p = unit.wait_screen("the full-screen view", lambda q: q.pixel(5, 590) != (151, 175, 207), 10)
