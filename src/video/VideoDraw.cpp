@@ -181,11 +181,14 @@ void VideoDraw::plot(int32_t x, int32_t y)
     const auto ux = static_cast<uint32_t>(x);
     const auto uy = static_cast<uint32_t>(y);
     // An erased pixel takes the video key back, so the camera's next frames show through it; a
-    // single pixel set to the key would keep the picture of this moment there for good.
-    if (mColour == kEraseColour)
+    // single pixel set to the key would keep the picture of this moment there for good. It shows
+    // at once what those frames show there (the live or the stored picture).
+    if (mColour == kEraseColour) {
         context.fillRect(ux, ux, uy, uy, mColour);
-    else
+        gFrameBuffer.showVideoKeyPixels(x, y, x + 1, y + 1);
+    } else {
         context.setPixel(ux, uy, mColour);
+    }
 }
 
 bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
