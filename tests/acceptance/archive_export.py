@@ -12,7 +12,7 @@ import subprocess
 
 from driver import SCENE, Failure, expect, figure, run, step
 from setup_restart import supervisor_code
-from video_steps import circle_by_edge_tool, first_start, hole_edge_points
+from video_steps import circle_by_edge_tool, first_start, hole_edge_points, keyboard_shown
 
 PAGE_UP = (50, 553)
 VED_PAGE, ARCHIVE_CROSSHAIR = (34, 318), (446, 433)
@@ -30,11 +30,6 @@ CROSSING = (459 - PICTURE_LEFT, 302 - PICTURE_TOP)
 PICTURE_WIDTH, PICTURE_HEIGHT = 640, 408
 FOLDER_YELLOW, CHOSEN_TAB = (247, 207, 23), (255, 255, 143)
 LIKE_THE_SCENE = 0.97  # share of the settled samples whose brightness is the scene's
-
-
-def keyboard_shown(p):
-    """The on-screen keyboard: the black rule under its title."""
-    return all(p.pixel(x, 171) == (0, 0, 0) for x in (200, 365, 550))
 
 
 def on_screen(p):
