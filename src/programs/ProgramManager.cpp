@@ -35,11 +35,11 @@ constexpr uint16_t kSettingsSection = 3;
 
 }  // namespace
 
-bool askKeyboardText(String& text, int32_t mode, int32_t maxLength)
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength, const String& title)
 {
     ParamList input;
     ParamList output;
-    String prompt;
+    String prompt = title;
     input.setPointer(0, &text);
     input.setLong(1, 0);
     input.setLong(2, mode);

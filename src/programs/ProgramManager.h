@@ -147,8 +147,8 @@ private:
 extern ProgramManager gProgramManager;
 
 // The on-screen keyboard ("Keybd") on the text, edited in place: the mode, at most maxLength
-// characters; false when the operator cancelled.
-bool askKeyboardText(String& text, int32_t mode, int32_t maxLength);
+// characters, under the title (none when empty); false when the operator cancelled.
+bool askKeyboardText(String& text, int32_t mode, int32_t maxLength, const String& title = String());
 
 // A centred message box with the text of the key ("#" replaced by the name when given); the
 // answer is the button chosen.

@@ -350,7 +350,8 @@ bool ProgramStore::askProgramName(String& name)
 {
     for (;;) {
         name = "";
-        if (!askKeyboardText(name, 0, kMaxNameLength))
+        // The keyboard says what it asks for: a new program's name.
+        if (!askKeyboardText(name, 0, kMaxNameLength, lookupText("ProgramName")))
             return false;
         if (isValidProgramName(name) && !hasProgram(name))
             return true;

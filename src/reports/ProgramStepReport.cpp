@@ -5,6 +5,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "misc/SetupSettings.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
@@ -15,8 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-ScrBitmap* gReportStepIcon = nullptr;
 
 const char* const kDestinationKeys[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson"};
 const char* const kTemplateKeys[] = {"ListStandard",     "ListTolerance", "ListExport",
@@ -86,7 +85,8 @@ void ProgramStepReport::execute(CountPtr<ExecuteStepResult>& result, int32_t tic
 
 String ProgramStepReport::getDisplayName() { return currentText("ListReportStep"); }
 
-ScrBitmap* ProgramStepReport::getIcon() { return gReportStepIcon; }
+// The printing steps share one icon.
+ScrBitmap* ProgramStepReport::getIcon() { return &gPrintFeatureViewStepBitmap; }
 
 bool ProgramStepReport::save(TokenFile& file)
 {
@@ -159,5 +159,3 @@ void recordReportStep(int32_t destination, int32_t templateIndex)
     step->takeMarkedFeatures();
     gProgramManager.addStep(step);
 }
-
-void setReportStepIcon(ScrBitmap* icon) { gReportStepIcon = icon; }

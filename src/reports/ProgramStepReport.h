@@ -47,5 +47,3 @@ private:
 
 // The step of the print just made, handed to the program manager.
 void recordReportStep(int32_t destination, int32_t templateIndex);
-// The print icon of the printing steps; null until one is installed.
-void setReportStepIcon(ScrBitmap* icon);

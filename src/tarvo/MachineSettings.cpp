@@ -107,7 +107,8 @@ void writeCnc()
 constexpr double kQualificationSphereDiameter = 20.0;
 
 // The extra menu of the touch-probe machine: the class's own first icon, then send X, Y and Z of
-// the last feature to the data output, as a host PC that logs the measured features takes them.
+// the ticked features (the last feature when none is ticked) to the data output, as a host PC
+// that logs the measured features takes them.
 constexpr int32_t kProbeIcons[] = {19, 2, 3, 4};
 
 void writeProbe()

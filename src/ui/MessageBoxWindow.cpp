@@ -208,7 +208,7 @@ bool MessageBoxWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     // A stale answer (of a box that ran meanwhile) must not count as this touch's button.
     mAnswer = kAnswerNone;
     if (!Window::touchPress(point, touchFlag)) {
-        if (mButtonSet != kNoButtons && mRect.containsTouch(point))
+        if (mButtonSet != kNoButtons && (mButtonsOnly || mRect.containsTouch(point)))
             return true;
         playSound(kKeyClick);
         close(mRepaintOnClose);
@@ -300,6 +300,16 @@ int32_t showMessageBox(const String& text, int32_t buttonSet, int32_t kind, int3
 {
     ScrRect rect(width, height, 0, 0, ScrRect::kCentred);
     MessageBoxWindow* box = new MessageBoxWindow(rect, text, buttonSet, kind, editType, editResult, 0, repaintOnClose);
+    CountPtr<Control> held(box);
+    return runBox(box, held);
+}
+
+int32_t showButtonsOnlyBox(const String& text, int32_t buttonSet, bool repaintOnClose, int32_t width, int32_t height)
+{
+    ScrRect rect(width, height, 0, 0, ScrRect::kCentred);
+    MessageBoxWindow* box =
+        new MessageBoxWindow(rect, text, buttonSet, MessageBoxWindow::kKindBlue, 10, nullptr, 0, repaintOnClose);
+    box->setButtonsOnly(true);
     CountPtr<Control> held(box);
     return runBox(box, held);
 }

@@ -84,6 +84,9 @@ public:
     String* getEditResult() const { return mEditResult; }
     CountPtr<Control> getEditField() const { return mEditField; }
     bool getRepaintOnClose() const { return mRepaintOnClose; }
+    // Only a button or a key answers: a touch beside the box is ignored (a question whose
+    // answer moves the machine).
+    void setButtonsOnly(bool only) { mButtonsOnly = only; }
 
     // Button left edges within a box whose getMaxX is maxX.
     static int32_t buttonLeft(int32_t position, int32_t maxX);
@@ -107,6 +110,7 @@ private:
     int32_t mEditType;
     String* mEditResult;
     bool mRepaintOnClose;
+    bool mButtonsOnly = false;
     int32_t mAnswer = kAnswerNone;
     MessageBoxWindow* mOuterBox = nullptr;
     bool mLinked = false;
@@ -133,6 +137,8 @@ MessageBoxFieldFactory messageBoxFieldFactory();
 // without a field pass edit type 10 and a null editResult.
 int32_t showMessageBox(const String& text, int32_t buttonSet, int32_t kind, int32_t editType, String* editResult,
                        bool repaintOnClose, int32_t width, int32_t height);
+// The same box of buttons that only its buttons and keys answer (setButtonsOnly).
+int32_t showButtonsOnlyBox(const String& text, int32_t buttonSet, bool repaintOnClose, int32_t width, int32_t height);
 // A TimedMessageBoxWindow of 400 x 170 centred on the screen; returns 0 unless something set
 // an answer meanwhile.
 int32_t showTimedMessage(const String& text, int32_t kind, double seconds);

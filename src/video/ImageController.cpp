@@ -2,6 +2,7 @@
 
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -134,6 +135,8 @@ bool ProgramStepImageControl::rebuild(bool apply, int32_t, int32_t)
 }
 
 String ProgramStepImageControl::getDisplayName() { return lookupText("ProgStepImage"); }
+
+ScrBitmap* ProgramStepImageControl::getIcon() { return &gImageStepBitmap; }
 
 bool ProgramStepImageControl::load(TokenFile& file)
 {

@@ -4,6 +4,7 @@
 #include "graphicsapi/DeviceContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/TitlePane.h"
@@ -73,6 +74,14 @@ void LightController::initializeRingLight()
     mLastBit0 = static_cast<uint8_t>(~mLastBit0);
     mLastBit1 = static_cast<uint8_t>(~mLastBit1);
     restoreSettings();
+}
+
+void LightController::startAfterGraphics()
+{
+    if (!gRingLightDriver.isPresent() && gSystemConfig.isVedEnabled() && isUsbLightController())
+        initializeRingLight();
+    else
+        restoreSettings();
 }
 
 void LightController::restoreSettings()
@@ -395,6 +404,8 @@ bool ProgramStepLightControl::rebuild(bool apply, int32_t, int32_t)
 }
 
 String ProgramStepLightControl::getDisplayName() { return lookupText("ProgStepLight"); }
+
+ScrBitmap* ProgramStepLightControl::getIcon() { return &gLightStepBitmap; }
 
 bool ProgramStepLightControl::load(TokenFile& file)
 {

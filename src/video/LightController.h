@@ -48,6 +48,10 @@ public:
     // After the USB step of start-up: the laser pointer takes mask bit 0; with video edge
     // detection the stored sectors and levels.
     void restoreSettings();
+    // After the USB step: the ring light that the hardware-devices step could not start yet (the
+    // video is found by the later graphics step, and video edge detection needs it), then the
+    // stored settings.
+    void startAfterGraphics();
     void setupChannels();
 
     void setLevel(int32_t light, int32_t percent, bool store);
@@ -120,6 +124,7 @@ public:
     void getPrompt(String& text) override { text = String(kTypeName); }
     String getTypeName() override { return String(kTypeName); }
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
 

@@ -4,6 +4,7 @@
 #include "devices/Sound.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
 #include "services/Machine.h"
@@ -36,6 +37,8 @@ void ProgramMagnificationControl::setIndex(int32_t index)
 }
 
 String ProgramMagnificationControl::getDisplayName() { return lookupText("ProgStepMag"); }
+
+ScrBitmap* ProgramMagnificationControl::getIcon() { return &gMagnificationStepBitmap; }
 
 void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {

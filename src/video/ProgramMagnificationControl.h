@@ -36,6 +36,7 @@ public:
     void getPrompt(String& text) override { text = String(kTypeName); }
     String getTypeName() override { return String(kTypeName); }
     String getDisplayName() override;
+    ScrBitmap* getIcon() override;
     bool load(TokenFile& file) override;
     bool save(TokenFile& file) override;
     using ProgramStep::load;

@@ -178,7 +178,17 @@ void VideoDraw::plot(int32_t x, int32_t y)
     if (!isVisiblePixel(x, y))
         return;
     ScrContext context;
-    context.setPixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y), mColour);
+    const auto ux = static_cast<uint32_t>(x);
+    const auto uy = static_cast<uint32_t>(y);
+    // An erased pixel takes the video key back, so the camera's next frames show through it; a
+    // single pixel set to the key would keep the picture of this moment there for good. It shows
+    // at once what those frames show there (the live or the stored picture).
+    if (mColour == kEraseColour) {
+        context.fillRect(ux, ux, uy, uy, mColour);
+        gFrameBuffer.showVideoKeyPixels(x, y, x + 1, y + 1);
+    } else {
+        context.setPixel(ux, uy, mColour);
+    }
 }
 
 bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
@@ -188,6 +198,10 @@ bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
     const uint16_t* alpha = gFrameBuffer.alphaLayer();
     if (alpha != nullptr && FrameBuffer::onAlphaLayer(x, y) &&
         alpha[gFrameBuffer.alphaIndex(x, y)] != kAlphaTransparent)
+        return false;
+    // No overlay pixel over an open modal or timed window (the power key's countdown box is one).
+    const ScrPoint point(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (nearAny(gModalRects, point, 0))
         return false;
     return gUnitState.viewMode() == 3 || !isCoveredOverlayPoint(x, y, 0, false);
 }

@@ -13,7 +13,7 @@ import subprocess
 
 from driver import SCENE, Failure, expect, figure, run, step
 from setup_restart import supervisor_code
-from video_steps import circle_by_edge_tool, first_start, hole_edge_points
+from video_steps import circle_by_edge_tool, first_start, hole_edge_points, keyboard_shown
 
 PAGE_UP = (50, 553)
 VED_PAGE, ARCHIVE_CROSSHAIR = (34, 318), (446, 433)
@@ -32,11 +32,6 @@ PICTURE_WIDTH, PICTURE_HEIGHT = 640, 408
 FOLDER_YELLOW, CHOSEN_TAB = (247, 207, 23), (255, 255, 143)
 LIKE_THE_SCENE = 0.97  # share of the settled samples whose brightness is the scene's
 CROSSHAIR_DARK = 0.9  # share of a crosshair line's samples over the bright scene that are dark
-
-
-def keyboard_shown(p):
-    """The on-screen keyboard: the black rule under its title."""
-    return all(p.pixel(x, 171) == (0, 0, 0) for x in (200, 365, 550))
 
 
 def on_screen(p):

@@ -10,7 +10,7 @@ from cnc_steps import (MARK, MEASURE_TAB, PROGRAM_TAB, RESOLUTION, STAR, goto_an
                        stage_lines)
 from cnc_video import camera_focus
 from driver import SCENE, Failure, expect, figure, near, report_features, run, step, wait_until
-from video_steps import CIRCLE_TOOL, SINGLE_EDGE, choose_tool
+from video_steps import CIRCLE_TOOL, SINGLE_EDGE, choose_tool, keyboard_shown
 
 TOLERANCE = 0.003  # mm
 RECORD, RUN, STOP = (182, 553), (182, 553), (258, 553)  # the program tab's bar: idle, listed, recording
@@ -59,19 +59,15 @@ def record_program(unit, hole, z):
     step("record: the program named on the keyboard")
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program list", lambda p: p.pixel(182, 553)[0] > 200 and p.pixel(182, 553)[1] < 80, 10)
-    def keyboard(p):
-        return p.pixel(135, 310) == (255, 255, 255) and p.pixel(400, 180) == (255, 255, 255) and \
-            p.pixel(400, 259) == (0, 0, 0)
-
     def question(p):
         return len(unit.box_buttons(p)) == 2
 
-    p = touch_until(unit, RECORD, "the program-name keyboard", lambda p: keyboard(p) or question(p), 10)
+    p = touch_until(unit, RECORD, "the program-name keyboard", lambda p: keyboard_shown(p) or question(p), 10)
     if question(p):
         # The zero steps are the program's first: recording adds to them.
         unit.screenshot("recording-adds")
         unit.answer(0, "recording adds to the current program (Ok)")
-        unit.wait_screen("the program-name keyboard", keyboard, 10)
+        unit.wait_screen("the program-name keyboard", keyboard_shown, 10)
     unit.type_text("cnc")
     unit.key("ENTER")
     unit.wait_screen("the recording", recording, 10)

@@ -4,6 +4,7 @@ recording stopped) and the operator is back on the measuring tab."""
 
 from driver import Failure, expect, run, step
 from cnc_video import video_pane_shown
+from video_steps import keyboard_shown
 
 PROGRAM_TAB, MEASURE_TAB = (607, 495), (718, 495)
 POINT_TOOL, STOP_BUTTON = (182, 553), (258, 553)
@@ -19,11 +20,6 @@ def program_list_shown(p):
 def box_over_pane(p):
     """A box's black frame left of the screen's centre."""
     return any(p.pixel(x, 300) == (0, 0, 0) for x in range(195, 210))
-
-
-def keyboard_shown(p):
-    """The on-screen keyboard: its text field's black top edge high over the pane."""
-    return any(p.pixel(400, y) == (0, 0, 0) for y in range(104, 116))
 
 
 def recording_shown(p):

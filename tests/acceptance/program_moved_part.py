@@ -9,7 +9,7 @@ import os
 import re
 
 from driver import SCENE, Failure, Placement, expect, figure, near, report_features, run, step, wait_until
-from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_start, hole_edge_points
+from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_start, hole_edge_points, keyboard_shown
 
 PROGRAM = "plate"
 ZONE = 0.05  # the true position's tolerance diameter, mm
@@ -65,7 +65,7 @@ def record(unit, hole):
     choose_drive(unit)
     unit.screenshot("store-drive")
     unit.touch(*RECORD)
-    unit.wait_screen("the keyboard", lambda p: p.pixel(400, 180) == (255, 255, 255) and p.pixel(130, 180) == (0, 0, 0))
+    unit.wait_screen("the keyboard", keyboard_shown)
     unit.type_text(PROGRAM)
     unit.key("ENTER")
     unit.wait_main()

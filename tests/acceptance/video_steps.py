@@ -37,6 +37,11 @@ def tool_box_shown(p):
     return p.pixel(160, 440) == (255, 255, 255) and any(p.pixel(x, 300) == (0, 0, 0) for x in range(149, 157))
 
 
+def keyboard_shown(p):
+    """The on-screen keyboard with its prompt: the black rule under the prompt."""
+    return all(p.pixel(x, 171) == (0, 0, 0) for x in (200, 365, 550))
+
+
 def choose_tool(unit, where):
     step("the crosshair touched: the tool box, then the tool")
     with unit.asked("the tool box"):

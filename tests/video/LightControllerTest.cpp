@@ -170,6 +170,28 @@ TEST_F(Lights, theStoredLevelsAndSectorsComeBackAtStartUp)
     EXPECT_EQ(lamp::blockCount(), 0u);
 }
 
+// The start-up's order: the hardware-devices step sets the lights up before the graphics step
+// finds the video, so the lamp head starts after the USB step, with the stored levels.
+TEST_F(Lights, theLampHeadStartsAfterTheGraphicsStepFindsTheVideo)
+{
+    gLampSettings.setLampLevel(0, 40);
+    gSystemConfig.setLorunLightEnabled(true);
+    gSystemConfig.setVideoPresent(false);
+    gLightController.initialize();
+    EXPECT_FALSE(gRingLightDriver.isPresent()) << "without the video there is no video edge detection yet";
+    EXPECT_EQ(lamp::blockCount(), 0u);
+    gSystemConfig.setVideoPresent(true);
+    gLightController.startAfterGraphics();
+    EXPECT_TRUE(gRingLightDriver.isPresent());
+    EXPECT_GT(lamp::blockCount(), 0u);
+    EXPECT_EQ(gLightController.getLevel(0), 40);
+    EXPECT_TRUE(gLightController.isLightOn(0));
+    const std::size_t blocks = lamp::blockCount();
+    gLightController.startAfterGraphics();
+    EXPECT_EQ(lamp::blockCount(), blocks) << "a second call powers nothing on again and sends no changed value";
+    gSystemConfig.setLorunLightEnabled(false);
+}
+
 TEST_F(Lights, aLightStepRightAfterAnotherReplacesIt)
 {
     beginRecording();

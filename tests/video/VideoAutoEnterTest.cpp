@@ -57,9 +57,7 @@ protected:
         testUnit().setViewMode(0);
         gVideoDraw.setArea(200, 120, 440, 300);
         ScrContext context;
-        for (int32_t y = 120; y <= 300; ++y)
-            for (int32_t x = 200; x <= 440; ++x)
-                context.setPixel(x, y, VideoDraw::kEraseColour);
+        context.fillRect(200, 440, 120, 300, VideoDraw::kEraseColour);
         mClear = context.getPixel(250, 170);
     }
     // The colour at the centre of dot j of the ring about the indicator (250, 170).

@@ -5,6 +5,7 @@
 
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "graphicsapi/ScrRect.h"
 #include "misc/SystemConfig.h"
@@ -14,6 +15,7 @@
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
+#include "ui/TimedWindow.h"
 #include "video/AutoCircle.h"
 #include "video/EdgeFrame.h"
 #include "video/VideoAutoEnter.h"
@@ -64,9 +66,7 @@ protected:
     static void clearPicture()
     {
         ScrContext context;
-        for (int32_t y = kTop; y <= kBottom; ++y)
-            for (int32_t x = kLeft; x <= kRight; ++x)
-                context.setPixel(x, y, VideoDraw::kEraseColour);
+        context.fillRect(kLeft, kRight, kTop, kBottom, VideoDraw::kEraseColour);
         sClean = picture();
     }
     // What the cleared picture shows at the point: the video key lets the camera through.
@@ -270,6 +270,46 @@ TEST_F(VideoDrawTest, everyToolGraphicErasesToThePictureItCovered)
     EXPECT_TRUE(picture() == before);
 }
 
+// An erased overlay pixel is the video key again: the camera's later frames show through it,
+// where a pixel holding the picture of the moment it was erased would stay behind as a ghost.
+TEST_F(VideoDrawTest, anErasedPixelLetsTheCameraThroughAgain)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    clearPicture();
+    uint16_t* video = gFrameBuffer.videoLayer();
+    ASSERT_NE(video, nullptr);
+    const int32_t x = 300, y = 200;
+    ASSERT_TRUE(gFrameBuffer.inVideoWindow(x, y));
+    const int index = gFrameBuffer.videoIndex(x, y);
+    const uint16_t camera = video[index];
+    video[index] = 0x1234;  // the camera's frame of this moment
+    draw.drawPlus(x, y, draw.colour(VideoDraw::kRed));
+    draw.drawPlus(x, y, VideoDraw::kEraseColour);
+    video[index] = camera;
+    for (const Pixel& p : {Pixel(x, y), Pixel(x - 3, y), Pixel(x, y + 3)})
+        EXPECT_EQ(at(p.first, p.second), VideoDraw::kEraseColour) << p.first << ", " << p.second;
+}
+
+// The power key's countdown box registers its rectangle as a modal window does, though it sets
+// no modal flag: the crosshair and the search circle leave it clear.
+TEST_F(VideoDrawTest, theToolsLeaveTheCountdownBoxClear)
+{
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    draw.setSearchRadius(60);
+    const uint16_t red = draw.colour(VideoDraw::kRed);
+    const ScrRect box(250, 150, 400, 260);
+    TimedWindow countdown(box, 10, true, true, nullptr);
+    clearPicture();
+    draw.drawStraightCrosshair(red);
+    draw.drawEdgeToolFull(red, red);
+    EXPECT_FALSE(pixelsOf(red).empty());
+    for (const Pixel& p : pixelsOf(red))
+        EXPECT_FALSE(box.contains(ScrPoint(static_cast<int16_t>(p.first), static_cast<int16_t>(p.second))))
+            << p.first << ", " << p.second;
+}
+
 TEST_F(VideoDrawTest, theLaserSpotFollowsThePixelSize)
 {
     gMagnificationList.load();
@@ -375,7 +415,10 @@ TEST_F(VideoDrawTest, markersAreSkippedNearWhatCoversThePicture)
     clearPicture();
     EXPECT_FALSE(draw.drawEdgeMarker(10, -20, red));
     draw.drawTargetCross(10, -20, red, green, 5);
-    EXPECT_FALSE(pixelsOf(red).empty()) << "the target cross minds only the controls";
+    EXPECT_FALSE(pixelsOf(red).empty()) << "the target cross is drawn beside the window";
+    for (const Pixel& p : pixelsOf(red))
+        EXPECT_FALSE(modal->contains(ScrPoint(static_cast<int16_t>(p.first), static_cast<int16_t>(p.second))))
+            << "no overlay pixel inside the window: " << p.first << ", " << p.second;
     removeModalRect(modal);
     CountPtr<ScrRect> control(new ScrRect(280, 240, 360, 260));
     gVideoTouchExclusions.push(control);

@@ -2,8 +2,10 @@
 // 16, and the same arrow under a question mark, 25 x 25) and, drawn like the coordinate-system
 // steps (32 x 32, ink with a blue mark), the program settings (a page with a gear), the go-to (an
 // arrow into a target), the auto focus (a lens in focus brackets), the system settings (a ruler
-// with a gear), the user message (a speech bubble) and the printed feature view (a printer with a
-// circle on its sheet). The program view's copy button shows the archive's copy between the two
+// with a gear), the user message (a speech bubble), the printed feature view (a printer with a
+// circle on its sheet), which the report step shares, and the video's state steps: the
+// magnification (a magnifier over a small cross), the image control (a half-dark disc and a
+// slider) and the lights (a lamp with its rays). The program view's copy button shows the archive's copy between the two
 // stores (56 x 40). The key colour 0xFFFF lets the row show through.
 #include "IconArt.h"
 
@@ -105,6 +107,40 @@ void drawPrintFeatureView(Canvas& c)
     box(c, 7, 26, 24, 29, kInk);
 }
 
+void drawMagnificationStep(Canvas& c)
+{
+    drawRing(c, 12, 12, 9, kInk);
+    drawRing(c, 12, 12, 8, kInk);
+    drawLine(c, 8, 12, 16, 12, kMark);
+    drawLine(c, 12, 8, 12, 16, kMark);
+    // The handle, three pixels thick.
+    for (int k = -1; k <= 1; ++k)
+        drawLine(c, 19 + k, 20 - k, 29 + k, 30 - k, kInk);
+}
+
+void drawImageStep(Canvas& c)
+{
+    drawRing(c, 15, 12, 9, kInk);
+    // The disc's left half dark: contrast and brightness.
+    for (int y = 4; y <= 20; ++y)
+        for (int x = 7; x <= 15; ++x)
+            if ((x - 15) * (x - 15) + (y - 12) * (y - 12) <= 64)
+                c.set(x, y, kInk);
+    drawLine(c, 2, 27, 29, 27, kInk);
+    fill(c, 18, 24, 21, 30, kMark);
+}
+
+void drawLightStep(Canvas& c)
+{
+    drawRing(c, 16, 12, 7, kInk);
+    fill(c, 13, 20, 19, 24, kInk);
+    fill(c, 14, 26, 18, 27, kInk);
+    const int rays[6][4] = {{16, 1, 16, 3}, {5, 12, 7, 12}, {25, 12, 27, 12},
+                            {8, 4, 9, 5},   {23, 5, 24, 4}, {16, 9, 16, 15}};
+    for (const auto& r : rays)
+        drawLine(c, r[0], r[1], r[2], r[3], kMark);
+}
+
 }  // namespace
 
 void addProgramIcons(IconTable& icons)
@@ -155,6 +191,9 @@ void addProgramIcons(IconTable& icons)
         {"gSystemSettingsStepBitmap", 32, 32, 0xFFFF, drawSystemSettings, {}},
         {"gUserMessageStepBitmap", 32, 32, 0xFFFF, drawUserMessage, {}},
         {"gPrintFeatureViewStepBitmap", 32, 32, 0xFFFF, drawPrintFeatureView, {}},
+        {"gMagnificationStepBitmap", 32, 32, 0xFFFF, drawMagnificationStep, {}},
+        {"gImageStepBitmap", 32, 32, 0xFFFF, drawImageStep, {}},
+        {"gLightStepBitmap", 32, 32, 0xFFFF, drawLightStep, {}},
         {"gCopyToUsbStoreBitmap", 56, 40, 0xFFFF, [](Canvas& c) { drawStoreCopy(c, true); }, {}},
         {"gCopyToInternalStoreBitmap", 56, 40, 0xFFFF, [](Canvas& c) { drawStoreCopy(c, false); }, {}},
     };

@@ -1,4 +1,4 @@
-// The tool buttons of the video configuration (180 x 70): the toolkit's button plate with the
+// The tool buttons of the video configuration (160 x 70): the toolkit's button plate with the
 // tool's glyph at its left, drawn as the overlay draws the tool over the picture (the straight
 // crosshair, the staggered offset crosshair, the single edge's search circle with its gap, the
 // multi-edge's double circle with four ticks), in a second form on the chosen plate.
@@ -61,14 +61,14 @@ void tool(Canvas& c)
 void addVideoIcons(IconTable& icons)
 {
     const IconTable own = {
-        {"gVideoStraightToolBitmap", 180, 70, 0xFFFF, tool<0, false>, {}},
-        {"gVideoStraightToolChosenBitmap", 180, 70, 0xFFFF, tool<0, true>, {}},
-        {"gVideoOffsetToolBitmap", 180, 70, 0xFFFF, tool<1, false>, {}},
-        {"gVideoOffsetToolChosenBitmap", 180, 70, 0xFFFF, tool<1, true>, {}},
-        {"gVideoSingleEdgeToolBitmap", 180, 70, 0xFFFF, tool<2, false>, {}},
-        {"gVideoSingleEdgeToolChosenBitmap", 180, 70, 0xFFFF, tool<2, true>, {}},
-        {"gVideoMultiEdgeToolBitmap", 180, 70, 0xFFFF, tool<3, false>, {}},
-        {"gVideoMultiEdgeToolChosenBitmap", 180, 70, 0xFFFF, tool<3, true>, {}},
+        {"gVideoStraightToolBitmap", 160, 70, 0xFFFF, tool<0, false>, {}},
+        {"gVideoStraightToolChosenBitmap", 160, 70, 0xFFFF, tool<0, true>, {}},
+        {"gVideoOffsetToolBitmap", 160, 70, 0xFFFF, tool<1, false>, {}},
+        {"gVideoOffsetToolChosenBitmap", 160, 70, 0xFFFF, tool<1, true>, {}},
+        {"gVideoSingleEdgeToolBitmap", 160, 70, 0xFFFF, tool<2, false>, {}},
+        {"gVideoSingleEdgeToolChosenBitmap", 160, 70, 0xFFFF, tool<2, true>, {}},
+        {"gVideoMultiEdgeToolBitmap", 160, 70, 0xFFFF, tool<3, false>, {}},
+        {"gVideoMultiEdgeToolChosenBitmap", 160, 70, 0xFFFF, tool<3, true>, {}},
     };
     icons.insert(icons.end(), own.begin(), own.end());
 }

@@ -139,7 +139,9 @@ void RefMarkWindow::startAutoHome()
         return;
     if (mAskBeforeHoming) {
         mAskBeforeHoming = false;
-        if (ask("AutoHomeQuery", MessageBoxWindow::kYesNo, 0, true) == MessageBoxWindow::kAnswerNo) {
+        // The answer moves the machine: only Yes homes, and a touch beside the box answers nothing.
+        if (showButtonsOnlyBox(refMarkText("AutoHomeQuery"), MessageBoxWindow::kYesNo, true, 400, 170) !=
+            MessageBoxWindow::kAnswerYes) {
             mHomingDeclined = true;
             return;
         }

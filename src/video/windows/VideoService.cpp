@@ -109,7 +109,7 @@ public:
     void initializeVideo() override
     {
         gImageController.initializeVideo();
-        gLightController.restoreSettings();
+        gLightController.startAfterGraphics();
     }
     void loadMagnifications() override { gMagnificationList.load(); }
     // The group load, then the overlay that reads it.

@@ -12,6 +12,7 @@
 #include "geometry/Datum.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
@@ -487,7 +488,9 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     if (mMode == 0) {
         if (full || dispFlag != mShowsFeature) {
             context.fillRect(left, right, top, top + 104, 0);
-            drawRoundedPanel(context, left, right, top, top + (bottom - top) * rows / 4, 0, 0, 8);
+            // A feature without rows (an archived picture) leaves the picture clear: no empty panel.
+            if (rows > 0)
+                drawRoundedPanel(context, left, right, top, top + (bottom - top) * rows / 4, 0, 0, 8);
             mShowsFeature = dispFlag;
             for (String& text : mRowTexts)
                 text = String(kSentinel);
@@ -695,6 +698,9 @@ void MainVideoWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     } else {
         archive().releaseFrame();
     }
+    // The paint filled the picture with the video key: the overlay goes back at once (the points'
+    // markers and the automatic-entry symbol too), not at the next tick.
+    redrawPointMarkers();
     vedRedrawToolMode();
     mDirty = false;
 }
@@ -940,6 +946,10 @@ void FullVideoWindow::paint(DeviceContext& context, int16_t, int16_t, int32_t)
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
     // The camera picture fills the bounds; the overlay follows it.
     context.fillRect(left, right, top, bottom, VideoDraw::kEraseColour);
+    // A stored picture is 408 rows from the bounds' top: the rows below it are the frame's black,
+    // not the video key's dark blue.
+    if (gFrameBuffer.archiveShowsStoredImage() && top + kPictureBufferHeight <= bottom)
+        context.fillRect(left, right, top + kPictureBufferHeight, bottom, 0);
     redrawPointMarkers();
     vedRedrawToolMode();
     mDirty = false;
@@ -986,8 +996,11 @@ const ToolButton kToolButtons[] = {
     {100, "Video Config Tool Options", 220, 260, 2, true, nullptr, nullptr},
 };
 
-constexpr int32_t kToolWidth = 180;
+// Narrow enough that the palette's squares, the first column from x 180, leave the buttons whole.
+constexpr int32_t kToolWidth = 160;
 constexpr int32_t kToolHeight = 70;
+// Black on the chosen plate's yellow: its shades blend into the plate, with no dark fringe.
+constexpr int32_t kChosenText = 4;
 
 }  // namespace
 
@@ -1000,7 +1013,7 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
             edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6) : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
         auto* button = new (std::nothrow) TextButtonIcon(
             ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, "Video Config Button",
-            b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? 1 : 0, 0,
+            b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? kChosenText : 0, 0,
             b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
         addChild(CountPtr<Control>(button));
     }

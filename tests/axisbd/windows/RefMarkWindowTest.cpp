@@ -201,6 +201,20 @@ TEST_F(RefMarkWindowTest, CrossingsBeyondTheMarksHeldDuringHomingAreDropped)
     EXPECT_NE(gRefMarkWindow, nullptr) << "the homing says when the axis is done";
 }
 
+// The homing question's answer moves the machine: a stray touch beside the box answers
+// nothing, and the box waits for its buttons.
+TEST_F(RefMarkWindowTest, ATouchBesideTheHomingQuestionStartsNoHoming)
+{
+    enableCnc();
+    setTypes(3, 0, 0, 0);
+    clickAt(700, 500);
+    answerNo();  // "AutoHomeQuery", still open after the stray touch
+    RefMarkWindow* window = open();
+    EXPECT_TRUE(shown("AutoHomeQuery"));
+    EXPECT_FALSE(window->isHoming());
+    EXPECT_TRUE(mHoming.homingStarts.empty());
+}
+
 TEST_F(RefMarkWindowTest, CancelDuringHomingThenNoRestartsTheHomingOfTheSameAxis)
 {
     enableCnc();
