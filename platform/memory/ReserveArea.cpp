@@ -1,5 +1,6 @@
 #include "platform/memory/ReserveArea.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 void* reserveMemoryArea(std::size_t bytes)
@@ -15,3 +16,5 @@ void* reserveMemoryArea(std::size_t bytes)
     madvise(area, bytes, MADV_HUGEPAGE);
     return area;
 }
+
+void settleLibraryAllocator() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }

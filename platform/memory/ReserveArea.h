@@ -8,3 +8,10 @@
 // Returns the start of an area of `bytes` bytes (page-aligned, zero-filled), or null when the
 // system refuses. The area is never given back. Allocates nothing and logs nothing.
 void* reserveMemoryArea(std::size_t bytes);
+
+// The libraries below the program (window system, fonts, printing, sound) allocate through the C
+// library, whose allocator raises its mapping threshold to the largest block freed, so that later
+// large blocks come from its arena and their pages stay with the process once freed (a long run
+// kept 65 MB of arena for 2 MB in use). This fixes the threshold: a large block is mapped on its
+// own and given back when freed. Allocates nothing and logs nothing; called once at start-up.
+void settleLibraryAllocator();

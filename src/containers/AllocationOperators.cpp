@@ -110,6 +110,7 @@ void reserveHeapArea()
 {
     int state = 0;
     if (gReserveState.compare_exchange_strong(state, 1, std::memory_order_acq_rel)) {
+        settleLibraryAllocator();
         void* area = reserveMemoryArea(kAreaBytes);
         if (area != nullptr) {
             gReservePointer.store(reinterpret_cast<std::uintptr_t>(area), std::memory_order_relaxed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <vector>
 
@@ -21,5 +23,19 @@ TEST(StdAllocation, anExhaustedHeapThrowsOnlyInsideAScope)
     // Outside a scope the throwing form keeps its null too.
     void* q = ::operator new(kMoreThanTheHeap);
     EXPECT_EQ(q, nullptr);
+}
+
+// The C library's allocator, which the libraries below the program use: a large block freed is
+// given back, and the next one is mapped on its own again instead of staying in the arena (whose
+// pages a long run kept at 65 MB for 2 MB in use).
+TEST(StdAllocation, theLibrariesLargeBlocksAreGivenBackWhenFreed)
+{
+    constexpr std::size_t kLarge = std::size_t(8) << 20;
+    for (int round = 0; round < 2; ++round) {
+        void* block = std::malloc(kLarge);
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(mallinfo2().hblkhd, kLarge) << "round " << round << ": the block came from the arena";
+        std::free(block);
+    }
 }
 #endif
