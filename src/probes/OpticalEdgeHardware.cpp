@@ -4,6 +4,7 @@
 #include "axisbd/CncBd.h"
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
 
@@ -229,6 +230,9 @@ void OE_Initialize(const MagOeData& data)
 
 bool OeDetectBoard()
 {
+    // The gauge box gives positions only: the embedded board that reads it senses no edge.
+    if (gAxisBd != nullptr && gAxisBd->isEmbeddedBoard() && !gAxisBd->isCncBoard() && gSystemConfig.isGaugeConfigured())
+        return false;
     if (!onCncBoard() || !gAxisBd->isPciBoard())
         return true;
     uint16_t revision = 0;

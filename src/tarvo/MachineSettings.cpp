@@ -4,6 +4,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/Zoom.h"
 #include "containers/MemoryAllocator.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
@@ -117,6 +118,16 @@ void writeProbe()
     writeExtraPage(kProbeIcons, sizeof kProbeIcons / sizeof kProbeIcons[0]);
 }
 
+// The optical-edge machine starts on its sensor's automatic edges, so that its first crossings are
+// points; an image that holds a choice keeps it.
+constexpr int32_t kOeAutomaticEdge = 0;
+
+void writeOeProbe()
+{
+    if (sramRead(DisplaySettings::kSection, "OeProbe", int32_t{-1}) < 0)
+        sramWrite(DisplaySettings::kSection, "OeProbe", kOeAutomaticEdge);
+}
+
 // The first magnification as the camera calibrates it, then one per further zoom step with the
 // same pixel sizes (the simulated camera's scale does not follow the zoom).
 void writeZoomMagnifications()
@@ -160,6 +171,7 @@ void writeClass(MachineClass kind)
         break;
     case MachineClass::kOpticalEdge:
         configure(false, false, true, false);
+        writeOeProbe();
         break;
     case MachineClass::kManual:
         configure(false, false, false, false);
