@@ -60,6 +60,7 @@ const ValueRow kRows[] = {
     TARVO_SIM_ROW("Noise", Double, 0, 64, noise),
     TARVO_SIM_ROW("Seed", Seed, 0, 4294967295.0, seed),
     TARVO_SIM_ROW("CameraType", Int, 1, 3, cameraType),
+    TARVO_SIM_ROW("ZoomGain", Double, 0, 0.1, zoomGain),
 };
 #undef TARVO_SIM_ROW
 
@@ -182,6 +183,23 @@ bool getValue(const Settings& settings, const char* name, double& value)
 const char* valueName(int32_t index)
 {
     return index >= 0 && index < static_cast<int32_t>(sizeof kRows / sizeof kRows[0]) ? kRows[index].name : nullptr;
+}
+
+double zoomMagnification(double zoomGain, int32_t zoomCount)
+{
+    if (zoomCount == kNoZoom || !std::isfinite(zoomGain))
+        return 1.0;
+    const double m = 1.0 + zoomGain * zoomCount;
+    return m > kLeastZoom ? m : kLeastZoom;
+}
+
+Settings throughZoom(const Settings& settings, int32_t zoomCount)
+{
+    Settings zoomed = settings;
+    const double m = zoomMagnification(settings.zoomGain, zoomCount);
+    zoomed.pixelScaleX /= m;
+    zoomed.pixelScaleY /= m;
+    return zoomed;
 }
 
 int32_t frameWidth(const Settings& settings) { return settings.cameraType >= 2 ? 720 : 640; }

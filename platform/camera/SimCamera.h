@@ -14,6 +14,7 @@
 // and placement the picture is the scene's own pixel grid, both axes running opposite to the
 // image's.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,11 +54,22 @@ struct Settings {
     uint32_t seed = 1;
     // 1: 640 x 480 at 30 frames a second; 2 and above: 720 x 576 at 25.
     int32_t cameraType = 1;
+    // The zoom lens: its magnification grows by this much a count of the zoom motor from 1 at
+    // count 0 (zoomMagnification).
+    double zoomGain = 0.01;
 
     bool operator==(const Settings&) const = default;
 };
 
 constexpr double kBlurUnits = 300.0;
+
+// No zoom motor: the lens stays at its first magnification.
+constexpr int32_t kNoZoom = INT32_MIN;
+// The lens's magnification at the zoom motor's count, against count 0's; at least kLeastZoom.
+constexpr double kLeastZoom = 0.1;
+double zoomMagnification(double zoomGain, int32_t zoomCount);
+// The settings the optics give at a zoom count: the pixel scales shrink as the picture grows.
+Settings throughZoom(const Settings& settings, int32_t zoomCount);
 constexpr double kMaxBlurSigma = 16.0;
 
 // The settings' names ("tarvo.ini" section "CameraSim" and the simulation control) with their

@@ -30,7 +30,7 @@ void showStageToCamera(int32_t scene)
 {
     int32_t counts[3];
     readSimulatedStage(counts);
-    setCameraStage(counts[0], counts[1], counts[2], scene);
+    setCameraStage(counts[0], counts[1], counts[2], scene, platform::boarddrv::dspZoomPosition());
 }
 
 int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
@@ -380,6 +380,7 @@ void DemoStage::deliverFrames(uint32_t now)
                 return;
             platform::boarddrv::publishStageClockUpTo(taken);
             readSimulatedStage(mNext.taken);
+            mNext.zoom = platform::boarddrv::dspZoomPosition();
             mNextTaken = true;
         }
         if (!mFrameClock.due(type, now))
@@ -454,7 +455,7 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
         if (mFrame == nullptr)
             return false;
     }
-    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene());
+    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene(), frame.zoom);
     if (grabCameraFrame(mFrame, w, h, frame.index) != 1)
         return false;
     showCameraFrame(mFrame, w, h);
@@ -539,7 +540,7 @@ void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
 
 void deliverCameraFrames(uint32_t now) { gDemoStage.deliverFrames(now); }
 
-void demoCameraPixelScale(double& x, double& y)
+void demoCameraPixelScale(double& x, double& y, int32_t zoomCount)
 {
     x = y = DemoStage::kUnitsPerPixel;
     if (platform::unitProfileReadInt("tarvo.ini", "Video", "dx9_on", 0) != 1)
@@ -559,6 +560,14 @@ void demoCameraPixelScale(double& x, double& y)
         double value = 0;
         if (sim->getValue(keys[axis], &value) != 0 && value > 0)
             *out[axis] = value;
+    }
+    std::vector<std::string> unreported;
+    platform::applyCameraSimSection(*sim, unreported, "ZoomGain");
+    double gain = 0;
+    if (sim->getValue("ZoomGain", &gain) != 0) {
+        const double m = simcamera::zoomMagnification(gain, zoomCount);
+        x /= m;
+        y /= m;
     }
 }
 

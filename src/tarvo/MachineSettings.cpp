@@ -128,8 +128,8 @@ void writeOeProbe()
         sramWrite(DisplaySettings::kSection, "OeProbe", kOeAutomaticEdge);
 }
 
-// The first magnification as the camera calibrates it, then one per further zoom step with the
-// same pixel sizes (the simulated camera's scale does not follow the zoom).
+// The first magnification as the camera calibrates it, then one per further zoom step, each with
+// the pixel sizes of the optics at its zoom position.
 void writeZoomMagnifications()
 {
     gMagnificationList.load();
@@ -144,6 +144,7 @@ void writeZoomMagnifications()
         std::snprintf(label, sizeof label, "M%u", static_cast<unsigned>(i + 1));
         next.setLabel(label);
         next.mZoomPosition = uint32_t(i);
+        MagnificationList::factoryCalibrate(next, kZoomPositions[i]);
         gMagnificationList.appendMag(next);
     }
     // The motorised zoom changes the optics itself: no prompt to change them by hand.

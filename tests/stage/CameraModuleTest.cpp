@@ -65,7 +65,7 @@ protected:
     // Saves a frame at the stage position and reads it back.
     BmpImage frameAt(int32_t x, int32_t y, int32_t z, demoscene::Scene scene = demoscene::kFlat)
     {
-        setCameraStage(x, y, z, scene);
+        setCameraStage(x, y, z, scene, INT32_MIN);
         std::string path = mHome.file("frame.bmp");
         EXPECT_EQ(saveCameraFrame(path.c_str()), 1);
         BmpImage image;
