@@ -24,13 +24,20 @@ DemoStage gDemoStage;
 
 namespace {
 
+// The zoom motor's count the lens stands at: only a machine with the zoom has its lens on the
+// motor.
+int32_t lensZoom()
+{
+    return gSystemConfig.isZoomAvailable() ? platform::boarddrv::dspZoomPosition() : simcamera::kNoZoom;
+}
+
 // The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
 // unit), else at the demonstration stage.
 void showStageToCamera(int32_t scene)
 {
     int32_t counts[3];
     readSimulatedStage(counts);
-    setCameraStage(counts[0], counts[1], counts[2], scene, platform::boarddrv::dspZoomPosition());
+    setCameraStage(counts[0], counts[1], counts[2], scene, lensZoom());
 }
 
 int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
@@ -380,7 +387,7 @@ void DemoStage::deliverFrames(uint32_t now)
                 return;
             platform::boarddrv::publishStageClockUpTo(taken);
             readSimulatedStage(mNext.taken);
-            mNext.zoom = platform::boarddrv::dspZoomPosition();
+            mNext.zoom = lensZoom();
             mNextTaken = true;
         }
         if (!mFrameClock.due(type, now))
