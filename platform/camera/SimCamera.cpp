@@ -202,6 +202,12 @@ Settings throughZoom(const Settings& settings, int32_t zoomCount)
     return zoomed;
 }
 
+double blurSigma(double distance)
+{
+    const double sigma = std::hypot(kFocusBlur, distance / kBlurUnits);
+    return sigma < kMaxBlurSigma ? sigma : kMaxBlurSigma;
+}
+
 int32_t frameWidth(const Settings& settings) { return settings.cameraType >= 2 ? 720 : 640; }
 int32_t frameHeight(const Settings& settings) { return settings.cameraType >= 2 ? 576 : 480; }
 
@@ -318,10 +324,8 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
 {
     if (out == nullptr || width != frameWidth(s) || height != frameHeight(s))
         return false;
-    double sigma = std::fabs(static_cast<double>(stageZ) - s.focusZ) / kBlurUnits;
-    if (sigma > kMaxBlurSigma)
-        sigma = kMaxBlurSigma;
-    const int32_t margin = sigma > 0.05 ? static_cast<int32_t>(std::ceil(3 * sigma)) : 0;
+    const double sigma = blurSigma(static_cast<double>(stageZ) - s.focusZ);
+    const int32_t margin = static_cast<int32_t>(std::ceil(3 * sigma));
     const int32_t W = width + 2 * kSharpMargin, H = height + 2 * kSharpMargin;
     const int32_t h = height + 2 * margin;
     // The sharp picture with the largest margin, a pass of the blur, the blurred frame, the kernel.
