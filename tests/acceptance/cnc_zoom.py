@@ -8,7 +8,7 @@ two pixels of the scene's diameter times the magnification (its edge rows are pa
 import os
 import re
 
-from cnc_steps import MACHINE, MARK, RESOLUTION, choose_magnification, home_at_start, type_goto, wait_stage
+from cnc_steps import MACHINE, MARK, PLATE, RESOLUTION, choose_magnification, home_at_start, type_goto, wait_stage
 from cnc_video import camera_focus
 from driver import SCENE, SOURCE, Hole, expect, figure, near, report_features, run, step
 from video_steps import CIRCLE_TOOL, SINGLE_EDGE, VIDEO_CENTRE, choose_tool, hole_edge_points
@@ -25,8 +25,9 @@ def zoom_gain():
 
 
 def stage_part(x_mm):
-    """Part millimetres of a stage position in mm (part zero at each axis' reference mark)."""
-    return x_mm - MARK * RESOLUTION
+    """Part millimetres of a scene position in mm (part zero at each axis' reference mark, the
+    plate placed as the machine has it)."""
+    return x_mm + (PLATE - MARK) * RESOLUTION
 
 
 def goto(unit, x, y, z):
@@ -91,8 +92,8 @@ def scenario(unit):
     circles = [f for f in report_features(unit.print_report()) if f.name.startswith("Cir")]
     expect(len(circles) == 3, "the printed report holds %d circles:\n%s" % (len(circles), unit.last_report_text))
     for circle in circles:
-        near(circle.name + " X", circle.value("X") + MARK * RESOLUTION, hole.x, AGREE)
-        near(circle.name + " Y", circle.value("Y") + MARK * RESOLUTION, hole.y, AGREE)
+        near(circle.name + " X", circle.value("X"), stage_part(hole.x), AGREE)
+        near(circle.name + " Y", circle.value("Y"), stage_part(hole.y), AGREE)
         near(circle.name + " dia", circle.value("dia"), 2 * hole.r, AGREE)
     for name in ("X", "Y", "dia"):
         values = [c.value(name) for c in circles]
