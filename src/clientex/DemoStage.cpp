@@ -212,29 +212,31 @@ void DemoStage::moveTo(int mx, int my)
     mCurrent[1] = y;
 }
 
+// A press puts the stage at the window's point and a drag takes it along, in every view and with
+// the live camera too; only the normal view shows the crosshair, and only without the camera does
+// the video window show the picture around it.
 void DemoStage::leftDown(int mx, int my)
 {
+    mDragging = true;
+    followPointer(mx, my);
+}
+
+void DemoStage::mouseMove(int mx, int my)
+{
+    if (mDragging)
+        followPointer(mx, my);
+}
+
+void DemoStage::followPointer(int mx, int my)
+{
     moveTo(mx, my);
-    // In the feature and probing views a click still moves the stage, but nothing is dragged.
     if (gUnitState.viewMode() != 0)
         return;
-    mDragging = true;
     mCrossX = mx;
     mCrossY = my;
     paint();
     if (!mLive)
         copyFrame(mx, my);
-}
-
-void DemoStage::mouseMove(int mx, int my)
-{
-    if (mLive || gUnitState.viewMode() != 0 || !mDragging)
-        return;
-    mCrossX = mx;
-    mCrossY = my;
-    moveTo(mx, my);
-    paint();
-    copyFrame(mx, my);
 }
 
 int32_t DemoStage::position(int axis) const { return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0; }

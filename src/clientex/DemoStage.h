@@ -110,6 +110,7 @@ private:
     void videoWindowChanged() const;
     void leftDown(int mx, int my);
     void mouseMove(int mx, int my);
+    void followPointer(int mx, int my);
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
     void handOnDspStage(const HostEvent& event);

@@ -1,6 +1,7 @@
 """Manual machine with a real gauge interface box on port 0 (README "[Uart0]"): the box, a pseudo
 terminal the test answers, reports positions the demonstration stage does not have (it stands at
-0, 0 throughout); a point taken with ENTER at each is the box's, not the stage's.
+0, 0 throughout); a point taken with ENTER at each is the box's, not the stage's. The unit finds no
+optical-edge sensor.
 
 Tolerance: the box's readings are whole counts of the fresh unit's encoders (0.0005 mm), and the
 report prints them to its last digit: 0.0001 mm."""
@@ -51,6 +52,8 @@ def scenario(unit):
     box = GaugeBox(unit.port)
     try:
         unit.log.wait(r"Using Emulated Embedded Manual Axis Board for the serial gauge", 30, since=0)
+        # The box gives positions only: the manual machine has no edge sensor.
+        unit.log.wait(r"^initializeOpticalEdge: OE not detected", 30, since=0)
         first_start(unit)
         wait_until("the unit polling the box", lambda: box.requests > 3, 20)
         for i, reading in enumerate(READINGS):
