@@ -119,6 +119,7 @@ bool useFallbackBoard(bool gauge)
             gGaugeBoard = new (std::nothrow) EmbeddedManBd();
         if (gGaugeBoard == nullptr)
             return false;
+        gGaugeBoard->standInForCnc(true);
         gFallbackCnc = gCncBd;
     }
     stopBoardThreads();

@@ -230,8 +230,10 @@ void OE_Initialize(const MagOeData& data)
 
 bool OeDetectBoard()
 {
-    // The gauge box gives positions only: the embedded board that reads it senses no edge.
-    if (gAxisBd != nullptr && gAxisBd->isEmbeddedBoard() && !gAxisBd->isCncBoard() && gSystemConfig.isGaugeConfigured())
+    // The manual class, camera-less on the embedded board that reads the gauge box (which gives
+    // positions only), has no edge sensor; a video unit there keeps the sensor to switch to.
+    if (gAxisBd != nullptr && gAxisBd->isEmbeddedBoard() && !gAxisBd->isCncBoard() &&
+        gSystemConfig.isGaugeConfigured() && !gSystemConfig.isVedEnabled())
         return false;
     if (!onCncBoard() || !gAxisBd->isPciBoard())
         return true;

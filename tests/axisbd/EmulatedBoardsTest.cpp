@@ -74,6 +74,7 @@ TEST_F(EmulatedBoardsTest, theGaugeChoosesBetweenTheTwoFallbackBoards)
     EXPECT_EQ(typeid(*gAxisBd), typeid(EmbeddedManBd));
     EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gManualBd));
     EXPECT_EQ(gAxisBdHw, gAxisBd->axisBdHw());
+    EXPECT_TRUE(gAxisBd->isCncAllowed()) << "setup still offers the CNC board's CNC";
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Using Emulated Embedded Manual Axis Board for the serial gauge"});
     EXPECT_FALSE(useFallbackBoard(true));
     ASSERT_TRUE(useFallbackBoard(false));
