@@ -47,8 +47,8 @@ int grabFrame(const VideoModule& module, const camera::FrameGrab* grab)
 {
     if (grab == nullptr || grab->pixels == nullptr)
         return 0;
-    return gRenderer.render(gSimSettings, module.stageX, module.stageY, module.stageZ, grab->frameIndex, grab->pixels,
-                            grab->width, grab->height)
+    return gRenderer.render(simcamera::throughZoom(gSimSettings, module.zoom), module.stageX, module.stageY,
+                            module.stageZ, grab->frameIndex, grab->pixels, grab->width, grab->height)
                ? 1
                : 0;
 }
@@ -90,7 +90,8 @@ bool renderMadeScene(const VideoModule& module, std::vector<uint32_t>& frame, in
     width = simcamera::frameWidth(gSimSettings);
     height = simcamera::frameHeight(gSimSettings);
     std::vector<uint8_t> grey(static_cast<std::size_t>(width) * height);
-    if (!gRenderer.render(gSimSettings, module.stageX, module.stageY, module.stageZ, 0, grey.data(), width, height))
+    if (!gRenderer.render(simcamera::throughZoom(gSimSettings, module.zoom), module.stageX, module.stageY,
+                          module.stageZ, 0, grey.data(), width, height))
         return false;
     frame.resize(grey.size());
     for (std::size_t k = 0; k < grey.size(); ++k)

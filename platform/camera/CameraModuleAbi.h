@@ -5,6 +5,7 @@
 // byte (little-endian, offsets below). Both sides are ours, so the module object is plain C++ and
 // 64-bit clean: the window is named by the host's window number, never by an address.
 
+#include <climits>
 #include <cstdint>
 
 struct VideoModule;
@@ -29,6 +30,8 @@ struct VideoModule {
     int32_t stageY = 0;
     int32_t stageZ = 0;
     int32_t scene = 0;
+    // The zoom motor's count the lens stands at; INT32_MIN without a zoom.
+    int32_t zoom = INT32_MIN;
 };
 
 namespace camera {

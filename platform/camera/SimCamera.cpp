@@ -60,6 +60,7 @@ const ValueRow kRows[] = {
     TARVO_SIM_ROW("Noise", Double, 0, 64, noise),
     TARVO_SIM_ROW("Seed", Seed, 0, 4294967295.0, seed),
     TARVO_SIM_ROW("CameraType", Int, 1, 3, cameraType),
+    TARVO_SIM_ROW("ZoomGain", Double, 0, 0.1, zoomGain),
 };
 #undef TARVO_SIM_ROW
 
@@ -184,6 +185,29 @@ const char* valueName(int32_t index)
     return index >= 0 && index < static_cast<int32_t>(sizeof kRows / sizeof kRows[0]) ? kRows[index].name : nullptr;
 }
 
+double zoomMagnification(double zoomGain, int32_t zoomCount)
+{
+    if (zoomCount == kNoZoom || !std::isfinite(zoomGain))
+        return 1.0;
+    const double m = 1.0 + zoomGain * zoomCount;
+    return m > kLeastZoom ? m : kLeastZoom;
+}
+
+Settings throughZoom(const Settings& settings, int32_t zoomCount)
+{
+    Settings zoomed = settings;
+    const double m = zoomMagnification(settings.zoomGain, zoomCount);
+    zoomed.pixelScaleX /= m;
+    zoomed.pixelScaleY /= m;
+    return zoomed;
+}
+
+double blurSigma(double distance)
+{
+    const double sigma = std::hypot(kFocusBlur, distance / kBlurUnits);
+    return sigma < kMaxBlurSigma ? sigma : kMaxBlurSigma;
+}
+
 int32_t frameWidth(const Settings& settings) { return settings.cameraType >= 2 ? 720 : 640; }
 int32_t frameHeight(const Settings& settings) { return settings.cameraType >= 2 ? 576 : 480; }
 
@@ -300,10 +324,8 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
 {
     if (out == nullptr || width != frameWidth(s) || height != frameHeight(s))
         return false;
-    double sigma = std::fabs(static_cast<double>(stageZ) - s.focusZ) / kBlurUnits;
-    if (sigma > kMaxBlurSigma)
-        sigma = kMaxBlurSigma;
-    const int32_t margin = sigma > 0.05 ? static_cast<int32_t>(std::ceil(3 * sigma)) : 0;
+    const double sigma = blurSigma(static_cast<double>(stageZ) - s.focusZ);
+    const int32_t margin = static_cast<int32_t>(std::ceil(3 * sigma));
     const int32_t W = width + 2 * kSharpMargin, H = height + 2 * kSharpMargin;
     const int32_t h = height + 2 * margin;
     // The sharp picture with the largest margin, a pass of the blur, the blurred frame, the kernel.

@@ -14,6 +14,7 @@
 // and placement the picture is the scene's own pixel grid, both axes running opposite to the
 // image's.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,19 +47,36 @@ struct Settings {
     double partX = 0.0, partY = 0.0, partAngle = 0.0;
     // Stage units a picture pixel, and the camera's rotation (degrees).
     double pixelScaleX = 10.0, pixelScaleY = 10.0, rotation = 0.0;
-    // Blur sigma (pixels) = |Z - focusZ| / kBlurUnits.
+    // Blur sigma (pixels) = blurSigma(|Z - focusZ|): the lens's own blur at focus, the defocus's
+    // growing with the distance.
     double focusZ = 0.0;
     // Gaussian noise (grey levels) and its seed; one seed gives the same frames.
     double noise = 0.0;
     uint32_t seed = 1;
     // 1: 640 x 480 at 30 frames a second; 2 and above: 720 x 576 at 25.
     int32_t cameraType = 1;
+    // The zoom lens: its magnification grows by this much a count of the zoom motor from 1 at
+    // count 0 (zoomMagnification).
+    double zoomGain = 0.01;
 
     bool operator==(const Settings&) const = default;
 };
 
 constexpr double kBlurUnits = 300.0;
+// The lens's blur at focus (pixels): no optic is sharper, and so the picture changes with every
+// step of Z, the focus's peak a smooth one.
+constexpr double kFocusBlur = 0.5;
+
+// No zoom motor: the lens stays at its first magnification.
+constexpr int32_t kNoZoom = INT32_MIN;
+// The lens's magnification at the zoom motor's count, against count 0's; at least kLeastZoom.
+constexpr double kLeastZoom = 0.1;
+double zoomMagnification(double zoomGain, int32_t zoomCount);
+// The settings the optics give at a zoom count: the pixel scales shrink as the picture grows.
+Settings throughZoom(const Settings& settings, int32_t zoomCount);
 constexpr double kMaxBlurSigma = 16.0;
+// hypot(kFocusBlur, distance / kBlurUnits), at most kMaxBlurSigma; distance in stage units of Z.
+double blurSigma(double distance);
 
 // The settings' names ("tarvo.ini" section "CameraSim" and the simulation control) with their
 // bounds; false (nothing changed) for an unknown name, a value that is not finite or outside.

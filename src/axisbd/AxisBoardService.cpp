@@ -15,6 +15,7 @@ public:
     void detectAxisBoard() override { ::detectAxisBoard(); }
     bool isBoardPresent() override { return gAxisBd->isBoardPresent(); }
     bool createEmulatedBoard(int32_t type) override { return gAxisBd->createEmulatedBoard(type); }
+    bool useFallbackBoard(bool gauge) override { return ::useFallbackBoard(gauge); }
     bool initializeBoard(bool encoderSetupMode) override { return gAxisBd->initializeBoard(encoderSetupMode); }
     void resetCounters() override { gAxisBd->resetCounters(); }
     void startReferenceMarkSearch(const bool search[4], const bool distanceCoded[4], const bool reverse[4], bool first,

@@ -26,6 +26,10 @@ bool useCnc(CncBd* board)
     return true;
 }
 
+// The gauge board once made, and the fallback CNC board while the gauge board stands in for it.
+CncBd* gFallbackCnc = nullptr;
+EmbeddedManBd* gGaugeBoard = nullptr;
+
 bool useManual(ManualBd* board)
 {
     if (board == nullptr)
@@ -100,4 +104,34 @@ bool createEmulatedBoard(int32_t type)
     if (made)
         log.printf("%s", text);
     return made;
+}
+
+bool useFallbackBoard(bool gauge)
+{
+    if (!isAxisBoardSelected())
+        return false;
+    const bool onCnc = gAxisBd->getBoardType() == kBoardEmbeddedCnc && gAxisBd->isEmulatedBoard();
+    const bool onGauge = gGaugeBoard != nullptr && gAxisBd == gGaugeBoard;
+    if (gauge ? !onCnc : !onGauge || gFallbackCnc == nullptr)
+        return false;
+    if (gauge) {
+        if (gGaugeBoard == nullptr)
+            gGaugeBoard = new (std::nothrow) EmbeddedManBd();
+        if (gGaugeBoard == nullptr)
+            return false;
+        gGaugeBoard->standInForCnc(true);
+        gFallbackCnc = gCncBd;
+    }
+    stopBoardThreads();
+    resetBoardPointers();
+    AxBdLog log;
+    if (gauge) {
+        useManualBoard(gGaugeBoard);
+        log.printf("Using Emulated Embedded Manual Axis Board for the serial gauge");
+    } else {
+        useCncBoard(gFallbackCnc);
+        gFallbackCnc = nullptr;
+        log.printf("Using Emulated Embedded Cnc Axis Board");
+    }
+    return true;
 }

@@ -12,6 +12,12 @@ class ManualBd;
 // False when a board is in use already or the board could not be made; logs the board it made.
 bool createEmulatedBoard(int32_t type);
 
+// The fallback board for the configuration: with the gauge input the emulated embedded CNC board
+// the unit falls back on is stopped and the embedded manual board, whose counts are the serial
+// gauge's, takes over; without it the CNC board comes back. False, nothing changed, when the board
+// in use is already the one or another board. Neither is deleted.
+bool useFallbackBoard(bool gauge);
+
 // Makes the board the one in use, with its family pointer and its hardware access; nothing when a
 // board is in use already.
 void useCncBoard(CncBd* board);

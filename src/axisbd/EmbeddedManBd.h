@@ -51,6 +51,10 @@ public:
     bool isEmulatedBoard() override { return false; }
     bool isPciBoard() override { return true; }
     bool isEmbeddedBoard() override { return true; }
+    // Standing in for the fallback CNC board (the gauge's board), it answers for that board's CNC,
+    // so that setup still offers the CNC that a next start takes back to it.
+    bool isCncAllowed() override { return mStandsInForCnc; }
+    void standInForCnc(bool on) { mStandsInForCnc = on; }
     double getBoardRevision() override { return 0.0; }
     double getFpgaVersion() override { return 0.0; }
     void resetCounters() override {}
@@ -104,4 +108,5 @@ private:
     int32_t mEdgeDisplacements[4] = {};
     bool mEdgeErrors[4] = {};
     bool mGaugeErrors[4] = {};
+    bool mStandsInForCnc = false;
 };

@@ -157,12 +157,13 @@ void drawOverlayLineY(double x, double yFrom, double yTo, const uint8_t color[3]
         plotPoint(x, y, color);
 }
 
-void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene)
+void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene, int32_t zoom)
 {
     gVideoModule.stageX = x;
     gVideoModule.stageY = y;
     gVideoModule.stageZ = z;
     gVideoModule.scene = scene;
+    gVideoModule.zoom = zoom;
 }
 
 const camera::CameraSimulation* cameraSimulation()

@@ -36,8 +36,9 @@ void configureCameraSimulation(int32_t cameraType, int32_t scene);
 // Command 40: frame number frameIndex into width x height grey bytes; the module's result.
 int grabCameraFrame(uint8_t* pixels, int32_t width, int32_t height, uint64_t frameIndex);
 
-// Tells the module where the simulated stage stands before it renders a frame.
-void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene);
+// Tells the module where the simulated stage stands, and its zoom motor (INT32_MIN: none), before
+// it renders a frame.
+void setCameraStage(int32_t x, int32_t y, int32_t z, int32_t scene, int32_t zoom);
 
 // The absolute path of the camera module in the asset folder; false when it cannot be had.
 bool cameraModulePath(char* out, uint32_t size);

@@ -24,13 +24,20 @@ DemoStage gDemoStage;
 
 namespace {
 
+// The zoom motor's count the lens stands at: only a machine with the zoom has its lens on the
+// motor.
+int32_t lensZoom()
+{
+    return gSystemConfig.isZoomAvailable() ? platform::boarddrv::dspZoomPosition() : simcamera::kNoZoom;
+}
+
 // The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
 // unit), else at the demonstration stage.
 void showStageToCamera(int32_t scene)
 {
     int32_t counts[3];
     readSimulatedStage(counts);
-    setCameraStage(counts[0], counts[1], counts[2], scene);
+    setCameraStage(counts[0], counts[1], counts[2], scene, lensZoom());
 }
 
 int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
@@ -205,29 +212,31 @@ void DemoStage::moveTo(int mx, int my)
     mCurrent[1] = y;
 }
 
+// A press puts the stage at the window's point and a drag takes it along, in every view and with
+// the live camera too; only the normal view shows the crosshair, and only without the camera does
+// the video window show the picture around it.
 void DemoStage::leftDown(int mx, int my)
 {
+    mDragging = true;
+    followPointer(mx, my);
+}
+
+void DemoStage::mouseMove(int mx, int my)
+{
+    if (mDragging)
+        followPointer(mx, my);
+}
+
+void DemoStage::followPointer(int mx, int my)
+{
     moveTo(mx, my);
-    // In the feature and probing views a click still moves the stage, but nothing is dragged.
     if (gUnitState.viewMode() != 0)
         return;
-    mDragging = true;
     mCrossX = mx;
     mCrossY = my;
     paint();
     if (!mLive)
         copyFrame(mx, my);
-}
-
-void DemoStage::mouseMove(int mx, int my)
-{
-    if (mLive || gUnitState.viewMode() != 0 || !mDragging)
-        return;
-    mCrossX = mx;
-    mCrossY = my;
-    moveTo(mx, my);
-    paint();
-    copyFrame(mx, my);
 }
 
 int32_t DemoStage::position(int axis) const { return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0; }
@@ -380,6 +389,7 @@ void DemoStage::deliverFrames(uint32_t now)
                 return;
             platform::boarddrv::publishStageClockUpTo(taken);
             readSimulatedStage(mNext.taken);
+            mNext.zoom = lensZoom();
             mNextTaken = true;
         }
         if (!mFrameClock.due(type, now))
@@ -454,7 +464,7 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
         if (mFrame == nullptr)
             return false;
     }
-    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene());
+    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene(), frame.zoom);
     if (grabCameraFrame(mFrame, w, h, frame.index) != 1)
         return false;
     showCameraFrame(mFrame, w, h);
@@ -539,7 +549,7 @@ void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
 
 void deliverCameraFrames(uint32_t now) { gDemoStage.deliverFrames(now); }
 
-void demoCameraPixelScale(double& x, double& y)
+void demoCameraPixelScale(double& x, double& y, int32_t zoomCount)
 {
     x = y = DemoStage::kUnitsPerPixel;
     if (platform::unitProfileReadInt("tarvo.ini", "Video", "dx9_on", 0) != 1)
@@ -559,6 +569,14 @@ void demoCameraPixelScale(double& x, double& y)
         double value = 0;
         if (sim->getValue(keys[axis], &value) != 0 && value > 0)
             *out[axis] = value;
+    }
+    std::vector<std::string> unreported;
+    platform::applyCameraSimSection(*sim, unreported, "ZoomGain");
+    double gain = 0;
+    if (sim->getValue("ZoomGain", &gain) != 0) {
+        const double m = simcamera::zoomMagnification(gain, zoomCount);
+        x /= m;
+        y /= m;
     }
 }
 

@@ -37,6 +37,8 @@ struct DeliveredFrame {
     uint32_t arrived = 0;
     int32_t taken[3] = {};
     int32_t latched[3] = {};
+    // The zoom motor's count when the picture was taken (INT32_MIN: no zoom).
+    int32_t zoom = INT32_MIN;
 };
 
 class DemoStage {
@@ -108,6 +110,7 @@ private:
     void videoWindowChanged() const;
     void leftDown(int mx, int my);
     void mouseMove(int mx, int my);
+    void followPointer(int mx, int my);
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
     void handOnDspStage(const HostEvent& event);
@@ -173,10 +176,11 @@ int32_t getDemoStagePosition(int axis);
 bool readSimulatedStage(int32_t units[3]);
 int32_t getDemoStageDelta(int axis);
 void copyDemoFrame(int x, int y);
-// What a camera picture pixel spans in stage units, X and Y: in live mode the simulated camera's
-// pixel scales ("tarvo.ini" section "CameraSim", which loads the camera module), else the
-// demonstration picture's kUnitsPerPixel. A scale the camera refuses leaves its default.
-void demoCameraPixelScale(double& x, double& y);
+// What a camera picture pixel spans in stage units, X and Y, with the zoom motor at zoomCount
+// (INT32_MIN: no zoom): in live mode the simulated camera's pixel scales through its zoom lens
+// ("tarvo.ini" section "CameraSim", which loads the camera module), else the demonstration
+// picture's kUnitsPerPixel. A scale the camera refuses leaves its default.
+void demoCameraPixelScale(double& x, double& y, int32_t zoomCount = INT32_MIN);
 void cutDemoVideoFrame();
 void grabLiveFrame();
 // The camera's frames due by now, before the step publishes the stage's clock.

@@ -68,6 +68,16 @@ bool chooseBoard()
     return true;
 }
 
+// A board whose start failed stays in use; its failure is in the log.
+void startBoard()
+{
+    AxisBoard& board = axisBoard();
+    const bool off[4] = {false, false, false, false};
+    board.initializeBoard(false);
+    board.resetCounters();
+    board.startReferenceMarkSearch(off, off, off, false, false);
+}
+
 }  // namespace
 
 bool initializeHardware()
@@ -86,12 +96,7 @@ bool initializeHardware()
 
     if (!chooseBoard())
         return false;
-    // A board whose start failed stays in use; its failure is in the log.
-    AxisBoard& board = axisBoard();
-    const bool off[4] = {false, false, false, false};
-    board.initializeBoard(false);
-    board.resetCounters();
-    board.startReferenceMarkSearch(off, off, off, false, false);
+    startBoard();
     setBoardServiceHook(&serviceBoard);
 
     gLastActivityTick = deviceTickCount();
@@ -113,6 +118,10 @@ bool initializeHardware()
 
 bool initializeHardwareDevices()
 {
+    // Only the settings say whether the positions come from the gauge box, and so which of the
+    // fallback boards counts: the demonstration stage's or the gauge's.
+    if (axisBoard().useFallbackBoard(gSystemConfig.isGaugeConfigured()))
+        startBoard();
     loadEncoderSetupFile();
     serial().openSerialPort0();
     video().startImageControl();

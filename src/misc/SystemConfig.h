@@ -59,6 +59,9 @@ public:
     bool isCncAxis(int32_t axis) const;
     bool isLightControlAvailable() const { return mBottomLightEnabled || mTopLightEnabled || mQuadLightEnabled; }
     bool isMitutoyoSerialAvailable() const;
+    // The gauge input as the stored configuration asks for it, before the start-up has found the
+    // CNC board and the optical-edge hardware that isMitutoyoSerialAvailable also weighs.
+    bool isGaugeConfigured() const { return !mCncEnabled && !mOeEnabled && !mFull3D && !mQAxisEnabled; }
     bool isNlecAvailable() const { return true; }
     bool is3DErrorCompAvailable() const { return mFull3D; }
     static bool isInvertedDisplaySupported() { return true; }

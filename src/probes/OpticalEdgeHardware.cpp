@@ -4,6 +4,7 @@
 #include "axisbd/CncBd.h"
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
 
@@ -229,6 +230,11 @@ void OE_Initialize(const MagOeData& data)
 
 bool OeDetectBoard()
 {
+    // The manual class, camera-less on the embedded board that reads the gauge box (which gives
+    // positions only), has no edge sensor; a video unit there keeps the sensor to switch to.
+    if (gAxisBd != nullptr && gAxisBd->isEmbeddedBoard() && !gAxisBd->isCncBoard() &&
+        gSystemConfig.isGaugeConfigured() && !gSystemConfig.isVedEnabled())
+        return false;
     if (!onCncBoard() || !gAxisBd->isPciBoard())
         return true;
     uint16_t revision = 0;

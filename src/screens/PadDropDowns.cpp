@@ -1,6 +1,7 @@
 #include "screens/PadDropDowns.h"
 
 #include "devices/Sound.h"
+#include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
@@ -19,6 +20,7 @@
 #include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
+#include "ui/MessageBoxWindow.h"
 
 #include <cstdio>
 #include <new>
@@ -101,10 +103,15 @@ bool selectOeProbe(int32_t type)
 {
     if (type < 0 || type >= kOeTypes || !gDisplaySettings.isValid())
         return false;
-    if (gProgramManager.isRunning() || isMeasuring()) {
+    // A measurement's points come from one family of probe types; before its first point nothing
+    // would be mixed, so any type is taken.
+    if (gProgramManager.isRunning() || (isMeasuring() && gPointsEntered > 0)) {
         const bool edgeFamily = type <= 1;
-        if (edgeFamily != probes().isOpticalEdgeActive())
+        if (edgeFamily != probes().isOpticalEdgeActive()) {
+            showMessageBox(currentText("NoMixedProbes"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
+                           10, nullptr, true, 400, 170);
             return false;
+        }
     }
     gDisplaySettings->setOeProbe(type);
     return true;

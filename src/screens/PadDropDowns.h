@@ -67,9 +67,9 @@ public:
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
 };
 
-// Applies an optical-edge probe type (0 to 3). While a program runs or a measurement is under
-// way only a type of the present family is taken: 0 and 1 with the optical edge active, else 2
-// and 3. False when refused.
+// Applies an optical-edge probe type (0 to 3). While a program runs or a measurement holds points
+// only a type of the present family is taken: 0 and 1 with the optical edge active, else 2 and 3;
+// another is refused with "NoMixedProbes". False when refused.
 bool selectOeProbe(int32_t type);
 
 // The open modal chooser (held by its press command while it runs) and the two kept ones.

@@ -23,6 +23,10 @@ public:
     virtual void detectAxisBoard();
     virtual bool isBoardPresent();
     virtual bool createEmulatedBoard(int32_t type);
+    // The board the unit falls back on for the configuration: with the gauge input the embedded
+    // manual board, whose counts are the serial gauge's, else the emulated embedded CNC board;
+    // false (nothing changed) when that is in use already or another board is.
+    virtual bool useFallbackBoard(bool gauge);
 
     // The board in use.
     virtual bool initializeBoard(bool encoderSetupMode);

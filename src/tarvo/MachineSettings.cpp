@@ -4,6 +4,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/Zoom.h"
 #include "containers/MemoryAllocator.h"
+#include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
@@ -118,8 +119,18 @@ void writeProbe()
     writeExtraPage(kProbeIcons, sizeof kProbeIcons / sizeof kProbeIcons[0]);
 }
 
-// The first magnification as the camera calibrates it, then one per further zoom step with the
-// same pixel sizes (the simulated camera's scale does not follow the zoom).
+// The optical-edge machine starts on its sensor's automatic edges, so that its first crossings are
+// points; an image that holds a choice keeps it.
+constexpr int32_t kOeAutomaticEdge = 0;
+
+void writeOeProbe()
+{
+    if (sramRead(DisplaySettings::kSection, "OeProbe", int32_t{-1}) < 0)
+        sramWrite(DisplaySettings::kSection, "OeProbe", kOeAutomaticEdge);
+}
+
+// The first magnification as the camera calibrates it, then one per further zoom step, each with
+// the pixel sizes of the optics at its zoom position.
 void writeZoomMagnifications()
 {
     gMagnificationList.load();
@@ -134,6 +145,7 @@ void writeZoomMagnifications()
         std::snprintf(label, sizeof label, "M%u", static_cast<unsigned>(i + 1));
         next.setLabel(label);
         next.mZoomPosition = uint32_t(i);
+        MagnificationList::factoryCalibrate(next, kZoomPositions[i]);
         gMagnificationList.appendMag(next);
     }
     // The motorised zoom changes the optics itself: no prompt to change them by hand.
@@ -161,6 +173,7 @@ void writeClass(MachineClass kind)
         break;
     case MachineClass::kOpticalEdge:
         configure(false, false, true, false);
+        writeOeProbe();
         break;
     case MachineClass::kManual:
         configure(false, false, false, false);

@@ -170,12 +170,12 @@ void MagnificationList::loadRecord(Magnification& mag) const
     }
 }
 
-void MagnificationList::factoryCalibrate(Magnification& mag)
+void MagnificationList::factoryCalibrate(Magnification& mag, int32_t zoomCount)
 {
     if (!gSystemConfig.isVedEnabled() || !gSetupSettings.isValid())
         return;
     double scaleX = 0, scaleY = 0;
-    demoCameraPixelScale(scaleX, scaleY);
+    demoCameraPixelScale(scaleX, scaleY, zoomCount);
     const double resX = gSetupSettings->getEncoderResolution(0);
     const double resY = gSetupSettings->getEncoderResolution(1);
     const double sizeX = scaleX * resX;

@@ -15,6 +15,7 @@
 #include "posvec/PosVec.h"
 #include "services/Video.h"
 
+#include <climits>
 #include <cstdint>
 
 class String;
@@ -86,12 +87,13 @@ public:
 
     // Back to the constructed state, for tests.
     void reset();
+    // The pixel sizes of a record with video edge detection, its zoom motor at zoomCount
+    // (INT32_MIN: no zoom; a fresh image's first record): the camera's pixel scales through its
+    // lens (stage units a picture pixel) times the encoder resolutions of X and Y; logged.
+    static void factoryCalibrate(Magnification& mag, int32_t zoomCount = INT32_MIN);
 
 private:
     void loadRecord(Magnification& mag) const;
-    // The pixel sizes of a fresh image's first record with video edge detection: the camera's
-    // pixel scales (stage units a picture pixel) times the encoder resolutions of X and Y.
-    static void factoryCalibrate(Magnification& mag);
     void writeCurrent() const;
     void warnSwitch() const;
 

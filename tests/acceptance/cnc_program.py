@@ -6,7 +6,7 @@ account shows the run's moves arriving where they were recorded; the printed cir
 radius are the scene's within 0.003 mm."""
 import math
 
-from cnc_steps import (MARK, MEASURE_TAB, PROGRAM_TAB, RESOLUTION, STAR, goto_and_wait, home_at_start, part_mm,
+from cnc_steps import (MARK, PLATE, MEASURE_TAB, PROGRAM_TAB, RESOLUTION, STAR, goto_and_wait, home_at_start, part_mm,
                        stage_lines)
 from cnc_video import camera_focus
 from driver import SCENE, Failure, expect, figure, near, report_features, run, step, wait_until
@@ -21,8 +21,8 @@ def the_hole():
     """The plate's largest hole in part millimetres (part zero at the stage's marks)."""
     SCENE.MM_PER_COUNT = RESOLUTION
     hole = SCENE.largest_hole()
-    hole.x -= MARK * RESOLUTION
-    hole.y -= MARK * RESOLUTION
+    hole.x += (PLATE - MARK) * RESOLUTION
+    hole.y += (PLATE - MARK) * RESOLUTION
     return hole
 
 
@@ -102,7 +102,7 @@ def printed_circles(unit):
 def scenario(unit):
     home_at_start(unit)
     hole = the_hole()
-    focus = round(camera_focus())
+    focus = round(camera_focus(unit))
     figure("the scene's hole", "centre %.4f, %.4f mm, radius %.4f mm (part)" % (hole.x, hole.y, hole.r))
     step("the stage over the hole, Z at the camera's focus")
     goto_and_wait(unit, hole.x, hole.y, part_mm(focus))

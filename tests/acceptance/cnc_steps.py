@@ -13,6 +13,9 @@ import time
 from driver import SCREEN_LEFT, SCREEN_TOP, SOURCE, Failure, expect, figure, step, wait_until
 
 MARK = 5000  # the simulated stage's reference mark on each axis, in counts
+# Where scripts/machine puts the plate: its centre (scene 500, 400) at X and Y count 5000, its top
+# in focus at Z 5000, on the marks.
+PLATE = 5000
 RESOLUTION = 0.0005  # mm a count, the unit's encoders
 GOTO_KEY = "7"  # the bezel's 7 opens the go-to window on a CNC unit
 EXTRA_TAB, PROGRAM_TAB, MEASURE_TAB = (388, 495), (607, 495), (718, 495)
@@ -24,7 +27,7 @@ EXTRA_ICONS = {"goto": (176, 553), "focus": (336, 553), "jog up": (416, 553), "j
 GOTO_BOXES = {"X": (410, 214), "Y": (410, 244), "Z": (410, 274)}
 GOTO_HERE, GOTO_OK = (516, 375), (277, 375)
 # The focus star of the flat scene (platform/camera/DemoScene.h) in stage counts.
-STAR = (3900, 2600)
+STAR = (3900 + PLATE, 2600 + PLATE)
 
 TRACE = re.compile(r"^SimulatedStage: (-?\d+) ms, X (-?\d+) Y (-?\d+) Z (-?\d+): (.*)$")
 

@@ -164,9 +164,22 @@ def past_the_fence(unit):
     unit.screenshot("fence-hit")
 
 
+def over_the_plate(unit, at):
+    """After homing the camera looks at the plate (dark, its holes light), not at the white beside
+    it, and Z stands near the camera's focus."""
+    unit.wait_picture_still()
+    p, path = unit.screenshot("homed")
+    left, top, width, height = unit.PICTURE
+    dark = p.count(lambda c: sum(c) < 3 * 128, (left, top, width, height)) / (width * height)
+    off = at[2] - camera_focus(unit)
+    figure("the picture after homing", "%.0f %% of it the plate's dark, Z %+d counts from the focus" % (100 * dark, off))
+    expect(dark > 0.5, "after homing the camera does not look at the plate: %s" % path)
+    expect(abs(off) <= 1000, "after homing Z stands %d counts from the camera's focus" % off)
+
+
 def scenario(unit):
-    home_at_start(unit)
-    unit.screenshot("homed")
+    at = home_at_start(unit)
+    over_the_plate(unit, at)
     panel_answers(unit)
     zoom_through_magnifications(unit)
     jog_z(unit)

@@ -1,7 +1,7 @@
 """Manual machine (two-dimensional, manual counters on the demonstration stage, the gauge box on
 port 0): the operator puts the stage on points of the plate's outline (two corners and a point of
-its bottom edge) with the stage window and takes a point at each with ENTER; each printed point is
-the scene's.
+its bottom edge) with the stage window and takes a point at each with ENTER, then one where a drag
+in the window ended; each printed point is the scene's.
 
 Tolerance: a click puts the stage on the nearest window pixel (10 counts, 0.005 mm at the fresh
 unit's 0.0005 mm a count), and the points lie on that grid: the points agree to the display's
@@ -25,6 +25,17 @@ def scenario(unit):
         unit.stage_to_mm(x, y)
         unit.take_point("point %d entered" % (i + 1), lambda: unit.key("ENTER"))
         unit.key("FINISH")
+    # A drag in the stage window takes the stage along in this view (the DRO's) too: the point is
+    # where the drag ends, not where it began.
+    start, end = SCENE.mm(left + 100, top), SCENE.mm(left + 140, top + 30)
+    step("point 4: a drag from %.4f, %.4f mm to %.4f, %.4f mm, ENTER, FINISH" % (start + end))
+    unit.touch(*POINT_TOOL)
+    unit.wait_screen("the point's screen", unit.counter_shown)
+    unit.drag_stage_mm(start, end)
+    unit.wait_picture_still()
+    unit.take_point("point 4 entered", lambda: unit.key("ENTER"))
+    unit.key("FINISH")
+    corners.append(end)
     points = [f for f in report_features(unit.print_report()) if f.name.startswith("Pt")]
     figure("printed points", ", ".join(f.name for f in points))
     expect(len(points) >= len(corners), "the printed report holds %d points:\n%s" % (len(points), unit.last_report_text))

@@ -1,7 +1,8 @@
 """Optical-edge machine (two-dimensional, X and Y moved by hand, the board's optical edge sensor
-over the plate): the operator teaches the edge (ENTER with the sensor over the plate, ENTER over
-the back light), then measures a line of the plate's straight left edge by crossing it with the
-stage at four heights (drags back and forth), each crossing a point. The line's position and angle agree with the scene.
+over the plate): on the fresh unit, and again once the operator has taught the edge (ENTER with
+the sensor over the plate, ENTER over the back light), a line of the plate's straight left edge is
+measured by crossing it with the stage at four heights (drags back and forth), each crossing a
+point. The line's position and angle agree with the scene.
 
 Tolerance: a drag moves the stage one window pixel (10 counts, 0.005 mm) a step, and the sensor
 reports a crossing at the first position past the edge, so each point lies up to one step past the
@@ -80,21 +81,22 @@ def teach(unit):
     wait_main(unit)
 
 
-def scenario(unit):
-    first_start(unit)
-    teach(unit)
+def measure_line(unit, what):
+    """A line by four crossings of the plate's left edge: drags across it, back and forth, moving up
+    between; the printed line is the edge."""
     edge = left_edge_mm()
-    figure("the plate's left edge", "X %.4f mm, angle 90 degrees" % edge)
-
-    step("a line by four crossings of the left edge: drags across it, back and forth, moving up between")
+    step("%s: a line by four crossings of the left edge (X %.4f mm, 90 degrees)" % (what, edge))
+    light, plate = edge - 10 * STEP_MM, edge + 10 * STEP_MM
+    # The stage to the first crossing's start on the back light before the line begins.
+    unit.drag_stage_mm(unit.stage_mm, (light, HEIGHTS[0]), pause=0.005)
+    listed = unit.features_listed(unit.screen())
     unit.touch(*LINE_TOOL)
     unit.wait_screen("the line's screen", unit.counter_shown)
-    light, plate = edge - 10 * STEP_MM, edge + 10 * STEP_MM
     for i, y in enumerate(HEIGHTS):
         start, end = ((light, y), (plate, y)) if i % 2 == 0 else ((plate, y), (light, y))
         unit.take_point("crossing %d" % (i + 1), lambda: unit.drag_stage_mm(start, end))
     unit.key("FINISH")
-    unit.wait_screen("the line in the list", lambda p: unit.features_listed(p) >= 1, 10)
+    unit.wait_screen("the line in the list", lambda p: unit.features_listed(p) > listed, 10)
     unit.screenshot("line")
 
     features = report_features(unit.print_report())
@@ -107,6 +109,14 @@ def scenario(unit):
     angle = printed_angle(unit.last_report_text, line.name)
     # A line's direction is either way along it.
     near("line angle (degrees)", angle % 180, 90.0, math.degrees(math.atan(STEP_MM / (HEIGHTS[-1] - HEIGHTS[0]))))
+
+
+def scenario(unit):
+    first_start(unit)
+    # The ready-made machine starts on its sensor: the first crossings are points, untaught.
+    measure_line(unit, "the fresh unit")
+    teach(unit)
+    measure_line(unit, "taught")
 
 
 def printed_angle(text, name):

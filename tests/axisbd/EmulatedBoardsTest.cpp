@@ -62,6 +62,39 @@ TEST_F(EmulatedBoardsTest, eachTypeCodeMakesItsBoardOnce)
     }
 }
 
+// The gauge's configuration puts the embedded manual board in place of the fallback CNC board, and
+// its absence brings the same CNC board back; any other board stays.
+TEST_F(EmulatedBoardsTest, theGaugeChoosesBetweenTheTwoFallbackBoards)
+{
+    ASSERT_TRUE(createEmulatedBoard(13));
+    AxisBd* cnc = gAxisBd;
+    EXPECT_FALSE(useFallbackBoard(false));
+    BoardLog log;
+    ASSERT_TRUE(useFallbackBoard(true));
+    EXPECT_EQ(typeid(*gAxisBd), typeid(EmbeddedManBd));
+    EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gManualBd));
+    EXPECT_EQ(gAxisBdHw, gAxisBd->axisBdHw());
+    EXPECT_TRUE(gAxisBd->isCncAllowed()) << "setup still offers the CNC board's CNC";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Using Emulated Embedded Manual Axis Board for the serial gauge"});
+    EXPECT_FALSE(useFallbackBoard(true));
+    ASSERT_TRUE(useFallbackBoard(false));
+    EXPECT_EQ(gAxisBd, cnc);
+    EXPECT_EQ(gAxisBd, static_cast<AxisBd*>(gCncBd));
+    EXPECT_EQ(gAxisBdHw, cnc->axisBdHw());
+    delete gAxisBd;
+    resetBoardPointers();
+    for (int32_t type : {4, 12}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(createEmulatedBoard(type));
+        AxisBd* other = gAxisBd;
+        EXPECT_FALSE(useFallbackBoard(true));
+        EXPECT_FALSE(useFallbackBoard(false));
+        EXPECT_EQ(gAxisBd, other);
+        delete gAxisBd;
+        resetBoardPointers();
+    }
+}
+
 TEST_F(EmulatedBoardsTest, detectionWithoutInstalledBoardsLeavesTheDefaults)
 {
     BoardLog log;

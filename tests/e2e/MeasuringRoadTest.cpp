@@ -147,6 +147,8 @@ bool roadStep(LogCapture& log)
             gRoad.wait = 1;
             return true;
         }
+        if (!shellRoad::countsAtStage())
+            return true;
         gRoad.wait = 0;
         log.clear();
         roadKey(kRoadEnter);
@@ -365,7 +367,7 @@ bool programRoadRunFromDrive()
     return true;
 }
 
-// Moves the stage to the point, and on the next tick presses ENTER; true once the point is taken.
+// Moves the stage to the point, and once the counts follow presses ENTER; true once the point is taken.
 bool programRoadPoint(const int (&at)[2])
 {
     if (!gProgramRoad.moved) {
@@ -373,6 +375,8 @@ bool programRoadPoint(const int (&at)[2])
         gProgramRoad.moved = true;
         return false;
     }
+    if (!shellRoad::countsAtStage())
+        return false;
     gProgramRoad.moved = false;
     roadKey(kRoadEnter);
     return true;

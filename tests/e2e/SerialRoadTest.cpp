@@ -205,6 +205,8 @@ void transferRoadStep()
             gTransfer.wait = 1;
             return;
         }
+        if (!shellRoad::countsAtStage())
+            return;
         gTransfer.wait = 0;
         shellRoad::key(16);
         if (gPointsEntered != k + 1)

@@ -11,10 +11,14 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "screens/MainState.h"
+#include "services/AxisBoard.h"
 #include "tarvo/ProgramEntry.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace shellRoad {
 
@@ -53,6 +57,20 @@ inline void stageTo(int x, int y)
     gDemoStage.handleEvent(event);
     event.kind = HostEvent::MouseUp;
     gDemoStage.handleEvent(event);
+}
+
+// The board's counts have caught up with the demonstration stage: a unit that reads the gauge box
+// sees a move once the box has answered a poll after it. The box answers on the port's own thread,
+// in real time, while these steps run faster than it: a step that still waits gives it 2 ms.
+inline bool countsAtStage()
+{
+    int32_t counts[4] = {}, second[4] = {};
+    bool errors[4] = {};
+    if (axisBoard().getCounts(counts, second, errors) && counts[0] == gDemoStage.position(0) &&
+        counts[1] == gDemoStage.position(1))
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
 }
 
 // Answers a message box with No; false when none is up.

@@ -316,6 +316,8 @@ bool circleStep()
             gCircleRoad.wait = 1;
             return true;
         }
+        if (!shellRoad::countsAtStage())
+            return true;
         gCircleRoad.wait = 0;
         shellRoad::key(kKeyEnter);
         return gPointsEntered == k + 1 ? true : circleStop("ENTER takes no point");

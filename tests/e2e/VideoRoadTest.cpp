@@ -143,7 +143,7 @@ bool videoRoadStep()
             road.wait = 1;
             return false;
         }
-        if (gDemoStage.framesShown() < road.frames + 2)
+        if (gDemoStage.framesShown() < road.frames + 2 || !shellRoad::countsAtStage())
             return false;
         road.wait = 0;
         shellRoad::key(16);

@@ -1,7 +1,9 @@
+#include "AnsweredBoxes.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
+#include "features/FeatureList.h"
 #include "geometry/Datum.h"
 #include "geometry/RefFrame.h"
 #include "misc/DisplaySettings.h"
@@ -97,7 +99,12 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_EQ(*chooser.getRect(), ScrRect(461 + 75, 59, 60, 285, ScrRect::kOriginSize));
     EXPECT_EQ(gModalRects.count(), mRects + 1);
 
+    // Once the measurement holds a point another family is refused, and the box says why.
     testUnit().setMeasuring(true);
+    const int32_t points = gPointsEntered;
+    gPointsEntered = 1;
+    AnsweredBoxes boxes;
+    boxes.install();
     LogCapture log;
     EXPECT_TRUE(chooser.touchPress(ScrPoint(560, 59 + 2 * 71 + 10), 0));
     EXPECT_TRUE(log.contains("handleTouchPress: 2"));
@@ -109,6 +116,12 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     EXPECT_FALSE(gDesktop->hasChild(gOeProbeDropDown));
     EXPECT_EQ(gModalRects.count(), mRects);
 
+    // Before the measurement's first point nothing would be mixed: any type is taken.
+    gPointsEntered = 0;
+    EXPECT_TRUE(selectOeProbe(3));
+    EXPECT_TRUE(selectOeProbe(0));
+    gPointsEntered = points;
+
     // The same while a program runs.
     testUnit().setMeasuring(false);
     CMD_Register("Keybd", nameTheChoosersRun);
@@ -117,6 +130,8 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
     ASSERT_TRUE(gProgramManager.isRunning());
     EXPECT_FALSE(selectOeProbe(2));
     EXPECT_TRUE(selectOeProbe(0));
+    boxes.uninstall();
+    EXPECT_EQ(boxes.asked.size(), 2U) << "each refusal says why";
     gProgramControl.stopIfRunning();
     gProgramStore.resetStore();
     gProgramControl.resetRun();

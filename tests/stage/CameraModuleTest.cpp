@@ -65,7 +65,7 @@ protected:
     // Saves a frame at the stage position and reads it back.
     BmpImage frameAt(int32_t x, int32_t y, int32_t z, demoscene::Scene scene = demoscene::kFlat)
     {
-        setCameraStage(x, y, z, scene);
+        setCameraStage(x, y, z, scene, INT32_MIN);
         std::string path = mHome.file("frame.bmp");
         EXPECT_EQ(saveCameraFrame(path.c_str()), 1);
         BmpImage image;
@@ -273,12 +273,12 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     EXPECT_TRUE(gDemoStage.liveMode());
     EXPECT_EQ(gDemoPicture.width, 1000u) << "the first paint still shows the demonstration picture";
 
-    // A click moves the stage; a drag does not, the camera shows the stage instead.
+    // A press moves the stage and a drag takes it along; the camera shows where it stands.
     mHost.stageMouseDown(600, 300);
     mHost.stageMouseMove(700, 300);
     mHost.stageMouseUp(700, 300);
     play();
-    EXPECT_EQ(getDemoStagePosition(0), 1000);
+    EXPECT_EQ(getDemoStagePosition(0), 2000);
     EXPECT_EQ(getDemoStagePosition(1), 1000);
     EXPECT_EQ(gVideoModule.handle, nullptr) << "the module loads at the first timer tick";
 
@@ -290,7 +290,7 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     EXPECT_TRUE(gFrameBuffer.livePicture().fromCamera);
     BmpImage live;
     ASSERT_TRUE(readBmpFile(mHome.file("live.bmp").c_str(), live));
-    EXPECT_EQ(live.pixels[10 * 640 + 10], demoscene::picturePixel(demoscene::kFlat, 600 - 320 + 10, 300 - 240 + 10));
+    EXPECT_EQ(live.pixels[10 * 640 + 10], demoscene::picturePixel(demoscene::kFlat, 700 - 320 + 10, 300 - 240 + 10));
     // The video layer shows the frame's centre at its own.
     int w = gFrameBuffer.videoWidth();
     int h = gFrameBuffer.videoHeight();

@@ -209,15 +209,18 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
     EXPECT_EQ(getDemoStagePosition(0), 1000);
 }
 
-TEST_F(StageTest, outsideTheNormalViewClicksMoveTheStageButNotTheCrosshair)
+TEST_F(StageTest, outsideTheNormalViewADragMovesTheStageButNotTheCrosshair)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     testUnit().setViewMode(2);
     mHost.stageMouseDown(600, 350);
-    mHost.stageMouseMove(700, 300);
     play();
     EXPECT_EQ(getDemoStagePosition(0), 1000);
-    EXPECT_FALSE(gDemoStage.dragging());
+    mHost.stageMouseMove(700, 300);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 2000);
+    EXPECT_EQ(getDemoStagePosition(1), 1000);
+    EXPECT_TRUE(gDemoStage.dragging());
     EXPECT_EQ(gDemoStage.crossX(), 500);
     EXPECT_EQ(videoWindowChanges(), 0);
 
