@@ -3,7 +3,7 @@ untouched after its first start, in the video view and then in the DRO view, the
 Prints each view's processor seconds per idle minute (the program's user and system time over a
 measured stretch, scaled to a minute) and its share of one core.
 
-    TARVO_BIN_DIR=build/release/bin python3 bench/idle_cost.py [seconds]
+    TARVO_BIN_DIR=build/release/bin /usr/bin/python3 bench/idle_cost.py [seconds]
 """
 import os
 import sys
@@ -13,8 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from driver import Unit  # noqa: E402
 from video_steps import first_start  # noqa: E402
 
-DRO_VIEW = (185, 75)  # the second view-mode button, beside the video view's
-VIDEO_VIEW = (60, 75)
+DRO_VIEW = (185, 75)  # the second view-mode button; the unit starts in the video view
 
 
 def cpu_seconds(pid):
@@ -39,8 +38,10 @@ def main():
     try:
         first_start(unit)
         print("idle cost: view, processor seconds per idle minute, share of a core")
-        for name, button in (("video", VIDEO_VIEW), ("DRO", DRO_VIEW)):
-            unit.touch(*button)
+        for name, button in (("video", None), ("DRO", DRO_VIEW)):
+            if button:
+                unit.touch(*button)
+            time.sleep(2)
             unit.screenshot("%s-view" % name)
             per_minute, share = idle_minute(unit, seconds)
             print("%-6s %6.2f s a minute  %5.1f %%" % (name, per_minute, share))
