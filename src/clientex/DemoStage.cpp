@@ -484,6 +484,9 @@ DemoStage::FrameMaking DemoStage::frameMaking(const DeliveredFrame& frame) const
     making.layer = gFrameBuffer.videoLayer();
     making.width = gFrameBuffer.videoWidth();
     making.height = gFrameBuffer.videoHeight();
+    making.left = gFrameBuffer.videoLeft();
+    making.top = gFrameBuffer.videoTop();
+    making.view = gUnitState.viewMode();
     const camera::CameraSimulation* sim = cameraSimulation();
     if (sim == nullptr || sim->valueName == nullptr || sim->getValue == nullptr)
         return making;  // unknown settings: every frame is drawn

@@ -1,8 +1,8 @@
 #include "reports/PrintDevice.h"
 
-#include "clientex/MainLoop.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
+#include "hpprinter/TarvoSystemServices.h"
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
@@ -133,7 +133,7 @@ bool PrintService::step(bool atOnce)
         return false;
     if (!atOnce && now() - gLastPrintStep < std::chrono::milliseconds(kStepMs))
         return true;
-    if (!serviceStep())
+    if (!printServiceStep())
         mQuit = true;
     gLastPrintStep = now();
     return !mQuit;
