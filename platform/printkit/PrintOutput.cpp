@@ -9,6 +9,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <dirent.h>
@@ -51,6 +52,41 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
 {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A black and white picture (cairo's one bit a dot, set for white) as a one-bit grey PNG, packed
+// for speed: a page of text is then a fraction of the time of a colour page.
+bool writeMonochromePng(cairo_surface_t* image, std::FILE* file)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int height = cairo_image_surface_get_height(image);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(cairo_image_surface_get_width(image)),
+                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    png_set_packswap(png);  // cairo's first dot is a word's lowest bit
+#endif
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, data + static_cast<std::size_t>(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 std::FILE* openOutput(const char* path)
@@ -252,10 +288,15 @@ PageOutput* PageOutput::start(SystemServices* services)
     p.document = document;
     p.ownsDocument = own;
     p.pdf = cairo_create(document->pdf);
-    p.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageDotsX, kPageDotsY);
+    // A text page's picture is black and white, as the printer takes text: one bit a dot, set for
+    // white (the PNG's grey), so that its file is written in a fraction of a colour page's time.
+    p.image = cairo_image_surface_create(CAIRO_FORMAT_A1, kPageDotsX, kPageDotsY);
     p.picture = cairo_create(p.image);
-    cairo_set_source_rgb(p.picture, 1, 1, 1);
+    cairo_set_operator(p.picture, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(p.picture, 0, 0, 0, 1);
     cairo_paint(p.picture);
+    cairo_set_operator(p.picture, CAIRO_OPERATOR_CLEAR);
+    cairo_set_antialias(p.picture, CAIRO_ANTIALIAS_NONE);
     ++document->pages;
     return page;
 }
@@ -279,8 +320,9 @@ PageOutput::~PageOutput()
     char png[4200];
     std::snprintf(png, sizeof png, "%s-p%d.png", document.base, document.pages);
     std::FILE* file = openOutput(png);
-    bool written =
-        file != nullptr && cairo_surface_write_to_png_stream(p.image, writeToFile, file) == CAIRO_STATUS_SUCCESS;
+    bool written = file != nullptr &&
+                   (p.raster ? cairo_surface_write_to_png_stream(p.image, writeToFile, file) == CAIRO_STATUS_SUCCESS
+                             : writeMonochromePng(p.image, file));
     if (file != nullptr)
         written = std::fclose(file) == 0 && written;
     if (!written) {
@@ -333,7 +375,18 @@ bool PageOutput::text(const char* text, int32_t length, int32_t points, int32_t 
 
 bool PageOutput::rasterRow(int32_t y, const uint8_t* rgb, int32_t width)
 {
-    mImpl->raster = true;
+    Impl& p = *mImpl;
+    if (!p.raster) {
+        // A raster page's picture is in colour: its first row replaces the black and white one
+        // (a page is either text or raster).
+        cairo_destroy(p.picture);
+        cairo_surface_destroy(p.image);
+        p.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageDotsX, kPageDotsY);
+        p.picture = cairo_create(p.image);
+        cairo_set_source_rgb(p.picture, 1, 1, 1);
+        cairo_paint(p.picture);
+        p.raster = true;
+    }
     if (rgb == nullptr)
         return true;
     cairo_surface_flush(mImpl->image);

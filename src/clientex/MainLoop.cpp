@@ -72,15 +72,13 @@ void publishShellClock()
         publishClock(host->tickCount());
 }
 
-bool mainLoopStep(bool pump, bool forceIdle)
+namespace {
+
+// The step after its message: the camera, the board, the input, the status step and the idle tick
+// as asked, the events and the posted commands.
+bool runStep(bool statusStep, bool idle)
 {
     Host* host = shellHost();
-    if (pump && host != nullptr) {
-        HostEvent event = host->waitEvent();
-        if (event.kind == HostEvent::Quit)
-            return false;
-        runPart("message", [&] { dispatchHostEvent(event); });
-    }
     const ShellParts& parts = shellParts();
     // The simulated CNC stage runs on the shell's clock; the camera's frames due meanwhile are
     // taken first, each where the stage stood at its own tick.
@@ -93,11 +91,37 @@ bool mainLoopStep(bool pump, bool forceIdle)
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);
     // The main screens' status step and idle tick wait for "Start Tarvo Event" themselves.
-    if (!pump)
+    if (statusStep)
         runPart("statusStep", [] { mainScreen().systemStatusStep(); });
-    if (!pump || forceIdle)
+    if (idle)
         runPart("idleTick", [] { mainScreen().idleTick(); });
     runPart("EVT_ProcessEvents", EVT_ProcessEvents);
     runPart("CMD_ProcessPosted", CMD_ProcessPosted);
     return host == nullptr || !host->quitPending();
+}
+
+}  // namespace
+
+bool mainLoopStep(bool pump, bool forceIdle)
+{
+    Host* host = shellHost();
+    if (pump && host != nullptr) {
+        HostEvent event = host->waitEvent();
+        if (event.kind == HostEvent::Quit)
+            return false;
+        runPart("message", [&] { dispatchHostEvent(event); });
+    }
+    return runStep(!pump, !pump || forceIdle);
+}
+
+bool serviceStep()
+{
+    Host* host = shellHost();
+    HostEvent event;
+    while (host != nullptr && host->pollEvent(event)) {
+        if (event.kind == HostEvent::Quit)
+            return false;
+        runPart("message", [&] { dispatchHostEvent(event); });
+    }
+    return runStep(true, false);
 }

@@ -69,6 +69,7 @@ FeatureList::~FeatureList() = default;
 
 void FeatureList::clear()
 {
+    mDirect.removeAll();
     mById.removeAll();
     mByName.removeAll();
     mFeatures.removeAll();
@@ -122,11 +123,46 @@ void FeatureList::add(const CountPtr<Feature>& feature)
     CountPtr<Feature> present;
     if (mByName.find(feature->getName(), present))
         throw "Could not be added to feature list because a feature with that name already exists.";
-    mById.insert(static_cast<long>(feature->getId()), feature);
+    insertId(feature->getId(), feature);
     mByName.insert(feature->getName(), feature);
     mFeatures.append(feature);
-    while (mById.find(static_cast<long>(mNext), present))
+    while (idTaken(mNext))
         ++mNext;
+}
+
+void FeatureList::insertId(int32_t id, const CountPtr<Feature>& feature)
+{
+    if (id >= 1 && id <= kDirectIds) {
+        const auto cell = static_cast<uint32_t>(id - 1);
+        // Grown by doubling: the heap never merges the runs a growth frees.
+        if (mDirect.capacity() <= cell)
+            mDirect.reserve(cell + 1 > 2 * mDirect.capacity() ? cell + 1 : 2 * mDirect.capacity());
+        while (mDirect.count() <= cell && mDirect.append(CountPtr<Feature>())) {
+        }
+        CountPtr<Feature> held;
+        if (mDirect.get(cell, held) && !held.isValid() && mDirect.setAt(cell, feature))
+            return;
+    }
+    mById.insert(static_cast<long>(id), feature);
+}
+
+void FeatureList::removeId(int32_t id)
+{
+    CountPtr<Feature> held;
+    if (id < 1 || id > kDirectIds || !mDirect.get(static_cast<uint32_t>(id - 1), held) || !held.isValid()) {
+        mById.remove(static_cast<long>(id));
+        return;
+    }
+    // The id's next feature, if the tree holds one, takes the cell, as the tree would find it next.
+    CountPtr<Feature> next;
+    mById.remove(static_cast<long>(id), next);
+    mDirect.setAt(static_cast<uint32_t>(id - 1), next);
+}
+
+bool FeatureList::idTaken(int32_t id) const
+{
+    CountPtr<Feature> present;
+    return findById(id, present);
 }
 
 void FeatureList::removeById(int32_t id)
@@ -137,7 +173,7 @@ void FeatureList::removeById(int32_t id)
         CountPtr<Feature> feature;
         if (!mFeatures.get(static_cast<uint32_t>(index), feature) || !feature.isValid() || feature->getId() != id)
             continue;
-        mById.remove(static_cast<long>(id));
+        removeId(id);
         mByName.remove(feature->getName());
         mFeatures.removeAt(static_cast<uint32_t>(index));
         unmarkAll();
@@ -148,7 +184,15 @@ void FeatureList::removeById(int32_t id)
     }
 }
 
-bool FeatureList::findById(int32_t id, CountPtr<Feature>& out) const { return mById.find(static_cast<long>(id), out); }
+bool FeatureList::findById(int32_t id, CountPtr<Feature>& out) const
+{
+    CountPtr<Feature> held;
+    if (id >= 1 && id <= kDirectIds && mDirect.get(static_cast<uint32_t>(id - 1), held) && held.isValid()) {
+        out = held;
+        return true;
+    }
+    return mById.find(static_cast<long>(id), out);
+}
 
 bool FeatureList::findByName(const String& name, CountPtr<Feature>& out) const { return mByName.find(name, out); }
 

@@ -9,8 +9,11 @@
 // current row hands back); gMeasuredFeature, the feature being measured or just finished; and
 // gMarkedFeatureIds, the marked features' ids, the latest first, kept by Feature::setMarked.
 //
-// Every feature is held three times (the id tree, the name tree and the array), through counted
-// pointers: a feature removed from the list lives on wherever else it is held.
+// Every feature is held three times (by id, in the name tree and in the array), through counted
+// pointers: a feature removed from the list lives on wherever else it is held. Ids up to
+// kDirectIds are looked up directly by their number: a part's ids rise in order, which makes an
+// ordered tree of them a chain that every insert and find walks whole. The id tree holds the
+// rest, and an id present twice after the first of them.
 
 #include <cstdint>
 
@@ -103,6 +106,9 @@ private:
     bool belongsToDatum(const CountPtr<Feature>& feature, const int32_t datumIds[5]) const;
     bool onlyDatumFeatures(int32_t id, bool includeGiven) const;
     int32_t lastVisibleIndex() const;
+    void insertId(int32_t id, const CountPtr<Feature>& feature);
+    void removeId(int32_t id);
+    bool idTaken(int32_t id) const;
 
     bool mDisp = false;
     bool mDprog = false;
@@ -110,6 +116,8 @@ private:
     int32_t mTop = 0;
     int32_t mCur = -1;
     int32_t mMax = kDefaultRows;
+    static constexpr int32_t kDirectIds = 1 << 16;
+    Array<CountPtr<Feature>> mDirect;  // the feature of id k at k - 1
     BTree<MapNode<long, CountPtr<Feature>>> mById;
     BTree<MapNode<String, CountPtr<Feature>>> mByName;
     Array<CountPtr<Feature>> mFeatures;

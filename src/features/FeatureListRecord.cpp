@@ -73,11 +73,11 @@ bool FeatureList::read(TokenFile& file)
         if (getCount() >= kMaxFeatures)
             return refuse("count", count);
         CountPtr<Feature> present;
-        if (mById.find(static_cast<long>(feature->getId()), present))
+        if (findById(feature->getId(), present))
             return refuse("repeated id", feature->getId());
         if (mByName.find(feature->getName(), present))
             return refuse("repeated name of id", feature->getId());
-        mById.insert(static_cast<long>(feature->getId()), feature);
+        insertId(feature->getId(), feature);
         mByName.insert(feature->getName(), feature);
         mFeatures.append(feature);
         gMeasuredFeature = feature;
@@ -85,8 +85,7 @@ bool FeatureList::read(TokenFile& file)
         // The next number must be free, as the list's own additions keep it.
         if (mNext < 1)
             mNext = 1;
-        CountPtr<Feature> taken;
-        while (mById.find(static_cast<long>(mNext), taken))
+        while (idTaken(mNext))
             ++mNext;
     }
     return true;

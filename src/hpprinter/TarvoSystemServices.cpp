@@ -145,6 +145,8 @@ int32_t TarvoSystemServices::busyWait(uint32_t msec)
 
 void TarvoSystemServices::runLoopStep() { mainLoopStep(false, true); }
 
+bool printServiceStep() { return serviceStep(); }
+
 void TarvoSystemServices::showStatusBox(const String& text, int32_t buttonSet)
 {
     showMessageBox(text, buttonSet, 0, 10, nullptr, true, 400, 170);

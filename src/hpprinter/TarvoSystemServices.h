@@ -54,5 +54,10 @@ private:
     int32_t mLastStatus = 1;
 };
 
+// One step of the main loop for a print that runs inside a handler (the report's layout and its
+// pages), as clientex's serviceStep: the reports reach the loop through the printer, which
+// already waits on it. False once the quit is pending.
+bool printServiceStep();
+
 // The log text of a kit result; "No Error Found" for 0 and every code the kit does not name.
 const char* kitErrorText(int32_t code);

@@ -112,7 +112,7 @@ int32_t UsbPrinter::printText(const char* text)
                 ++newlines;
                 line = end + 1;
             }
-            gOtLog << "Printout completed at " << ticks(mServices) << '\n';
+            printoutCompleted();
         }
     }
     delete job;
@@ -152,7 +152,7 @@ int32_t UsbPrinter::printGraphics(int32_t width, int32_t rows, const uint8_t* li
                 break;
         }
     }
-    gOtLog << "Printout completed at " << ticks(mServices) << '\n';
+    printoutCompleted();
     delete job;
     return result;
 }
@@ -165,9 +165,29 @@ bool UsbPrinter::printGraphicPage(int32_t width, int32_t rows, const uint8_t* li
     return printGraphics(width, rows, lineFlags, rgb, mask) <= 0;
 }
 
-void UsbPrinter::beginDocument() { apdk::beginDocument(); }
+void UsbPrinter::beginDocument()
+{
+    apdk::beginDocument();
+    mDocumentPages = 0;
+}
 
-void UsbPrinter::endDocument() { apdk::endDocument(); }
+void UsbPrinter::endDocument()
+{
+    const bool printed = apdk::documentOpen() && mDocumentPages > 0;
+    apdk::endDocument();
+    mDocumentPages = 0;
+    // The document's files are whole now.
+    if (printed)
+        gOtLog << "Printout completed at " << ticks(mServices) << '\n';
+}
+
+void UsbPrinter::printoutCompleted()
+{
+    if (apdk::documentOpen())
+        ++mDocumentPages;
+    else
+        gOtLog << "Printout completed at " << ticks(mServices) << '\n';
+}
 
 bool UsbPrinter::getModelName(String& out)
 {

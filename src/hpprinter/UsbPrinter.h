@@ -5,7 +5,8 @@
 // model, its text capability and its page size. Kit results are codes: above 0 a failure.
 //
 // The entry points of the USB printer device and the printed page are printTextPage and
-// printGraphicPage; the pages between beginDocument and endDocument make one document.
+// printGraphicPage; the pages between beginDocument and endDocument make one document, which
+// logs its one "Printout completed" when it ends (a page outside a document logs its own).
 
 #include <cstdint>
 
@@ -59,7 +60,11 @@ public:
     TarvoSystemServices* exchangeServices(TarvoSystemServices* services);
 
 private:
+    // A page sent: counted in the open document, else logged as a printout of its own.
+    void printoutCompleted();
+
     char* mTextBuffer = nullptr;
+    uint32_t mDocumentPages = 0;
     TarvoSystemServices* mServices = nullptr;
     apdk::PrintContext* mPrintContext = nullptr;
 };

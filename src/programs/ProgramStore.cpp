@@ -128,9 +128,11 @@ enum class Store { kImage, kUsb, kMemory };
 Store storeOf(bool usb) { return usb ? Store::kUsb : Store::kImage; }
 
 // The whole file, read before anything is made of it. A drive file above the limit is refused
-// unread; the host back end refuses what is not a regular file without waiting on it.
-bool readImage(const char* fileName, Store store, ProgramImage& out)
+// unread (tooLarge tells so); the host back end refuses what is not a regular file without waiting on it.
+bool readImage(const char* fileName, Store store, ProgramImage& out, bool* tooLarge = nullptr)
 {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
     File file;
     const int32_t type = store == Store::kUsb ? File::kUsb : store == Store::kImage ? File::kSram : File::kProg;
     if (!file.open(fileName, "rb", type))
@@ -143,6 +145,8 @@ bool readImage(const char* fileName, Store store, ProgramImage& out)
     }
     if (static_cast<uint32_t>(size) > ProgramStore::kMaxProgramBytes) {
         gOtLog << "Program file " << fileName << " is too large (" << size << " bytes), refused" << '\n';
+        if (tooLarge != nullptr)
+            *tooLarge = true;
         file.close();
         return false;
     }
@@ -551,7 +555,8 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
     CountPtr<ProgramSteps> steps(new ProgramSteps);
     ProgramImage image;
     TokenFile file;
-    bool ok = readImage(fileName, fromMemory ? Store::kMemory : storeOf(mUsbStore), image) &&
+    bool tooLarge = false;
+    bool ok = readImage(fileName, fromMemory ? Store::kMemory : storeOf(mUsbStore), image, &tooLarge) &&
               file.open(fileName, "rb", File::kHeap, image.mData, image.mSize);
     if (ok) {
         // The whole file into a new part: a refused file leaves the part as it was.
@@ -581,7 +586,7 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
     if (ok)
         gProgramManager.setProgram(steps);
     else if (showMessages)
-        showNamed("ProgramLoadFailure", name, MessageBoxWindow::kKindBlue);
+        showNamed(tooLarge ? "ProgramTooLarge" : "ProgramLoadFailure", name, MessageBoxWindow::kKindBlue);
     titlePane().clearMessages();
     StopWatch::report("loadProgram");
     return ok;

@@ -1,11 +1,14 @@
 #include "reports/PrintDevice.h"
 
 #include "devices/InputEvents.h"
+#include "devices/Keypad.h"
+#include "hpprinter/TarvoSystemServices.h"
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/TextPrinterWriter.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/PadCommands.h"
 #include "services/Serial.h"
 #include "text/TextList.h"
@@ -97,6 +100,45 @@ int32_t parsePrintCodes(const String& setting, int32_t& a, int32_t& b, int32_t& 
     return count;
 }
 
+namespace {
+// The last step of the print, so that the steps of the layout and of the pages that follow it
+// keep their pace; a print starts the count.
+std::chrono::steady_clock::time_point gLastPrintStep;
+int32_t gPrintServices = 0;
+}  // namespace
+
+PrintService::PrintService() : mHandler(registerKeypadHandler(kKeyQuit, quitPressed, this, false))
+{
+    if (gPrintServices++ == 0)
+        gLastPrintStep = now();
+}
+
+PrintService::~PrintService()
+{
+    --gPrintServices;
+    unregisterKeypadHandler(mHandler);
+}
+
+std::chrono::steady_clock::time_point PrintService::now() { return std::chrono::steady_clock::now(); }
+
+void PrintService::quitPressed(void* self, int32_t, int32_t down)
+{
+    if (down != 0)
+        static_cast<PrintService*>(self)->mQuit = true;
+}
+
+bool PrintService::step(bool atOnce)
+{
+    if (mQuit)
+        return false;
+    if (!atOnce && now() - gLastPrintStep < std::chrono::milliseconds(kStepMs))
+        return true;
+    if (!printServiceStep())
+        mQuit = true;
+    gLastPrintStep = now();
+    return !mQuit;
+}
+
 void PrintDevice::write(const String&) {}
 
 char* PrintDevice::getPreLineCodes(char* buffer) { return copyCodes(gSetupSettings->getPreLine(), buffer); }
@@ -162,13 +204,51 @@ void PrintDeviceUSBPrinter::newPage()
     mStartNewPage = true;
 }
 
+namespace {
+
+// "Printing" and the pages done of all, in the title while the print runs.
+class PageProgress {
+public:
+    explicit PageProgress(uint32_t pages) : mPages(pages) {}
+    ~PageProgress()
+    {
+        if (mShown)
+            popTitleMessage();
+    }
+    PageProgress(const PageProgress&) = delete;
+    PageProgress& operator=(const PageProgress&) = delete;
+    void show(uint32_t done)
+    {
+        String text = currentText("Printing");
+        text += " ";
+        text += String(static_cast<long>(done));
+        text += " / ";
+        text += String(static_cast<long>(mPages));
+        if (mShown)
+            popTitleMessage();
+        pushTitleMessage(text);
+        mShown = true;
+    }
+
+private:
+    uint32_t mPages;
+    bool mShown = false;
+};
+
+}  // namespace
+
 void PrintDeviceUSBPrinter::printPages()
 {
+    // Page by page with a main-loop step after each, so that the unit keeps servicing (the
+    // readouts, the picture, the operator's keys and touches) while a long report prints.
+    PrintService service;
+    PageProgress progress(mPages.count());
     gUsbPrinter.beginDocument();
     QuickString page;
-    while (mPages.removeFirst(page)) {
+    for (uint32_t done = 1; service.step() && mPages.removeFirst(page); ++done) {
         gUsbPrinter.printTextPage(page.c_str() != nullptr ? page.c_str() : "");
-        if (pollKeyPress() == kKeyQuit)
+        progress.show(done);
+        if (!service.step(true))
             break;
     }
     gUsbPrinter.endDocument();

@@ -12,7 +12,32 @@
 #include "string/QuickString.h"
 #include "string/String.h"
 
+#include <chrono>
 #include <cstdint>
+
+// A report being printed keeps the unit serviced (readouts, picture, the operator's keys and
+// touches): a main-loop step without the idle tick at least every kStepMs of work, and QUIT, taken
+// before any other key handler while the service lives, ends the print.
+class PrintService {
+public:
+    static constexpr int32_t kStepMs = 25;
+
+    PrintService();
+    ~PrintService();
+    PrintService(const PrintService&) = delete;
+    PrintService& operator=(const PrintService&) = delete;
+
+    // A step when kStepMs have passed since the last step of any print service (atOnce: now);
+    // false once QUIT was pressed or the unit quits, and the print is to end.
+    bool step(bool atOnce = false);
+
+private:
+    static std::chrono::steady_clock::time_point now();
+    static void quitPressed(void* self, int32_t key, int32_t down);
+
+    int32_t mHandler;
+    bool mQuit = false;
+};
 
 // The codes of a control-code setting: up to three decimal numbers separated by a blank or a
 // point. Returns how many were parsed (0-3); all three are 0 when none was.

@@ -112,8 +112,10 @@ void runPrintJob()
         gReportManager.setSelectedTemplate(index);
         pushTitleMessage(currentText("Printing"));
         const int32_t destination = gPrintJobSettings.getDestination();
+        // One service for the whole job, so that the layout's steps and the pages' keep one pace.
+        PrintService service;
         PrintDevice* device = createPrintDevice(destination);
-        if (pollKeyPress() != kKeyQuit && device != nullptr) {
+        if (service.step(true) && device != nullptr) {
             CountPtr<ReportTemplate> report = gReportManager.getSelectedTemplate();
             if (report.isValid())
                 report->print(*device, destination, gReportManager.getSelectedIndex());

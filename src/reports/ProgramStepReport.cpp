@@ -66,6 +66,7 @@ void ProgramStepReport::execute(CountPtr<ExecuteStepResult>& result, int32_t tic
     // A replay after a restart or after another print lays out with the settings of now.
     gPrintJobSettings.setDividingLines(gSetupSettings->getDividingLines());
     gPrintJobSettings.setLinesPerPage(gSetupSettings->getLinesPerPage());
+    PrintService service;
     PrintDevice* device = createPrintDevice(mDestination);
     if (device != nullptr) {
         CountPtr<ReportTemplate> report = gReportManager.getTemplate(mTemplateIndex);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "devices/Clock.h"
-#include "devices/InputEvents.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
@@ -269,8 +268,9 @@ void ReportTemplate::print(PrintDevice& device, int32_t destination, int32_t tem
     writeHeaderBox(device);
     writeColumnTitles(device);
     CountPtr<Feature> feature;
+    PrintService service;
     for (int32_t index = 0; gFeatureList.isValid() && gFeatureList->getAt(index, feature); ++index) {
-        if (pollKeyPress() == kKeyQuit)
+        if (!service.step(index == 0))
             break;
         if (marked > 0 && !feature->isMarked())
             continue;

@@ -73,6 +73,39 @@ TEST_F(ListTest, theListNumbersFeaturesWithoutAnIdAndKeepsTheirOwnIds)
     EXPECT_EQ(list().getNext(), 20);
 }
 
+// Ids are found whatever their size, and an id given twice answers its first feature until that
+// one goes, then the second, as the list always kept them.
+TEST_F(ListTest, idsLargeAndRepeatedAreFoundAndRemovedInTheOrderTheyCame)
+{
+    struct Row {
+        int32_t id;
+        const char* first;
+        const char* second;
+    };
+    for (const Row& row : {Row{1, "A", "B"}, Row{9999, "C", "D"}, Row{65536, "E", "F"}, Row{65537, "G", "H"},
+                           Row{2000000000, "I", "J"}}) {
+        SCOPED_TRACE(row.id);
+        CountPtr<Feature> first = feature(row.id, row.first);
+        CountPtr<Feature> second = feature(row.id, row.second);
+        list().add(first);
+        list().add(second);
+        CountPtr<Feature> found;
+        ASSERT_TRUE(list().findById(row.id, found));
+        EXPECT_EQ(&*found, &*first);
+        list().removeById(row.id);
+        ASSERT_TRUE(list().findById(row.id, found));
+        EXPECT_EQ(&*found, &*second);
+        list().removeById(row.id);
+        EXPECT_FALSE(list().findById(row.id, found));
+        EXPECT_FALSE(list().findByName(String(row.first), found) || list().findByName(String(row.second), found));
+    }
+    EXPECT_EQ(list().getCount(), 0);
+    list().add(feature(3, "3"));
+    list().clear();
+    CountPtr<Feature> found;
+    EXPECT_FALSE(list().findById(3, found)) << "a cleared list finds no id";
+}
+
 TEST_F(ListTest, anUnnamedFeatureAndADuplicateNameAreRefusedWithTheListUnchanged)
 {
     list().add(feature(0));

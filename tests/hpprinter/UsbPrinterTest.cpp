@@ -143,6 +143,33 @@ TEST_F(UsbPrinterTest, aDocumentsPagesMakeOnePdfWithRealTextAndAPicturePerPage)
     EXPECT_EQ(filesIn(folder.path(), "job-0002.pdf").size(), 1u);
 }
 
+// A text page's picture is black and white, one bit a dot: its text is ink, the rest paper.
+TEST_F(UsbPrinterTest, aTextPagesPictureIsOneBitGreyWithTheTextInInk)
+{
+    ASSERT_TRUE(gUsbPrinter.printTextPage("MMMMMMMMMM\n\nMMMMMMMMMM"));
+    const std::string png = folder.file("job-0001-p1.png");
+    std::ifstream in(png, std::ios::binary);
+    char header[26] = {};
+    ASSERT_TRUE(in.read(header, sizeof header));
+    EXPECT_EQ(header[24], 1) << "bit depth";
+    EXPECT_EQ(header[25], 0) << "colour type grey";
+    PngPicture picture;
+    ASSERT_TRUE(readPng(png, picture));
+    ASSERT_EQ(picture.width, 2400);
+    auto inkIn = [&](int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 600; ++x)
+                ink += picture.isInk(x, y) ? 1 : 0;
+        return ink;
+    };
+    // Lines at 24 points: the first from the top, the third 100 dots lower, none between.
+    EXPECT_GT(inkIn(0, 50), 1000);
+    EXPECT_EQ(inkIn(55, 95), 0);
+    EXPECT_GT(inkIn(100, 150), 1000);
+    EXPECT_EQ(inkIn(200, 3300), 0);
+}
+
 TEST_F(UsbPrinterTest, rasterRowsWithoutALineFlagGoOutBlank)
 {
     const int32_t width = 16;

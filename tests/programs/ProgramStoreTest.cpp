@@ -307,14 +307,23 @@ TEST_F(StoreTest, damagedOrOversizedBytesAreRefusedBeforeThePartIsTouched)
     addPointFeatures({5.0});
     CountPtr<ProgramSteps> held;
     gProgramManager.getSteps(held);
+    // The box names the reason it knows: a file over the limit is too large, a damaged one unloadable.
     struct Row {
         const char* name;
         bool usb;
+        const char* box;
+        const char* notBox;
     };
-    for (const Row& row : {Row{"Bad", false}, Row{"Big", true}}) {
+    for (const Row& row : {Row{"Bad", false, "ProgramLoadFailure", "ProgramTooLarge"},
+                           Row{"Big", true, "ProgramTooLarge", "ProgramLoadFailure"}}) {
         SCOPED_TRACE(row.name);
         gProgramStore.setUsbStore(row.usb);
         EXPECT_FALSE(gProgramStore.loadProgram(String(row.name), false, false));
+        mLinks.texts.clear();
+        answerEnter();
+        EXPECT_FALSE(gProgramStore.loadProgram(String(row.name), false, true));
+        EXPECT_GE(countMessages(row.box), 1);
+        EXPECT_EQ(countMessages(row.notBox), 0);
         EXPECT_EQ(gFeatureList->getCount(), 1) << "the part is kept";
         CountPtr<ProgramSteps> now;
         gProgramManager.getSteps(now);

@@ -3,14 +3,18 @@
 #include "reports/PrintDevice.h"
 
 #include "SettingsSandbox.h"
+#include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
+#include "devices/Keypad.h"
 #include "hpprinter/PrintedFiles.h"
 #include "misc/SetupSettings.h"
 #include "reports/PrintJobSettings.h"
+#include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,9 +56,13 @@ protected:
         mSettings = std::make_unique<SettingsSandbox>();
         mSaved = gPrintJobSettings;
         gInputEvents.clear();
+        // The keys reach their handlers as on the unit.
+        mSavedKeypad = gKeypadManager;
+        gKeypadManager = &mKeypad;
     }
     void TearDown() override
     {
+        gKeypadManager = mSavedKeypad;
         gInputEvents.clear();
         gPrintJobSettings = mSaved;
         mSettings.reset();
@@ -63,12 +71,14 @@ protected:
     {
         int32_t index = gInputEvents.reserve();
         ASSERT_GE(index, 0);
-        gInputEvents.slot(index) = InputEvent{InputEvent::KeyPress, 0, key, 0, 0, 0};
+        gInputEvents.slot(index) = InputEvent{InputEvent::KeyPress, deviceTickCount(), key, 0, 0, 0};
         gInputEvents.commit(index);
     }
 
     std::unique_ptr<SettingsSandbox> mSettings;
     PrintJobSettings mSaved;
+    KeypadManager mKeypad;
+    KeypadManager* mSavedKeypad = nullptr;
 };
 
 TEST_F(PrintDeviceTest, CodeSettingsParseAndWriteTheirBytes)
@@ -139,15 +149,23 @@ TEST_F(PrintDeviceTest, FileDeviceAppendsLongTextsWhole)
     std::filesystem::remove(path);
 }
 
+// The pages print with the unit serviced between them: a key pressed meanwhile goes to its
+// handler, QUIT ends the print after the page in hand, and the job logs one "Printout completed".
 TEST_F(PrintDeviceTest, UsbPrinterPrintsOneDocumentOfItsPages)
 {
     struct Case {
         bool quitAfterFirst;
         int pages;
     };
+    int digits = 0;
+    const int32_t handler = registerKeypadHandler(
+        kKeyDigit0 + 5, [](void* count, int32_t, int32_t down) { *static_cast<int*>(count) += down; }, &digits, false);
     for (const Case& c : {Case{false, 3}, Case{true, 1}}) {
         SCOPED_TRACE(c.quitAfterFirst);
         PrintFolder folder;
+        LogCapture log;
+        digits = 0;
+        pressKey(kKeyDigit0 + 5);
         {
             PrintDeviceUSBPrinter device;
             device.write(String("first page\n"));
@@ -167,7 +185,12 @@ TEST_F(PrintDeviceTest, UsbPrinterPrintsOneDocumentOfItsPages)
         const std::string text = runTool("pdftotext -layout '" + pdf + "' -");
         EXPECT_NE(text.find("first page"), std::string::npos);
         EXPECT_EQ(text.find("second page") != std::string::npos, !c.quitAfterFirst);
+        EXPECT_EQ(digits, 1) << "the key pressed during the print was handled";
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const std::string& line) { return line.find("Printout completed") == 0; }),
+                  1);
     }
+    unregisterKeypadHandler(handler);
 }
 
 TEST_F(PrintDeviceTest, SerialDeviceSendsThroughThePrinterCable)

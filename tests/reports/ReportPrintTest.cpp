@@ -3,7 +3,9 @@
 #include "ReportFixture.h"
 
 #include "devices/Clock.h"
+#include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
+#include "devices/Keypad.h"
 #include "features/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -68,9 +70,13 @@ protected:
         gPrintJobSettings.setLinesPerPage(60);
         gReportManager.createBuiltInTemplates();
         gInputEvents.clear();
+        // The keys reach their handlers as on the unit.
+        mOldKeypad = gKeypadManager;
+        gKeypadManager = &mKeypad;
     }
     void TearDown() override
     {
+        gKeypadManager = mOldKeypad;
         gInputEvents.clear();
         gReportManager.removeAll();
         gPrintJobSettings = mOldJob;
@@ -108,6 +114,8 @@ protected:
 
     CountPtr<FeatureList> mOldList;
     PrintJobSettings mOldJob;
+    KeypadManager mKeypad;
+    KeypadManager* mOldKeypad = nullptr;
 };
 
 namespace {
@@ -338,7 +346,7 @@ TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
     gSetupSettings->setPostForm(String("12"));
     int32_t slot = gInputEvents.reserve();
     ASSERT_GE(slot, 0);
-    gInputEvents.slot(slot) = InputEvent{InputEvent::KeyPress, 0, kKeyQuit, 0, 0, 0};
+    gInputEvents.slot(slot) = InputEvent{InputEvent::KeyPress, deviceTickCount(), kKeyQuit, 0, 0, 0};
     gInputEvents.commit(slot);
     PageDevice stopped;
     report->print(stopped, kPrintFile, 0);

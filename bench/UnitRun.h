@@ -1,0 +1,110 @@
+#pragma once
+// The whole program on the fake host in a fresh unit folder, for the benchmarks that time what an
+// operator's unit does as the work grows: the first start answered No to its questions and kept a
+// two-dimensional unit, then runs whose idle callback does the measuring. The folder holds the
+// drive ("usb") and the printer ("print").
+
+#include "clientex/DemoStage.h"
+#include "clientex/HostShell.h"
+#include "misc/SystemConfig.h"
+#include "misc/TimerCmdList.h"
+#include "platform/host/FakeHost.h"
+#include "screens/MainState.h"
+#include "tarvo/ProgramEntry.h"
+#include "ui/MessageBoxWindow.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace benchUnit {
+
+inline double seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class Folder {
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/tarvo-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        mPath = pattern;
+        mkdir((mPath + "/usb").c_str(), 0700);
+        setenv("TARVO_HOME", mPath.c_str(), 1);
+        setenv("TARVO_USB", (mPath + "/usb").c_str(), 1);
+        setenv("TARVO_PRINT", (mPath + "/print").c_str(), 1);
+    }
+    ~Folder() { std::system(("rm -rf '" + mPath + "'").c_str()); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+inline bool answerNo()
+{
+    MessageBoxWindow* box = MessageBoxWindow::innermost();
+    if (box == nullptr)
+        return false;
+    box->setAnswer(MessageBoxWindow::kAnswerNo);
+    box->close(false);
+    return true;
+}
+
+inline bool gConfigured = false;
+
+inline void configure(void*)
+{
+    if (answerNo() || !gMainStarted || gConfigured)
+        return;
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setVedEnabled(false);
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setCncEnabled(false);
+    gConfigured = true;
+}
+
+inline void run(void (*idle)(void*), int32_t ticks)
+{
+    FakeHost host;
+    host.setStepLimit(~0ull);
+    host.pause(static_cast<uint32_t>(ticks) * Host::kTimerPeriodMs);
+    host.quit(0);
+    setShellHost(&host);
+    addIdleCallback(idle, nullptr);
+    runProgram();
+    removeIdleCallback(idle);
+    gDemoStage.reset();
+    setShellHost(nullptr);
+    shellParts() = defaultShellParts();
+}
+
+// The first start; the next run starts the screens afresh on the unit it made.
+inline void firstStart()
+{
+    run(configure, 20);
+    gMainStarted = false;
+    if (!gConfigured) {
+        std::fprintf(stderr, "the unit did not start\n");
+        std::exit(1);
+    }
+}
+
+// The growth of a figure from one size to the next, per ten times the size.
+inline void printGrowth(double from, double to, double sizeFrom, double sizeTo)
+{
+    if (from > 0)
+        std::printf("   x%.1f for x%.0f", to / from, sizeTo / sizeFrom);
+}
+
+}  // namespace benchUnit
