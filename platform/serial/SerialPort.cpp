@@ -105,6 +105,15 @@ void Wakeup::signal()
     (void)written;
 }
 
+void Wakeup::clear()
+{
+    if (mFd < 0)
+        return;
+    uint64_t count = 0;
+    ssize_t taken = ::read(mFd, &count, sizeof count);
+    (void)taken;
+}
+
 SerialPort::~SerialPort() { close(); }
 
 bool SerialPort::openDevice(const char* path)

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// An event the owner signals to end every waitFor on it (an eventfd); it stays signalled.
+// An event the owner signals to end every waitFor on it (an eventfd); it stays signalled until
+// cleared.
 class Wakeup {
 public:
     Wakeup();
@@ -18,6 +19,8 @@ public:
 
     bool isValid() const { return mFd >= 0; }
     void signal();
+    // Takes the signal back, so that the next waitFor sleeps until the next signal.
+    void clear();
 
 private:
     friend class SerialPort;

@@ -15,6 +15,8 @@ constexpr const char* kIniFile = "tarvo.ini";
 constexpr int32_t kMaxComPort = 256;
 // A pause after a failed read or a hang-up, so that a port in trouble does not spin.
 constexpr int32_t kRetryMs = 10;
+// The writer's longest sleep with nothing to do.
+constexpr int32_t kIdleWaitMs = 100;
 
 // An absolute path under /dev/ with no ".." in it.
 bool isDevicePath(const char* path)
@@ -119,6 +121,7 @@ void WinRs232PortHandler::stopThreads()
 {
     mRunning.store(false);
     mStop.signal();
+    mWork.signal();
     mPort.purge();
     const auto start = std::chrono::steady_clock::now();
     while (mThreadCount.load() > 0 &&
@@ -152,8 +155,10 @@ bool WinRs232PortHandler::putByte(uint8_t byte) { return mRawTxList.push(byte); 
 
 void WinRs232PortHandler::startTransmit(bool start)
 {
-    if (start && mHardwarePresent)
+    if (start && mHardwarePresent) {
         pumpTransmit();
+        mWork.signal();
+    }
 }
 
 bool WinRs232PortHandler::pumpTransmit()
@@ -247,12 +252,16 @@ void WinRs232PortHandler::readerLoop()
             clearReport(kRead);
         for (int32_t i = 0; i < n; ++i)
             mRawRxList.push(mReadBuffer[i]);
+        if (n > 0)
+            mWork.signal();
     }
 }
 
 void WinRs232PortHandler::writerLoop()
 {
     while (mRunning.load()) {
+        // Cleared before the rings are looked at: a signal given after the look ends the sleep.
+        mWork.clear();
         bool progress = false;
         bool writeError = false;
         bool waitsForPort = false;
@@ -288,7 +297,11 @@ void WinRs232PortHandler::writerLoop()
             mRxList.push(byte);
             progress = true;
         }
-        if (!progress)
-            mPort.waitFor(mStop, false, waitsForPort, 1);
+        // Asleep until there is work; a port that takes no byte yet, or a main loop whose ring is
+        // full, is looked at again each millisecond, and the bound covers a signal not given.
+        if (!progress) {
+            const bool busy = waitsForPort || mRxList.isFull() || !mRawRxList.isEmpty() || !mRawTxList.isEmpty();
+            mPort.waitFor(mWork, false, waitsForPort, busy ? 1 : kIdleWaitMs);
+        }
     }
 }

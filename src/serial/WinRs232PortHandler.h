@@ -82,6 +82,8 @@ private:
 
     platform::SerialPort mPort;
     platform::Wakeup mStop;
+    // Ends the writer's sleep when there is work for it: bytes to send, or bytes the reader took.
+    platform::Wakeup mWork;
     int32_t mReadBufferSize;
     uint8_t* mReadBuffer = nullptr;
     std::atomic<bool> mRunning{true};

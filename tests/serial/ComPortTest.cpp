@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -197,6 +198,28 @@ TEST(ComPort, bytesTravelBothWaysOnAPseudoTerminal)
     EXPECT_EQ(fixture.peer().read(11), "to the peer");
     EXPECT_TRUE(gRs232PortTable.configure(0, 9600, 7, 2, 1, 1));
     EXPECT_EQ(fixture.port().getBaudRate(), 9600);
+    gRs232PortTable.resetDevices(0);
+}
+
+// A port with nothing to move sleeps: its threads cost next to no processor time while the unit
+// stands idle (the writer once looked every millisecond, a tenth of a core), and a byte written
+// or received after the rest still travels at once.
+TEST(ComPort, anIdlePortSleepsAndStillAnswersAtOnce)
+{
+    RecordingDevice device("Taker", true);
+    PtyPortFixture fixture;
+    ASSERT_TRUE(gRs232PortTable.attachDevice(&device, 0, true));
+    const std::clock_t before = std::clock();
+    platform::sleepMs(1000);
+    const double idleMs = 1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(idleMs, 7.0) << "processor time of a second at rest";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(gRs232PortTable.sendString("after the rest", 0));
+    EXPECT_EQ(fixture.peer().read(14), "after the rest");
+    ASSERT_TRUE(fixture.peer().send("back"));
+    auto received = [](void* d) { return static_cast<RecordingDevice*>(d)->mReceived == "back"; };
+    EXPECT_TRUE(serviceUntil(received, &device, 2000)) << device.mReceived;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     gRs232PortTable.resetDevices(0);
 }
 
