@@ -4,6 +4,7 @@
 #include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -393,6 +394,6 @@ bool ProgramStepUcs::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-bool ProgramStepSaveUcs::perform() { return haveDatum() && gDatum->saveUcs(); }
+bool ProgramStepSaveUcs::perform() { return saveCoordinateSystem(); }
 
-bool ProgramStepSelectUcs::perform() { return haveDatum() && gDatum->selectUcs(mUcsId); }
+bool ProgramStepSelectUcs::perform() { return selectCoordinateSystem(mUcsId); }
