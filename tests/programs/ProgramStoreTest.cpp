@@ -17,6 +17,7 @@
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 
 #include <sys/stat.h>
 
@@ -195,7 +196,9 @@ TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
     ASSERT_FALSE(saved.empty());
 
     gFeatureList->clear();
+    MachineFake board;
     ASSERT_TRUE(gProgramStore.loadSelected());
+    EXPECT_EQ(board.partFollowSends, 1) << "the board follows the loaded frame";
     EXPECT_EQ(gFeatureList->getCount(), 2);
     ASSERT_EQ(stepCount(), 3);
     auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*stepAt(1));
