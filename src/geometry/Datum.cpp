@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "containers/CountPtr.h"
+#include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
 #include "misc/SettingsValues.h"
@@ -11,7 +12,6 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
-#include "services/PartModel.h"
 #include "services/UnitState.h"
 
 CountPtr<Datum> gDatum;
@@ -184,7 +184,7 @@ void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
-        if (*id != 0 && !partModel().hasFeature(*id))
+        if (*id != 0 && !datumFeatureList().hasFeature(*id))
             *id = 0;
     }
     prim = mPrimId;
@@ -265,7 +265,7 @@ bool Datum::advanceFrame()
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
-    PartModel& features = partModel();
+    DatumFeatureList& features = datumFeatureList();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
         int32_t id = 0;
@@ -302,12 +302,12 @@ namespace {
 // The id and result of the feature at the index; false for an index that holds no feature.
 bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result)
 {
-    return partModel().featureAt(index, id, result);
+    return datumFeatureList().featureAt(index, id, result);
 }
 
-int32_t featureCount() { return partModel().featureCount(); }
+int32_t featureCount() { return datumFeatureList().featureCount(); }
 
-bool isInDatumSeries(int32_t id) { return partModel().isInDatumSeries(id); }
+bool isInDatumSeries(int32_t id) { return datumFeatureList().isInDatumSeries(id); }
 
 void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 {

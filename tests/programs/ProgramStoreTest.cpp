@@ -87,11 +87,13 @@ protected:
         gUsbDriveInstalled = 1;
         gFeatureList = new FeatureList;
         mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
+        mDatumListInstalled.emplace(&datumFeatureListService(), datumFeatureList, setDatumFeatureList);
     }
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
         gProgramStore.resetStore();
+        mDatumListInstalled.reset();
         mPartModelInstalled.reset();
         gFeatureList = nullptr;
         gLastFeature = CountPtr<Feature>();
@@ -182,6 +184,7 @@ protected:
     bool mHadUsb = false;
     uint32_t mOldDrive = 1;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<DatumFeatureList>> mDatumListInstalled;
 };
 
 }  // namespace
