@@ -11,7 +11,7 @@
 
 namespace {
 
-class PartModelService final : public PartModel {
+class FeatureListForDatum final : public DatumFeatureList {
 public:
     int32_t featureCount() override { return gFeatureList.isValid() ? gFeatureList->getCount() : 0; }
 
@@ -33,17 +33,20 @@ public:
 
     bool isInDatumSeries(int32_t id) override { return gFeatureList.isValid() && gFeatureList->isInDatumSeries(id); }
 
-    void markDatumRelated(int32_t id) override
-    {
-        if (gFeatureList.isValid())
-            gFeatureList->markDatumRelated(id);
-    }
-
     bool setReferenceFrame(int32_t index, const CountPtr<RefFrame>& frame, bool force) override
     {
         CountPtr<Feature> feature;
         return gFeatureList.isValid() && gFeatureList->getAt(index, feature) &&
                feature->setReferenceFrame(frame, force);
+    }
+};
+
+class PartModelService final : public PartModel {
+public:
+    void markDatumRelated(int32_t id) override
+    {
+        if (gFeatureList.isValid())
+            gFeatureList->markDatumRelated(id);
     }
 
     bool writeFeatures(TokenFile& file) override { return gFeatureList.isValid() && gFeatureList->write(file); }
@@ -165,6 +168,7 @@ private:
 };
 
 PartModelService gPartModelService;
+FeatureListForDatum gFeatureListForDatum;
 
 }  // namespace
 
@@ -175,3 +179,5 @@ void addTestPointFeatures()
 }
 
 PartModel& partModelService() { return gPartModelService; }
+
+DatumFeatureList& datumFeatureListService() { return gFeatureListForDatum; }

@@ -3,9 +3,12 @@
 // feature list, the tolerances' and the part view's lookups, the part's record of the features;
 // all go to gFeatureList. The start-up wiring installs it.
 
+#include "geometry/DatumFeatureList.h"
 #include "services/PartModel.h"
 
 PartModel& partModelService();
+// The datum's walk over gFeatureList, installed with the part model.
+DatumFeatureList& datumFeatureListService();
 
 // The supervisor's test fill, a debug aid: 1000 points (i, i + 1, i + 2) added to the list.
 void addTestPointFeatures();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "containers/CountPtr.h"
+#include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
 #include "misc/SettingsValues.h"
@@ -11,8 +12,6 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
-#include "services/CoordinateSystem.h"
-#include "services/PartModel.h"
 #include "services/UnitState.h"
 
 CountPtr<Datum> gDatum;
@@ -185,7 +184,7 @@ void Datum::getDatumFeatureIds(int32_t& prim, int32_t& sec, int32_t& zero, int32
 {
     int32_t* ids[5] = {&mPrimId, &mSecId, &mZeroId, &mYZeroId, &mZZeroId};
     for (int32_t* id : ids) {
-        if (*id != 0 && !partModel().hasFeature(*id))
+        if (*id != 0 && !datumFeatureList().hasFeature(*id))
             *id = 0;
     }
     prim = mPrimId;
@@ -232,7 +231,7 @@ bool Datum::isAxisAligned(int32_t axis) const
     return byFeature || current->isAxisTilted(axis);
 }
 
-bool Datum::installFrame(const CountPtr<RefFrame>& frame)
+bool Datum::installFrame(const CountPtr<RefFrame>& frame, UcsChange* autoSave)
 {
     if (!frame.isValid())
         return false;
@@ -246,7 +245,12 @@ bool Datum::installFrame(const CountPtr<RefFrame>& frame)
     gCurrentRefFrame = static_cast<int32_t>(id);
     updateDatumSeries(frame);
     restartTemporaryUcs();
-    return !gSystemConfig.isFull3D() || !setupValues::isAutoSaveRF() || gUnitState.programRunning() || autoSaveUcs();
+    if (!gSystemConfig.isFull3D() || !setupValues::isAutoSaveRF() || gUnitState.programRunning())
+        return true;
+    const UcsChange change = autoSaveUcs();
+    if (autoSave != nullptr)
+        *autoSave = change;
+    return change.done;
 }
 
 bool Datum::advanceFrame()
@@ -261,7 +265,7 @@ bool Datum::advanceFrame()
 void Datum::updateDatumSeries(const CountPtr<RefFrame>& frame)
 {
     bool locked = gSystemConfig.isFull3D() ? setupValues::isAutoSaveRF() : setupValues::isLockFeatures();
-    PartModel& features = partModel();
+    DatumFeatureList& features = datumFeatureList();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         gOtLog << "Feature Index on update call: " << static_cast<int>(index) << '\n';
         int32_t id = 0;
@@ -298,12 +302,12 @@ namespace {
 // The id and result of the feature at the index; false for an index that holds no feature.
 bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result)
 {
-    return partModel().featureAt(index, id, result);
+    return datumFeatureList().featureAt(index, id, result);
 }
 
-int32_t featureCount() { return partModel().featureCount(); }
+int32_t featureCount() { return datumFeatureList().featureCount(); }
 
-bool isInDatumSeries(int32_t id) { return partModel().isInDatumSeries(id); }
+bool isInDatumSeries(int32_t id) { return datumFeatureList().isInDatumSeries(id); }
 
 void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 {
@@ -313,24 +317,26 @@ void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 
 }  // namespace
 
-bool Datum::saveUcs()
+Datum::UcsChange Datum::saveUcs()
 {
+    UcsChange change;
     if (mUcsCount >= kUcsSlots) {
         logLine("error... no more ref frames");
-        return false;
+        change.refusal = UcsRefusal::TableFull;
+        return change;
     }
     if (mCurrentUcs != 0) {
         logLine("no duplicate ref frame...");
-        coordinateSystem().showUcsMessage("SaveUcsError");
-        return false;
+        change.refusal = UcsRefusal::AlreadySaved;
+        return change;
     }
     mUcsFrames[mUcsCount] = gCurrentRefFrame;
     mCurrentUcs = mUcsCount;
     ++mUcsCount;
     tagFeaturesWithUcs();
-    if (!gUnitState.programRunning())
-        coordinateSystem().recordSaveUcs(mCurrentUcs, 0);
-    return true;
+    change.done = true;
+    change.savedUcs = mCurrentUcs;
+    return change;
 }
 
 void Datum::tagFeaturesWithUcs()
@@ -348,27 +354,32 @@ void Datum::tagFeaturesWithUcs()
     }
 }
 
-bool Datum::selectUcs(int32_t index)
+Datum::UcsChange Datum::selectUcs(int32_t index)
 {
+    UcsChange change;
     if (index < 0)
-        return false;
+        return change;
     const int32_t remembered = gCurrentRefFrame;
-    if (mCurrentUcs == 0 && !saveUcs()) {
-        gCurrentRefFrame = remembered;
-        return false;
+    if (mCurrentUcs == 0) {
+        change = saveUcs();
+        if (!change.done) {
+            gCurrentRefFrame = remembered;
+            return change;
+        }
     }
     // A slot not in use holds 0, the machine frame, which is no saved system to select.
     CountPtr<RefFrame> frame;
     if (index < mUcsCount && gRefFrames.find(mUcsFrames[index], frame)) {
         gCurrentRefFrame = mUcsFrames[index];
         mCurrentUcs = index;
-        if (!gUnitState.programRunning())
-            coordinateSystem().recordSelectUcs(index);
-        return true;
+        change.done = true;
+        change.selectedUcs = index;
+        return change;
     }
     gCurrentRefFrame = remembered;
-    coordinateSystem().showUcsMessage("SelectUcsError");
-    return false;
+    change.done = false;
+    change.refusal = UcsRefusal::NoSuchSystem;
+    return change;
 }
 
 void Datum::restartTemporaryUcs()
@@ -382,8 +393,9 @@ void Datum::restartTemporaryUcs()
         tieToUcs(result, 0);
 }
 
-bool Datum::autoSaveUcs()
+Datum::UcsChange Datum::autoSaveUcs()
 {
+    UcsChange change;
     int32_t seriesId = 0;
     bool saveNeeded = false;
     for (int32_t index = featureCount() - 1; index >= 0 && !saveNeeded; --index) {
@@ -396,7 +408,7 @@ bool Datum::autoSaveUcs()
             continue;
         }
         if (!result.isValid())
-            return false;
+            return change;
         if (result->getUcsIndex() == 0) {
             logLine("features to convert, so new ref frame");
             saveNeeded = true;
@@ -411,14 +423,16 @@ bool Datum::autoSaveUcs()
             if (!isInDatumSeries(featureId))
                 break;
             if (!result.isValid())
-                return false;
+                return change;
             tieToUcs(result, 0);
         }
-        return true;
+        change.done = true;
+        return change;
     }
     if (mUcsCount >= kUcsSlots) {
         logLine("error... no more ref frames");
-        return false;
+        change.refusal = UcsRefusal::TableFull;
+        return change;
     }
     mUcsFrames[mUcsCount] = gCurrentRefFrame;
     mCurrentUcs = mUcsCount;
@@ -429,14 +443,15 @@ bool Datum::autoSaveUcs()
         if (!featureAt(index, featureId, result) || isInDatumSeries(featureId))
             continue;
         if (!result.isValid())
-            return false;
+            return change;
         if (result->getUcsIndex() != 0)
             break;
         tieToUcs(result, mCurrentUcs);
     }
-    if (!gUnitState.programRunning() && seriesId != 0)
-        coordinateSystem().recordSaveUcs(mCurrentUcs, seriesId);
-    return true;
+    change.done = true;
+    change.savedUcs = mCurrentUcs;
+    change.saveBefore = seriesId;
+    return change;
 }
 
 void Datum::resetUcs()

@@ -68,19 +68,33 @@ public:
     // The user coordinate system in use; 0, the temporary one, is the default.
     int32_t getCurrentFrameNumber() const { return mCurrentUcs; }
 
+    // What a save or selection of the user coordinate systems did, for the caller to show and
+    // record: the slot a save filled and the slot selected (-1: none), the datum series' feature an
+    // automatic save's step goes before (0: none, nothing to record), and why it was refused.
+    enum class UcsRefusal { None, TableFull, AlreadySaved, NoSuchSystem };
+    struct UcsChange {
+        bool done = false;
+        int32_t savedUcs = -1;
+        int32_t saveBefore = 0;
+        int32_t selectedUcs = -1;
+        UcsRefusal refusal = UcsRefusal::None;
+    };
+
     // The frame made current under the next free id, the datum series moved onto it; false when
-    // it could not be held or its automatic save failed. The caller tells the measurement and the
-    // panes (the coordinate system's operations, geometry/windows).
-    bool installFrame(const CountPtr<RefFrame>& frame);
+    // it could not be held or its automatic save failed, whose outcome goes to autoSave when given.
+    // The caller tells the measurement and the panes (the coordinate system's operations,
+    // geometry/windows).
+    bool installFrame(const CountPtr<RefFrame>& frame, UcsChange* autoSave = nullptr);
     bool advanceFrame();
     void updateDatumSeries(const CountPtr<RefFrame>& frame);
 
-    // Saved user coordinate systems: slot 0 follows the installed frame, slots 1..5 are saved.
-    bool saveUcs();
-    bool selectUcs(int32_t index);
+    // Saved user coordinate systems: slot 0 follows the installed frame, slots 1..5 are saved. A
+    // selection while the temporary system is current saves it first.
+    UcsChange saveUcs();
+    UcsChange selectUcs(int32_t index);
     void restartTemporaryUcs();
     // After a frame change: saves the temporary system when features made in it would be lost.
-    bool autoSaveUcs();
+    UcsChange autoSaveUcs();
     void tagFeaturesWithUcs();
     void resetUcs();
     int32_t getCurrentUcs() const { return mCurrentUcs; }

@@ -15,8 +15,6 @@
 #include "geometry/ResultRecordValues.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
-#include "services/Machine.h"
-#include "services/PartModel.h"
 #include "storage/TokenFile.h"
 
 namespace {
@@ -358,7 +356,6 @@ bool loadReferenceFrames(TokenFile& file)
         gProgramRefFrames.insert(static_cast<long>(frame->getId()), frame);
         gCurrentRefFrame = frame->getId();
     }
-    machine().setPartFollow(machine().isPartFollow());
     gPalletRefFrames.removeAll();
     TokenScope pallet(file, "PalletReferenceFrames");
     int32_t palletCount = 0;
@@ -370,20 +367,4 @@ bool loadReferenceFrames(TokenFile& file)
             return false;
     }
     return true;
-}
-
-bool saveReferenceFramesAndFeatures(TokenFile& file)
-{
-    if (!saveReferenceFrames(file))
-        return false;
-    TokenScope scope(file, "Features");
-    return scope.entered() && partModel().writeFeatures(file);
-}
-
-bool loadReferenceFramesAndFeatures(TokenFile& file)
-{
-    if (!loadReferenceFrames(file))
-        return false;
-    TokenScope scope(file, "Features");
-    return scope.entered() && partModel().readFeatures(file);
 }

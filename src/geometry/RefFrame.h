@@ -116,8 +116,7 @@ long largestRefFrameId(const RefFrameMap& map);
 // Puts frames 0 and 1 into gRefFrames and makes 1 current, as at start-up.
 void installStartupRefFrames();
 
-// Part-program sections "ReferenceFrames" (with "PalletReferenceFrames" nested) and "Features".
+// The part-program section "ReferenceFrames" (with "PalletReferenceFrames" nested); the last frame
+// read is made current, which the caller hands on to the board's part following.
 bool saveReferenceFrames(TokenFile& file);
 bool loadReferenceFrames(TokenFile& file);
-bool saveReferenceFramesAndFeatures(TokenFile& file);
-bool loadReferenceFramesAndFeatures(TokenFile& file);

@@ -11,6 +11,7 @@
 #include "containers/StopWatch.h"
 #include "geometry/Datum.h"
 #include "geometry/ProbedPointList.h"
+#include "geometry/RefFrame.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -18,6 +19,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
+#include "services/Machine.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
@@ -255,6 +257,23 @@ void keepProgramNames(const FileNameList& listed, bool onDrive, FileNameList& na
 }
 
 }  // namespace
+
+bool saveReferenceFramesAndFeatures(TokenFile& file)
+{
+    if (!saveReferenceFrames(file))
+        return false;
+    TokenScope scope(file, "Features");
+    return scope.entered() && partModel().writeFeatures(file);
+}
+
+bool loadReferenceFramesAndFeatures(TokenFile& file)
+{
+    if (!loadReferenceFrames(file))
+        return false;
+    machine().setPartFollow(machine().isPartFollow());
+    TokenScope scope(file, "Features");
+    return scope.entered() && partModel().readFeatures(file);
+}
 
 bool ProgramStore::isValidProgramName(const String& name)
 {

@@ -88,3 +88,8 @@ private:
 };
 
 extern ProgramStore gProgramStore;
+
+// A program's part: the sections "ReferenceFrames" and "Features". A load hands the current frame
+// it made to the board's part following.
+bool saveReferenceFramesAndFeatures(TokenFile& file);
+bool loadReferenceFramesAndFeatures(TokenFile& file);

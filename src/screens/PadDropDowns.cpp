@@ -3,6 +3,7 @@
 #include "devices/Sound.h"
 #include "features/FeatureList.h"
 #include "geometry/Datum.h"
+#include "geometry/windows/DatumOperations.h"
 #include "graphicsapi/DrawPrimitives.h"
 #include "graphicsapi/ScrBitmap.h"
 #include "graphicsapi/ScrContext.h"
@@ -279,11 +280,11 @@ bool RefFrameDropDownWindow::touchPress(const ScrPoint& point, int32_t)
         if (y >= mRect.getTop() + row * (i + 1))
             continue;
         if (current != 0)
-            gDatum->selectUcs(i + 1);
+            selectCoordinateSystem(i + 1);
         else if (i == 0)
-            gDatum->saveUcs();
+            saveCoordinateSystem();
         else
-            gDatum->selectUcs(i);
+            selectCoordinateSystem(i);
         break;
     }
     runPadCommand("UCS Change Button");

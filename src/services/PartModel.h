@@ -7,7 +7,6 @@
 #include "containers/CountPtr.h"
 
 class MathFeat;
-class RefFrame;
 class String;
 class TokenFile;
 struct TolFeatureView;
@@ -16,18 +15,8 @@ class PartModel {
 public:
     virtual ~PartModel() = default;
 
-    // The coordinate system's walk over the features in list order: the id and result of the
-    // feature at a list index; false outside the list or for an entry without a feature. The
-    // result may be empty. The default is an empty list.
-    virtual int32_t featureCount();
-    virtual bool featureAt(int32_t index, int32_t& id, CountPtr<MathFeat>& result);
-    virtual bool hasFeature(int32_t id);
-    // A feature of that id exists and belongs to the current coordinate system.
-    virtual bool isInDatumSeries(int32_t id);
     // Marks the feature, and the parents it was built from, as datum related.
     virtual void markDatumRelated(int32_t id);
-    // Hands the frame to the feature at the index (refused for a locked result unless forced).
-    virtual bool setReferenceFrame(int32_t index, const CountPtr<RefFrame>& frame, bool force);
     // The record of the features inside a part's "Features" list. The defaults refuse: a part
     // saved or loaded without its features must not pass for saved or loaded.
     virtual bool writeFeatures(TokenFile& file);

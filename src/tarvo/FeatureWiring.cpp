@@ -3,6 +3,14 @@
 
 #include "features/PartModelService.h"
 
-void installFeatureLinks() { setPartModel(&partModelService()); }
+void installFeatureLinks()
+{
+    setPartModel(&partModelService());
+    setDatumFeatureList(&datumFeatureListService());
+}
 
-void restoreFeatureLinks() { setPartModel(nullptr); }
+void restoreFeatureLinks()
+{
+    setPartModel(nullptr);
+    setDatumFeatureList(nullptr);
+}

@@ -579,7 +579,7 @@ void programsAskTheFeatureModelAndTheMeasurement()
     point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     gFeatureList->add(point);
     PartModel& part = partModel();
-    EXPECT_EQ(part.featureCount(), 1);
+    EXPECT_EQ(datumFeatureList().featureCount(), 1);
     const CountPtr<Feature> keptMeasured = gMeasuredFeature;
     const CountPtr<Feature> keptLast = gLastFeature;
     gMeasuredFeature = point;
@@ -1241,6 +1241,7 @@ void featureListAnswersItsUsers()
 
     CountPtr<MathFeat> parent;
     EXPECT_EQ(&partModel(), &partModelService());
+    EXPECT_EQ(&datumFeatureList(), &datumFeatureListService());
     ASSERT_TRUE(partModel().findParentResult(String("1"), parent));
     EXPECT_EQ(&*parent, &*point->getMathFeat());
     EXPECT_FALSE(partModel().findParentResult(String("9"), parent));

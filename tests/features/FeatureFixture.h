@@ -30,6 +30,7 @@ protected:
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
         mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
+        mDatumListInstalled.emplace(&datumFeatureListService(), datumFeatureList, setDatumFeatureList);
     }
     void TearDown() override
     {
@@ -39,6 +40,7 @@ protected:
         gMeasuredFeature = nullptr;
         gSystemConfig.setFull3D(mFull3D);
         gSystemConfig.setZAxisEnabled(mZAxis);
+        mDatumListInstalled.reset();
         mPartModelInstalled.reset();
         ProgramTest::TearDown();
     }
@@ -85,4 +87,5 @@ protected:
     bool mFull3D = false;
     bool mZAxis = true;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<DatumFeatureList>> mDatumListInstalled;
 };

@@ -20,6 +20,7 @@ bool setUp()
 {
     fuzz::setUpFeatureModel();
     setPartModel(&partModelService());
+    setDatumFeatureList(&datumFeatureListService());
     return true;
 }
 

@@ -32,6 +32,7 @@ bool setUp()
 {
     fuzz::setUpFeatureModel();
     setPartModel(&partModelService());
+    setDatumFeatureList(&datumFeatureListService());
     registerProgramLibrary();
     registerDatumSteps();
     registerFeatureSteps();

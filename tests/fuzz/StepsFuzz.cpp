@@ -43,6 +43,7 @@ bool setUp()
 {
     fuzz::setUpFeatureModel();
     setPartModel(&partModelService());
+    setDatumFeatureList(&datumFeatureListService());
     registerProgramLibrary();
     registerDatumSteps();
     registerFeatureSteps();

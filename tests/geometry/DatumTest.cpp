@@ -174,6 +174,56 @@ TEST_F(DatumTest, failedAutoSaveFailsTheInstall)
     EXPECT_EQ(gCurrentRefFrame, frame->getId());
 }
 
+TEST_F(DatumTest, savesAndSelectionsTellWhatTheyDidForTheCallerToShowAndRecord)
+{
+    using Refusal = Datum::UcsRefusal;
+    struct Step {
+        const char* name;
+        bool newFrame;   // a frame installed first: the temporary system current
+        int32_t select;  // -1: a save
+        bool done;
+        int32_t saved;
+        int32_t selected;
+        Refusal refusal;
+    };
+    const Step steps[] = {
+        {"a save of the temporary system", false, -1, true, 1, -1, Refusal::None},
+        {"a save of a saved system", false, -1, false, -1, -1, Refusal::AlreadySaved},
+        {"a selection saves the temporary system first", true, 1, true, 2, 1, Refusal::None},
+        {"an unused slot", false, 4, false, -1, -1, Refusal::NoSuchSystem},
+        {"a refused selection keeps the save it made", true, 5, false, 3, -1, Refusal::NoSuchSystem},
+        {"slot 4", true, -1, true, 4, -1, Refusal::None},
+        {"slot 5", true, -1, true, 5, -1, Refusal::None},
+        {"a full table", true, -1, false, -1, -1, Refusal::TableFull},
+        {"a selection with a full table must save first", false, 2, false, -1, -1, Refusal::TableFull},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.newFrame)
+            ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame)));
+        const Datum::UcsChange change = step.select < 0 ? gDatum->saveUcs() : gDatum->selectUcs(step.select);
+        EXPECT_EQ(change.done, step.done);
+        EXPECT_EQ(change.savedUcs, step.saved);
+        EXPECT_EQ(change.selectedUcs, step.selected);
+        EXPECT_EQ(change.refusal, step.refusal);
+        EXPECT_EQ(change.saveBefore, 0);
+    }
+}
+
+TEST_F(DatumTest, anAutomaticSaveTellsTheSeriesFeatureItsStepGoesBefore)
+{
+    gSystemConfig.setFull3D(true);
+    setup().setAutoSaveRF(true);
+    mFeatures.add(7, CountPtr<MathFeat>(new MathFeat));
+    mFeatures.add(8, CountPtr<MathFeat>(new MathFeat), true);
+    Datum::UcsChange change;
+    ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame), &change));
+    EXPECT_TRUE(change.done);
+    EXPECT_EQ(change.savedUcs, 1);
+    EXPECT_EQ(change.saveBefore, 8);
+    EXPECT_EQ(change.refusal, Datum::UcsRefusal::None);
+}
+
 TEST_F(DatumTest, datumIdsOfDeletedFeaturesAreCleared)
 {
     mFeatures.add(3);

@@ -6,7 +6,6 @@
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
-#include "support/fakes/MachineFake.h"
 
 namespace {
 
@@ -110,7 +109,6 @@ TEST_F(GeometryRecordsTest, resultRecordsFromOutsideAreChecked)
 
 TEST_F(GeometryRecordsTest, programFramesSaveThePresentIdsAndLoadTheLastAsCurrent)
 {
-    MachineFake follow;
     CountPtr<RefFrame> three(tiltedFrame(0.3, 0.1, PosVec(1, 2, 3)));
     three->setId(3);
     gRefFrames.insert(3L, three);
@@ -129,7 +127,6 @@ TEST_F(GeometryRecordsTest, programFramesSaveThePresentIdsAndLoadTheLastAsCurren
     CountPtr<RefFrame> loaded;
     ASSERT_TRUE(findCurrentRefFrame(loaded));
     EXPECT_TRUE(loaded->equals(*three));
-    EXPECT_EQ(follow.partFollowSends, 1);
 }
 
 TEST_F(GeometryRecordsTest, framesWithBadPrimeOrRepeatedIdsAreRefused)

@@ -17,6 +17,7 @@
 #include "storage/SramManager.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MachineFake.h"
 
 #include <sys/stat.h>
 
@@ -86,11 +87,13 @@ protected:
         gUsbDriveInstalled = 1;
         gFeatureList = new FeatureList;
         mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
+        mDatumListInstalled.emplace(&datumFeatureListService(), datumFeatureList, setDatumFeatureList);
     }
     void TearDown() override
     {
         gUsbDriveInstalled = mOldDrive;
         gProgramStore.resetStore();
+        mDatumListInstalled.reset();
         mPartModelInstalled.reset();
         gFeatureList = nullptr;
         gLastFeature = CountPtr<Feature>();
@@ -181,6 +184,7 @@ protected:
     bool mHadUsb = false;
     uint32_t mOldDrive = 1;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<DatumFeatureList>> mDatumListInstalled;
 };
 
 }  // namespace
@@ -195,7 +199,9 @@ TEST_F(StoreTest, aProgramSavedReadsBackAndSavesTheSameBytesInEitherStore)
     ASSERT_FALSE(saved.empty());
 
     gFeatureList->clear();
+    MachineFake board;
     ASSERT_TRUE(gProgramStore.loadSelected());
+    EXPECT_EQ(board.partFollowSends, 1) << "the board follows the loaded frame";
     EXPECT_EQ(gFeatureList->getCount(), 2);
     ASSERT_EQ(stepCount(), 3);
     auto* settings = dynamic_cast<ProgramStepSystemSettings*>(&*stepAt(1));

@@ -16,7 +16,6 @@
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "support/ScopedUnitState.h"
-#include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/ProbesFake.h"
 
 #include <string>
@@ -178,7 +177,6 @@ TEST_F(PadChoosers, theProjectionChooserSetsTheCodeOfItsRow)
 
 TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
 {
-    CoordinateSystemFake datumLinks;
     addRefFrame(71L);
     addRefFrame(72L);
     const int32_t oldFrame = gCurrentRefFrame;
@@ -186,10 +184,10 @@ TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
     auto twoSaved = [] {
         gDatum = new Datum;
         gCurrentRefFrame = 71;
-        ASSERT_TRUE(gDatum->saveUcs());
+        ASSERT_TRUE(gDatum->saveUcs().done);
         gDatum->restartTemporaryUcs();
         gCurrentRefFrame = 72;
-        ASSERT_TRUE(gDatum->saveUcs());
+        ASSERT_TRUE(gDatum->saveUcs().done);
         gDatum->restartTemporaryUcs();
         ASSERT_EQ(gDatum->getCurrentUcs(), 0);
     };
@@ -215,15 +213,16 @@ TEST_F(PadChoosers, theCoordinateSystemChooserSavesOrSelects)
         EXPECT_EQ(gDatum->getUcsCount(), row.count);
         EXPECT_FALSE(gDesktop->hasChild(gRefFrameDropDown)) << "removed by its command";
     }
-    EXPECT_TRUE(datumLinks.messages.empty());
+    for (const RecordingLinks::Text& text : mLinks.texts)
+        EXPECT_FALSE(text.multiline) << "no refusal box: " << text.text;
 
     // With system 2 current only the two system rows exist: the third row is below them.
     gDatum = new Datum;
     gCurrentRefFrame = 71;
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(gDatum->saveUcs().done);
     gDatum->restartTemporaryUcs();
     gCurrentRefFrame = 72;
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(gDatum->saveUcs().done);
     ASSERT_EQ(gDatum->getCurrentUcs(), 2);
     const int32_t count = gDatum->getUcsCount();
     ParamList none;

@@ -390,7 +390,7 @@ TEST_F(PadCommands, theCoordinateSystemButtonShowsTForTheDefaultFrameAndTheNumbe
     }
     EXPECT_EQ(area(500, 556, 9, 75), temporary);
 
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(gDatum->saveUcs().done);
     ASSERT_EQ(gDatum->getCurrentFrameNumber(), 1);
     fillScreen(kBackground);
     runFace(getCurrentUcsCommand, rect);

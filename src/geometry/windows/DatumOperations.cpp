@@ -24,20 +24,40 @@
 #include "services/PartModel.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
+#include "services/UnitState.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
 
-// The frame made current: the measurement's points belonged to the frame before, and the side pane
-// shows the new one.
-bool installNewFrame(const CountPtr<RefFrame>& frame)
+// A change of the saved coordinate systems recorded as its steps outside a run; an automatic save
+// only when the datum series has a feature for its step to go before.
+void recordUcsChange(const Datum::UcsChange& change, bool automatic)
 {
-    if (!gDatum->installFrame(frame))
-        return false;
-    measure().startNewPointList();
-    mainScreen().markWindowDirty(WID_LEFT_SIDE);
-    return true;
+    if (gUnitState.programRunning())
+        return;
+    if (change.savedUcs >= 0 && !automatic)
+        gProgramManager.addStep(new ProgramStepSaveUcs(change.savedUcs));
+    else if (change.savedUcs >= 0 && change.saveBefore != 0)
+        gProgramManager.addStepBeforeFeature(new ProgramStepSaveUcs(change.savedUcs), change.saveBefore);
+    if (change.selectedUcs >= 0)
+        gProgramManager.addStep(new ProgramStepSelectUcs(change.selectedUcs));
+}
+
+void showUcsRefusal(Datum::UcsRefusal refusal)
+{
+    const char* key = refusal == Datum::UcsRefusal::AlreadySaved   ? "SaveUcsError"
+                      : refusal == Datum::UcsRefusal::NoSuchSystem ? "SelectUcsError"
+                                                                   : nullptr;
+    if (key != nullptr)
+        showMessageBox(lookupText(key), 4, 2, 10, nullptr, true, 400, 170);
+}
+
+bool reportUcsChange(const Datum::UcsChange& change)
+{
+    recordUcsChange(change, false);
+    showUcsRefusal(change.refusal);
+    return change.done;
 }
 
 DatumOperations gDatumOperations;
@@ -531,20 +551,21 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
     return true;
 }
 
-void DatumOperations::showUcsMessage(const char* key)
+bool installNewFrame(const CountPtr<RefFrame>& frame)
 {
-    showMessageBox(lookupText(key), 4, 2, 10, nullptr, true, 400, 170);
+    Datum::UcsChange autoSave;
+    const bool installed = gDatum->installFrame(frame, &autoSave);
+    recordUcsChange(autoSave, true);
+    if (!installed)
+        return false;
+    measure().startNewPointList();
+    mainScreen().markWindowDirty(WID_LEFT_SIDE);
+    return true;
 }
 
-void DatumOperations::recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId)
-{
-    if (beforeFeatureId == 0)
-        gProgramManager.addStep(new ProgramStepSaveUcs(ucsId));
-    else
-        gProgramManager.addStepBeforeFeature(new ProgramStepSaveUcs(ucsId), beforeFeatureId);
-}
+bool saveCoordinateSystem() { return gDatum.isValid() && reportUcsChange(gDatum->saveUcs()); }
 
-void DatumOperations::recordSelectUcs(int32_t ucsId) { gProgramManager.addStep(new ProgramStepSelectUcs(ucsId)); }
+bool selectCoordinateSystem(int32_t slot) { return gDatum.isValid() && reportUcsChange(gDatum->selectUcs(slot)); }
 
 void installDatumOperations() { setCoordinateSystem(&gDatumOperations); }
 void restoreDatumOperations() { setCoordinateSystem(nullptr); }

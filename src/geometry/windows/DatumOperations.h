@@ -1,12 +1,13 @@
 #pragma once
-// The bodies of the datum's DRO zero and preset, of zero, level and skew on features, and the
-// boxes and steps of its saved coordinate systems: they show the recording guard's box, record the
-// program steps and push the undo actions, none of which the geometry library may do itself: the
-// coordinate system service (services/CoordinateSystem.h).
+// The bodies of the datum's DRO zero and preset and of zero, level and skew on features (the
+// coordinate system service, services/CoordinateSystem.h), and the boxes and steps of its saved
+// coordinate systems: they show the recording guard's box, record the program steps and push the
+// undo actions, none of which the geometry library may do itself.
 
 #include "services/CoordinateSystem.h"
 
 class PosVec;
+class RefFrame;
 
 class DatumOperations : public CoordinateSystem {
 public:
@@ -16,10 +17,16 @@ public:
     bool zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result, int32_t code) override;
     bool primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result, int32_t code) override;
     bool skew(int32_t id, const CountPtr<MathFeat>& line, int32_t code, bool rotated, int32_t largestAxis) override;
-    void showUcsMessage(const char* key) override;
-    void recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId) override;
-    void recordSelectUcs(int32_t ucsId) override;
 };
+
+// The frame made current (the datum's installFrame): the measurement's points belonged to the
+// frame before, the side pane shows the new one, and an automatic save is recorded.
+bool installNewFrame(const CountPtr<RefFrame>& frame);
+
+// The datum's save and selection of a saved coordinate system as the user or a step asks them: a
+// refusal shows its box, and outside a run the change is recorded as its steps.
+bool saveCoordinateSystem();
+bool selectCoordinateSystem(int32_t slot);
 
 // While a program is recorded into an existing one, shows the refusal and answers true.
 bool refuseWhileInserting();

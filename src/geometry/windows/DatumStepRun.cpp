@@ -1,9 +1,11 @@
 // How the coordinate-system steps run, rebuild and draw themselves in the program editor.
 #include "containers/CountPtr.h"
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -13,7 +15,6 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/CoordinateSystem.h"
-#include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
@@ -29,7 +30,7 @@ bool haveDatum() { return gDatum.isValid(); }
 // The feature's result; false when the feature or its result is gone.
 bool featureResult(int32_t id, CountPtr<MathFeat>& result)
 {
-    PartModel& features = partModel();
+    DatumFeatureList& features = datumFeatureList();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         int32_t featureId = 0;
         CountPtr<MathFeat> found;
@@ -393,6 +394,6 @@ bool ProgramStepUcs::rebuild(bool apply, int32_t, int32_t)
     return true;
 }
 
-bool ProgramStepSaveUcs::perform() { return haveDatum() && gDatum->saveUcs(); }
+bool ProgramStepSaveUcs::perform() { return saveCoordinateSystem(); }
 
-bool ProgramStepSelectUcs::perform() { return haveDatum() && gDatum->selectUcs(mUcsId); }
+bool ProgramStepSelectUcs::perform() { return selectCoordinateSystem(mUcsId); }

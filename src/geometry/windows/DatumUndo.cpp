@@ -2,6 +2,7 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/Datum.h"
+#include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
 #include "geometry/windows/DatumSteps.h"
@@ -10,7 +11,6 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/Machine.h"
-#include "services/PartModel.h"
 
 UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, int32_t zero, int32_t yZero,
                      int32_t zZero)
@@ -34,7 +34,7 @@ bool UndoDatum::undoFrame()
         logLine("error... undo previous coordinate system not found");
         return false;
     }
-    PartModel& features = partModel();
+    DatumFeatureList& features = datumFeatureList();
     for (int32_t index = features.featureCount() - 1; index >= 0; --index) {
         int32_t id = 0;
         CountPtr<MathFeat> result;

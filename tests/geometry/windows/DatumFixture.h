@@ -6,6 +6,7 @@
 
 #include "containers/CountPtr.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"
 #include "storage/TokenFile.h"
@@ -39,7 +40,7 @@ protected:
         CountPtr<RefFrame> current;
         EXPECT_TRUE(findCurrentRefFrame(current));
         CountPtr<RefFrame> copy(new RefFrame(current));
-        EXPECT_TRUE(gDatum->installFrame(copy));
+        EXPECT_TRUE(installNewFrame(copy));
         return gCurrentRefFrame;
     }
 

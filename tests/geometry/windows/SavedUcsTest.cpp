@@ -53,7 +53,7 @@ TEST_F(UcsTest, savingPutsTheCurrentFrameIntoTheNextSlotAndTiesTheNewFeaturesToI
     const CountPtr<MathFeat> second = addFeature(3, 0);
     const int32_t frame = installCopy();
 
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(saveCoordinateSystem());
     EXPECT_EQ(gDatum->getUcsFrameId(1), frame);
     EXPECT_EQ(gDatum->getCurrentUcs(), 1);
     EXPECT_EQ(gDatum->getUcsCount(), 2);
@@ -68,7 +68,7 @@ TEST_F(UcsTest, savingPutsTheCurrentFrameIntoTheNextSlotAndTiesTheNewFeaturesToI
     // A saved system is current now: saving again is refused with the box.
     answerEnter();
     LogCapture log;
-    EXPECT_FALSE(gDatum->saveUcs());
+    EXPECT_FALSE(saveCoordinateSystem());
     EXPECT_TRUE(log.contains("no duplicate ref frame..."));
     EXPECT_EQ(countMessages("SaveUcsError"), 1);
     EXPECT_EQ(gDatum->getUcsCount(), 2);
@@ -78,11 +78,11 @@ TEST_F(UcsTest, aFullTableOnlyLogs)
 {
     for (int32_t slot = 1; slot < Datum::kUcsSlots; ++slot) {
         installCopy();
-        ASSERT_TRUE(gDatum->saveUcs()) << slot;
+        ASSERT_TRUE(saveCoordinateSystem()) << slot;
     }
     installCopy();
     LogCapture log;
-    EXPECT_FALSE(gDatum->saveUcs());
+    EXPECT_FALSE(saveCoordinateSystem());
     EXPECT_TRUE(log.contains("error... no more ref frames"));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(gDatum->getUcsCount(), Datum::kUcsSlots);
@@ -92,11 +92,11 @@ TEST_F(UcsTest, selectingSavesTheTemporarySystemFirstAndRecordsTheSelection)
 {
     startRecording();
     const int32_t saved = installCopy();
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(saveCoordinateSystem());
     const int32_t temporary = installCopy();
     ASSERT_EQ(gDatum->getCurrentUcs(), 0);
 
-    ASSERT_TRUE(gDatum->selectUcs(1));
+    ASSERT_TRUE(selectCoordinateSystem(1));
     EXPECT_EQ(gCurrentRefFrame, saved);
     EXPECT_EQ(gDatum->getCurrentUcs(), 1);
     EXPECT_EQ(gDatum->getUcsFrameId(2), temporary) << "the temporary system was saved into slot 2";
@@ -104,14 +104,14 @@ TEST_F(UcsTest, selectingSavesTheTemporarySystemFirstAndRecordsTheSelection)
               (std::vector<std::string>{"ProgramStepSaveUcs", "ProgramStepSaveUcs", "ProgramStepSelectUcs"}));
     EXPECT_EQ(ucsIdOfStep(2), 2);
     EXPECT_EQ(ucsIdOfStep(3), 1);
-    EXPECT_FALSE(gDatum->selectUcs(-1));
+    EXPECT_FALSE(selectCoordinateSystem(-1));
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(UcsTest, aSlotWithoutFrameIsRefusedAndTheCurrentFrameStays)
 {
     const int32_t saved = installCopy();
-    ASSERT_TRUE(gDatum->saveUcs());
+    ASSERT_TRUE(saveCoordinateSystem());
     struct Case {
         const char* name;
         int32_t slot;
@@ -125,7 +125,7 @@ TEST_F(UcsTest, aSlotWithoutFrameIsRefusedAndTheCurrentFrameStays)
         const int32_t before = gCurrentRefFrame;
         const int messagesBefore = countMessages("SelectUcsError");
         answerEnter();
-        EXPECT_FALSE(gDatum->selectUcs(c.slot)) << c.name;
+        EXPECT_FALSE(selectCoordinateSystem(c.slot)) << c.name;
         EXPECT_EQ(gCurrentRefFrame, before) << c.name;
         EXPECT_EQ(countMessages("SelectUcsError"), messagesBefore + 1) << c.name;
     }

@@ -80,6 +80,7 @@ protected:
         CMD_Register("SendPromptButton", sendPromptButtonCommand);
         // The product's answers: marks through the feature list; the values go through the data output.
         mPartModelInstalled.emplace(&partModelService(), partModel, setPartModel);
+        mDatumListInstalled.emplace(&datumFeatureListService(), datumFeatureList, setDatumFeatureList);
         mSerialInstalled.emplace(&serialService(), serial, setSerial);
         gFeatureList = new FeatureList;
         gMarkedFeatureIds.removeAll();
@@ -97,6 +98,7 @@ protected:
         gLastFeature = CountPtr<Feature>();
         gFeatureList = CountPtr<FeatureList>();
         mSerialInstalled.reset();
+        mDatumListInstalled.reset();
         mPartModelInstalled.reset();
         ProgramTest::TearDown();
     }
@@ -164,6 +166,7 @@ protected:
     KeepGlobal<CountPtr<FeatureList>> mKeepList{gFeatureList};
     PtyPortFixture mPort;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
+    std::optional<ScopedService<DatumFeatureList>> mDatumListInstalled;
     std::optional<ScopedService<Serial>> mSerialInstalled;
 };
 

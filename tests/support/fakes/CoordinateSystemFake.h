@@ -11,8 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <utility>
 #include <vector>
 
 class CoordinateSystemFake : public CoordinateSystem {
@@ -48,12 +46,6 @@ public:
     {
         return answerFor(skews, {id, code, line.isValid() ? &*line : nullptr, rotated, largestAxis});
     }
-    void showUcsMessage(const char* key) override { messages.emplace_back(key != nullptr ? key : ""); }
-    void recordSaveUcs(int32_t ucsId, int32_t beforeFeatureId) override
-    {
-        savedUcs.push_back({ucsId, beforeFeatureId});
-    }
-    void recordSelectUcs(int32_t ucsId) override { selectedUcs.push_back(ucsId); }
 
     // Back to no calls and the answer true; the hook stays.
     void clear()
@@ -64,9 +56,6 @@ public:
         featureZeroes.clear();
         primaries.clear();
         skews.clear();
-        messages.clear();
-        savedUcs.clear();
-        selectedUcs.clear();
         answer = true;
     }
 
@@ -80,9 +69,6 @@ public:
     std::vector<FeatureCall> featureZeroes;
     std::vector<FeatureCall> primaries;
     std::vector<FeatureCall> skews;
-    std::vector<std::string> messages;
-    std::vector<std::pair<int32_t, int32_t>> savedUcs;  // (system, before feature)
-    std::vector<int32_t> selectedUcs;
 
 private:
     bool answerFor(std::vector<FeatureCall>& calls, const FeatureCall& call)

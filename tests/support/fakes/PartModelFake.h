@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "containers/CountPtr.h"
+#include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "services/PartModel.h"
 #include "services/ScopedService.h"
@@ -18,7 +19,7 @@
 #include "string/String.h"
 #include "tolerances/TolFeatureView.h"
 
-class PartModelFake : public PartModel {
+class PartModelFake : public PartModel, public DatumFeatureList {
 public:
     struct Entry {
         int32_t id = 0;
@@ -143,4 +144,5 @@ private:
 
     std::vector<Entry> mEntries;
     ScopedService<PartModel> mInstalled{this, partModel, setPartModel};
+    ScopedService<DatumFeatureList> mListInstalled{this, datumFeatureList, setDatumFeatureList};
 };

@@ -23,5 +23,6 @@ public:
 
 private:
     ScopedService<PartModel> mInstalled{&partModelService(), partModel, setPartModel};
+    ScopedService<DatumFeatureList> mListInstalled{&datumFeatureListService(), datumFeatureList, setDatumFeatureList};
     bool mOwnList = !gFeatureList.isValid();
 };
