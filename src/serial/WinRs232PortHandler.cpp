@@ -155,10 +155,12 @@ bool WinRs232PortHandler::putByte(uint8_t byte) { return mRawTxList.push(byte); 
 
 void WinRs232PortHandler::startTransmit(bool start)
 {
-    if (start && mHardwarePresent) {
+    if (!start)
+        return;
+    if (mHardwarePresent)
         pumpTransmit();
-        mWork.signal();
-    }
+    // The writer takes what the emulated port sends too (the emulation file, the simulated box).
+    mWork.signal();
 }
 
 bool WinRs232PortHandler::pumpTransmit()
