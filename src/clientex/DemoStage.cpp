@@ -310,7 +310,6 @@ void DemoStage::copyFrame(int x, int y)
     uint16_t* layer = gFrameBuffer.videoLayer();
     if (layer == nullptr || !gDemoPicture.loaded() || gFrameBuffer.archiveShowsStoredImage())
         return;
-    mAnyShown = false;  // the layer holds another picture now
     const int w = gFrameBuffer.videoWidth();
     const int h = gFrameBuffer.videoHeight();
     const int pw = static_cast<int>(gDemoPicture.width);
@@ -447,11 +446,8 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
 {
     const int w = gFrameBuffer.videoWidth();
     const int h = gFrameBuffer.videoHeight();
-    if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage()) {
-        // The screen shows another picture: the next frame is drawn whole again.
-        mAnyShown = false;
+    if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
         return false;
-    }
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
         if (!mFrameSizeLogged) {
             OtLog log;
@@ -460,13 +456,6 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
         }
         mFrameSizeLogged = true;
         return false;
-    }
-    // A still stage in a still scene draws nothing new.
-    const FrameMaking making = frameMaking(frame);
-    if (mAnyShown && !making.noisy && making == mShownMaking) {
-        ++mFramesShown;
-        mShownIndex = frame.index;
-        return true;
     }
     if (w * h > mFramePixels) {
         delete[] mFrame;
@@ -481,35 +470,7 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
     showCameraFrame(mFrame, w, h);
     mAnyShown = true;
     mShownIndex = frame.index;
-    mShownMaking = making;
     return true;
-}
-
-DemoStage::FrameMaking DemoStage::frameMaking(const DeliveredFrame& frame) const
-{
-    FrameMaking making;
-    for (int i = 0; i < 3; ++i)
-        making.taken[i] = frame.taken[i];
-    making.scene = cameraScene();
-    making.layer = gFrameBuffer.videoLayer();
-    making.width = gFrameBuffer.videoWidth();
-    making.height = gFrameBuffer.videoHeight();
-    making.left = gFrameBuffer.videoLeft();
-    making.top = gFrameBuffer.videoTop();
-    making.view = gUnitState.viewMode();
-    const camera::CameraSimulation* sim = cameraSimulation();
-    if (sim == nullptr || sim->valueName == nullptr || sim->getValue == nullptr)
-        return making;  // unknown settings: every frame is drawn
-    for (const char* name;
-         making.values < FrameMaking::kMostValues && (name = sim->valueName(making.values)) != nullptr;
-         ++making.values) {
-        double value = 0;
-        sim->getValue(name, &value);
-        making.value[making.values] = value;
-    }
-    double noise = 1;
-    making.noisy = sim->valueName(making.values) != nullptr || sim->getValue("Noise", &noise) == 0 || noise != 0;
-    return making;
 }
 
 void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)

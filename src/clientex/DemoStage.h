@@ -160,24 +160,6 @@ private:
     bool mAnyShown = false;
     uint64_t mShownIndex = 0;
     int mFrameTakers = 0;
-
-    // What a frame's picture is made of: where the stage stood, the scene, the camera's settings,
-    // the layer it goes to, where that shows and in which view. A frame made of the same as the
-    // one on the layer, without noise, is that very picture again: it is shown without being drawn.
-    struct FrameMaking {
-        static constexpr int kMostValues = 48;
-        int32_t taken[3] = {};
-        int32_t scene = 0;
-        const uint16_t* layer = nullptr;
-        int width = 0, height = 0;
-        int left = 0, top = 0, view = 0;
-        int values = 0;
-        double value[kMostValues] = {};
-        bool noisy = true;
-        bool operator==(const FrameMaking&) const = default;
-    };
-    FrameMaking frameMaking(const DeliveredFrame& frame) const;
-    FrameMaking mShownMaking;
 };
 
 extern DemoStage gDemoStage;

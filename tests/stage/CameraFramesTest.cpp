@@ -66,45 +66,6 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     EXPECT_EQ(pictureGrey(430, 240), 247);
 }
 
-// A frame made of what made the one on the layer (the stage still, the scene and the settings
-// unchanged, no noise) is counted shown but not drawn again; a moved stage or a noisy camera draws
-// every frame. A mark put into the layer tells which frames were drawn.
-TEST_F(CameraFrames, aStillStageInAStillSceneDrawsNothingNew)
-{
-    struct Case {
-        const char* ini;
-        bool move;
-        bool drawn;
-    };
-    const Case cases[] = {
-        {"[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n", false, false},
-        {"[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n", true, true},
-        {"[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\nNoise=2\n", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ini);
-        SCOPED_TRACE(c.move);
-        writeIni(c.ini);
-        ASSERT_TRUE(createDemoStageWindow(&mHost));
-        runFor(1000);
-        const uint64_t before = gDemoStage.framesShown();
-        ASSERT_GT(before, 0u);
-        uint16_t* layer = gFrameBuffer.videoLayer();
-        layer[0] = 0x1234;
-        if (c.move) {
-            mHost.stageMouseDown(600, 300);
-            mHost.stageMouseUp(600, 300);
-            play();
-        }
-        runFor(500);
-        EXPECT_GE(gDemoStage.framesShown(), before + 9) << "every beat still shows its frame";
-        EXPECT_EQ(layer[0] != 0x1234, c.drawn);
-        gDemoStage.reset();
-        if (const camera::CameraSimulation* sim = cameraSimulation())
-            sim->reset();
-    }
-}
-
 // Freezing the live picture keeps what the screen shows at that moment: the camera's frame at the
 // stage's position, not the older saved frame of the stage window around its click point.
 TEST_F(CameraFrames, aFrozenFrameIsTheCameraPictureTheScreenShows)
