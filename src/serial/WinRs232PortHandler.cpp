@@ -262,6 +262,7 @@ void WinRs232PortHandler::readerLoop()
 void WinRs232PortHandler::writerLoop()
 {
     while (mRunning.load()) {
+        mWriterPasses.fetch_add(1, std::memory_order_relaxed);
         // Cleared before the rings are looked at: a signal given after the look ends the sleep.
         mWork.clear();
         bool progress = false;

@@ -53,6 +53,8 @@ public:
     const char* getPortName() const { return mPortName; }
     const char* getDevicePath() const { return mDevicePath; }
     int32_t getThreadCount() const { return mThreadCount.load(); }
+    // Passes of the writer's loop since the port was made: a port at rest makes about ten a second.
+    uint32_t getWriterPasses() const { return mWriterPasses.load(std::memory_order_relaxed); }
 
 private:
     // The error texts, each logged once until its operation works again.
@@ -88,6 +90,7 @@ private:
     uint8_t* mReadBuffer = nullptr;
     std::atomic<bool> mRunning{true};
     std::atomic<int32_t> mThreadCount{0};
+    std::atomic<uint32_t> mWriterPasses{0};
     platform::Thread mReaderThread;
     platform::Thread mWriterThread;
     char mPortName[kPathSize] = {};

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -209,10 +208,12 @@ TEST(ComPort, anIdlePortSleepsAndStillAnswersAtOnce)
     RecordingDevice device("Taker", true);
     PtyPortFixture fixture;
     ASSERT_TRUE(gRs232PortTable.attachDevice(&device, 0, true));
-    const std::clock_t before = std::clock();
+    // The writer's passes, not the process's processor time: a loaded machine makes the one fewer
+    // and the other larger. A writer that polled each millisecond made a thousand.
+    platform::sleepMs(200);
+    const uint32_t before = fixture.port().getWriterPasses();
     platform::sleepMs(1000);
-    const double idleMs = 1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC;
-    EXPECT_LT(idleMs, 7.0) << "processor time of a second at rest";
+    EXPECT_LT(fixture.port().getWriterPasses() - before, 30u) << "writer passes in a second at rest";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(gRs232PortTable.sendString("after the rest", 0));
     EXPECT_EQ(fixture.peer().read(14), "after the rest");
