@@ -14,10 +14,10 @@ set(TARVO_LAYERS
   storage                3
   misc                   3
   graphicsapi            4   # the drawing: it needs only the settings, so the math sits above it without using it
-  geometry               7   # the math: it needs no device, host, sound or graphics, so it links alone
-  fitting                8
   devices                2   # the unit's devices: they take the settings, the fonts and the texts
   clientex               2   # the host shell: it shows the devices' screen and the bezel
+  geometry               7   # the math: it needs no device, host, sound or graphics, so it links alone
+  fitting                8
   ui                     6
   graphicsapi/partview   4   # the part view: it draws the geometric results
   programs               16  # steps, their recording, the store and undo: the feature model and the screens build on them

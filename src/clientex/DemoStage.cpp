@@ -1,6 +1,7 @@
 #include "clientex/DemoStage.h"
 
 #include "clientex/CameraModule.h"
+#include "clientex/HostShell.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
@@ -11,7 +12,6 @@
 #include "platform/camera/DemoScene.h"
 #include "platform/host/Host.h"
 #include "platform/ini/ProfileFile.h"
-#include "services/MainScreen.h"
 #include "services/UnitState.h"
 
 #include <cmath>
@@ -58,11 +58,11 @@ DemoStage::~DemoStage()
     delete[] mFrame;
 }
 
-// The main screen's centre area shows the video: it is marked dirty and repainted at once.
+// The screen that shows the video repaints it at once.
 void DemoStage::videoWindowChanged() const
 {
-    mainScreen().markWindowDirty(WID_CENTRE_AREA);
-    mainScreen().repaintPartial();
+    if (shellStages().videoPictureChanged != nullptr)
+        shellStages().videoPictureChanged();
 }
 
 bool DemoStage::createWindow(Host* host)

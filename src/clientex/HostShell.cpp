@@ -19,12 +19,6 @@
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"
 #include "platform/paths/UnitFolder.h"
-#include "services/Archive.h"
-#include "services/ErrorCorrection.h"
-#include "services/Machine.h"
-#include "services/Probes.h"
-#include "services/Reports.h"
-#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/LanguageStartup.h"
 
@@ -42,6 +36,15 @@ constexpr const char* kSourcePath = "clientex/client1";
 constexpr uint32_t kFakeRunMs = 4 * Host::kTimerPeriodMs;
 
 Host* gHost = nullptr;
+ShellStages gStages{};
+
+void runStage(void (*stage)())
+{
+    if (stage != nullptr)
+        stage();
+}
+
+bool showsStoredImage() { return gStages.showsStoredImage != nullptr && gStages.showsStoredImage(); }
 
 // The touch screen takes the stored calibration once the settings are loaded.
 bool startSramApi()
@@ -64,7 +67,7 @@ bool startGraphics()
     setup.alphaBlendValue = alphaBlendSetting;
     setup.createFontManager = createFontManager;
     setup.deleteFontManager = deleteFontManager;
-    setup.archiveShowsStoredImage = [] { return archive().showsStoredImage(); };
+    setup.archiveShowsStoredImage = showsStoredImage;
     gFrameBuffer.setSetup(setup);
     return initializeGraphics();
 }
@@ -87,9 +90,6 @@ bool runTested(const char* name, const char* subject, bool (*step)())
 }
 
 int32_t languageSetting() { return gSetupSettings.isValid() ? gSetupSettings->getLanguage() : 0; }
-
-// The panel window is gone: the CNC layer stops a CNC board and waits for it.
-void panelClosed() { machine().shutdownCnc(); }
 
 bool isSet(const char* name)
 {
@@ -127,7 +127,8 @@ int runShell(Host& host)
             dispatchHostEvent(event);
             mainLoopStep(false, true);
         }
-        panelClosed();
+        // The CNC layer stops a CNC board and waits for it.
+        runStage(gStages.panelClosed);
         result = shutdownSystem();
         // The stage window goes with the panel: a later run on another host must not reach this one.
         gDemoStage.destroyWindow();
@@ -146,7 +147,13 @@ int runShell(Host& host)
 bool startHardware()
 {
     setDeviceHost(gHost);
-    return initializeHardware();
+    return initializeHardware() && (gStages.hardwareStarted == nullptr || gStages.hardwareStarted());
+}
+
+bool startHardwareDevices()
+{
+    runStage(gStages.settingsRead);
+    return initializeHardwareDevices();
 }
 
 void takePanelInput(const HostEvent& event) { handleHostInput(event); }
@@ -155,6 +162,7 @@ void serviceInput() { processInputEvents(); }
 
 void stopHardware()
 {
+    runStage(gStages.hardwareStopping);
     shutdownHardware();
     setDeviceHost(nullptr);
 }
@@ -166,7 +174,7 @@ ShellParts defaultShellParts()
     ShellParts parts{};
     parts.initializeHardware = startHardware;
     parts.initializeSramApi = startSramApi;
-    parts.initializeHardwareDevices = initializeHardwareDevices;
+    parts.initializeHardwareDevices = startHardwareDevices;
     parts.initializeGraphics = startGraphics;
     parts.initializeUsb = initializeUsb;
     parts.processInputEvents = serviceInput;
@@ -176,6 +184,8 @@ ShellParts defaultShellParts()
 }
 
 ShellParts& shellParts() { return gParts; }
+
+ShellStages& shellStages() { return gStages; }
 
 void setShellHost(Host* host) { gHost = host; }
 
@@ -260,31 +270,20 @@ int startupSystem()
         !runTested("initializeGraphics", "Graphics", parts.initializeGraphics))
         return -1;
     // The optical edge after the graphics; its result is not examined.
-    probes().initializeOpticalEdge();
+    runStage(gStages.graphicsStarted);
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
         return -1;
-    // The video picture values and the stored lights, after the USB step.
-    video().initializeVideo();
-    startupPostInit();
+    // The video picture values and the stored lights, after the USB step, then the persistent
+    // state of the video edge detection, the magnifications, the error corrections and the archive.
+    runStage(gStages.usbStarted);
     if (parts.initializeHardware != nullptr) {
         enableSound(true);
         setIoServicing(true);
     }
     EVT_SetEventName("Start Tarvo Event");
-    reports().createReportTemplates();
+    runStage(gStages.unitStarted);
     logLine("Called Start Tarvo Event - OK");
     return 0;
-}
-
-void startupPostInit()
-{
-    // The persistent state of video edge detection, the part-view pixel list, program step
-    // names, auto focus, the program manager and the video archive is loaded here as each of
-    // those subsystems arrives.
-    video().loadMagnifications();
-    video().loadVedSettings();
-    errorCorrection().loadCorrectionTables();
-    archive().loadVideoArchive();
 }
 
 int shutdownSystem()

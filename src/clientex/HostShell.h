@@ -10,10 +10,10 @@
 // from the host already translated (PanelInput); the shell routes them to the input layer.
 //
 // The shell's own steps sit in ShellParts, a seam the tests fill with steps of their own; a null
-// part is skipped (a skipped tested step logs nothing). The steps of the layers built after the
-// shell come through their services: the main screens' status step and idle tick
-// (services/MainScreen.h), the error-correction tables' load (services/ErrorCorrection.h) and the
-// built-in report templates (services/Reports.h).
+// part is skipped (a skipped tested step logs nothing). The modules above the shell (the axis
+// board, the ports, the video, the probes, the corrections, the archive, the reports, the main
+// screens) do their share at the shell's moments through ShellStages, which the program's wiring
+// fills; the shell calls none of them.
 
 #include "module/ParamList.h"
 
@@ -40,8 +40,35 @@ struct ShellParts {
     void (*shutdownHardware)();
 };
 
+// The work of the modules above the shell, at the shell's moments; a null stage is skipped.
+struct ShellStages {
+    // Within the hardware step, after the unit's own devices: the axis board. False fails the step.
+    bool (*hardwareStarted)();
+    // Within the hardware devices step, once the settings and the languages are read.
+    void (*settingsRead)();
+    // After the graphics step.
+    void (*graphicsStarted)();
+    // After the USB step: the video values, then the stored state of the subsystems.
+    void (*usbStarted)();
+    // After "Start Tarvo Event" was raised.
+    void (*unitStarted)();
+    // The panel window is gone, before the shut-down.
+    void (*panelClosed)();
+    // Before the unit's own devices are deleted.
+    void (*hardwareStopping)();
+    // The main-loop step's status step and idle tick; they wait for "Start Tarvo Event" themselves.
+    void (*statusStep)();
+    void (*idleTick)();
+    // The demonstration stage's picture changed: the screen showing the video repaints it.
+    void (*videoPictureChanged)();
+    // Whether the archive shows a stored picture where the live one would be.
+    bool (*showsStoredImage)();
+};
+
 // The parts in use; tests may change them and must put them back.
 ShellParts& shellParts();
+// The stages in use; the wiring fills them, tests may change them and must put them back.
+ShellStages& shellStages();
 // The parts as the program is built today.
 ShellParts defaultShellParts();
 
@@ -62,7 +89,6 @@ bool bezelPicturePath(char* out, std::size_t size);
 int clientMain();
 // 0 when every tested step succeeded, -1 otherwise.
 int startupSystem();
-void startupPostInit();
 // 0, or 1 when the settings image could not be written.
 int shutdownSystem();
 

@@ -6,7 +6,6 @@
 #include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/host/Host.h"
-#include "services/MainScreen.h"
 
 namespace {
 
@@ -80,6 +79,7 @@ bool runStep(bool statusStep, bool idle)
 {
     Host* host = shellHost();
     const ShellParts& parts = shellParts();
+    const ShellStages& stages = shellStages();
     // The simulated CNC stage runs on the shell's clock; the camera's frames due meanwhile are
     // taken first, each where the stage stood at its own tick.
     if (host != nullptr) {
@@ -91,10 +91,10 @@ bool runStep(bool statusStep, bool idle)
     if (parts.processInputEvents != nullptr)
         runPart("processInputEvents", parts.processInputEvents);
     // The main screens' status step and idle tick wait for "Start Tarvo Event" themselves.
-    if (statusStep)
-        runPart("statusStep", [] { mainScreen().systemStatusStep(); });
-    if (idle)
-        runPart("idleTick", [] { mainScreen().idleTick(); });
+    if (statusStep && stages.statusStep != nullptr)
+        runPart("statusStep", stages.statusStep);
+    if (idle && stages.idleTick != nullptr)
+        runPart("idleTick", stages.idleTick);
     runPart("EVT_ProcessEvents", EVT_ProcessEvents);
     runPart("CMD_ProcessPosted", CMD_ProcessPosted);
     return host == nullptr || !host->quitPending();

@@ -2,7 +2,6 @@
 
 #include "devices/InputEvents.h"
 #include "module/CommandBus.h"
-#include "services/Printer.h"
 #include "string/String.h"
 #include "text/TextList.h"
 
@@ -10,6 +9,8 @@ uint32_t gUsbDriveInstalled = 1;
 UsbMouse gUsbMouse;
 
 namespace {
+
+UsbPrinterAnswers gPrinter;
 
 int16_t clampTo(int value, int limit)
 {
@@ -46,7 +47,7 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
         String model;
-        if (printer().printerModel(model) && !model.isEmpty())
+        if (gPrinter.model != nullptr && gPrinter.model(model) && !model.isEmpty())
             *text = model;
         else
             *text = currentText("NoPrinter");
@@ -58,7 +59,7 @@ int32_t getPrinterModelCommand(ParamList& in, ParamList& out, ParamList&)
 int32_t isPrinterTextCapableCommand(ParamList& in, ParamList& out, ParamList&)
 {
     if (String* text = stringArgument(in)) {
-        bool textMode = printer().printerTextCapable() == 1;
+        bool textMode = gPrinter.textCapable != nullptr && gPrinter.textCapable() == 1;
         *text = currentText(textMode ? "PrinterTextMode" : "PrinterGraphicsMode");
     }
     out.setPointer(0, nullptr);
@@ -98,6 +99,8 @@ void usbDriveInstalled(uint32_t state)
     gUsbDriveInstalled = state;
     EVT_SendEventName("Usb Drive Installed");
 }
+
+void setUsbPrinterAnswers(const UsbPrinterAnswers& answers) { gPrinter = answers; }
 
 void registerUsbCommands()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The unit's USB layer as the application sees it: the drive-installed state with its event and
-// query command, the two printer queries of the user interface (answered by the USB printer,
-// services/Printer.h), and a USB mouse that moves a pointer over the 800 x 600 screen and
+// query command, the two printer queries of the user interface (answered by the USB printer above
+// the shell, which the wiring hands over as UsbPrinterAnswers), and a USB mouse that moves a pointer over the 800 x 600 screen and
 // touches with its button (into the input ring). On this unit the host's file
 // system stands in for the drive, so the drive counts as installed from the start.
 
@@ -47,3 +47,14 @@ void usbService();
 void usbDriveInstalled(uint32_t state);
 // "UsbDriveInstalled", "GetPrinterModel" and "IsPrinterTextCapable".
 void registerUsbCommands();
+
+// The USB printer's answers to the printer queries; a missing one reads as no printer and graphics.
+struct UsbPrinterAnswers {
+    // The model's name; false when the printer cannot be asked.
+    bool (*model)(String& out) = nullptr;
+    // 1 when the printer prints text with its own fonts.
+    int32_t (*textCapable)() = nullptr;
+};
+
+// A copy is kept; UsbPrinterAnswers() puts the empty answers back.
+void setUsbPrinterAnswers(const UsbPrinterAnswers& answers);

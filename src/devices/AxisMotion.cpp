@@ -4,15 +4,11 @@
 #include "devices/DeviceHost.h"
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
-#include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
-#include "services/AxisBoard.h"
-#include "services/PartModel.h"
-#include "services/Toolkit.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"
 
@@ -38,6 +34,7 @@ struct MotionState {
 
 AxisErrorState gErrors;
 MotionState gMotion;
+AxisMotionLinks gLinks;
 
 const char* const kAxisNameKeys[4] = {"ListX", "ListY", "ListZ", "ListQ"};
 
@@ -93,10 +90,12 @@ void watchMotion(const int32_t counts[4], bool withBaseline)
 
 }  // namespace
 
+void setAxisMotionLinks(const AxisMotionLinks& links) { gLinks = links; }
+
 void serviceAxisMotion()
 {
-    if (axisBoard().getBoardType() == AxisBoard::kEmbeddedManual)
-        axisBoard().pollEmbeddedBoard();
+    if (gLinks.pollBoard != nullptr)
+        gLinks.pollBoard();
     checkAxisMotion();
 }
 
@@ -106,11 +105,11 @@ void checkAxisMotion()
     int32_t status[4] = {};
     bool errors[4] = {};
     // Without a reading there is nothing to compare: zeros would look like a move.
-    if (!axisBoard().getCounts(counts, status, errors))
+    if (gLinks.readCounts == nullptr || !gLinks.readCounts(counts, status, errors))
         return;
     const UnitState& unit = gUnitState;
 
-    bool armed = partModel().isFeatureListShown() && !unit.measuring();
+    bool armed = gLinks.featureListShown != nullptr && gLinks.featureListShown() && !unit.measuring();
     if (armed != gMotion.armed) {
         gMotion.armed = armed;
         gMotion.baselineTaken = false;
@@ -134,21 +133,20 @@ void checkAxisMotion()
     int32_t heldStatus[4];
     bool bypass = gMotion.bypassHold;
     gMotion.bypassHold = false;
-    if (!bypass && gSystemConfig.isOeEnabled() && axisBoard().getOpticalEdgeHold(heldCounts, heldStatus)) {
+    if (!bypass && gSystemConfig.isOeEnabled() && gLinks.readOpticalEdgeHold != nullptr &&
+        gLinks.readOpticalEdgeHold(heldCounts, heldStatus)) {
         for (int i = 0; i < 4; ++i) {
             counts[i] = heldCounts[i];
             status[i] = heldStatus[i];
         }
     }
 
-    // The datum keeps the reading; its position queries read it and move nothing.
-    if (gDatum.isValid())
-        gDatum->setStatusValues(status);
-
-    if (unit.mainScreensBuilt()) {
+    // The coordinate system keeps the reading; its position queries read it and move nothing.
+    const bool withCounts = unit.mainScreensBuilt();
+    if (gLinks.countsRead != nullptr)
+        gLinks.countsRead(counts, status, withCounts);
+    if (withCounts) {
         for (int32_t axis = 0; axis < 4; ++axis) {
-            if (gDatum.isValid())
-                gDatum->setAxisCount(axis, double(counts[axis]));
             if (errors[axis])
                 reportAxisError(axis, counts[axis]);
         }
@@ -181,7 +179,7 @@ void showAxisErrorMessages()
         playSound(1);
         String text = lookupText("ScaleErrorMsg");
         text.strReplace('#', lookupText(kAxisNameKeys[axis]));
-        if (toolkit().showMessageBox(text, 400, 170, 2) == 4)
+        if (gLinks.showScaleError != nullptr && gLinks.showScaleError(text) == 4)
             setScaleErrorMessageOn(false);
     }
     gErrors.messageShowing = false;

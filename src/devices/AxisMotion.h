@@ -7,8 +7,32 @@
 // runs the check, so the check itself neither sounds nor opens a box.
 //
 // Axes: 0 X, 1 Y, 2 Z, 3 Q.
+//
+// The counts come from the axis board, the armed state from the feature model, and the reading
+// goes to the coordinate system: all of them lie above the devices, so the check reads and tells
+// them through AxisMotionLinks, which the wiring fills. A missing entry reads nothing and shows
+// nothing.
 
 #include <cstdint>
+
+class String;
+
+struct AxisMotionLinks {
+    // A board that is read by polling takes its reading (the embedded manual board).
+    void (*pollBoard)() = nullptr;
+    // False when there is no reading.
+    bool (*readCounts)(int32_t counts[4], int32_t status[4], bool errors[4]) = nullptr;
+    // The counts held at the optical edge's crossing; false when none is held.
+    bool (*readOpticalEdgeHold)(int32_t counts[4], int32_t status[4]) = nullptr;
+    bool (*featureListShown)() = nullptr;
+    // The reading for the coordinate system; the counts only once the main screens are built.
+    void (*countsRead)(const int32_t counts[4], const int32_t status[4], bool withCounts) = nullptr;
+    // The scale-error box; the button pressed, 4 Cancel.
+    int32_t (*showScaleError)(const String& text) = nullptr;
+};
+
+// A copy is kept; AxisMotionLinks() puts the empty links back.
+void setAxisMotionLinks(const AxisMotionLinks& links);
 
 void serviceAxisMotion();
 void checkAxisMotion();

@@ -11,10 +11,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/ini/ProfileFile.h"
-#include "services/AxisBoard.h"
-#include "services/Probes.h"
-#include "services/Serial.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 
 #include <new>
@@ -24,7 +20,6 @@ BoardInfo gBoardInfo;
 
 namespace {
 
-const char* const kIniFile = "tarvo.ini";
 const char* const kEncoderFile = "Encoder.5Es";
 
 // Creates a device singleton when it does not exist yet; false when it cannot be had.
@@ -47,37 +42,6 @@ void deleteDevice(T*& device)
     device = nullptr;
 }
 
-bool chooseBoard()
-{
-    AxisBoard& board = axisBoard();
-    if (platform::unitProfileReadInt(kIniFile, "AxisBd", "UseAxisBoard", 0) == 1)
-        board.detectAxisBoard();
-    if (board.isBoardPresent())
-        return true;
-    if (platform::unitProfileReadInt(kIniFile, "AxisBd", "usb_on", 0) == 1) {
-        if (!board.createEmulatedBoard(AxisBoard::kUsbCounter)) {
-            logLine("Unable to locate USB Axis Board");
-            return false;
-        }
-        return true;
-    }
-    if (!board.createEmulatedBoard(AxisBoard::kEmulatedCnc)) {
-        logLine("Unable to locate Axis Board");
-        return false;
-    }
-    return true;
-}
-
-// A board whose start failed stays in use; its failure is in the log.
-void startBoard()
-{
-    AxisBoard& board = axisBoard();
-    const bool off[4] = {false, false, false, false};
-    board.initializeBoard(false);
-    board.resetCounters();
-    board.startReferenceMarkSearch(off, off, off, false, false);
-}
-
 }  // namespace
 
 bool initializeHardware()
@@ -93,11 +57,6 @@ bool initializeHardware()
         !createDevice(gTsManager, "Unable to create TsManager") ||
         !createDevice(gKeypadManager, "Unable to create KeypadManager"))
         return false;
-
-    if (!chooseBoard())
-        return false;
-    startBoard();
-    setBoardServiceHook(&serviceBoard);
 
     gLastActivityTick = deviceTickCount();
 
@@ -118,19 +77,7 @@ bool initializeHardware()
 
 bool initializeHardwareDevices()
 {
-    // Only the settings say whether the positions come from the gauge box, and so which of the
-    // fallback boards counts: the demonstration stage's or the gauge's.
-    if (axisBoard().useFallbackBoard(gSystemConfig.isGaugeConfigured()))
-        startBoard();
-    loadEncoderSetupFile();
-    serial().openSerialPort0();
-    video().startImageControl();
     setBoardInfoDefaults();
-    if (gSystemConfig.isFull3D()) {
-        probes().loadTouchProbeSettings();
-        axisBoard().setProbeSource(2);
-        axisBoard().enableProbeInput(true);
-    }
     if (gKeypadDevice != nullptr)
         gKeypadDevice->loadKeyFunctions();
     return true;
@@ -138,8 +85,6 @@ bool initializeHardwareDevices()
 
 void shutdownHardware()
 {
-    serial().closeSerialPorts();
-    axisBoard().stopBoardThreads();
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);
     deleteDevice(gKeypadDevice);
@@ -164,11 +109,10 @@ void setBoardInfoDefaults()
 
 bool isBoardRevisionClass8() { return ((gBoardInfo.revision >> 4) & 0x0F) == 8; }
 
-void loadEncoderSetupFile()
+void loadEncoderSetupFile(bool pci)
 {
     if (!gSetupSettings.isValid())
         return;
-    const bool pci = axisBoard().isPciBoard();
     const int32_t offsetDefault = pci ? 2560 : 128;
     for (int32_t axis = 0; axis < 4; ++axis) {
         char section[16] = "Encoder_";
@@ -196,12 +140,6 @@ void loadEncoderSetupFile()
         s.setImpedance(axis, uint16_t(read("Impedence", 3)));
         s.setInterpolation(axis, uint16_t(read("Interpolation", 2)));
     }
-}
-
-void serviceBoard()
-{
-    if (axisBoard().isCncBoard())
-        axisBoard().serviceCncBoard();
 }
 
 void setIoServicing(bool on) { logLine(on ? "IoServicing Enabled" : "IoServicing disabled"); }

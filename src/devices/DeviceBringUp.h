@@ -1,12 +1,9 @@
 #pragma once
 // Bring-up of the unit's own devices (tone generator, touch screen, keypad with its foot
-// switches, screen saver) and of the axis board, in the two steps the host shell's start-up runs:
-// initializeHardware before the settings image is open, initializeHardwareDevices once the
-// settings and the language tables are ready. shutdownHardware deletes the devices at the end.
-//
-// Board choice: "UseAxisBoard" of section "AxisBd" in "tarvo.ini" probes the installed boards;
-// without one, "usb_on" takes the external USB counter, and otherwise the emulated embedded CNC
-// board is used.
+// switches, screen saver), in the two steps the host shell's start-up runs: initializeHardware
+// before the settings image is open, initializeHardwareDevices once the settings and the language
+// tables are ready. shutdownHardware deletes the devices at the end. The axis board, the ports
+// and the cameras lie above the devices: the start-up brings them up beside these steps.
 
 #include "string/String.h"
 
@@ -32,9 +29,7 @@ void shutdownHardware();
 
 void setBoardInfoDefaults();
 bool isBoardRevisionClass8();
-void loadEncoderSetupFile();
+// The encoders' settings of "Encoder.5Es"; a PCI board's defaults differ.
+void loadEncoderSetupFile(bool pciBoard);
 
-// Runs the CNC board's service step when the active board is one; the command bus calls it
-// before every handler.
-void serviceBoard();
 void setIoServicing(bool on);

@@ -2,6 +2,7 @@
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
+#include "devices/DisplaySwitch.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "devices/ScreenPixels.h"
@@ -9,7 +10,6 @@
 #include "graphicsapi/ScreenColor.h"
 #include "misc/LampSettings.h"
 #include "misc/TimerCmdList.h"
-#include "services/Toolkit.h"
 #include "services/UnitState.h"
 
 ScreenSaver* gScreenSaver = nullptr;
@@ -65,7 +65,7 @@ void ScreenSaver::start()
     addIdleCallback(&ScreenSaver::stepCallback, this);
     mTouchHandler = registerTouchHandler(0, kScreenWidth - 1, 0, kScreenHeight - 1, &ScreenSaver::onTouch, this);
     mKeyHandler = registerKeypadHandler(kKeyAny, &ScreenSaver::onKey, this, true);
-    toolkit().displayOff();
+    switchDisplayOff();
 }
 
 void ScreenSaver::stop()
@@ -78,7 +78,7 @@ void ScreenSaver::stop()
     unregisterKeypadHandler(mKeyHandler);
     mTouchHandler = 0;
     mKeyHandler = 0;
-    toolkit().displayOn();
+    switchDisplayOn();
 }
 
 void ScreenSaver::onTouch(void* user, int32_t action, TouchSample*)

@@ -2,10 +2,10 @@
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
+#include "devices/DisplaySwitch.h"
 #include "devices/ScreenPixels.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
-#include "services/Toolkit.h"
 
 #include <cstring>
 #include <new>
@@ -175,14 +175,13 @@ void TsManager::setCursorEnabled(bool on)
 
 void TsManager::cursorIdle()
 {
-    if (mCursorEnabled && toolkit().isDisplayOn() && mCursorPixels.count() > 0 &&
-        deviceTickCount() - mCursorTick > kCursorShowMs)
+    if (mCursorEnabled && displayIsOn() && mCursorPixels.count() > 0 && deviceTickCount() - mCursorTick > kCursorShowMs)
         eraseCursor();
 }
 
 void TsManager::drawCursor(int32_t px, int32_t py)
 {
-    if (!mCursorEnabled || !toolkit().isDisplayOn())
+    if (!mCursorEnabled || !displayIsOn())
         return;
     eraseCursor();
     for (int32_t x = px - 4; x <= px + 4; ++x)

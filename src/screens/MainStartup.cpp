@@ -163,7 +163,7 @@ void systemStatusStep()
     if (!gMainStarted)
         return;
     serial().serviceSerialPorts();
-    serviceBoard();
+    runBoardServiceHook();
     // Cleared before any of the first step's windows opens, so that the status steps of their
     // modal loops do not repeat the one-time checks.
     if (gUnitState.mainStartupPending()) {
@@ -172,7 +172,7 @@ void systemStatusStep()
     }
     serviceAxisMotion();
     showAxisErrorMessages();
-    serviceBoard();
+    runBoardServiceHook();
     refreshDroPanes();
     EVT_SetEventName("Paint Diagnostics");
 }
@@ -183,9 +183,9 @@ bool idleTick()
         return false;
     runIdleCallbacks();
     partPrograms().runTick();
-    serviceBoard();
+    runBoardServiceHook();
     usbService();
-    serviceBoard();
+    runBoardServiceHook();
     if (gSystemConfig.isOeEnabled())
         return probes().serviceOpticalEdge();
     return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The toolkit, as the devices below it use it: the paint scheduler's display switch (the screen
-// saver) and the message box. The ui module answers; until the program installs it the defaults
+// The toolkit through its service: the paint scheduler's display switch and the message box (the
+// serial ports' boxes; the devices take the switch and their box through their own links). The ui module answers; until the program installs it the defaults
 // answer as if there were no toolkit (the display stays on, a box is not shown and answers 0) and
 // log once "Toolkit::<function> not connected".
 

@@ -32,6 +32,7 @@ const Wiring kWirings[] = {
     {"Archive", installArchiveLinks, restoreArchiveLinks},
     {"Serial", installSerialLinks, restoreSerialLinks},
     {"Reports", installReportLinks, restoreReportLinks},
+    {"Shell stages, USB printer answers", installShellStages, restoreShellStages},
 };
 
 }  // namespace

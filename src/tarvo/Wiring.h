@@ -51,3 +51,6 @@ void installArchiveLinks();
 void restoreArchiveLinks();
 void installSerialLinks();
 void restoreSerialLinks();
+// The work of the modules above the host shell at its moments, and its printer queries' answers.
+void installShellStages();
+void restoreShellStages();

@@ -1,11 +1,13 @@
 #include "ShellFixture.h"
 
+#include "devices/DeviceBringUp.h"
+#include "devices/ScreenSaver.h"
+#include "devices/Sound.h"
+#include "devices/TouchScreen.h"
+#include "misc/TimerCmdList.h"
 #include "module/OtLog.h"
 #include "platform/host/Host.h"
 #include "storage/SramApi.h"
-#include "support/fakes/ErrorCorrectionFake.h"
-#include "support/fakes/ReportsFake.h"
-#include "support/fakes/VideoFake.h"
 
 #include <sys/stat.h>
 
@@ -59,32 +61,27 @@ const FailureCase kFailures[] = {
       "Fatal Error: Unable to initialize Graphics"}},
     {4,
      {"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK", "initializeHardwareDevices - OK",
-      "initializeGraphics - OK", "Fatal Error: Unable to initialize USB"}},
+      "initializeGraphics - OK", "optical edge", "Fatal Error: Unable to initialize USB"}},
 };
 
-// The video start and the magnifications' load say when they run.
-struct LoggedVideo : VideoFake {
-    void initializeVideo() override { logLine("video values"); }
-    void loadMagnifications() override { logLine("magnifications"); }
-};
-
-// The correction tables' load and the report templates say when they run.
-struct LoggedCorrections : ErrorCorrectionFake {
-    LoggedCorrections()
-    {
-        onLoad = [] { logLine("correction tables"); };
-    }
-};
-
-struct LoggedReports : ReportsFake {
-    void createReportTemplates() override { logLine("report templates"); }
-};
-
+// The stages of the modules above the shell say when they run.
 class HostShell : public ShellFixture {
 protected:
-    LoggedVideo mVideo;
-    LoggedCorrections mCorrections;
-    LoggedReports mReports;
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ShellStages& stages = shellStages();
+        stages.hardwareStarted = [] {
+            logLine("axis board");
+            return true;
+        };
+        stages.settingsRead = [] { logLine("settings read"); };
+        stages.graphicsStarted = [] { logLine("optical edge"); };
+        stages.usbStarted = [] { logLine("video and stored state"); };
+        stages.unitStarted = [] { logLine("report templates"); };
+        stages.panelClosed = [] { logLine("panel closed"); };
+        stages.hardwareStopping = [] { logLine("ports and board stopped"); };
+    }
 };
 
 class NoPanelHost : public FakeHost {
@@ -125,13 +122,49 @@ TEST_F(HostShell, everyStepSucceedsThenTheLoopRunsAndTheQuitCodeIsReturned)
     for (const std::string& line : log.lines())
         if (line.rfind("MemoryAllocator::", 0) != 0)
             lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
-                                               "initializeHardwareDevices - OK", "initializeGraphics - OK",
-                                               "initializeUsb - OK", "video values", "magnifications",
-                                               "correction tables", "IoServicing Enabled", "report templates",
-                                               "Called Start Tarvo Event - OK", "Tarvo shutting down"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Tarvo starting", "initializeHardware - OK", "initializeSramApi - OK",
+                                        "initializeHardwareDevices - OK", "initializeGraphics - OK", "optical edge",
+                                        "initializeUsb - OK", "video and stored state", "IoServicing Enabled",
+                                        "report templates", "Called Start Tarvo Event - OK", "panel closed",
+                                        "Tarvo shutting down", "ports and board stopped"}));
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_FALSE(mHost.panelOpen());
+}
+
+// The hardware steps run the board's stage after the unit's own devices, and a board that cannot be
+// had fails the step; the settings' stage comes before the devices' own second step.
+TEST_F(HostShell, theHardwareStepsRunTheirStagesAroundTheDevices)
+{
+    const ShellParts product = defaultShellParts();
+    static bool boardAnswer;
+    static bool devicesWereUp;
+    shellStages().hardwareStarted = [] {
+        devicesWereUp = gAudioDevice != nullptr && gScreenSaver != nullptr;
+        return boardAnswer;
+    };
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        boardAnswer = answer;
+        devicesWereUp = false;
+        EXPECT_EQ(product.initializeHardware(), answer);
+        EXPECT_TRUE(devicesWereUp);
+        LogCapture log;
+        product.shutdownHardware();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"ports and board stopped"});
+        EXPECT_EQ(gAudioDevice, nullptr);
+    }
+    static bool boardInfoSet;
+    shellStages().settingsRead = [] { boardInfoSet = gBoardInfo.scale == String("0.01m"); };
+    gBoardInfo.scale = "???";
+    boardInfoSet = true;
+    EXPECT_TRUE(product.initializeHardwareDevices());
+    EXPECT_FALSE(boardInfoSet);
+    EXPECT_EQ(gBoardInfo.scale, String("0.01m"));
+    removeIdleCallback(&touchCursorIdle);
+    removeIdleCallback(&ScreenSaver::checkTimeout);
+    delete gScreenSaver;
+    gScreenSaver = nullptr;
 }
 
 TEST_F(HostShell, aPanelThatCannotOpenIsAFatalErrorBeforeAnyStep)

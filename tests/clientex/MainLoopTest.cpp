@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
 #include "platform/host/Host.h"
-#include "support/fakes/RecordingMainScreen.h"
 
 #include <stdexcept>
 
@@ -43,8 +42,8 @@ protected:
         setBoardServiceHook([] { note("board"); });
         ShellParts& parts = shellParts();
         parts.processInputEvents = [] { note("input"); };
-        mScreens.onStatusStep = [] { note("status"); };
-        mScreens.onIdleTick = [] { note("idleTick"); };
+        shellStages().statusStep = [] { note("status"); };
+        shellStages().idleTick = [] { note("idleTick"); };
         parts.panelInput = [](const HostEvent&) { note("message"); };
         // The bus lives for the whole process: one subscription serves every test.
         static const bool registered = EVT_Register("Main Loop Test Event", 128, true, onTestEvent) != 0 &&
@@ -76,8 +75,6 @@ protected:
         }
         return trace;
     }
-
-    RecordingMainScreen mScreens;
 };
 
 }  // namespace
@@ -94,8 +91,8 @@ TEST_F(MainLoopStep, runsItsPartsInOrderByPumpForceIdleAndStart)
 
 TEST_F(MainLoopStep, aThrowingPartIsLoggedAndTheRestOfTheStepStillRuns)
 {
-    mScreens.onStatusStep = [] { throw "status failed"; };
-    mScreens.onIdleTick = [] { throw std::runtime_error("idle failed"); };
+    shellStages().statusStep = [] { throw "status failed"; };
+    shellStages().idleTick = [] { throw std::runtime_error("idle failed"); };
     LogCapture log;
     EXPECT_EQ(runStep(false, true), (std::vector<std::string>{"board", "input", "event", "posted"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"mainLoopStep exception, part = statusStep: status failed",

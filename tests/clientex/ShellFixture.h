@@ -1,6 +1,6 @@
 #pragma once
 // Runs the shell's pieces on a fake host in a fresh unit folder, with the bus running, and puts
-// the shell's parts, the host and the bus state back afterwards.
+// the shell's parts and stages, the host and the bus state back afterwards.
 
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         mSavedParts = shellParts();
+        mSavedStages = shellStages();
         const char* home = std::getenv("TARVO_HOME");
         if (home != nullptr)
             mSavedHome = home;
@@ -44,6 +45,7 @@ protected:
         G_moduleState = false;
         setShellHost(nullptr);
         shellParts() = mSavedParts;
+        shellStages() = mSavedStages;
         if (!mSavedHome.empty())
             setenv("TARVO_HOME", mSavedHome.c_str(), 1);
         gFixture = nullptr;
@@ -63,5 +65,6 @@ private:
     static void onHang(const char*, void* user) { static_cast<ShellFixture*>(user)->mHung = true; }
 
     ShellParts mSavedParts{};
+    ShellStages mSavedStages{};
     std::string mSavedHome;
 };

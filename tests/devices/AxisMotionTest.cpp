@@ -180,14 +180,15 @@ TEST_F(AxisMotionTest, aFailedCountReadIsNotTakenForAMove)
     EXPECT_FALSE(isAxisErrorFlagged(0));
 }
 
-TEST_F(AxisMotionTest, theEmbeddedManualBoardIsPolledFirst)
+// The main loop's service polls a polled board before the check; a check alone only reads.
+TEST_F(AxisMotionTest, theServicePollsTheBoardBeforeItsCheck)
 {
-    mBoard.type = AxisBoard::kEmulatedCnc;
-    serviceAxisMotion();
+    checkAxisMotion();
     EXPECT_EQ(mBoard.pollCount, 0);
-    mBoard.type = AxisBoard::kEmbeddedManual;
+    mBoard.setCount(0, 500);
     serviceAxisMotion();
     EXPECT_EQ(mBoard.pollCount, 1);
+    EXPECT_EQ(datumCount(0), 500.0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "DeviceFixture.h"
 
+#include "devices/DisplaySwitch.h"
+#include "geometry/Datum.h"
 #include "misc/AccessCodes.h"
+#include "services/PartModel.h"
 
 #include <vector>
 
@@ -29,6 +32,36 @@ void ensureFrameLayer()
     gFrameBuffer.setSetup(GraphicsSetup());
     gFrameBuffer.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, gLcd);
     ASSERT_TRUE(gFrameBuffer.allocateLayerBuffers());
+}
+
+// The devices' links to the board, the feature model, the toolkit and the coordinate system, as
+// the program's wiring fills them, here through the services whose fakes the fixture installs.
+void linkDevicesToTheFakes()
+{
+    AxisMotionLinks motion;
+    // The board decides whether it is read by polling (the embedded manual board is).
+    motion.pollBoard = [] { axisBoard().pollEmbeddedBoard(); };
+    motion.readCounts = [](int32_t counts[4], int32_t status[4], bool errors[4]) {
+        return axisBoard().getCounts(counts, status, errors);
+    };
+    motion.readOpticalEdgeHold = [](int32_t counts[4], int32_t status[4]) {
+        return axisBoard().getOpticalEdgeHold(counts, status);
+    };
+    motion.featureListShown = [] { return partModel().isFeatureListShown(); };
+    motion.countsRead = [](const int32_t counts[4], const int32_t status[4], bool withCounts) {
+        if (!gDatum.isValid())
+            return;
+        gDatum->setStatusValues(status);
+        for (int32_t axis = 0; withCounts && axis < 4; ++axis)
+            gDatum->setAxisCount(axis, double(counts[axis]));
+    };
+    motion.showScaleError = [](const String& text) { return toolkit().showMessageBox(text, 400, 170, 2); };
+    setAxisMotionLinks(motion);
+    DisplaySwitch display;
+    display.off = [] { toolkit().displayOff(); };
+    display.on = [] { toolkit().displayOn(); };
+    display.isOn = [] { return toolkit().isDisplayOn(); };
+    setDisplaySwitch(display);
 }
 
 }  // namespace
@@ -60,6 +93,7 @@ void DeviceTest::SetUp()
     mBeeper.host = &mHost;
     gInputEvents.clear();
     resetAxisMotionState();
+    linkDevicesToTheFakes();
     gRaised.clear();
     subscribeRecordedEvents();
     mWasRunning = G_moduleState.load();
@@ -78,6 +112,8 @@ void DeviceTest::TearDown()
     gScreenSaver = nullptr;
     gTimerCmdList.clear();
     setBoardServiceHook(nullptr);
+    setAxisMotionLinks(AxisMotionLinks());
+    setDisplaySwitch(DisplaySwitch());
     setDeviceHost(nullptr);
     gSetupSettings = nullptr;
     CodeDigest::setIterations(CodeDigest::kIterations);

@@ -387,7 +387,7 @@ void devicesReachTheBoardInUse()
     EXPECT_EQ(gDatum->getAxisCounts(0), 1000.0);
     stageButton(HostEvent::MouseDown, cx, cy);
     stageButton(HostEvent::MouseUp, cx, cy);
-    serviceBoard();  // The CNC board's step, through gCncBd.
+    runBoardServiceHook();  // The CNC board's step, the bus's hook.
 }
 
 // Board start-up's warnings come before the panel exists: they are the host's own boxes.

@@ -4,6 +4,7 @@
 // "tarvo.ini" written by one test reaches no other.
 
 #include "clientex/DemoStage.h"
+#include "clientex/HostShell.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "platform/camera/DemoScene.h"
@@ -11,7 +12,6 @@
 #include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
-#include "support/fakes/RecordingMainScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +61,16 @@ protected:
         testUnit().setViewMode(0);
         gSystemConfig.setFull3D(false);
         gDemoStage.reset();
+        mOldStages = shellStages();
+        sVideoPictureChanges = 0;
+        shellStages().videoPictureChanged = [] { ++sVideoPictureChanges; };
         mHost.openPanel();
     }
 
     void TearDown() override
     {
         gDemoStage.reset();
+        shellStages() = mOldStages;
         gSystemConfig.setFull3D(mOldFull3d);
         testUnit().play(mOldUnitState);
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
@@ -110,19 +114,14 @@ protected:
     TempDir mHome;
     std::string mOldHome;
     FakeHost mHost;
-    // The main screen the stage tells of a changed video picture.
-    RecordingMainScreen mMainScreen;
+    // The stages as the test found them, and the changed video pictures the stage told of.
+    ShellStages mOldStages{};
+    inline static int sVideoPictureChanges = 0;
     UnitState mOldUnitState;
     bool mOldFull3d = false;
 
-    // Each change marks the centre area dirty and repaints at once.
-    int videoWindowChanges() const
-    {
-        for (int16_t id : mMainScreen.dirtied)
-            EXPECT_EQ(id, WID_CENTRE_AREA);
-        EXPECT_EQ(mMainScreen.dirtied.size(), static_cast<std::size_t>(mMainScreen.partialPaints));
-        return mMainScreen.partialPaints;
-    }
+    // Each change tells the screen that shows the video, through the shell's stage.
+    int videoWindowChanges() const { return sVideoPictureChanges; }
 };
 
 }  // namespace stagetest

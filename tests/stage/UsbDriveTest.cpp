@@ -33,9 +33,16 @@ protected:
         mOldTouch = gTouchScreenDevice;
         gTouchScreenDevice = &mTouch;
         gInputEvents.clear();
+        // The printer queries reach the printer service, whose fake a test installs, as the
+        // program's wiring hands the USB printer over.
+        UsbPrinterAnswers answers;
+        answers.model = [](String& out) { return printer().printerModel(out); };
+        answers.textCapable = [] { return printer().printerTextCapable(); };
+        setUsbPrinterAnswers(answers);
     }
     void TearDown() override
     {
+        setUsbPrinterAnswers(UsbPrinterAnswers());
         gInputEvents.clear();
         gTouchScreenDevice = mOldTouch;
         gUsbDriveInstalled = 1;

@@ -1,0 +1,126 @@
+// The work of the modules above the host shell at the shell's moments: the axis board's bring-up,
+// the ports, the video, the probes, the stored state of the subsystems, the report templates, the
+// CNC stop, the main screens' steps, and the USB printer's answers to the shell's queries.
+#include "tarvo/Wiring.h"
+
+#include "archive/ArchiveService.h"
+#include "axisbd/AxisBoardService.h"
+#include "axisbd/BoardBringUp.h"
+#include "clientex/HostShell.h"
+#include "clientex/UsbDrive.h"
+#include "cnc/MachineService.h"
+#include "devices/DeviceBringUp.h"
+#include "errorcomp/ErrorCorrections.h"
+#include "hpprinter/PrinterService.h"
+#include "misc/SystemConfig.h"
+#include "module/CommandBus.h"
+#include "probes/windows/ProbesService.h"
+#include "reports/ReportsService.h"
+#include "screens/MainScreenService.h"
+#include "serial/SerialService.h"
+#include "services/Archive.h"
+#include "services/AxisBoard.h"
+#include "services/ErrorCorrection.h"
+#include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Printer.h"
+#include "services/Probes.h"
+#include "services/Reports.h"
+#include "services/Serial.h"
+#include "services/Video.h"
+#include "string/String.h"
+#include "video/windows/VideoService.h"
+
+namespace {
+
+void serviceTheBoard() { serviceBoard(axisBoardService()); }
+
+bool hardwareStarted()
+{
+    if (!startAxisBoard(axisBoardService()))
+        return false;
+    setBoardServiceHook(&serviceTheBoard);
+    return true;
+}
+
+void settingsRead()
+{
+    AxisBoard& board = axisBoardService();
+    startFallbackBoard(board, gSystemConfig.isGaugeConfigured());
+    loadEncoderSetupFile(board.isPciBoard());
+    serialService().openSerialPort0();
+    videoService().startImageControl();
+    if (gSystemConfig.isFull3D()) {
+        probesService().loadTouchProbeSettings();
+        startTouchProbeInput(board);
+    }
+}
+
+// The optical edge's result is not examined.
+void graphicsStarted() { probesService().initializeOpticalEdge(); }
+
+void usbStarted()
+{
+    Video& video = videoService();
+    video.initializeVideo();
+    video.loadMagnifications();
+    video.loadVedSettings();
+    errorCorrectionService().loadCorrectionTables();
+    archiveService().loadVideoArchive();
+}
+
+void unitStarted() { reportsService().createReportTemplates(); }
+
+void panelClosed() { machineService().shutdownCnc(); }
+
+void hardwareStopping()
+{
+    serialService().closeSerialPorts();
+    axisBoardService().stopBoardThreads();
+}
+
+void statusStep() { mainScreenService().systemStatusStep(); }
+
+void idleTick() { mainScreenService().idleTick(); }
+
+// The main screen's centre area shows the video: it is marked dirty and repainted at once.
+void videoPictureChanged()
+{
+    MainScreen& screens = mainScreenService();
+    screens.markWindowDirty(WID_CENTRE_AREA);
+    screens.repaintPartial();
+}
+
+bool showsStoredImage() { return archiveService().showsStoredImage(); }
+
+bool printerModel(String& out) { return printerService().printerModel(out); }
+
+int32_t printerTextCapable() { return printerService().printerTextCapable(); }
+
+}  // namespace
+
+void installShellStages()
+{
+    ShellStages& stages = shellStages();
+    stages.hardwareStarted = hardwareStarted;
+    stages.settingsRead = settingsRead;
+    stages.graphicsStarted = graphicsStarted;
+    stages.usbStarted = usbStarted;
+    stages.unitStarted = unitStarted;
+    stages.panelClosed = panelClosed;
+    stages.hardwareStopping = hardwareStopping;
+    stages.statusStep = statusStep;
+    stages.idleTick = idleTick;
+    stages.videoPictureChanged = videoPictureChanged;
+    stages.showsStoredImage = showsStoredImage;
+    UsbPrinterAnswers printer;
+    printer.model = printerModel;
+    printer.textCapable = printerTextCapable;
+    setUsbPrinterAnswers(printer);
+}
+
+void restoreShellStages()
+{
+    setUsbPrinterAnswers(UsbPrinterAnswers());
+    shellStages() = ShellStages{};
+}
