@@ -16,6 +16,11 @@ if(NOT DEFINED TARVO_LAYER_LIMITS)
   set(TARVO_LAYER_LIMITS ${CMAKE_CURRENT_LIST_DIR}/../tools/layercheck/limits.txt)
 endif()
 set(TARVO_LAYER_TABLE_FILE ${CMAKE_BINARY_DIR}/layers.txt)
+# The files the build makes for a module (the settings' accessors, the icon tables) are its files
+# too: the build's tree of the module folders and its shared generated folder, each mirroring the
+# module folders, are read beside the sources.
+file(RELATIVE_PATH _layer_root ${CMAKE_SOURCE_DIR} ${TARVO_LAYER_ROOT})
+set(TARVO_LAYER_GENERATED --generated ${CMAKE_BINARY_DIR}/${_layer_root} --generated ${CMAKE_BINARY_DIR}/generated)
 # Debian's interpreter, as every generator of the build uses: a version manager's shim found first
 # on PATH costs a second a start, and the check starts once for every module.
 if(EXISTS /usr/bin/python3 AND NOT DEFINED CACHE{Python3_EXECUTABLE})
@@ -68,7 +73,7 @@ function(tarvo_layer_module name folder)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} ${TARVO_LAYERCHECK} --table ${TARVO_LAYER_TABLE_FILE} --root ${TARVO_LAYER_ROOT}
-            --module ${folder} --limits ${TARVO_LAYER_LIMITS} --stamp ${stamp}
+            --module ${folder} --limits ${TARVO_LAYER_LIMITS} --stamp ${stamp} ${TARVO_LAYER_GENERATED}
     DEPENDS ${TARVO_LAYERCHECK} ${TARVO_LAYER_TABLE_FILE} ${TARVO_LAYER_LIMITS} ${files}
     COMMENT "Checking the includes and service calls of ${folder} against the layer table"
     VERBATIM)

@@ -5,6 +5,7 @@
 #include "features/PointFeature.h"
 #include "geometry/MathPoint.h"
 #include "posvec/Error.h"
+#include "programs/ProgramCursor.h"
 #include "tolerances/TolFeatureView.h"
 
 #include <new>
@@ -167,8 +168,18 @@ private:
     CountPtr<Feature> mAsideMeasured;
 };
 
+// The list pane's rows paint from the feature list and the program cursor's step.
+class FeatureListPane final : public ListPaneView {
+public:
+    bool isListShown() override { return gFeatureList.isValid() && gFeatureList->getDisp(); }
+    bool isProgramShown() override { return gFeatureList.isValid() && gFeatureList->getDprog(); }
+    bool isCurrentFeatureRow(int32_t row) override { return gFeatureList.isValid() && gFeatureList->isCurrentRow(row); }
+    bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
+};
+
 PartModelService gPartModelService;
 FeatureListForDatum gFeatureListForDatum;
+FeatureListPane gFeatureListPane;
 
 }  // namespace
 
@@ -181,3 +192,5 @@ void addTestPointFeatures()
 PartModel& partModelService() { return gPartModelService; }
 
 DatumFeatureList& datumFeatureListService() { return gFeatureListForDatum; }
+
+ListPaneView& listPaneViewService() { return gFeatureListPane; }

@@ -5,10 +5,13 @@
 
 #include "geometry/DatumFeatureList.h"
 #include "services/PartModel.h"
+#include "ui/ListPaneView.h"
 
 PartModel& partModelService();
 // The datum's walk over gFeatureList, installed with the part model.
 DatumFeatureList& datumFeatureListService();
+// The list pane's rows as the toolkit paints them, installed with the part model.
+ListPaneView& listPaneViewService();
 
 // The supervisor's test fill, a debug aid: 1000 points (i, i + 1, i + 2) added to the list.
 void addTestPointFeatures();

@@ -4,7 +4,7 @@
 // squareness, correction choices, measuring defaults, radius or diameter display, the camera image,
 // optical-edge debounce and the language. One object, created at start-up, reads every key once
 // with its default; every setter stores the value and writes it through to the settings image at
-// once, and a few also hand it to a device or the axis board (through the Devices and AxisBoard services).
+// once, and a few also tell a device or the axis board (through the SetupSettingsListener).
 //
 // Axes are numbered 0 X, 1 Y, 2 Z, 3 Q; per-axis keys carry the axis digit in place of "%d".
 // Squareness planes are numbered as projections: 1 YZ, 2 ZX, 3 XY. Text setters take the content

@@ -2,9 +2,8 @@
 // assets/settings/setup.tsv by tools/settingsgen.
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
+#include "misc/SetupSettingsListener.h"
 #include "misc/SystemConfig.h"
-#include "services/AxisBoard.h"
-#include "services/Devices.h"
 #include "storage/SramApi.h"
 
 #include "SetupSettingsTable.inc"

@@ -23,10 +23,10 @@
 #include "programs/UndoStack.h"
 #include "screens/LivePosition.h"
 #include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
-#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -195,7 +195,7 @@ void ProgramControl::stop()
     if (mMoves.savedVideoAutoEnter)
         gVideoAutoEnter.setOn(true);
     markTopRightPad();
-    titlePane().clearMessages();
+    clearTitleMessages();
     EVT_SetEventName("Show DRO Event");
 }
 

@@ -1,7 +1,7 @@
 #include "programs/PositionStep.h"
 
+#include "programs/ProgramClient.h"
 #include "programs/StepPage.h"
-#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
 
@@ -85,4 +85,4 @@ bool PositionStep::readRecord(TokenFile& file, const char* record)
     return true;
 }
 
-void PositionStep::pushPrompt() { titlePane().pushKey("HeightPrompt2"); }
+void PositionStep::pushPrompt() { programClient().showPrompt("HeightPrompt2"); }

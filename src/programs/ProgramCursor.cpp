@@ -1,8 +1,8 @@
 #include "programs/ProgramCursor.h"
 
 #include "module/CommandBus.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramManager.h"
-#include "services/PartModel.h"
 #include "services/UnitState.h"
 
 ProgramCursor gProgramCursor;
@@ -53,7 +53,7 @@ bool ProgramCursor::selectRow(int32_t row)
     target->load();
     int32_t id = 0;
     if (target->featureId(id))
-        partModel().selectFeature(id);
+        programClient().selectFeature(id);
     return true;
 }
 

@@ -4,15 +4,12 @@
 #include "geometry/ProbedPointList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/ProgramStore.h"
 #include "programs/UndoStack.h"
-#include "services/Machine.h"
-#include "services/PartPrograms.h"
-#include "services/TitlePane.h"
-#include "services/Video.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -217,7 +214,7 @@ bool ProgramManager::takeSettingsStep(CountPtr<ProgramStep>& out)
 void ProgramManager::beginRecording()
 {
     if (isRunning())
-        partPrograms().stopProgram();
+        programClient().stopRun();
     mState = kProgramRecording;
     mRecordMode = kRecordNew;
     gProgramRun.setRunTick(0);
@@ -227,20 +224,20 @@ void ProgramManager::beginRecording()
     gProgramCursor.selectRow(0);
     ProgramSettingsBlock block = ProgramSettingsBlock::fromUnit();
     addStep(new ProgramStepProgramSettings(&block, nullptr));
-    video().recordOpticalState();
+    programClient().recordOpticalState();
 }
 
 void ProgramManager::recordUserMessage()
 {
     if (mLocked)
         return;
-    titlePane().pushKey("RecordUserMessage");
+    programClient().showPrompt("RecordUserMessage");
     String text;
     if (askKeyboardText(text, 1, kMaxMessageLength))
         addStep(new ProgramStepUserMessage(text));
     markDesktopWindowDirty(1023);
     markDesktopWindowDirty(1005);
-    titlePane().clearMessages();
+    programClient().clearPrompts();
 }
 
 // ---- Program settings and the fixture frame ----
@@ -344,7 +341,7 @@ void ProgramManager::transformPoints(const CountPtr<ProbedPointList>& points)
 void ProgramManager::reset()
 {
     if (isRunning())
-        partPrograms().stopProgram();
+        programClient().stopRun();
     mState = kProgramIdle;
     mRecordMode = kRecordNew;
     mProgram = nullptr;

@@ -1,5 +1,6 @@
 #include "programs/ProgramStep.h"
 
+#include "programs/ProgramClient.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepAutoFocus.h"
 #include "programs/ProgramStepGoto.h"
@@ -7,7 +8,6 @@
 #include "programs/ProgramStepSend.h"
 #include "programs/ProgramStepSystemSettings.h"
 #include "programs/ProgramStepUserMessage.h"
-#include "services/PartPrograms.h"
 #include "text/TextList.h"
 
 #include <cstring>
@@ -30,7 +30,7 @@ uint32_t gStepKindCount = 0;
 
 void ExecuteStepResultNextStep::apply() { gProgramManager.nextStep(); }
 
-void ExecuteStepResultStopProgram::apply() { partPrograms().stopProgram(); }
+void ExecuteStepResultStopProgram::apply() { programClient().stopRun(); }
 
 ProgramStep::ProgramStep() : Window(kStepPage, 0) {}
 

@@ -1,13 +1,10 @@
 #include "programs/ProgramStepAutoFocus.h"
 
 #include "module/CommandBus.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "services/Measure.h"
-#include "services/PartPrograms.h"
-#include "services/TitlePane.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -38,7 +35,7 @@ bool ProgramStepAutoFocus::keyPress(int32_t key)
 void ProgramStepAutoFocus::prepare()
 {
     EVT_SetEventName("Show DRO Event");
-    video().initializeAutoFocus();
+    programClient().prepareAutoFocus();
 }
 
 void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
@@ -68,7 +65,7 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         focus(result, kWaitingForEnter);
         return;
     case kEnterGiven:
-        titlePane().clearMessages();
+        programClient().clearPrompts();
         focus(result, kStart);
         return;
     default:
@@ -80,14 +77,14 @@ void ProgramStepAutoFocus::execute(CountPtr<ExecuteStepResult>& result, int32_t 
 void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t retryState)
 {
     gProgramRun.setModalShown(true);
-    measure().clearAbortRequest();
+    programClient().clearAbortRequest();
     PosVec found;
-    if (video().autoFocusScan(found) == 1) {
+    if (programClient().autoFocusScan(found) == 1) {
         // toProgramFrame converts only with all datum axes zeroed and the fixture frame in use.
         PosVec recorded = mPosition;
         gProgramManager.toProgramFrame(recorded);
         gProgramManager.setFocusOffset(found.z() - recorded.z());
-    } else if (!measure().isAbortRequested()) {
+    } else if (!programClient().isAbortRequested()) {
         const int32_t answer = showMessageBox(lookupText("HeightFailedPrg"), MessageBoxWindow::kYesNo,
                                               MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170);
         if (answer == MessageBoxWindow::kAnswerYes) {
@@ -100,7 +97,7 @@ void ProgramStepAutoFocus::focus(CountPtr<ExecuteStepResult>& result, int32_t re
             result = new ExecuteStepResult;
             return;
         }
-        partPrograms().stopProgram();
+        programClient().stopRun();
     }
     gProgramRun.setModalShown(false);
     result = new ExecuteStepResultNextStep;

@@ -1,10 +1,10 @@
 #include "programs/ProgramStepGoto.h"
 
 #include "misc/SystemConfig.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramIcons.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "services/TitlePane.h"
 #include "text/TextList.h"
 
 ProgramStepGoto::ProgramStepGoto() : ProgramStepGoto(PosVec(0.0, 0.0, 0.0), 0.0) {}
@@ -41,7 +41,7 @@ void ProgramStepGoto::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
         return;
     }
     if (mState == 2) {
-        titlePane().clearMessages();
+        programClient().clearPrompts();
         result = new ExecuteStepResultNextStep;
         return;
     }

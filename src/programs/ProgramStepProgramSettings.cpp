@@ -7,11 +7,9 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramIcons.h"
 #include "programs/StepPage.h"
-#include "services/Machine.h"
-#include "services/MainScreen.h"
-#include "services/PartModel.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"
 #include "text/TextList.h"
@@ -113,7 +111,7 @@ ProgramSettingsBlock ProgramSettingsBlock::fromUnit()
     ProgramSettingsBlock block;
     block.softwareVersion = gSystemConfig.getCurrentVersionNumber();
     block.loopCount = 1;
-    block.fixturingMode = gSystemConfig.isCncBoardPresent() ? machine().defaultFixturingMode() : 2;
+    block.fixturingMode = gSystemConfig.isCncBoardPresent() ? programClient().defaultFixturingMode() : 2;
     block.displayMode = gDisplaySettings.isValid() ? gDisplaySettings->getDisplayMode() : 0;
     block.initialFrameId = gCurrentRefFrame;
     block.inch = gDisplaySettings.isValid() && gDisplaySettings->isInch() ? 1 : 0;
@@ -200,11 +198,7 @@ ProgramStepProgramSettings::ProgramStepProgramSettings(const ProgramSettingsBloc
             if (path != nullptr) {
                 mPath = *path;
             } else {
-                Machine& cnc = machine();
-                mPath.probingVelocity = cnc.probingSpeed();
-                mPath.nonProbingVelocity = cnc.nonProbingSpeed();
-                mPath.approachDistance = cnc.approachDistance();
-                mPath.searchDistance = cnc.searchDistance();
+                programClient().defaultProbePath(mPath);
             }
         }
     }
@@ -362,11 +356,11 @@ String ProgramStepProgramSettings::getDisplayName() { return lookupText("ProgSte
 
 void ProgramStepProgramSettings::apply(bool rebuilding)
 {
-    PartModel& part = partModel();
+    ProgramClient& client = programClient();
     const int rounds = (mBlock.clearFeatures != 0 ? 1 : 0) + (mBlock.resetFrames != 0 ? 1 : 0);
     for (int i = 0; i < rounds; ++i) {
-        part.clearConstructionParents();
-        part.clearPart();
+        client.clearConstructionParents();
+        client.clearPart();
         if (gDatum.isValid())
             gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     }
@@ -383,8 +377,7 @@ void ProgramStepProgramSettings::apply(bool rebuilding)
         gCurrentRefFrame = 1;
         if (gDatum.isValid())
             gDatum->setAxesZeroed(false);
-        Machine& cnc = ::machine();
-        cnc.setPartFollow(cnc.isPartFollow());
+        programClient().referenceFramesReplaced();
     }
     if (gDisplaySettings.isValid()) {
         gDisplaySettings->setInch(mBlock.inch != 0);
@@ -392,7 +385,7 @@ void ProgramStepProgramSettings::apply(bool rebuilding)
         gDisplaySettings->setDisplayMode(mBlock.displayMode);
     }
     if (!rebuilding && mBlock.setView != 0)
-        mainScreen().setViewMode(gSystemConfig.isVedEnabled() ? 0 : 2, false);
+        programClient().showView(gSystemConfig.isVedEnabled() ? 0 : 2);
     gProgramManager.applyProgramSettings(mBlock.fixturingMode, mBlock.loopCount, mName, mPath);
     gProgramManager.setAutoFocusLock(mBlock.autoFocusLock != 0);
 }

@@ -2,9 +2,8 @@
 
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramIcons.h"
-#include "services/PartModel.h"
-#include "services/Serial.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 
@@ -51,9 +50,9 @@ void ProgramStepSend::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
     for (uint32_t i = 0; i < mFeatureIds.count(); ++i) {
         int32_t id = 0;
         if (mFeatureIds.get(i, id))
-            partModel().markFeature(id);
+            programClient().markFeature(id);
     }
-    serial().sendAxisValues(mNames);
+    programClient().sendAxisValues(mNames);
     result = new ExecuteStepResultNextStep;
 }
 

@@ -15,15 +15,11 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStepProgramSettings.h"
 #include "programs/UndoStack.h"
-#include "services/Machine.h"
-#include "services/Measure.h"
-#include "services/PartModel.h"
-#include "services/PartPrograms.h"
-#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
@@ -66,7 +62,7 @@ public:
         mProgram = gProgramRefFrames;
         if (gDatum.isValid())
             mDatum = gDatum->getPartState();
-        partModel().setFeaturesAside();
+        programClient().setPartAside();
     }
     ~PartAside() { settle(false); }
     PartAside(const PartAside&) = delete;
@@ -79,10 +75,10 @@ public:
             return;
         mSettled = true;
         if (taken) {
-            partModel().dropFeaturesAside();
+            programClient().dropPartAside();
             return;
         }
-        partModel().restoreFeaturesAside();
+        programClient().restorePartAside();
         gRefFrames = mFrames;
         gPalletRefFrames = mPallet;
         gProgramRefFrames = mProgram;
@@ -263,16 +259,16 @@ bool saveReferenceFramesAndFeatures(TokenFile& file)
     if (!saveReferenceFrames(file))
         return false;
     TokenScope scope(file, "Features");
-    return scope.entered() && partModel().writeFeatures(file);
+    return scope.entered() && programClient().writePart(file);
 }
 
 bool loadReferenceFramesAndFeatures(TokenFile& file)
 {
     if (!loadReferenceFrames(file))
         return false;
-    machine().setPartFollow(machine().isPartFollow());
+    programClient().referenceFramesReplaced();
     TokenScope scope(file, "Features");
-    return scope.entered() && partModel().readFeatures(file);
+    return scope.entered() && programClient().readPart(file);
 }
 
 bool ProgramStore::isValidProgramName(const String& name)
@@ -550,8 +546,8 @@ void ProgramStore::saveFailure()
 
 void ProgramStore::resetPartForLoad()
 {
-    measure().endMeasuring();
-    partModel().clearPart();
+    programClient().endMeasuring();
+    programClient().clearPart();
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();
     if (gDatum.isValid()) {
@@ -570,7 +566,7 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
             showNamed("ProgramLoadFailure", name, MessageBoxWindow::kKindBlue);
         return false;
     }
-    titlePane().pushKey("LoadingProgram");
+    programClient().showPrompt("LoadingProgram");
     CountPtr<ProgramSteps> steps(new ProgramSteps);
     ProgramImage image;
     TokenFile file;
@@ -579,7 +575,7 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
               file.open(fileName, "rb", File::kHeap, image.mData, image.mSize);
     if (ok) {
         // The whole file into a new part: a refused file leaves the part as it was.
-        measure().endMeasuring();
+        programClient().endMeasuring();
         PartAside aside;
         resetPartForLoad();
         ok = loadReferenceFramesAndFeatures(file);
@@ -606,7 +602,7 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
         gProgramManager.setProgram(steps);
     else if (showMessages)
         showNamed(tooLarge ? "ProgramTooLarge" : "ProgramLoadFailure", name, MessageBoxWindow::kKindBlue);
-    titlePane().clearMessages();
+    programClient().clearPrompts();
     StopWatch::report("loadProgram");
     return ok;
 }
@@ -632,7 +628,7 @@ void ProgramStore::saveAs(const String& newName)
     const bool held = gProgramManager.steps().isValid() && getCurrentProgramName(oldName);
     if (held && isValidProgramName(newName)) {
         if (gProgramManager.isRunning())
-            partPrograms().stopProgram();
+            programClient().stopRun();
         if (!writeProgram(true, nullptr)) {
             saveFailure();
             return;

@@ -1,8 +1,8 @@
 #include "programs/UndoStack.h"
 
 #include "module/OtLog.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramManager.h"
-#include "services/PartPrograms.h"
 #include "ui/DesktopWindow.h"
 
 Stack<CountPtr<UndoAction>> gUndoStack;
@@ -79,7 +79,7 @@ void clearUndo()
 void undoLast()
 {
     if (gProgramManager.isRunning()) {
-        partPrograms().stopProgram();
+        programClient().stopRun();
         return;
     }
     try {

@@ -1,7 +1,8 @@
 // What the settings ask of the devices above them: the touch screen's cursor and the sound level;
 // what the geometry asks of them: the local time of an image's capture; the clock chip of this
-// host; and what the axis-motion check reads and tells: the board's counts, the feature list, the
-// scale-error box and the coordinate system.
+// host; what the axis-motion check reads and tells: the board's counts, the feature list, the
+// scale-error box and the coordinate system; and the settings' hand-overs of what they tell, to the
+// devices and the axis board.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/AxisBoardService.h"
@@ -12,6 +13,7 @@
 #include "features/PartModelService.h"
 #include "geometry/Datum.h"
 #include "geometry/MathVideoImage.h"
+#include "misc/SetupSettingsListener.h"
 #include "services/AxisBoard.h"
 #include "services/PartModel.h"
 #include "services/Toolkit.h"
@@ -46,12 +48,43 @@ void countsRead(const int32_t counts[4], const int32_t status[4], bool withCount
 
 int32_t showScaleError(const String& text) { return toolkitService().showMessageBox(text, 400, 170, 2); }
 
+class SettingsHandOver final : public SetupSettingsListener {
+public:
+    void touchCursorChanged(bool shown) override { devicesService().showTouchCursor(shown); }
+    void soundVolumeChanged(int32_t volume) override { devicesService().setSoundVolume(volume); }
+    void encoderTypeChanged(int32_t axis, uint16_t type) override
+    {
+        axisBoardService().setEncoderType(uint16_t(axis), type == 0);
+    }
+    void slewLimitChanged(int32_t axis, int32_t limit) override
+    {
+        AxisBoard& board = axisBoardService();
+        if (board.supportsSlewLimit())
+            board.setSlewLimit(axis, limit);
+    }
+    void impedanceChanged(int32_t axis, uint16_t value) override
+    {
+        axisBoardService().setImpedance(uint16_t(axis), value);
+    }
+    void encoderGainChanged(int32_t axis, uint16_t channel, uint16_t value) override
+    {
+        axisBoardService().setEncoderGain(uint16_t(axis), channel, value);
+    }
+    void encoderOffsetChanged(int32_t axis, uint16_t channel, uint16_t value) override
+    {
+        axisBoardService().setEncoderOffset(uint16_t(axis), channel, value);
+    }
+};
+
+SettingsHandOver gSettingsHandOver;
+
 }  // namespace
 
 // The clock chip of this host is the model over its local time.
 void installDeviceLinks()
 {
     setDevices(&devicesService());
+    setSetupSettingsListener(&gSettingsHandOver);
     setLocalTimeReader(getLocalDateTime);
     installHostClockChip();
     AxisMotionLinks motion;
@@ -68,5 +101,6 @@ void restoreDeviceLinks()
     setAxisMotionLinks(AxisMotionLinks());
     removeHostClockChip();
     setLocalTimeReader(nullptr);
+    setSetupSettingsListener(nullptr);
     setDevices(nullptr);
 }

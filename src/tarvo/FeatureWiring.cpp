@@ -7,10 +7,12 @@ void installFeatureLinks()
 {
     setPartModel(&partModelService());
     setDatumFeatureList(&datumFeatureListService());
+    setListPaneView(&listPaneViewService());
 }
 
 void restoreFeatureLinks()
 {
     setPartModel(nullptr);
     setDatumFeatureList(nullptr);
+    setListPaneView(nullptr);
 }

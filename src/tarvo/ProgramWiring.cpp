@@ -1,8 +1,81 @@
-// The program manager's answers to the modules below it.
+// The program manager's answers to the modules below it, and the unit the program steps, the
+// store and the manager tell what they do: each goes straight to the module that owns it.
 #include "tarvo/Wiring.h"
 
+#include "cnc/MachineService.h"
+#include "features/PartModelService.h"
+#include "measure/MeasureService.h"
 #include "partprograms/PartProgramsService.h"
+#include "programs/ProgramClient.h"
+#include "programs/ProgramManager.h"
+#include "screens/MainScreenService.h"
+#include "screens/MainTopLeftWindow.h"
+#include "serial/SerialService.h"
+#include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
+#include "services/TitlePane.h"
+#include "video/windows/VideoService.h"
 
-void installPartPrograms() { setPartPrograms(&partProgramsService()); }
+namespace {
 
-void restorePartPrograms() { setPartPrograms(nullptr); }
+class UnitProgramClient final : public ProgramClient {
+public:
+    void stopRun() override { partProgramsService().stopProgram(); }
+
+    void showPrompt(const char* key) override { mainTitlePane().pushKey(key); }
+    void clearPrompts() override { mainTitlePane().clearMessages(); }
+    void showView(int32_t mode) override { mainScreenService().setViewMode(mode, false); }
+
+    void setPartAside() override { partModelService().setFeaturesAside(); }
+    void dropPartAside() override { partModelService().dropFeaturesAside(); }
+    void restorePartAside() override { partModelService().restoreFeaturesAside(); }
+    bool writePart(TokenFile& file) override { return partModelService().writeFeatures(file); }
+    bool readPart(TokenFile& file) override { return partModelService().readFeatures(file); }
+    void clearPart() override { partModelService().clearPart(); }
+    void clearConstructionParents() override { partModelService().clearConstructionParents(); }
+    // The machine hands the part follow back, so that the board takes the new part frame.
+    void referenceFramesReplaced() override
+    {
+        Machine& cnc = machineService();
+        cnc.setPartFollow(cnc.isPartFollow());
+    }
+    void selectFeature(int32_t id) override { partModelService().selectFeature(id); }
+    void markFeature(int32_t id) override { partModelService().markFeature(id); }
+
+    void endMeasuring() override { measureService().endMeasuring(); }
+    void clearAbortRequest() override { measureService().clearAbortRequest(); }
+    bool isAbortRequested() override { return measureService().isAbortRequested(); }
+
+    void recordOpticalState() override { videoService().recordOpticalState(); }
+    void prepareAutoFocus() override { videoService().initializeAutoFocus(); }
+    int32_t autoFocusScan(PosVec& position) override { return videoService().autoFocusScan(position); }
+
+    int32_t defaultFixturingMode() override { return machineService().defaultFixturingMode(); }
+    void defaultProbePath(ProbePathData& path) override
+    {
+        Machine& cnc = machineService();
+        path.probingVelocity = cnc.probingSpeed();
+        path.nonProbingVelocity = cnc.nonProbingSpeed();
+        path.approachDistance = cnc.approachDistance();
+        path.searchDistance = cnc.searchDistance();
+    }
+
+    void sendAxisValues(const Array<String>& names) override { serialService().sendAxisValues(names); }
+};
+
+UnitProgramClient gProgramClient;
+
+}  // namespace
+
+void installPartPrograms()
+{
+    setPartPrograms(&partProgramsService());
+    setProgramClient(&gProgramClient);
+}
+
+void restorePartPrograms()
+{
+    setPartPrograms(nullptr);
+    setProgramClient(nullptr);
+}

@@ -1,16 +1,29 @@
-// What the devices ask of the toolkit above them: the paint scheduler's display switch; and what
-// the serial ports ask of it: the message box.
+// What the devices ask of the toolkit above them: the paint scheduler's display switch and the
+// message box; and what the toolkit's desktop tells the unit: keys for the running program and a
+// changed backlight.
 #include "tarvo/Wiring.h"
 
 #include "devices/DisplaySwitch.h"
+#include "partprograms/ProgramControl.h"
+#include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
+#include "video/ImageController.h"
 
 namespace {
 
 void displayOff() { gPaintScheduler.displayOff(); }
 void displayOn() { gPaintScheduler.displayOn(); }
 bool displayShown() { return gPaintScheduler.isDisplayOn(); }
+
+class UnitDesktopClient final : public DesktopClient {
+public:
+    void quitRunningProgram() override { gProgramControl.stop(); }
+    bool runningProgramKey(int32_t key) override { return gProgramControl.keyPress(key); }
+    void backlightChanged() override { gImageController.refreshDisplayValues(); }
+};
+
+UnitDesktopClient gDesktopClient;
 
 }  // namespace
 
@@ -22,10 +35,12 @@ void installUiLinks()
     display.on = displayOn;
     display.isOn = displayShown;
     setDisplaySwitch(display);
+    setDesktopClient(&gDesktopClient);
 }
 
 void restoreUiLinks()
 {
     setDisplaySwitch(DisplaySwitch());
     setToolkit(nullptr);
+    setDesktopClient(nullptr);
 }

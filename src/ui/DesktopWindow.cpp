@@ -7,9 +7,8 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "services/PartPrograms.h"
 #include "services/UnitState.h"
-#include "services/Video.h"
+#include "ui/DesktopClient.h"
 #include "ui/FailureNotices.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
@@ -37,7 +36,7 @@ void stepBacklight(bool up)
     if (level == gSetupSettings->getBacklight())
         return;
     gSetupSettings->setBacklight(level);
-    video().refreshBacklight();
+    desktopClient().backlightChanged();
 }
 
 }  // namespace
@@ -63,10 +62,10 @@ bool DesktopWindow::keyPress(int32_t key)
     // A box open over the running program (its question, say) takes the keys, QUIT included.
     if (gUnitState.programRunning() && !gUnitState.modalActive()) {
         if (key == kKeyQuit) {
-            partPrograms().stopProgram();
+            desktopClient().quitRunningProgram();
             taken = true;
         } else {
-            taken = partPrograms().programKeyPress(key);
+            taken = desktopClient().runningProgramKey(key);
         }
     }
     CountPtr<Control> top;

@@ -3,10 +3,9 @@
 #include "graphicsapi/DrawPrimitives.h"
 
 #include "module/CommandBus.h"
-#include "services/PartModel.h"
-#include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"
+#include "ui/ListPaneView.h"
 #include "ui/ToolkitIcons.h"
 #include "ui/UiDrawing.h"
 #include "ui/UiLinks.h"
@@ -104,15 +103,14 @@ void FeatureButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 
     uint16_t fill = kListWhite;
     int32_t scheme = 0;
-    PartModel& links = partModel();
-    if (links.isFeatureListShown()) {
-        bool current = links.isProgramShown()
-                           ? gUnitState.programEditing() && partPrograms().isProgramCursorRow(getId())
-                           : links.isCurrentFeatureRow(getId());
+    ListPaneView& pane = listPaneView();
+    if (pane.isListShown()) {
+        bool current = pane.isProgramShown() ? gUnitState.programEditing() && pane.isProgramCursorRow(getId())
+                                             : pane.isCurrentFeatureRow(getId());
         if (current) {
             fill = kLightYellow;
             scheme = 4;
-        } else if (links.isProgramShown()) {
+        } else if (pane.isProgramShown()) {
             fill = kLightGrey;
             scheme = 7;
         }
@@ -184,12 +182,12 @@ void DROButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 
     int32_t scheme = 4;
     uint16_t inner = kListWhite, key = kListWhite, changed = kLightYellow;
-    PartModel& links = partModel();
-    if (links.isFeatureListShown()) {
+    ListPaneView& pane = listPaneView();
+    if (pane.isListShown()) {
         inner = kLightYellow;
         key = kLightYellow;
-        scheme = links.isProgramShown() ? 7 : 0;
-        changed = links.isProgramShown() ? kLightGrey : kListWhite;
+        scheme = pane.isProgramShown() ? 7 : 0;
+        changed = pane.isProgramShown() ? kLightGrey : kListWhite;
     }
     context.setColor(scheme);
     fillRect(context, left + 5, right - 5, top + 5, bottom - 5, inner);

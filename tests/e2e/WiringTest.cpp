@@ -108,6 +108,7 @@
 #include "probes/ProbeSettings.h"
 #include "probes/windows/OeCrosshairEntry.h"
 #include "probes/windows/ProbeTeachWindow.h"
+#include "programs/ProgramClient.h"
 #include "programs/ProgramCursor.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
@@ -185,6 +186,7 @@
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FitStatus.h"
+#include "ui/ListPaneView.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
@@ -1218,8 +1220,9 @@ void settingsAddTestPointFeatures()
     gFeatureList->clear();
 }
 
-// The feature list answers the toolkit (the pane shown, the current row), the part view (a parent's
-// result by name) and the coordinate system (a deleted zero feature loses its role).
+// The feature list answers the toolkit (the pane shown, the current row), the program steps (a
+// step's feature made current), the part view (a parent's result by name) and the coordinate
+// system (a deleted zero feature loses its role).
 void featureListAnswersItsUsers()
 {
     gFeatureList->clear();
@@ -1228,16 +1231,27 @@ void featureListAnswersItsUsers()
     gFeatureList->add(point);
     gFeatureList->add(CountPtr<Feature>(new Feature));
     EXPECT_FALSE(partModel().isFeatureListShown());
+    EXPECT_FALSE(listPaneView().isListShown());
     gFeatureList->setDisp(true);
     EXPECT_TRUE(partModel().isFeatureListShown());
+    EXPECT_TRUE(listPaneView().isListShown()) << "the toolkit's rows paint from the same list";
     EXPECT_FALSE(partModel().isProgramShown());
     gFeatureList->setDprog(true);
     EXPECT_TRUE(partModel().isProgramShown());
+    EXPECT_TRUE(listPaneView().isProgramShown());
     gFeatureList->setDprog(false);
     gFeatureList->setDisp(false);
     gFeatureList->selectLast();
     EXPECT_TRUE(partModel().isCurrentFeatureRow(1));
     EXPECT_FALSE(partModel().isCurrentFeatureRow(0));
+    EXPECT_TRUE(listPaneView().isCurrentFeatureRow(1));
+    EXPECT_FALSE(listPaneView().isCurrentFeatureRow(0));
+    // The program cursor's step makes its feature the current one through the steps' client.
+    CountPtr<Feature> first;
+    EXPECT_TRUE(gFeatureList->getAt(0, first));
+    if (first.isValid())
+        programClient().selectFeature(first->getId());
+    EXPECT_TRUE(first.isValid() && gLastFeature.isValid() && &*gLastFeature == &*first);
 
     CountPtr<MathFeat> parent;
     EXPECT_EQ(&partModel(), &partModelService());

@@ -23,6 +23,7 @@
 #include "programs/ProgramStepUserMessage.h"
 #include "programs/ProgramStore.h"
 #include "storage/TokenFile.h"
+#include "support/fakes/ProgramClientThroughServices.h"
 
 #include <string>
 
@@ -33,6 +34,8 @@ bool setUp()
     fuzz::setUpFeatureModel();
     setPartModel(&partModelService());
     setDatumFeatureList(&datumFeatureListService());
+    static ProgramClientThroughServices client;
+    setProgramClient(&client);
     registerProgramLibrary();
     registerDatumSteps();
     registerFeatureSteps();

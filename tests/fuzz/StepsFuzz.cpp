@@ -19,6 +19,7 @@
 #include "measure/ProgramStepMeasure.h"
 #include "partprograms/ProgramLibrary.h"
 #include "programs/ProgramStep.h"
+#include "support/fakes/ProgramClientThroughServices.h"
 
 #include <vector>
 
@@ -44,6 +45,8 @@ bool setUp()
     fuzz::setUpFeatureModel();
     setPartModel(&partModelService());
     setDatumFeatureList(&datumFeatureListService());
+    static ProgramClientThroughServices client;
+    setProgramClient(&client);
     registerProgramLibrary();
     registerDatumSteps();
     registerFeatureSteps();

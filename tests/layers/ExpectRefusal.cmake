@@ -27,17 +27,17 @@ run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not de
 # base asks top through its service, as a lower module does; caller lies above top and must call it.
 run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
 # Each form of use is refused: a call, a call of the qualified name, a reference held from the
-# accessor, and one taken in braces.
-foreach(line 3 4 7 12)
-  run_step(FALSE "Caller.cpp:${line}: calls chime\\(\\), the service of top, which does not lie above caller"
+# accessor, one taken in braces, and a call in the file the configuration made.
+foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 generated/CallerMade.inc:1)
+  run_step(FALSE "${place}: calls chime\\(\\), the service of top, which does not lie above caller"
            ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 endforeach()
 # base's call and held's reference each close a cycle with top: three modules where the planted
-# limits, which leave the reference out, allow two.
+# limits, which leave the reference out, allow two. base's made file asks top once more.
 set(components ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
-    --components --limits ${PLANTED}/limits.txt)
+    --components --limits ${PLANTED}/limits.txt --generated ${WORK}/src --generated ${WORK}/generated)
 foreach(figure "folders-in-cycles is 3, above the stored maximum 2" "largest-cycle is 3, above the stored maximum 2"
-               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 2, above the stored maximum 1")
+               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 3, above the stored maximum 1")
   run_step(FALSE "${figure}" ${components})
 endforeach()
 

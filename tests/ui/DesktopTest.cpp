@@ -2,9 +2,9 @@
 
 #include "devices/InputEvents.h"
 #include "services/ScopedService.h"
-#include "services/Video.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
+#include "ui/DesktopClient.h"
 #include "ui/FillControl.h"
 
 namespace {
@@ -99,10 +99,10 @@ struct BacklightCase {
 };
 
 // Counts the display's refreshes; installed while it lives.
-struct BacklightDisplay : Video {
-    void refreshBacklight() override { ++refreshes; }
+struct BacklightDisplay : DesktopClient {
+    void backlightChanged() override { ++refreshes; }
     int refreshes = 0;
-    ScopedService<Video> installed{this, video, setVideo};
+    ScopedService<DesktopClient> installed{this, desktopClient, setDesktopClient};
 };
 
 TEST_F(UiTest, BacklightKeysStepAndClamp)

@@ -3,10 +3,10 @@
 #include "devices/InputEvents.h"
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/ScrBitmap.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
-#include "support/fakes/FeaturePaneFake.h"
-#include "support/fakes/PartProgramsFake.h"
 #include "ui/ListButtons.h"
+#include "ui/ListPaneView.h"
 #include "ui/Window.h"
 
 #include <map>
@@ -25,6 +25,20 @@ const uint16_t kListIconPixels[16] = {0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x
                                       0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00, 0x1F00};
 ScrBitmap gResultIcon = {4, 4, 0x0001, kResultPixels};
 ScrBitmap gRowIcon = {4, 4, 0x0001, kListIconPixels};
+
+// The list pane as a test sets it; installed while it lives.
+struct PaneView : ListPaneView {
+    bool isListShown() override { return featureListShown; }
+    bool isProgramShown() override { return programShown; }
+    bool isCurrentFeatureRow(int32_t row) override { return row == currentRow; }
+    bool isProgramCursorRow(int32_t row) override { return row == cursorRow; }
+
+    bool featureListShown = false;
+    bool programShown = false;
+    int32_t currentRow = -1;
+    int32_t cursorRow = -1;  // the visible row of the program cursor's step
+    ScopedService<ListPaneView> installed{this, listPaneView, setListPaneView};
+};
 
 // What the recording "Get Feature Info" answers for a row.
 struct RowAnswer {
@@ -124,8 +138,7 @@ protected:
     // Row 1 of the pane: the box is (10..249, 136..170) on the screen.
     static constexpr int kLeft = 10, kRight = 249, kTop = 136, kBottom = 170;
     FeatureButton mRow{ScrRect(0, 36, 239, 70), 1, "Select Feature", "Get Feature Info"};
-    FeaturePaneFake mView;
-    PartProgramsFake mPrograms;
+    PaneView mView;
     ScrContext mContext;
 
     void paintRow() { mRow.paint(mContext, 10, 100, 0); }
@@ -153,7 +166,7 @@ TEST_F(ListButtonsTest, featureRowBackgroundFollowsTheViews)
         mView.programShown = c.program;
         testUnit().setProgram(c.editing ? kProgramEditing : kProgramIdle);
         mView.currentRow = c.currentRow;
-        mPrograms.cursorRow = c.cursorRow;
+        mView.cursorRow = c.cursorRow;
         fillScreen(kListScreen);
         mRow.setDirty(true);
         paintRow();

@@ -19,9 +19,14 @@ tested apart; the limits file stores the most modules in the largest component a
 folders of src/ with a module on a cycle, module pairs that know each other both ways and service
 uses of a higher module, and a tree above any is refused. --detail lists the pairs and the uses.
 
+A module's files include those the build makes for it: each --generated folder mirrors the module
+folders (the build's own src/ and generated/ trees), and a file made there under a module's folder
+is that module's, read as its sources are.
+
     layercheck.py --table FILE --root SRC --module FOLDER [--limits FILE] [--stamp FILE]   one module
     layercheck.py --table FILE --root SRC --all [--limits FILE]                            every module
     layercheck.py --table FILE --root SRC --components [--limits FILE] [--detail]          the graph
+each with [--generated DIR]... for the made files.
 """
 import argparse
 import os
@@ -63,15 +68,16 @@ def read_limits(path):
 
 
 def module_files(root, folder, folders):
-    """The module's own files: its folder and subfolders that are not modules of their own."""
+    """The module's own files: its folder and subfolders that are not modules of their own (nor the
+    build's records of a made tree)."""
     base = os.path.join(root, folder)
     for directory, children, files in os.walk(base):
         relative = os.path.relpath(directory, root).replace(os.sep, '/')
         if relative != folder and relative in folders:
             children[:] = []
             continue
-        children[:] = [c for c in sorted(children)
-                       if os.path.relpath(os.path.join(directory, c), root).replace(os.sep, '/') not in folders]
+        children[:] = [c for c in sorted(children) if c != 'CMakeFiles' and
+                       os.path.relpath(os.path.join(directory, c), root).replace(os.sep, '/') not in folders]
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.join(directory, name)
@@ -86,7 +92,7 @@ class Tree:
     """The modules of the table that exist under root, their files, and the service accessors with
     the module that answers each."""
 
-    def __init__(self, root, modules):
+    def __init__(self, root, modules, generated=()):
         self.root = root
         self.order = [f for f, _, _ in modules if os.path.isdir(os.path.join(root, f))]
         self.level = {f: i for i, (f, _, _) in enumerate(modules)}
@@ -95,6 +101,9 @@ class Tree:
         self.by_length = sorted(self.level, key=len, reverse=True)  # the longest folder names a header's module
         known = set(self.level)
         self.files = {f: list(module_files(root, f, known)) for f in self.order}
+        for made in generated:
+            for f in self.order:
+                self.files[f] += module_files(made, f, known)
         self.lines = {}
         interfaces = {}  # accessor -> interface class
         for path in self.files.get(SERVICES, []):
@@ -295,10 +304,11 @@ def main():
     parser.add_argument('--detail', action='store_true')
     parser.add_argument('--limits')
     parser.add_argument('--stamp')
+    parser.add_argument('--generated', action='append', default=[])
     args = parser.parse_args()
     modules = read_table(args.table)
     figures, allowed = read_limits(args.limits)
-    tree = Tree(args.root, modules)
+    tree = Tree(args.root, modules, [g for g in args.generated if os.path.isdir(g)])
     if args.components:
         faults = report_components(tree, figures, args.detail)
     else:

@@ -1,6 +1,5 @@
 #include "features/view/FeatureView.h"
 
-#include "containers/ForwardIterator.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/FeaturePoints.h"
@@ -28,10 +27,15 @@ namespace {
 // The innermost scope first.
 ScopedFeatureDrawing* gScopedDrawings = nullptr;
 
-using NameIterator = ForwardIterator<ParentNameList, CountPtr<String>, ParentNameList::Node>;
-
-// Result types past the rectangle's have no outline of a parent.
-constexpr int32_t kLastOutlinedType = 11;
+// A parent's result, found by name in the feature list.
+bool findParentResult(const String& name, CountPtr<MathFeat>& out)
+{
+    CountPtr<Feature> parent;
+    if (!gFeatureList.isValid() || !gFeatureList->findByName(name, parent) || !parent.isValid())
+        return false;
+    out = parent->getMathFeat();
+    return out.isValid();
+}
 
 }  // namespace
 
@@ -96,20 +100,7 @@ bool drawParents(Feature& feature)
     CountPtr<ParentNameList> names = own->getParentNames();
     if (!names.isValid() || names->count() == 0)
         return false;
-    const CountPtr<RefFrame> frame = own->getDisplayFrame();
-    NameIterator walk(*names);
-    CountPtr<String> name;
-    for (walk.first(); walk.get(name); walk.next()) {
-        CountPtr<Feature> parent;
-        if (!name.isValid() || !gFeatureList.isValid() || !gFeatureList->findByName(*name, parent))
-            continue;
-        CountPtr<MathFeat> result = parent->getMathFeat();
-        CountPtr<MathFeat> copy;
-        if (!result.isValid() || result->getType() > kLastOutlinedType || !result->cloneInFrame(copy, frame) ||
-            !copy.isValid())
-            continue;
-        outlineParent(*copy, gFsDraw);
-    }
+    drawParents(*own, findParentResult, gFsDraw);
     return true;
 }
 

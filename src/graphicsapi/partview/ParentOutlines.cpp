@@ -14,7 +14,6 @@
 #include "graphicsapi/partview/ViewShapes.h"
 #include "graphicsapi/partview/ViewVectors.h"
 #include "posvec/Projection.h"
-#include "services/PartModel.h"
 
 #include <cmath>
 
@@ -215,7 +214,7 @@ bool outlineParent(const MathFeat& parent, Draw& drawer)
     return true;
 }
 
-int32_t drawParents(const MathFeat& feature, Draw& drawer)
+int32_t drawParents(const MathFeat& feature, ParentResultFinder find, Draw& drawer)
 {
     CountPtr<ParentNameList> names = feature.getParentNames();
     if (!names.isValid())
@@ -225,7 +224,7 @@ int32_t drawParents(const MathFeat& feature, Draw& drawer)
     CountPtr<String> name;
     for (it.first(); it.get(name); it.next()) {
         CountPtr<MathFeat> parent;
-        if (!name.isValid() || !partModel().findParentResult(*name, parent) || !parent.isValid())
+        if (!name.isValid() || !find(*name, parent) || !parent.isValid())
             continue;
         CountPtr<MathFeat> clone;
         parent->cloneInFrame(clone, feature.getDisplayFrame());

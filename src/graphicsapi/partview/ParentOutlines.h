@@ -7,7 +7,10 @@
 
 #include "graphicsapi/partview/Draw.h"
 
+#include "containers/CountPtr.h"
+
 class MathFeat;
+class String;
 
 void outlineAngle(const MathFeat& parent, Draw& drawer);
 void outlineCircle(const MathFeat& parent, Draw& drawer);
@@ -25,6 +28,10 @@ void outlineRectangle(const MathFeat& parent, Draw& drawer);
 // False when the type code has no outline.
 bool outlineParent(const MathFeat& parent, Draw& drawer);
 
-// For each parent name of the feature's result: finds the parent's result (PartModel),
-// clones it into the feature's display frame and outlines the clone. Returns the outlines drawn.
-int32_t drawParents(const MathFeat& feature, Draw& drawer);
+// The result of the parent of that name, as the drawing's caller holds the features; false when
+// there is none.
+using ParentResultFinder = bool (*)(const String& name, CountPtr<MathFeat>& out);
+
+// For each parent name of the feature's result: finds the parent's result, clones it into the
+// feature's display frame and outlines the clone. Returns the outlines drawn.
+int32_t drawParents(const MathFeat& feature, ParentResultFinder find, Draw& drawer);

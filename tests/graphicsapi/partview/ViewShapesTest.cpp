@@ -16,7 +16,8 @@
 #include "geometry/MathRectangle.h"
 #include "geometry/MathSlot.h"
 #include "geometry/MathSphere.h"
-#include "support/fakes/PartModelFake.h"
+#include "string/QuickString.h"
+#include "string/String.h"
 
 #include <gtest/gtest.h>
 
@@ -451,15 +452,26 @@ TEST(ParentOutlinesTest, AngleArcHasTheXYDistanceOfItsStartAsRadius)
     EXPECT_NEAR(q[10].data[3], -5.5, 1e-9);
 }
 
+// The parents the finder below knows, by name.
+std::map<std::string, CountPtr<MathFeat>> gParents;
+
+bool findKnownParent(const String& name, CountPtr<MathFeat>& out)
+{
+    QuickString text(name);
+    auto it = gParents.find(text.c_str() != nullptr ? text.c_str() : "");
+    if (it == gParents.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
 {
-    std::optional<PartModelFake> model;
-    model.emplace();
-    model->parents["1"] = CountPtr<MathFeat>(new MathCircle);
-    model->parents["2"] = CountPtr<MathFeat>(new MathLine);
+    gParents["1"] = CountPtr<MathFeat>(new MathCircle);
+    gParents["2"] = CountPtr<MathFeat>(new MathLine);
     MathFeat* skew = new MathFeat;
     skew->setType(12);
-    model->parents["3"] = CountPtr<MathFeat>(skew);
+    gParents["3"] = CountPtr<MathFeat>(skew);
 
     MathPoint feature;
     CountPtr<ParentNameList> names(new ParentNameList);
@@ -468,12 +480,12 @@ TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
     feature.setParentNames(names);
     RecordingDraw drawer;
     lookDownZ(drawer);
-    EXPECT_EQ(drawParents(feature, drawer), 2);
+    EXPECT_EQ(drawParents(feature, findKnownParent, drawer), 2);
     EXPECT_EQ(queuedTypes(), (Types{E, L}));
 
-    model.reset();
+    gParents.clear();
     lookDownZ(drawer);
-    EXPECT_EQ(drawParents(feature, drawer), 0);
+    EXPECT_EQ(drawParents(feature, findKnownParent, drawer), 0);
 }
 
 TEST(ViewVectorsTest, HelpersOfTheFeatureViews)

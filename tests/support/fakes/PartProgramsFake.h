@@ -1,16 +1,19 @@
 #pragma once
 // The shared fake of the part programs' manager: counts the stops, records the keys offered to
-// the running step and the run's events, and answers what a test sets. Installed while it lives; the one it replaced
-// comes back.
+// the running step and the run's events, and answers what a test sets. It also stands for the run
+// the desktop hands QUIT and keys to. Installed while it lives; the one it replaced comes back.
 
 #include "services/PartPrograms.h"
 #include "services/ScopedService.h"
+#include "ui/DesktopClient.h"
 
 #include <cstdint>
 #include <vector>
 
-class PartProgramsFake : public PartPrograms {
+class PartProgramsFake : public PartPrograms, public DesktopClient {
 public:
+    void quitRunningProgram() override { stopProgram(); }
+    bool runningProgramKey(int32_t key) override { return programKeyPress(key); }
     void stopProgram() override { ++stops; }
     bool programKeyPress(int32_t key) override
     {
@@ -30,4 +33,5 @@ public:
 
 private:
     ScopedService<PartPrograms> mInstalled{this, partPrograms, setPartPrograms};
+    ScopedService<DesktopClient> mDesktopInstalled{this, desktopClient, setDesktopClient};
 };

@@ -12,3 +12,4 @@ int callerBraced()
     auto& bell{::chime()};
     return bell.ring();
 }
+#include "CallerMade.inc"

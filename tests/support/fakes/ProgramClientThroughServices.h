@@ -1,0 +1,56 @@
+#pragma once
+// The program steps' client as the test programs answer it: each call goes on through the
+// service interface of the module that answers it in the unit (the part model, the title pane,
+// the measurement, the video, the machine, the serial output, the part programs), so that the
+// shared fakes a test installs see what the steps, the store and the manager tell. The unit's
+// wiring answers the same calls straight from those modules (src/tarvo/ProgramWiring.cpp).
+
+#include "programs/ProgramClient.h"
+#include "programs/ProgramManager.h"
+#include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
+#include "services/PartModel.h"
+#include "services/PartPrograms.h"
+#include "services/Serial.h"
+#include "services/TitlePane.h"
+#include "services/Video.h"
+
+class ProgramClientThroughServices final : public ProgramClient {
+public:
+    void stopRun() override { partPrograms().stopProgram(); }
+
+    void showPrompt(const char* key) override { titlePane().pushKey(key); }
+    void clearPrompts() override { titlePane().clearMessages(); }
+    void showView(int32_t mode) override { mainScreen().setViewMode(mode, false); }
+
+    void setPartAside() override { partModel().setFeaturesAside(); }
+    void dropPartAside() override { partModel().dropFeaturesAside(); }
+    void restorePartAside() override { partModel().restoreFeaturesAside(); }
+    bool writePart(TokenFile& file) override { return partModel().writeFeatures(file); }
+    bool readPart(TokenFile& file) override { return partModel().readFeatures(file); }
+    void clearPart() override { partModel().clearPart(); }
+    void clearConstructionParents() override { partModel().clearConstructionParents(); }
+    void referenceFramesReplaced() override { machine().setPartFollow(machine().isPartFollow()); }
+    void selectFeature(int32_t id) override { partModel().selectFeature(id); }
+    void markFeature(int32_t id) override { partModel().markFeature(id); }
+
+    void endMeasuring() override { measure().endMeasuring(); }
+    void clearAbortRequest() override { measure().clearAbortRequest(); }
+    bool isAbortRequested() override { return measure().isAbortRequested(); }
+
+    void recordOpticalState() override { video().recordOpticalState(); }
+    void prepareAutoFocus() override { video().initializeAutoFocus(); }
+    int32_t autoFocusScan(PosVec& position) override { return video().autoFocusScan(position); }
+
+    int32_t defaultFixturingMode() override { return machine().defaultFixturingMode(); }
+    void defaultProbePath(ProbePathData& path) override
+    {
+        path.probingVelocity = machine().probingSpeed();
+        path.nonProbingVelocity = machine().nonProbingSpeed();
+        path.approachDistance = machine().approachDistance();
+        path.searchDistance = machine().searchDistance();
+    }
+
+    void sendAxisValues(const Array<String>& names) override { serial().sendAxisValues(names); }
+};
