@@ -1,9 +1,18 @@
-// The machine error corrections: the coordinate conversion reaches the error compensation's
+// The machine error corrections: the coordinate conversion applies the error compensation's
 // tables, which the shell loads in its post-initialisation step.
 #include "errorcomp/ErrorCorrections.h"
+#include "geometry/ConversionSources.h"
 #include "services/ErrorCorrection.h"
 #include "tarvo/Wiring.h"
 
-void installCorrectionLinks() { setErrorCorrection(&errorCorrectionService()); }
+void installCorrectionLinks()
+{
+    setStageCorrection(&stageCorrectionService());
+    setErrorCorrection(&errorCorrectionService());
+}
 
-void restoreCorrectionLinks() { setErrorCorrection(nullptr); }
+void restoreCorrectionLinks()
+{
+    setErrorCorrection(nullptr);
+    setStageCorrection(nullptr);
+}
