@@ -50,6 +50,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
@@ -1325,6 +1326,14 @@ void correctionsAreTheTables()
 {
     EXPECT_EQ(&errorCorrection(), &errorCorrectionService());
     EXPECT_EQ(&stageCorrection(), &stageCorrectionService());
+    // A file step of the tables names itself in the title until it ends.
+    const int32_t messages = titleMessageCount();
+    correctionEvents().fileStarted("SavingPrmec");
+    String shown;
+    EXPECT_TRUE(topTitleMessage(shown));
+    EXPECT_EQ(titleMessageCount(), messages + 1);
+    correctionEvents().fileEnded();
+    EXPECT_EQ(titleMessageCount(), 0);
     EXPECT_TRUE(gNlec.isLoaded());
     EXPECT_TRUE(gNlec3d.isLoaded());
     uint32_t size = 0;

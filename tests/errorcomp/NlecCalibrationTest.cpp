@@ -218,8 +218,8 @@ TEST_F(CalibrationTest, aDisabledTableIsReplacedAndAnEnabledOneAddsTheDeviations
     ASSERT_EQ(gNlec.calibrate(), 1);
     EXPECT_FALSE(contains(links.keys, "PartialCalibration")) << "nine features cover the grid";
     EXPECT_EQ(links.keys.back(), "nlecsaved");
-    EXPECT_EQ(setup.pageSaves, 1);
-    EXPECT_EQ(setup.pageReloads, 1);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"reading", "changed"}))
+        << "the page's edits are taken before, the new table shown after";
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c)
             for (int32_t axis = 0; axis < 2; ++axis)
