@@ -6,10 +6,10 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
+#include "geometry/ConversionSources.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "misc/SystemConfig.h"
-#include "services/ErrorCorrection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,14 +36,14 @@ void run(benchmark::State& state)
 void BM_Uncorrected(benchmark::State& state)
 {
     referencedDatum();
-    setErrorCorrection(nullptr);
+    setStageCorrection(nullptr);
     run(state);
 }
 
 void BM_ErrorMap(benchmark::State& state)
 {
     referencedDatum();
-    setErrorCorrection(&errorCorrectionService());
+    setStageCorrection(&stageCorrectionService());
     gErrorMap3d = ErrorMap3d();
     gErrorMap3d.setEnabled(true);
     for (int32_t a = 0; a < 3; ++a)
@@ -57,7 +57,7 @@ void BM_ErrorMap(benchmark::State& state)
 void BM_LinearTables(benchmark::State& state)
 {
     referencedDatum();
-    setErrorCorrection(&errorCorrectionService());
+    setStageCorrection(&stageCorrectionService());
     for (int32_t a = 0; a < 3; ++a) {
         Slec& t = gSlecSet.axis(a);
         t.setEnabled(1);
@@ -71,7 +71,7 @@ void BM_LinearTables(benchmark::State& state)
 void BM_Grid(benchmark::State& state)
 {
     referencedDatum();
-    setErrorCorrection(&errorCorrectionService());
+    setStageCorrection(&stageCorrectionService());
     gNlec.reset();
     gNlec.setLoaded();
     gNlec.setEnabled(true);

@@ -1,4 +1,5 @@
 #include "errorcomp/AcfGrid.h"
+#include "errorcomp/CorrectionEvents.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
-#include "services/Setup.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
@@ -193,7 +193,7 @@ bool AcfGrid::load()
         mSaveWhenComplete = true;
         saveToSram();
         if (gUnitState.setupActive())
-            setupCentre().reloadSetupPage();
+            correctionEvents().tablesChanged();
     } else {
         gOtLog << "Refused nlec.acf: it ends early or holds a line out of range" << '\n';
     }

@@ -3,15 +3,15 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
+#include "geometry/ConversionSources.h"
 #include "services/ErrorCorrection.h"
 
 namespace {
 
 T_nlec& grid(int32_t table) { return table == 1 ? gNlec3d : gNlec; }
 
-class TableCorrections : public ErrorCorrection {
+class TableCorrections : public StageCorrection {
 public:
-    void loadCorrectionTables() override { ::loadCorrectionTables(); }
     bool isMapEnabled() override { return gErrorMap3d.isEnabled(); }
     bool correctMap(const PosVec& raw, PosVec& out, const Vec3& leverArm) override
     {
@@ -32,11 +32,19 @@ public:
     void uncorrectLinearAxes(double& x, double& y, double& z, double& q) override { gSlecSet.correct4(x, y, z, q); }
 };
 
+class TableLoad : public ErrorCorrection {
+public:
+    void loadCorrectionTables() override { ::loadCorrectionTables(); }
+};
+
 TableCorrections gTableCorrections;
+TableLoad gTableLoad;
 
 }  // namespace
 
-ErrorCorrection& errorCorrectionService() { return gTableCorrections; }
+StageCorrection& stageCorrectionService() { return gTableCorrections; }
+
+ErrorCorrection& errorCorrectionService() { return gTableLoad; }
 
 void loadCorrectionTables()
 {

@@ -2,11 +2,13 @@
 #include <cstdint>
 // The machine error corrections as the coordinate conversion sees them: the three-dimensional
 // map (gErrorMap3d), the main and second-level grid tables (gNlec, gNlec3d) and the segmented
-// linear tables (gSlecSet), handed to the geometry as its ErrorCorrection service.
+// linear tables (gSlecSet), handed to the geometry as its StageCorrection.
 
 class ErrorCorrection;
+class StageCorrection;
 
-// The service over the global tables.
+// The corrections over the global tables, and the service that loads them at start-up.
+StageCorrection& stageCorrectionService();
 ErrorCorrection& errorCorrectionService();
 
 // The post-initialisation step of start-up: the grid tables, the linear tables, then the map

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -223,18 +223,18 @@ int32_t importErrorMap(ParamList&, ParamList&, ParamList&)
 {
     if (correctionMessage("LoadPrmecQuery", MessageBoxWindow::kYesNo, 1) != MessageBoxWindow::kAnswerYes)
         return 0;
-    titlePane().pushKey("LoadingPrmec");
+    correctionEvents().fileStarted("LoadingPrmec");
     const bool ok = gErrorMap3d.importText();
-    titlePane().clearMessages();
+    correctionEvents().fileEnded();
     correctionMessage(ok ? "LoadPrmecSuccess" : "LoadPrmecFailure", MessageBoxWindow::kOk);
     return 0;
 }
 
 int32_t exportErrorMap(ParamList&, ParamList&, ParamList&)
 {
-    titlePane().pushKey("SavingPrmec");
+    correctionEvents().fileStarted("SavingPrmec");
     const bool ok = gErrorMap3d.exportText();
-    titlePane().clearMessages();
+    correctionEvents().fileEnded();
     correctionMessage(ok ? "SavePrmecSuccess" : "SavePrmecFailure", MessageBoxWindow::kOk);
     return 0;
 }

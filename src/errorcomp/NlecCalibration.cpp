@@ -3,6 +3,7 @@
 // the feature list with where the stations should lie.
 #include "containers/CountPtr.h"
 #include "errorcomp/AcfGrid.h"
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
@@ -12,7 +13,6 @@
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "services/Setup.h"
 
 #include <cmath>
 
@@ -80,7 +80,7 @@ int32_t T_nlec::calibrate()
         correctionMessage("LoadNLECFirst", 0);
         return 0;
     }
-    setupCentre().saveSetupPage();
+    correctionEvents().readingTables();
     CountPtr<RefFrame> frame;
     if (!findCurrentRefFrame(frame)) {
         logLine("No current reference frame!");
@@ -182,7 +182,7 @@ int32_t T_nlec::calibrate()
     *this = *next;
     saveToSram();
     correctionMessage("nlecsaved", 0);
-    setupCentre().reloadSetupPage();
+    correctionEvents().tablesChanged();
     return 1;
 }
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "devices/Clock.h"
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Nlec.h"
 #include "geometry/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"
-#include "services/Setup.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
 
@@ -533,7 +533,7 @@ void tableAccepted(T_nlec& target, T_nlec& read, bool save3d)
     else
         target.saveToSram();
     if (gUnitState.setupActive())
-        setupCentre().reloadSetupPage();
+        correctionEvents().tablesChanged();
 }
 
 bool isInterpolated() { return gSetupSettings.isValid() && gSetupSettings->isInterpolatedNlec(); }

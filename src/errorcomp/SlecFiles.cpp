@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Slec.h"
 #include "module/OtLog.h"
-#include "services/Setup.h"
 #include "storage/File.h"
 #include "storage/FileIoMemory.h"
 #include "storage/TagFile.h"
@@ -173,7 +173,7 @@ bool SlecSet::readFiles()
 
 bool SlecSet::saveXml()
 {
-    setupCentre().saveSetupPage();
+    correctionEvents().readingTables();
     const bool ok = writeXmlFile();
     correctionMessage(ok ? "SaveSlecSuccess" : "SaveSlecFailure", MessageBoxWindow::kOk);
     return ok;
@@ -183,6 +183,6 @@ bool SlecSet::loadXml()
 {
     const bool ok = readFiles();
     correctionMessage(ok ? "LoadSlecSuccess" : "LoadSlecFailure", MessageBoxWindow::kOk);
-    setupCentre().reloadSetupPage();
+    correctionEvents().tablesChanged();
     return ok;
 }

@@ -1,6 +1,6 @@
 #include "features/FeatureNeighbours.h"
 
-#include "services/ErrorCorrection.h"
+#include "geometry/ConversionSources.h"
 
 namespace featureNeighbours {
 
@@ -12,7 +12,7 @@ bool isArchiveShowingImageFeature() { return false; }
 
 int32_t archiveImageMode() { return 0; }
 
-// The error compensation answers through the conversion's links.
-bool canGridCorrect() { return errorCorrection().canGridCorrect(); }
+// The error compensation answers through the conversion's corrections.
+bool canGridCorrect() { return stageCorrection().canGridCorrect(); }
 
 }  // namespace featureNeighbours

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "containers/CountPtr.h"
+#include "geometry/ConversionSources.h"
 #include "geometry/Datum.h"
 #include "geometry/OopEngine.h"
 #include "geometry/ProbeTip.h"
@@ -12,9 +13,6 @@
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
-#include "services/ErrorCorrection.h"
-#include "services/Probes.h"
-#include "services/Video.h"
 
 CoordinateConverter gCoordinateConverter;
 
@@ -30,7 +28,7 @@ bool currentFrame(CountPtr<RefFrame>& out)
 
 void warnUncorrectedQ()
 {
-    if (errorCorrection().isLinearEnabled(3))
+    if (stageCorrection().isLinearEnabled(3))
         logLine("Q is not corrected!  Change getWorldStagePosition...");
 }
 
@@ -44,8 +42,8 @@ bool squarenessDifference(int32_t pair, double& d)
 // reference levels lie more than 10 mm apart.
 void interpolateSecondLevel(PosVec& p, PosVec a, PosVec b)
 {
-    double zA = errorCorrection().gridOrigin(0).z();
-    double zB = errorCorrection().gridOrigin(1).z();
+    double zA = stageCorrection().gridOrigin(0).z();
+    double zB = stageCorrection().gridOrigin(1).z();
     if (!(zB - zA > 10.0))
         return;
     double z0 = p.z();
@@ -62,12 +60,12 @@ void CoordinateConverter::refresh()
 {
     if (gSystemConfig.isFull3D()) {
         CountPtr<ProbeTip> tip;
-        probes().currentTip(tip);
+        conversionProbe().currentTip(tip);
         mTipOffset = tip.isValid() ? Vec3(tip->getOffset()) : Vec3();
         return;
     }
     CameraMagnification mag;
-    if (!video().currentMagnification(mag)) {
+    if (!conversionCamera().currentMagnification(mag)) {
         logLine("Error in OOP.  No current magnification");
         return;
     }
@@ -84,7 +82,7 @@ void CoordinateConverter::refresh()
         mOeCrosshairOffsetY = mag.mOeCcOffsetY;
     }
     if (gSystemConfig.isVedEnabled()) {
-        double skew = video().cameraSkew();
+        double skew = conversionCamera().skew();
         if (skew != mLastSkewAngle) {
             mLastSkewAngle = skew;
             mSkewCos = std::cos(skew);
@@ -105,17 +103,17 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 {
     Switches s;
     for (int32_t i = 0; i < 3; ++i)
-        s.slec[i] = errorCorrection().isLinearEnabled(i);
+        s.slec[i] = stageCorrection().isLinearEnabled(i);
     s.sqXY = setupValues::isSquarenessEnabled(3);
     s.sqYZ = setupValues::isSquarenessEnabled(1);
     s.sqZX = setupValues::isSquarenessEnabled(2);
-    s.nlec = gSystemConfig.isNlecAvailable() && errorCorrection().isGridEnabled(0);
+    s.nlec = gSystemConfig.isNlecAvailable() && stageCorrection().isGridEnabled(0);
     if (s.nlec) {
         s.slec[0] = false;
         s.slec[1] = false;
         s.sqXY = false;
     }
-    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && errorCorrection().isGridEnabled(1);
+    s.secondLevel = s.nlec && setupValues::isInterpolatedNlec() && stageCorrection().isGridEnabled(1);
     if (!gSystemConfig.isZAxisEnabled()) {
         s.secondLevel = false;
         s.sqYZ = false;
@@ -128,7 +126,7 @@ CoordinateConverter::Switches CoordinateConverter::gatherSwitches() const
 void CoordinateConverter::correctStagePosition(PosVec& p)
 {
     warnUncorrectedQ();
-    ErrorCorrection& links = errorCorrection();
+    StageCorrection& links = stageCorrection();
     if (links.isMapEnabled()) {
         refresh();
         PosVec corrected = p;
@@ -265,7 +263,7 @@ void CoordinateConverter::pixelToPartPosition(const Vec3& pixel, PosVec& out)
 void CoordinateConverter::getCursorPartPosition(PosVec& out)
 {
     double u = 0.0, v = 0.0;
-    if (video().edgeOffsetAtCrosshair(u, v))
+    if (conversionCamera().edgeOffsetAtCrosshair(u, v))
         pixelToPartPosition(Vec3(u, v, 0.0), out);
     else
         getProbePartPosition(out);
@@ -313,7 +311,7 @@ bool CoordinateConverter::uncorrectStagePosition(const PosVec& world, double& x,
 {
     warnUncorrectedQ();
     PosVec p = world;
-    ErrorCorrection& links = errorCorrection();
+    StageCorrection& links = stageCorrection();
     if (links.isMapEnabled()) {
         refresh();
         links.correctMapVec(world, p, mTipOffset);
@@ -352,7 +350,7 @@ bool CoordinateConverter::partToCounts(const PosVec& part, double& x, double& y,
 
 bool CoordinateConverter::partToSlecStagePosition(const PosVec& part, PosVec& out, int32_t axis)
 {
-    ErrorCorrection& links = errorCorrection();
+    StageCorrection& links = stageCorrection();
     if (links.isMapEnabled())
         return false;
     bool nlec = gSystemConfig.isNlecAvailable() && links.isGridEnabled(0);
@@ -385,7 +383,7 @@ void CoordinateConverter::pixelsAndDirsToWorld(int32_t count, const Vec3* pixels
         biasX = mHalvaneSquareX;
         biasY = mHalvaneSquareY;
     }
-    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && video().toolMode() != kHalvaneToolMode;
+    bool applyBias = (mHalvaneType == 1 || mHalvaneType == 2) && !conversionCamera().isHalvaneCalibrating();
     for (int32_t i = 0; i < count; ++i) {
         double u = pixels[i].x(), v = pixels[i].y();
         PosVec position = s;

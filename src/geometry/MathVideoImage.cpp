@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "containers/CountPtr.h"
+#include "geometry/ConversionSources.h"
 #include "geometry/MathFeat.h"
 #include "geometry/MathPoint.h"
 #include "geometry/RefFrame.h"
@@ -11,7 +12,6 @@
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
-#include "services/Video.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 
@@ -96,11 +96,11 @@ void setLocalTimeReader(LocalTimeReader reader) { gLocalTimeReader = reader; }
 MathVideoImage::MathVideoImage()
 {
     CameraMagnification mag;
-    if (video().currentMagnification(mag)) {
+    if (conversionCamera().currentMagnification(mag)) {
         mXPixelSize = mag.mPixelSizeX;
         mYPixelSize = mag.mPixelSizeY;
     }
-    mCameraSkew = video().cameraSkew();
+    mCameraSkew = conversionCamera().skew();
     // Zeros stay when the clock has no answer, so a saved record never carries stray bytes.
     std::tm now{};
     if (gLocalTimeReader != nullptr)
@@ -213,7 +213,7 @@ bool MathVideoImage::worldToImagePixel(const PosVec& world, Vec3& out) const
     double rx = std::cos(s) * dx - std::sin(s) * dy;
     double ry = std::sin(s) * dx + std::cos(s) * dy;
     double ox, oy;
-    video().crosshairOffset(ox, oy);
+    conversionCamera().crosshairOffset(ox, oy);
     out = Vec3(rx / mXPixelSize - ox, ry / mYPixelSize + oy, 0.0);
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The video module, as the modules below it use it: the camera and the current magnification
-// that turn camera pixels into positions, the magnification list, the target playback, the laser
-// pointer, the video panes and bars of the main view and the start-up steps. The measurement and
-// the part programs, above the video core, call the core itself. Video answers them; until it is
-// installed the defaults answer as if there were no camera (no magnification, no edge, no light,
-// nothing kept) and log once "Video::<function> not connected".
+// The video module, as the modules below it use it: the video tool, the magnification list, the
+// target playback, the laser pointer, the video panes and bars of the main view and the start-up
+// steps. The measurement and the part programs, above the video core, call the core itself; the
+// position conversion reads the camera through the geometry's ConversionCamera. Video answers
+// them; until it is installed the defaults answer as if there were no camera (no magnification,
+// no light, nothing kept) and log once "Video::<function> not connected".
 
 #include "containers/CountPtr.h"
 #include "posvec/PosVec.h"
@@ -32,25 +32,6 @@ struct MagOeData {
     double mYParOffset = 0.0;
 };
 
-// The fields of the current magnification that the position conversion reads. The pixel sizes
-// come as the video module hands them out (a size too small to divide by reads 1), so no inverse
-// conversion divides by zero.
-struct CameraMagnification {
-    double mPixelSizeX = 1.0;
-    double mPixelSizeY = 1.0;
-    PosVec mOffset;
-    double mOeCcOffsetX = 0.0;
-    double mOeCcOffsetY = 0.0;
-    uint8_t mHalvaneType = 0;
-    double mHalvaneCircleX = 0.0;
-    double mHalvaneCircleY = 0.0;
-    double mHalvaneSquareX = 0.0;
-    double mHalvaneSquareY = 0.0;
-};
-
-// The artifact calibration's tool mode, in which the Halvane corrections are left off.
-constexpr int32_t kHalvaneToolMode = 8;
-
 // The main window's panes that the video module makes: the picture of view mode 0 and of view
 // mode 3, and the light and image bars that take the tool bar's place.
 enum class VideoPane : int32_t { kCentre, kFullScreen, kLightBar, kImageBar };
@@ -64,20 +45,10 @@ public:
     // Shows a recorded part position as the target the operator has to reach.
     virtual void startPlaybackModePos(const PosVec& position);
 
-    // The camera for the position conversion. False, out untouched, without a current
-    // magnification.
-    virtual bool currentMagnification(CameraMagnification& out);
-    // The camera's rotation against the stage axes, radians; 0 without a camera.
-    virtual double cameraSkew();
-    // The crosshair's offset in the camera image, pixels; (0, 0) without a camera.
-    virtual void crosshairOffset(double& x, double& y);
     // The video tool mode (0 without a camera) and its change, with the mixed-probe check when
     // asked; homing keeps the tool in force before it and sets it again afterwards.
     virtual int32_t toolMode();
     virtual void setToolMode(int32_t mode, bool check);
-    // The conversion offset of the edge found near the crosshair in an edge tool mode; false when
-    // there is none (zeroing then takes the crosshair).
-    virtual bool edgeOffsetAtCrosshair(double& u, double& v);
 
     // The current magnification's label and Halvane type (false when none) and its index (-1 for
     // none).

@@ -1,9 +1,41 @@
-// The machine error corrections: the coordinate conversion reaches the error compensation's
-// tables, which the shell loads in its post-initialisation step.
+// The machine error corrections: the coordinate conversion applies the error compensation's
+// tables, which the shell loads in its post-initialisation step; what the error compensation
+// tells of its work shows on the setup page and in the title.
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/ErrorCorrections.h"
+#include "geometry/ConversionSources.h"
+#include "screens/MainTopLeftWindow.h"
 #include "services/ErrorCorrection.h"
+#include "services/TitlePane.h"
+#include "setup/SetupWindow.h"
 #include "tarvo/Wiring.h"
 
-void installCorrectionLinks() { setErrorCorrection(&errorCorrectionService()); }
+namespace {
 
-void restoreCorrectionLinks() { setErrorCorrection(nullptr); }
+// A calibration or a file save reads the page's edits first; changed tables show on the page
+// again; a long file step names itself in the title until it ends.
+class CorrectionsShown final : public CorrectionEvents {
+public:
+    void readingTables() override { SetupWindow::saveCurrentPage(); }
+    void tablesChanged() override { SetupWindow::loadCurrentPage(); }
+    void fileStarted(const char* key) override { mainTitlePane().pushKey(key); }
+    void fileEnded() override { mainTitlePane().clearMessages(); }
+};
+
+CorrectionsShown gCorrectionsShown;
+
+}  // namespace
+
+void installCorrectionLinks()
+{
+    setStageCorrection(&stageCorrectionService());
+    setErrorCorrection(&errorCorrectionService());
+    setCorrectionEvents(&gCorrectionsShown);
+}
+
+void restoreCorrectionLinks()
+{
+    setCorrectionEvents(nullptr);
+    setErrorCorrection(nullptr);
+    setStageCorrection(nullptr);
+}

@@ -1,11 +1,21 @@
-// What the lower modules ask of the probes: the current tip, the probe settings, the holder
+// What the lower modules ask of the probes: the current tip (the position conversion's too), the probe settings, the holder
 // manager's flags, its making at start-up, the touch-probe points with their qualification, the
 // Teach Probe window, and the optical edge with its calibrations.
 #include "tarvo/Wiring.h"
 
+#include "geometry/ConversionSources.h"
+#include "probes/ConversionProbeAnswer.h"
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 
-void installProbeLinks() { setProbes(&probesService()); }
+void installProbeLinks()
+{
+    setConversionProbe(&holderConversionProbe());
+    setProbes(&probesService());
+}
 
-void restoreProbeLinks() { setProbes(nullptr); }
+void restoreProbeLinks()
+{
+    setProbes(nullptr);
+    setConversionProbe(nullptr);
+}

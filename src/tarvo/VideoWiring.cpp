@@ -1,6 +1,9 @@
-// What the lower modules ask of the video module: its service, installed for the program's run.
+// What the lower modules ask of the video module: its service and the camera the position
+// conversion reads, installed for the program's run.
 #include "tarvo/Wiring.h"
 
+#include "geometry/ConversionSources.h"
+#include "video/ConversionCameraAnswer.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
@@ -12,7 +15,11 @@
 #include "video/VideoSettings.h"
 #include "video/windows/VideoService.h"
 
-void installVideoLinks() { setVideo(&videoService()); }
+void installVideoLinks()
+{
+    setConversionCamera(&videoConversionCamera());
+    setVideo(&videoService());
+}
 
 // The list and the controller end with the program, so that a later start in the same process
 // begins as a fresh unit does.
@@ -28,4 +35,5 @@ void restoreVideoLinks()
     gVideoProbe.resetAll();
     resetTargetPlayback();
     setVideo(nullptr);
+    setConversionCamera(nullptr);
 }

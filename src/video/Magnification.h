@@ -12,6 +12,7 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
+#include "geometry/ConversionSources.h"
 #include "posvec/PosVec.h"
 #include "services/Video.h"
 

@@ -50,6 +50,7 @@
 #include "devices/InputEvents.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
+#include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/Nlec.h"
@@ -63,6 +64,7 @@
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
 #include "features/view/FeatureView.h"
+#include "geometry/ConversionSources.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
 #include "geometry/MathCircle.h"
@@ -102,6 +104,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "platform/threads/Thread.h"
+#include "probes/ConversionProbeAnswer.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
 #include "probes/ProbeHolderManager.h"
@@ -193,6 +196,7 @@
 #include "ui/UiLinks.h"
 #include "ui/Window.h"
 #include "video/AutoFocus.h"
+#include "video/ConversionCameraAnswer.h"
 #include "video/EdgeFinder.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
@@ -750,15 +754,17 @@ void videoSettingsAnswer()
     EXPECT_EQ(CMD_Execute("VedTeachEnable", none, answer), 1);
     const double skew = getCameraSkew();
     setCameraSkew(0.01);
-    EXPECT_EQ(video().cameraSkew(), 0.01) << "the conversion turns by the stored skew";
+    EXPECT_EQ(&conversionCamera(), &videoConversionCamera());
+    EXPECT_EQ(conversionCamera().skew(), 0.01) << "the conversion turns by the stored skew";
     setCameraSkew(skew);
     double x = -1.0, y = -1.0;
-    video().crosshairOffset(x, y);
+    conversionCamera().crosshairOffset(x, y);
     EXPECT_EQ(x, sramRead(vedKeys::kSection, "xformOX", 0.0));
     // The video probe answers the position conversion, homing and the data output.
     EXPECT_EQ(video().toolMode(), gVideoProbe.getToolMode());
+    EXPECT_EQ(conversionCamera().isHalvaneCalibrating(), gVideoProbe.getToolMode() == videoTool::kHalvaneCal);
     double u = 0.0, v = 0.0;
-    EXPECT_FALSE(video().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
+    EXPECT_FALSE(conversionCamera().edgeOffsetAtCrosshair(u, v)) << "the crosshair tool holds no edge";
     double held[3] = {};
     EXPECT_FALSE(video().getVideoHeldPosition(held));
     video().selectVideoArea(true);
@@ -959,6 +965,10 @@ void probesAnswerFromTheManager()
     CountPtr<ProbeTip> answered;
     EXPECT_TRUE(probes().currentTip(answered));
     EXPECT_EQ(&*answered, &*tip);
+    CountPtr<ProbeTip> converted;
+    EXPECT_EQ(&conversionProbe(), &holderConversionProbe());
+    EXPECT_TRUE(conversionProbe().currentTip(converted)) << "the conversion offsets by the same tip";
+    EXPECT_EQ(&*converted, &*tip);
     EXPECT_TRUE(probes().hasProbeManager());
     const ProbeSettings kept = gProbeSettings;
     gProbeSettings.setQualificationSphereDiameter(12.5);
@@ -1329,6 +1339,15 @@ void constructionTableIsRegistered()
 void correctionsAreTheTables()
 {
     EXPECT_EQ(&errorCorrection(), &errorCorrectionService());
+    EXPECT_EQ(&stageCorrection(), &stageCorrectionService());
+    // A file step of the tables names itself in the title until it ends.
+    const int32_t messages = titleMessageCount();
+    correctionEvents().fileStarted("SavingPrmec");
+    String shown;
+    EXPECT_TRUE(topTitleMessage(shown));
+    EXPECT_EQ(titleMessageCount(), messages + 1);
+    correctionEvents().fileEnded();
+    EXPECT_EQ(titleMessageCount(), 0);
     EXPECT_TRUE(gNlec.isLoaded());
     EXPECT_TRUE(gNlec3d.isLoaded());
     uint32_t size = 0;

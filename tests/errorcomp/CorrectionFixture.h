@@ -24,9 +24,8 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "misc/DisplaySettings.h"
 #include "platform/host/FakeHost.h"
+#include "support/fakes/CorrectionEventsFake.h"
 #include "support/fakes/MainLoopSteps.h"
-#include "support/fakes/RecordingTitlePane.h"
-#include "support/fakes/SetupFake.h"
 #include "text/LanguageStartup.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -199,8 +198,7 @@ protected:
 
     FakeHost mHost{1000};
     ScriptedBoxes links;
-    SetupFake setup;
-    RecordingTitlePane titlePane;
+    CorrectionEventsFake events;
     std::unique_ptr<SettingsSandbox> mSettings;
     std::string mUsb;
 };

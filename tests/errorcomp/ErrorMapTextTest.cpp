@@ -193,7 +193,7 @@ TEST_F(ErrorMapTextTest, importCommandReportsARefusedFile)
     EXPECT_EQ(links.keys[0], "LoadPrmecQuery");
     EXPECT_EQ(links.texts[1],
               "Unable to load the 3D Error compensation file from the USB thumb drive.  Please try again.");
-    EXPECT_EQ(titlePane.events, (std::vector<std::string>{"LoadingPrmec", "clear"}));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"LoadingPrmec", "ended"}));
     EXPECT_EQ(gErrorMap3d.table(0).data[3][3], 0.5);
 }
 

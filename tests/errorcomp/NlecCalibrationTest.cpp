@@ -6,13 +6,13 @@
 #include "errorcomp/Slec.h"
 #include "features/Feature.h"
 #include "features/FeatureList.h"
+#include "geometry/ConversionSources.h"
 #include "geometry/MathCircle.h"
 #include "geometry/MathLine.h"
 #include "geometry/MathPoint.h"
 #include "geometry/MathSphere.h"
 #include "geometry/RefFrame.h"
 #include "module/CommandBus.h"
-#include "services/ErrorCorrection.h"
 #include "services/ScopedService.h"
 #include "storage/SramApi.h"
 
@@ -50,7 +50,7 @@ protected:
     }
     bool mWasRunning = false;
     // The real corrections, for a test that installs them.
-    std::optional<ScopedService<ErrorCorrection>> mCorrectionsInstalled;
+    std::optional<ScopedService<StageCorrection>> mCorrectionsInstalled;
     static CountPtr<Feature> add(MathFeat* result)
     {
         CountPtr<Feature> feature(new Feature);
@@ -218,8 +218,8 @@ TEST_F(CalibrationTest, aDisabledTableIsReplacedAndAnEnabledOneAddsTheDeviations
     ASSERT_EQ(gNlec.calibrate(), 1);
     EXPECT_FALSE(contains(links.keys, "PartialCalibration")) << "nine features cover the grid";
     EXPECT_EQ(links.keys.back(), "nlecsaved");
-    EXPECT_EQ(setup.pageSaves, 1);
-    EXPECT_EQ(setup.pageReloads, 1);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"reading", "changed"}))
+        << "the page's edits are taken before, the new table shown after";
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c)
             for (int32_t axis = 0; axis < 2; ++axis)
@@ -333,7 +333,7 @@ TEST_F(CalibrationTest, theMeasuredStationAndTheFeatureAtTheOrigin)
     EXPECT_EQ(links.keys.back(), "NoQualifiedFeature");
 
     // Measured, or to be measured, with the grid correction in effect.
-    mCorrectionsInstalled.emplace(&errorCorrectionService(), errorCorrection, setErrorCorrection);
+    mCorrectionsInstalled.emplace(&stageCorrectionService(), stageCorrection, setStageCorrection);
     gNlec.setEnabled(true);
     EXPECT_FALSE(nlecCheckCalibration(10, 0, 10, 10, x, y, &gNlec));
     EXPECT_EQ(links.keys.back(), "CalwithNlecOff");

@@ -171,7 +171,7 @@ TEST_F(SlecTest, xmlFileRoundTripsAndBeginsWithTheTablesFirstElement)
     x.insertPair(100, 100.03);
     ASSERT_TRUE(gSlecSet.saveXml());
     EXPECT_EQ(links.keys, std::vector<std::string>{"SaveSlecSuccess"});
-    EXPECT_EQ(setup.pageSaves, 1);
+    EXPECT_EQ(events.log, std::vector<std::string>{"reading"}) << "the page's edits are written too";
     const std::string xml = readUsb("slec.xml");
     EXPECT_EQ(xml.substr(0, xml.find('\n')), "<Slec><X><Enable>1</Enable>");
     EXPECT_EQ(xml.substr(xml.size() - 8), "</Slec>\n");
@@ -179,7 +179,7 @@ TEST_F(SlecTest, xmlFileRoundTripsAndBeginsWithTheTablesFirstElement)
     gSlecSet.reset();
     ASSERT_TRUE(gSlecSet.loadXml());
     EXPECT_EQ(links.keys.back(), "LoadSlecSuccess");
-    EXPECT_EQ(setup.pageReloads, 1);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"reading", "changed"})) << "the page shows the loaded tables";
     EXPECT_EQ(gSlecSet.axis(0).getCount(), 2);
     EXPECT_EQ(gSlecSet.axis(0).getOffset(), 1.5);
     EXPECT_NEAR(gSlecSet.axis(0).correct(51.5), 51.48, 1e-12) << "the curve starts at the offset";

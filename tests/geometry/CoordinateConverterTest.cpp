@@ -3,7 +3,8 @@
 #include "GeometryFixture.h"
 #include "services/ScopedService.h"
 #include "support/TestSupport.h"
-#include "support/fakes/ErrorCorrectionFake.h"
+#include "support/fakes/ConversionProbeFake.h"
+#include "support/fakes/StageCorrectionFake.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         return w;
     }
     CoordinateConverter& cc = gCoordinateConverter;
-    ErrorCorrectionFake corrections;
+    StageCorrectionFake corrections;
     FakeCamera mCamera;
 };
 
@@ -75,8 +76,8 @@ TEST_F(CoordinateConverterTest, squarenessInsideTheTwoDegreeWindowOnly)
 TEST_F(CoordinateConverterTest, secondGridLevelNeedsMoreThanTenMillimetres)
 {
     setup().setInterpolatedNlec(true);
-    ErrorCorrectionFake::Grid& a = corrections.grid[0];
-    ErrorCorrectionFake::Grid& b = corrections.grid[1];
+    StageCorrectionFake::Grid& a = corrections.grid[0];
+    StageCorrectionFake::Grid& b = corrections.grid[1];
     a.on = b.on = true;
     a.shift = Vec3(0.01, 0, 0);
     b.shift = Vec3(0.03, 0, 0);
@@ -111,7 +112,7 @@ TEST_F(CoordinateConverterTest, errorMapReplacesEveryOtherCorrection)
 
 TEST_F(CoordinateConverterTest, withoutCorrectionTablesPositionsStayRaw)
 {
-    ScopedService<ErrorCorrection> noCorrections{nullptr, errorCorrection, setErrorCorrection};
+    ScopedService<StageCorrection> noCorrections{nullptr, stageCorrection, setStageCorrection};
     setup().setSquarenessEnabled(3, 1);
     setup().setStandardSquareness(3, 1.570796326794897);
     expectNear(world(), PosVec(12.0, -3.0, 0.5), 0.0);
@@ -132,7 +133,7 @@ TEST_F(CoordinateConverterTest, pixelsThroughPixelSizeAndSkew)
     cc.pixelToWorld(Vec3(100, 50, 0), p);
     expectNear(p, probe + Vec3(0.2, 0.1, 0), 1e-12);
 
-    mCamera.skew = 0.3;
+    mCamera.cameraSkew = 0.3;
     CountPtr<RefFrame> frame(tiltedFrame(0.4, 0.0, PosVec(1, 1, 0)));
     gDatum->installFrame(frame);
     const Vec3 pixels[] = {Vec3(100, 50, 0), Vec3(-37, 12.5, 0)};
@@ -191,7 +192,7 @@ TEST_F(CoordinateConverterTest, edgeDirectionsAndBias)
     cc.pixelsAndDirsToWorld(1, &pixel, &position, &edge, &direction);
     EXPECT_NEAR(position.x(), world().x() - 0.002, 1e-15);
 
-    mCamera.skew = 0.25;
+    mCamera.cameraSkew = 0.25;
     PosVec parts[2] = {world(), world()};
     UnitVec dirs[2] = {UnitVec(0, 0, 1), UnitVec(1, 0, 0)};
     Vec3 px[2];
@@ -199,6 +200,45 @@ TEST_F(CoordinateConverterTest, edgeDirectionsAndBias)
     cc.partPointsAndDirsToPixels(2, parts, px, dirs, image);
     expectNear(image[0], UnitVec(0, 0, 1), 0.0);
     expectNear(image[1], UnitVec(std::cos(0.25), std::sin(0.25), 0), 1e-15);
+}
+
+// The offsets come from the sources above the geometry at each conversion: the tip of a
+// three-dimensional unit, the edge the tool holds at the crosshair, and the Halvane bias left off
+// while its calibration runs.
+TEST_F(CoordinateConverterTest, offsetsFollowTheTipTheEdgeAndTheHalvaneCalibration)
+{
+    const PosVec stage = world();
+    PosVec part;
+    cc.getCursorPartPosition(part);
+    expectNear(part, stage, 1e-12);
+    mCamera.hasEdge = true;
+    mCamera.edgeU = 40.0;
+    mCamera.edgeV = -10.0;
+    cc.getCursorPartPosition(part);
+    expectNear(part, stage + Vec3(0.04, -0.01, 0.0), 1e-12);
+
+    mCamera.mag.mHalvaneType = 2;
+    mCamera.mag.mHalvaneSquareX = 0.004;
+    mCamera.mag.mHalvaneSquareY = 0.005;
+    Vec3 pixel(0, 0, 0), edge(0, 1, 0);
+    PosVec position;
+    UnitVec direction;
+    cc.pixelsAndDirsToWorld(1, &pixel, &position, &edge, &direction);
+    EXPECT_NEAR(position.y(), stage.y() - 0.005, 1e-15);
+    mCamera.halvaneCalibrating = true;
+    cc.pixelsAndDirsToWorld(1, &pixel, &position, &edge, &direction);
+    EXPECT_NEAR(position.y(), stage.y(), 1e-15);
+
+    ConversionProbeFake probe;
+    probe.tip = CountPtr<ProbeTip>(new ProbeTip);
+    probe.tip->setOffset(PosVec(0.5, -0.25, 2.0));
+    gSystemConfig.setFull3D(true);
+    cc.getProbePartPosition(part);
+    expectNear(part, stage + Vec3(0.5, -0.25, 2.0), 1e-12);
+    // A changed tip counts at the next conversion.
+    probe.tip->setOffset(PosVec(0.0, 1.0, 0.0));
+    cc.getProbePartPosition(part);
+    expectNear(part, stage + Vec3(0.0, 1.0, 0.0), 1e-12);
 }
 
 TEST_F(CoordinateConverterTest, noFrameOrNoDatumLeavesTheOutput)

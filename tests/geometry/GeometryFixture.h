@@ -16,10 +16,10 @@
 #include "geometry/RefFrame.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
-#include "support/fakes/VideoFake.h"
+#include "support/fakes/ConversionCameraFake.h"
 
 // A current magnification a test sets; none while present is false.
-using FakeCamera = VideoFake;
+using FakeCamera = ConversionCameraFake;
 
 class GeometryFixture : public ::testing::Test {
 protected:

@@ -115,7 +115,7 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
     EXPECT_EQ(plain.getCameraSkew(), 0.0);
 
     setMagnification(0.01, 0.02);
-    mCamera.skew = 0.125;
+    mCamera.cameraSkew = 0.125;
     MathVideoImage image;
     EXPECT_DOUBLE_EQ(image.GetDisplayedW(), 6.38);
     EXPECT_DOUBLE_EQ(image.GetDisplayedL(), 8.14);
@@ -131,7 +131,7 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
 
     // A clone keeps what the image was taken with.
     setMagnification(0.5, 0.5);
-    mCamera.skew = 1.0;
+    mCamera.cameraSkew = 1.0;
     setLocalTimeReader(clockWithoutAnswer);
     CountPtr<MathFeat> clone;
     image.clone(clone);
@@ -311,7 +311,7 @@ TEST_F(MathVideoImageTest, worldPointsMapOntoTheImagesPixels)
     mCamera.present = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mCamera.skew = c.skew;
+        mCamera.cameraSkew = c.skew;
         mCamera.offsetX = c.ox;
         mCamera.offsetY = c.oy;
         MathVideoImage image;

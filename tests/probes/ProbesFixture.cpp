@@ -57,6 +57,7 @@ void ProbesTest::SetUp()
     for (int axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
     mProbesInstalled.emplace(&probesService(), probes, setProbes);
+    mTipInstalled.emplace(&holderConversionProbe(), conversionProbe, setConversionProbe);
     mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
     for (const char* name : kProbeCommands) {
         ParamList registered;
@@ -81,6 +82,7 @@ void ProbesTest::TearDown()
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
     mTitlePaneInstalled.reset();
+    mTipInstalled.reset();
     mProbesInstalled.reset();
     setMainStartupPending(mWasPending);
     gProbeCommands.clear();

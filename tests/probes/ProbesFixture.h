@@ -8,7 +8,9 @@
 
 #include "axisbd/AxisBd.h"
 #include "axisbd/CncBd.h"
+#include "geometry/ConversionSources.h"
 #include "module/CommandBus.h"
+#include "probes/ConversionProbeAnswer.h"
 #include "probes/FixedProbeHolders.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
@@ -73,6 +75,8 @@ protected:
     BusRegistrationScope mBus;
     bool mWasPending = false;
     std::optional<ScopedService<Probes>> mProbesInstalled;
+    // The conversion offsets touches by the holder manager's tip, as the program connects it.
+    std::optional<ScopedService<ConversionProbe>> mTipInstalled;
     // The core asks the title pane through its service (the measurement's is MeasureTest's).
     std::optional<ScopedService<TitlePane>> mTitlePaneInstalled;
 };

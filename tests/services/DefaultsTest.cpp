@@ -30,12 +30,6 @@ TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConne
     const Case cases[] = {
         {"Printer::printerTextCapable", [] { return printer().printerTextCapable() == -1; }},
         {"Video::currentMagnificationIndex", [] { return video().currentMagnificationIndex() == -1; }},
-        {"Video::crosshairOffset",
-         [] {
-             double x = 7.0, y = 7.0;
-             video().crosshairOffset(x, y);
-             return x == 0.0 && y == 0.0;
-         }},
         {"AxisBoard::getCounts",
          [] {
              int32_t counts[4] = {9, 9, 9, 9}, second[4] = {9, 9, 9, 9};
@@ -51,7 +45,11 @@ TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConne
              probes().approachDirection(out);
              return out.x() == 0.0 && out.y() == 0.0 && out.z() == 1.0;
          }},
-        {"ErrorCorrection::correctLinear", [] { return errorCorrection().correctLinear(0, 2.5) == 2.5; }},
+        {"ErrorCorrection::loadCorrectionTables",
+         [] {
+             errorCorrection().loadCorrectionTables();
+             return true;
+         }},
         {"Machine::defaultFixturingMode", [] { return machine().defaultFixturingMode() == 2; }},
         {"PartModel::restoreFeaturesAside",
          [] {

@@ -10,9 +10,9 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "errorcomp/StoredBlock.h"
+#include "geometry/ConversionSources.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
-#include "services/ErrorCorrection.h"
 #include "services/ScopedService.h"
 #include "setup/ErrorMapPage.h"
 #include "setup/NlecPage.h"
@@ -136,7 +136,7 @@ protected:
     std::unique_ptr<T_nlec> mNlec3d;
     bool mFull3D = false, mZ = false, mQ = false;
     // The real corrections, for a test that installs them.
-    std::optional<ScopedService<ErrorCorrection>> mCorrectionsInstalled;
+    std::optional<ScopedService<StageCorrection>> mCorrectionsInstalled;
     uint32_t mUsb = 1;
 };
 
@@ -247,7 +247,7 @@ TEST_F(CorrectionPages, slecStationsAppendAndAnOutOfOrderStandardIsRefused)
 // the page and stops; on Z it takes the machine-zero offset from the stage.
 TEST_F(CorrectionPages, slecUseFeatureStopsOnXWithNlecAndTakesTheZOffset)
 {
-    mCorrectionsInstalled.emplace(&errorCorrectionService(), errorCorrection, setErrorCorrection);
+    mCorrectionsInstalled.emplace(&stageCorrectionService(), stageCorrection, setStageCorrection);
     gNlec.setEnabled(true);
     gSlecSet.axis(0).setOffset(7.0);
     gSlecSet.axis(2).setOffset(7.0);

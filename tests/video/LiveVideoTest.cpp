@@ -24,12 +24,6 @@ namespace {
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 
-// The conversion reads the current magnification as the product's links hand it out.
-struct MagnificationCamera : VideoFake {
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    using VideoFake::currentMagnification;
-};
-
 class LiveVideoProbe : public VideoTest {
 protected:
     void SetUp() override
@@ -77,7 +71,7 @@ protected:
         EXPECT_FALSE(vedEnterPoint(record)) << "the probe deals with the key itself";
     }
 
-    MagnificationCamera mCamera;
+    VideoCamera mCamera;
     KeepGlobal<VideoGeometry> mGeometry{gVideoGeometry};
     ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mCrosshairTimeout{gVedCrosshairTimeout};

@@ -45,9 +45,7 @@ constexpr int32_t kCancel = 18, kEnter = 16;
 
 // The camera's magnification and the target marks' ends answered by the video module,
 // as the program connects them; installed while it lives.
-struct TargetVideo : VideoFake {
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    using VideoFake::currentMagnification;
+struct TargetVideo : VideoCamera {
     void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
     void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
 };

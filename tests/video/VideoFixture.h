@@ -11,6 +11,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramStep.h"
 #include "storage/SramApi.h"
+#include "video/ConversionCameraAnswer.h"
 #include "video/ImageController.h"
 #include "video/Magnification.h"
 #include "video/VideoSettings.h"
@@ -18,12 +19,10 @@
 #include <string>
 #include <vector>
 
-// The converter reads the video module's magnification and skew, as the program connects it;
-// installed while it lives, in place of the measurement's fake.
+// The converter reads the video core's magnification, skew and crosshair, as the program connects
+// it; installed while it lives, with a fake video in place of the measurement's.
 struct VideoCamera : VideoFake {
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return getCameraSkew(); }
-    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
+    ScopedService<ConversionCamera> mConversion{&videoConversionCamera(), conversionCamera, setConversionCamera};
 };
 
 class VideoTest : public MeasureTest {

@@ -1,4 +1,4 @@
-// The video module's answers: the camera and the magnifications from the magnification list and
+// The video module's answers: the magnifications from the magnification list and
 // the video settings, the edge tool and the target playback from the video probe, the laser
 // pointer from the light controller, the video panes and bars and the start-up steps.
 #include "video/windows/VideoService.h"
@@ -27,12 +27,8 @@ public:
     void clearPendingEdgeMarks() override { vedClearPendingMarks(); }
     void startPlaybackModePos(const PosVec& position) override { StartPlaybackModePos(position); }
 
-    bool currentMagnification(CameraMagnification& out) override { return getCurMagCameraValues(out); }
-    double cameraSkew() override { return getCameraSkew(); }
-    void crosshairOffset(double& x, double& y) override { readCrosshairOffset(x, y); }
     int32_t toolMode() override { return gVideoProbe.getToolMode(); }
     void setToolMode(int32_t mode, bool check) override { gVideoProbe.setToolMode(mode, check); }
-    bool edgeOffsetAtCrosshair(double& u, double& v) override { return getEdgeOffsetAtCrosshair(u, v); }
 
     bool currentMagnification(String& label, int32_t& halvaneType) override
     {

@@ -1,7 +1,6 @@
 #pragma once
-// The shared fake of the video module: a camera with one current magnification, a list of
-// magnification labels, the target playback's advance, the laser pointer and the video panes'
-// calls. Answers are public members; installed while it lives. A test of the video module itself
+// The shared fake of the video module: the video tool, a list of magnification labels, the target
+// playback's advance, the laser pointer and the video panes' calls. Answers are public members; installed while it lives. A test of the video module itself
 // overrides the functions whose real answers it needs. The measurement calls the real video core.
 
 #include "services/ScopedService.h"
@@ -14,19 +13,7 @@
 
 class VideoFake : public Video {
 public:
-    // The camera: none while present is false.
-    bool currentMagnification(CameraMagnification& out) override
-    {
-        if (present)
-            out = mag;
-        return present;
-    }
-    double cameraSkew() override { return skew; }
-    void crosshairOffset(double& x, double& y) override
-    {
-        x = offsetX;
-        y = offsetY;
-    }
+    // The video tool.
     int32_t toolMode() override { return tool; }
     void setToolMode(int32_t mode, bool) override { tool = mode; }
 
@@ -72,11 +59,6 @@ public:
     void loadMagnifications() override { ++startups; }
     void loadVedSettings() override { ++startups; }
 
-    bool present = false;
-    CameraMagnification mag;
-    double skew = 0.0;
-    double offsetX = 0.0;
-    double offsetY = 0.0;
     int32_t tool = 0;
 
     std::vector<std::string> labels;
