@@ -1,9 +1,10 @@
 #pragma once
 // The unit's USB layer as the application sees it: the drive-installed state with its event and
 // query command, the two printer queries of the user interface (answered by the USB printer above
-// the shell, which the wiring hands over as UsbPrinterAnswers), and a USB mouse that moves a pointer over the 800 x 600 screen and
-// touches with its button (into the input ring). On this unit the host's file
-// system stands in for the drive, so the drive counts as installed from the start.
+// the shell, which the wiring hands over as UsbPrinterAnswers), and a USB mouse that moves a
+// pointer over the 800 x 600 screen and touches with its button (into the input ring). On this
+// unit the host's file system stands in for the drive, so the drive counts as installed from the
+// start.
 
 #include "module/ParamList.h"
 

@@ -8,7 +8,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
-#include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/ini/ProfileFile.h"
 #include "text/TextList.h"

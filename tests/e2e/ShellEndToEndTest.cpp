@@ -204,6 +204,19 @@ TEST(ShellEndToEnd, theProgramOnTheFakeHostLivesAndEndsWithStatusZero)
     EXPECT_EQ(run.status, 0);
     std::string missing;
     EXPECT_TRUE(inOrder(run.lines, kLife, missing)) << "missing or out of order: " << missing;
+    // The work of the modules above the shell at its moments: the board within the hardware step,
+    // the optical edge after the graphics, the stored state (the archive's, absent on a new unit)
+    // after the USB step and before the start.
+    const std::vector<std::string> stages = {"Tarvo starting",
+                                             "Using Emulated Embedded Cnc Axis Board",
+                                             "initializeHardware - OK",
+                                             "initializeSramApi - OK",
+                                             "initializeGraphics - OK",
+                                             "initializeOpticalEdge: OE detected",
+                                             "initializeUsb - OK",
+                                             "Unable to load Video Archive Properties from Sram",
+                                             "Called Start Tarvo Event - OK"};
+    EXPECT_TRUE(inOrder(run.lines, stages, missing)) << "missing or out of order: " << missing;
     EXPECT_EQ(fileSize(home.file("sram.bin")), 2097152);
 }
 
