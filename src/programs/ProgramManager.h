@@ -5,7 +5,8 @@
 // and the program list are the store's (programs/ProgramStore.h). Recording, editing, append and
 // insert and the run itself are the partprograms module's (partprograms/ProgramControl.h), which
 // sets this state through the setters below and keeps the run's own bookkeeping; below it they
-// are reached through the PartPrograms service.
+// are reached through the PartPrograms service. What the manager, the steps and the store tell
+// the unit around them goes to the ProgramClient (programs/ProgramClient.h).
 //
 // Words used here:
 // - state: 0 idle, 1 running, 2 editing, 3 recording;
