@@ -1,11 +1,13 @@
 #include "support/TestSupport.h"
 
 #include "module/OtLog.h"
+#include "platform/memory/StdAllocation.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <signal.h>
 #include <sys/file.h>
@@ -23,7 +25,13 @@ LogCapture::~LogCapture() { OtLog::setSink(mPreviousSink, mPreviousUser); }
 void LogCapture::sink(const char* line, std::size_t length, void* user)
 {
     LogCapture* capture = static_cast<LogCapture*>(user);
-    capture->mLines.emplace_back(line, length);
+    // The line may tell that the heap is exhausted: a copy that cannot be had is left out, where
+    // a null from the heap would have been written through.
+    try {
+        platform::StdAllocationScope throwing;
+        capture->mLines.emplace_back(line, length);
+    } catch (const std::bad_alloc&) {
+    }
     if (capture->mPreviousSink != nullptr)
         capture->mPreviousSink(line, length, capture->mPreviousUser);
 }
