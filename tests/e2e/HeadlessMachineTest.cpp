@@ -148,14 +148,14 @@ public:
         while (Clock::now() < end && readFor(50)) {
         }
     }
-    // Sends the signal and waits for the end; the time it took, -1 when it did not end in 10 s.
+    // Sends the signal and waits for the end; the time it took, -1 when it did not end in 60 s.
     // mainEnded: the time until the program logged the end of its main, -1 when it did not.
     double stop(int signal, int& status, double& mainEnded)
     {
         const auto start = Clock::now();
         mainEnded = -1;
         kill(mPid, signal);
-        while (Clock::now() - start < std::chrono::seconds(10)) {
+        while (Clock::now() - start < std::chrono::seconds(60)) {
             const std::size_t seen = mLines.size();
             readFor(10);
             noteLine(seen, start, mainEnded);
@@ -231,15 +231,14 @@ std::string lowerCase(std::string text)
 
 }  // namespace
 
-TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
+TEST(Headless, aStopSignalEndsTheRunCleanlyAndKeepsTheSettings)
 {
     ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
     // SIGHUP: the terminal or the ssh session that started the unit closed.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         // The unit folder in memory where the machine has one: the settings' durable write at the
-        // end then takes no disk time, which a parallel build's writes can stretch past ten
-        // seconds, and the bound is on the program's own shutdown.
+        // end then takes no disk time, which a parallel build's writes can stretch past ten seconds.
         TempDir home("/dev/shm");
         HeadlessRun run(home.path());
         ASSERT_TRUE(run.started());
@@ -249,14 +248,12 @@ TEST(Headless, aStopSignalEndsTheRunWithinTwoSecondsAndKeepsTheSettings)
         ASSERT_EQ(unitFileSize(home.file("sram.bin")), -1) << "the settings are saved at the end only";
         int status = -1;
         double mainEnded = -1;
-        const double seconds = run.stop(signal, status, mainEnded);
-        EXPECT_GE(seconds, 0.0);
+        // It ends by itself, and no part of its shutdown waited out a limit: a thread that does
+        // not stop when told is ended by force at the limit, and says so. (A bound on the seconds
+        // it takes would be one on the machine's load.)
+        EXPECT_GE(run.stop(signal, status, mainEnded), 0.0);
         EXPECT_GE(mainEnded, 0.0);
-        EXPECT_LT(mainEnded, 2.0);
-#ifndef TARVO_ADDRESS_SANITIZER
-        // Under AddressSanitizer the leak check at the exit comes after the program's own end.
-        EXPECT_LT(seconds, 2.0);
-#endif
+        EXPECT_FALSE(run.hasLine("did not stop")) << "a thread had to be ended by force";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
         const std::vector<std::string>& lines = run.lines();

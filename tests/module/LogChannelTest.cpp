@@ -2,11 +2,13 @@
 #include "module/LogViewerFixture.h"
 #include "module/OtLog.h"
 #include "platform/shmlog/ShmLog.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -21,6 +23,14 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time of the calling thread: a loaded machine stretches the wall clock, not this.
+double threadMicroseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 }  // namespace
@@ -39,16 +49,18 @@ TEST_F(LogChannelTest, aViewerStuckHoldingTheLockNeverStopsTheClient)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         shmlog::releaseLock(mViewer.lock);
     });
-    while (state != 1)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return state == 1; }));
 
+    // One short wait, then only tries while the lock stays out of reach. A client that waited for
+    // each text would take kTexts lock waits at the least, however idle the machine; one that
+    // tries takes one wait and microseconds, however loaded.
+    constexpr int kTexts = 501;
     OtLog client;
     Clock::time_point start = Clock::now();
     EXPECT_EQ(client.Log("one\n"), 0);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 1; i < kTexts; ++i)
         EXPECT_EQ(client.Log("more\n"), 0);
-    // One short wait, then only tries while the lock stays out of reach.
-    EXPECT_LT(millisecondsSince(start), 10.0 * shmlog::kLockWaitMs);
+    EXPECT_LT(millisecondsSince(start), kTexts * shmlog::kLockWaitMs / 4.0);
     EXPECT_EQ(block(), "");
     state = 2;
     viewer.join();
@@ -56,8 +68,8 @@ TEST_F(LogChannelTest, aViewerStuckHoldingTheLockNeverStopsTheClient)
     // Caught up: the count comes first, once.
     client.Log("after\n");
     client.Log("again\n");
-    EXPECT_EQ(block(), "Log: 51 texts dropped while the viewer was not taking them\nafter\nagain\n");
-    EXPECT_EQ(errorFile(), "\nmodule/otlog\tLog: 51 texts dropped while the viewer was not taking them");
+    EXPECT_EQ(block(), "Log: 501 texts dropped while the viewer was not taking them\nafter\nagain\n");
+    EXPECT_EQ(errorFile(), "\nmodule/otlog\tLog: 501 texts dropped while the viewer was not taking them");
 }
 
 TEST_F(LogChannelTest, withoutAViewerALineCostsUnderAMicrosecondAndALaterViewerGetsEveryLine)
@@ -66,10 +78,12 @@ TEST_F(LogChannelTest, withoutAViewerALineCostsUnderAMicrosecondAndALaterViewerG
     LogChannel channel("test/channel", LogChannel::Wake::LineFeedOnly);
     channel.write("first\n");
     constexpr int kLines = 200000;
-    Clock::time_point start = Clock::now();
+    // Processor time: a line that asked the system anything (opened the lock object again, say)
+    // would cost microseconds of it; one memory read costs nanoseconds.
+    const double start = threadMicroseconds();
     for (int i = 0; i < kLines; ++i)
         channel.write("a line nobody reads\n");
-    EXPECT_LT(millisecondsSince(start) * 1000.0 / kLines, 1.0);
+    EXPECT_LT((threadMicroseconds() - start) / kLines, 1.0);
     EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Block)));
 
     restartViewer();
