@@ -359,7 +359,21 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
         HeadlessRun run(dir);
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.waitForLine(kStarted, 60)) << "no start in 60 s";
-        run.runFor(3000);
+        const auto sent = [&] {
+            std::ifstream com(dir + "/COM1_debug.txt");
+            std::stringstream text;
+            text << com.rdbuf();
+            return text.str();
+        };
+        // A unit with the gauge box polls it, however long a loaded machine takes to come to it;
+        // the others have three seconds to show that they do not.
+        if (c.gauge) {
+            const auto end = Clock::now() + std::chrono::milliseconds(kPatientMs);
+            while (Clock::now() < end && sent().find("A\r\n") == std::string::npos)
+                run.runFor(100);
+        } else {
+            run.runFor(3000);
+        }
         int status = -1;
         double mainEnded = -1;
         EXPECT_GE(run.stop(SIGTERM, status, mainEnded), 0.0);
@@ -368,10 +382,7 @@ TEST(Machines, eachReadyMadeMachineStartsClean)
             EXPECT_EQ(lowerCase(line).find("error"), std::string::npos) << line;
         }
         // The gauge box answers every request: the unit never finds the line dead.
-        std::ifstream com(dir + "/COM1_debug.txt");
-        std::stringstream sent;
-        sent << com.rdbuf();
-        EXPECT_EQ(sent.str().find("A\r\n") != std::string::npos, c.gauge) << sent.str().substr(0, 60);
+        EXPECT_EQ(sent().find("A\r\n") != std::string::npos, c.gauge) << sent().substr(0, 60);
     }
 }
 
@@ -388,7 +399,7 @@ TEST(Headless, aTerminalThatGoesAwayCostsTheUnitNothing)
     kill(run.pid(), SIGPIPE);
     EXPECT_EQ(run.waitForEnd(1), -1) << "still running";
     kill(run.pid(), SIGTERM);
-    const int status = run.waitForEnd(20);
+    const int status = run.waitForEnd(60);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
 }
@@ -405,7 +416,7 @@ TEST(Program, argumentsItDoesNotTakeStartNothing)
         TempDir home;
         HeadlessRun run(home.path(), {arguments, "", {}});
         ASSERT_TRUE(run.started());
-        const int status = run.waitForEnd(20);
+        const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
         EXPECT_TRUE(run.hasLine("usage: tarvo [--machine NAME]")) << run.lines().size();
         if (arguments.back() == "nosuch") {
@@ -429,7 +440,7 @@ TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
         HeadlessRun run("unit", here);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
         kill(run.pid(), SIGTERM);
-        const int status = run.waitForEnd(20);
+        const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_GT(unitFileSize(top.file("unit/sram.bin")), 0);
         EXPECT_EQ(unitFileSize(top.file(".local/share/tarvo/sram.bin")), -1);
@@ -449,7 +460,7 @@ TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.home);
         HeadlessRun run(c.home, here);
-        const int status = run.waitForEnd(20);
+        const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
         EXPECT_TRUE(run.hasLine(c.line)) << (run.lines().empty() ? "" : run.lines().back());
         EXPECT_FALSE(run.hasLine("initializeHardware")) << "refused before the unit starts";
@@ -461,7 +472,7 @@ TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
         HeadlessRun run(home.path(), here);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
         kill(run.pid(), SIGTERM);
-        const int status = run.waitForEnd(20);
+        const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
         EXPECT_TRUE(run.hasLine("Unable to write SRAM to file sram.bin"));
     }
@@ -766,7 +777,7 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
         kill(run.pid(), SIGTERM);
-        run.waitForEnd(20);
+        run.waitForEnd(60);
         EXPECT_FALSE(run.hasLine("bad value"));
         EXPECT_FALSE(run.hasLine("refused"));
     }

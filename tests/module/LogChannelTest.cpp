@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -23,14 +22,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The processor time of the calling thread: a loaded machine stretches the wall clock, not this.
-double threadMicroseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 }  // namespace
@@ -80,10 +71,10 @@ TEST_F(LogChannelTest, withoutAViewerALineCostsUnderAMicrosecondAndALaterViewerG
     constexpr int kLines = 200000;
     // Processor time: a line that asked the system anything (opened the lock object again, say)
     // would cost microseconds of it; one memory read costs nanoseconds.
-    const double start = threadMicroseconds();
+    const double start = threadCpuSeconds();
     for (int i = 0; i < kLines; ++i)
         channel.write("a line nobody reads\n");
-    EXPECT_LT((threadMicroseconds() - start) / kLines, 1.0);
+    EXPECT_LT((threadCpuSeconds() - start) * 1e6 / kLines, 1.0);
     EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Block)));
 
     restartViewer();

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 LogCapture::LogCapture()
@@ -34,6 +35,13 @@ void LogCapture::sink(const char* line, std::size_t length, void* user)
     }
     if (capture->mPreviousSink != nullptr)
         capture->mPreviousSink(line, length, capture->mPreviousUser);
+}
+
+double threadCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 bool LogCapture::contains(const std::string& text) const

@@ -11,6 +11,10 @@
 // take seconds for what takes a millisecond alone: the wait is for a hang, never a figure.
 constexpr int kPatientMs = 30000;
 
+// The processor time the calling thread has used, in seconds. A loaded machine stretches the wall
+// clock by as much as it likes, this hardly: a bound on the cost of work is a bound on this.
+double threadCpuSeconds();
+
 // Polls every millisecond until done() holds; false when it still does not after timeoutMs.
 template <class Condition>
 bool waitUntil(Condition done, int timeoutMs = kPatientMs)
