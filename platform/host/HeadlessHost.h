@@ -4,11 +4,11 @@
 // SIGHUP arrives, which posts a quit (exit code 0, as closing the panel window does). The screen and the
 // demonstration stage window live in memory only.
 //
-// The signal handlers only write a byte to a pipe (async-signal-safe); the pump reads it. They are
-// installed by openPanel and the ones found before are put back by closePanel, so one headless
-// host may be open at a time.
+// The stop signals are had by openPanel and given back by closePanel (platform/host/StopSignals.h),
+// so one headless host may be open at a time.
 
 #include "platform/host/Host.h"
+#include "platform/host/StopSignals.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,16 +39,14 @@ public:
     // The stage window's last picture, 0x00RRGGBB rows top-down.
     const std::vector<uint32_t>& stagePixels() const { return mStagePixels; }
     // The signal that ended the pump, 0 while none has.
-    int signalSeen() const { return mSignal; }
+    int signalSeen() { return mSignals.take(); }
 
 private:
     // Takes what the handlers wrote; true once a stop signal has arrived.
     bool drainSignals();
-    // Waits at most timeoutMs for a signal (or until the pipe has something).
-    void waitSignal(int timeoutMs);
 
     bool mOpen = false;
     bool mStageOpen = false;
-    int mSignal = 0;
+    platform::StopSignals mSignals;
     std::vector<uint32_t> mStagePixels;
 };

@@ -78,8 +78,12 @@ bool SdlHost::openPanel()
     // that came meanwhile went to the window SDL then took to have the pointer: a touch of the
     // panel moved the demonstration stage.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // The stop signals are ours, SIGHUP with them (SDL would take SIGINT and SIGTERM only, and a
+    // closed terminal killed the unit without its shutdown); without them SDL's handlers stand.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, mSignals.open() ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SdlHost: no video: %s\n", SDL_GetError());
+        mSignals.close();
         return false;
     }
     mVideoStarted = true;
@@ -107,6 +111,7 @@ void SdlHost::closePanel()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         mVideoStarted = false;
     }
+    mSignals.close();
 }
 
 uint32_t SdlHost::tickCount() { return monotonicTickMs(); }
@@ -452,10 +457,12 @@ HostEvent SdlHost::waitEvent()
         present();
     HostEvent out;
     for (;;) {
+        takeStopSignal();
         if (quitPending())
             return quitEvent();
         if (takeDueEvent(out))
             return out;
+        // The wait ends at the next beat at the latest, so a stop signal is seen within one.
         uint32_t now = tickCount();
         int timeout = static_cast<int>(timerDeadline() - now);
         SDL_Event e;
@@ -492,8 +499,15 @@ bool SdlHost::takeDueEvent(HostEvent& out)
     return false;
 }
 
+void SdlHost::takeStopSignal()
+{
+    if (mSignals.take() != 0)
+        postQuit(0);
+}
+
 bool SdlHost::pollEvent(HostEvent& out)
 {
+    takeStopSignal();
     if (quitPending()) {
         out = quitEvent();
         return true;

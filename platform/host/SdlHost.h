@@ -2,11 +2,12 @@
 // The host on SDL2: the panel window "Tarvo Emulator" of 1274 x 911 pixels with the bezel
 // picture and the screen at 66,168, presented in software through the window surface (no GL).
 // The mouse is captured while its button is down, so a release outside the window still ends
-// the touch or the key.
+// the touch or the key. SIGTERM, SIGINT and SIGHUP end it as closing the window does.
 
 #include "platform/host/BmpFile.h"
 #include "platform/host/Host.h"
 #include "platform/host/PanelInput.h"
+#include "platform/host/StopSignals.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     bool takeDueEvent(HostEvent& out);
     bool translateStage(const SDL_Event& e, HostEvent& out);
     void loadBezel();
+    // A stop signal that has come posts the quit, as closing the panel does.
+    void takeStopSignal();
 
     std::string mBezelPath;
     BmpImage mBezel;
@@ -68,4 +71,5 @@ private:
     SDL_Window* mStage = nullptr;
     uint32_t mStageId = 0;
     PanelInput mInput;
+    platform::StopSignals mSignals;
 };

@@ -390,8 +390,14 @@ std::size_t profileReadString(const char* path, const char* section, const char*
     if (out == nullptr || size == 0)
         return 0;
     const long length = readValue(path, section, key, out, size);
-    if (length >= 0)
-        return std::min(std::size_t(length), size - 1);
+    if (length >= 0 && std::size_t(length) < size)
+        return std::size_t(length);
+    if (length >= 0) {
+        char message[4096 + 256];
+        std::snprintf(message, sizeof message, "%s: [%s] %s holds %ld characters, more than %zu: refused", path,
+                      section, key, length, size - 1);
+        logLine(message);
+    }
     const char* d = defaultValue != nullptr ? defaultValue : "";
     const std::size_t n = std::min(std::strlen(d), size - 1);
     std::memmove(out, d, n);

@@ -31,8 +31,10 @@ void setProfileLogHook(ProfileLogHook hook);
 // to 32 bits; the default when the key is absent.
 int32_t profileReadInt(const char* path, const char* section, const char* key, int32_t defaultValue);
 
-// At most size - 1 characters of the value and a zero, or of the default when the key is absent.
-// Returns the number of characters written.
+// The value and a zero, or the default when the key is absent. A value longer than size - 1
+// characters is refused, never cut (a cut file name or device name names another one): the
+// default stands for it, and a line says so through the log hook. Returns the number of
+// characters written (a default too long for out is cut).
 std::size_t profileReadString(const char* path, const char* section, const char* key, const char* defaultValue,
                               char* out, std::size_t size);
 

@@ -24,18 +24,28 @@ bool isCounter(const VqfData& item) { return item.mLength == 4 && item.mValue !=
 bool isFeatureData(const VqfData& item) { return item.hasData() && item.mLength == VqfImage::kFeatureDataBytes; }
 bool isPicture(const VqfData& item) { return item.hasData() && item.mLength == VqfImage::kPictureBytes; }
 
-// The UTF-16 text of an item, up to its first 0 character.
+// The UTF-16 text of an item, up to its first 0 character. Gathered first and made one String:
+// added a character at a time, a file's long text grew the String as often, and the churn of
+// ever larger blocks exhausted the unit's heap.
 CountPtr<String> textOf(const VqfData& item)
 {
     CountPtr<String> text(new (std::nothrow) String);
-    if (!text.isValid())
+    if (!text.isValid() || item.mData == nullptr)
         return text;
-    for (uint32_t k = 0; k + 1 < item.mLength; k += 2) {
-        const String::Char c = static_cast<String::Char>(item.mData[k] | item.mData[k + 1] << 8);
+    const uint32_t most = item.mLength / 2;
+    String::Char* chars = new (std::nothrow) String::Char[most + 1];
+    if (chars == nullptr)
+        return text;
+    uint32_t n = 0;
+    for (; n < most; ++n) {
+        const String::Char c = static_cast<String::Char>(item.mData[2 * n] | item.mData[2 * n + 1] << 8);
         if (c == 0)
             break;
-        *text += c;
+        chars[n] = c;
     }
+    chars[n] = 0;
+    *text = chars;
+    delete[] chars;
     return text;
 }
 

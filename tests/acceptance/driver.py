@@ -383,16 +383,17 @@ class Unit:
     def wait_panel(self):
         return wait_until("the panel window", lambda: self.display.window(PANEL_TITLE), 30)
 
-    def stop(self, timeout=30):
-        """Ends the program as the window's close does; its status."""
+    def stop(self, timeout=30, sig=signal.SIGTERM):
+        """Ends the program as the window's close does (SIGHUP: as the terminal that started it
+        closing does); its status."""
         if self.program is None or self.program.poll() is not None:
             return self.program.returncode if self.program else None
-        self.program.send_signal(signal.SIGTERM)
+        self.program.send_signal(sig)
         try:
             return self.program.wait(timeout)
         except subprocess.TimeoutExpired:
             self.program.kill()
-            raise Failure("tarvo did not end within %d s of SIGTERM" % timeout)
+            raise Failure("tarvo did not end within %d s of %s" % (timeout, signal.Signals(sig).name))
 
     def close(self):
         if self.program is not None and self.program.poll() is None:

@@ -1,7 +1,9 @@
 """Setup, video machine: the service engineer's supervisor code opens the pages, a setting changed
-on a page is kept over a restart (on the screen and in the settings image as the program's own
-Dump Sram lists it), and a changed machine configuration restarts the program by itself: the same
-process starts again (a real re-exec), not a new one."""
+on a page is kept over a restart after the terminal that started the program closed (SIGHUP), on
+the screen and in the settings image as the program's own Dump Sram lists it, and a changed
+machine configuration restarts the program by itself: the same process starts again (a real
+re-exec), not a new one."""
+import signal
 import time
 
 from driver import expect, figure, run, step
@@ -120,9 +122,10 @@ def scenario(unit):
     yes = lock_programs_ink(p)
     figure("ink of the value", "No %d, Yes %d" % (no, yes))
     unit.screenshot("lock-programs-yes")
-    step("the program ended and started again")
+    # Ended as a closed terminal ends it: a shutdown as any other, the setting saved.
+    step("the terminal that started the program closed (SIGHUP), and the program started again")
     unit.key("QUIT")
-    status = unit.stop()
+    status = unit.stop(sig=signal.SIGHUP)
     figure("exit status", status)
     expect(status == 0, "tarvo ended with status %s" % status)
     unit.start()

@@ -45,15 +45,10 @@ public:
         return int(std::count_if(mLines.begin(), mLines.end(),
                                  [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; }));
     }
-    // Waits up to two seconds for the line to have come.
+    // Waits for the line to have come.
     bool waitFor(const std::string& line) const
     {
-        for (int i = 0; i < 2000; ++i) {
-            if (count(line) > 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return waitUntil([&] { return count(line) > 0; });
     }
     void clear()
     {

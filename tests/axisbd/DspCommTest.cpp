@@ -1,5 +1,6 @@
 #include "DspFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -171,14 +172,20 @@ TEST_F(DspCommTest, aDriverRefusingEveryDatagramFailsEachSendAfterAHundredTries)
         uint16_t data[31] = {};
         uint16_t cmd = c.code;
         int32_t count = 0;
+        mBoard->clearAccessLog();
         const auto start = Clock::now();
         EXPECT_FALSE(dsp.send(cmd, data, count, 1000));
-        EXPECT_GE(msSince(start), 100);
-        EXPECT_LT(msSince(start), 900);
+        EXPECT_GE(msSince(start), 100);  // a millisecond's rest after each try
+        const std::vector<bd::DriverAccess> accesses = mBoard->accessLog();
+        EXPECT_EQ(std::count_if(accesses.begin(), accesses.end(),
+                                [](const bd::DriverAccess& a) { return a.code == bd::kSendDatagram; }),
+                  100);
         EXPECT_EQ(mLog.count(c.line), 1);
         EXPECT_EQ(dsp.queues().sent.count(), 0);
     }
     EXPECT_EQ(mLog.countStartingWith("ERROR: Unable to send"), 2);
+    // A query that never went out awaits no reply.
+    EXPECT_EQ(mLog.countStartingWith("Error: Timed out"), 0);
     EXPECT_EQ(mModel->commands().size(), 0u);
 }
 
@@ -217,12 +224,10 @@ TEST_F(DspCommTest, messagesOfTheBoardReachTheirReturnFunctionsOrTheLog)
     mModel->sendUnsolicited(0xF1E0);             // not a message code at all
     mModel->sendUnsolicited(0xF1C0, {0x1234});   // the software fence
     ASSERT_TRUE(mLog.waitFor("Unknown Command from DSP: f1e0"));
-    for (int i = 0; i < 2000; ++i) {
+    waitUntil([] {
         std::lock_guard<std::mutex> lock(gDelivered.guard);
-        if (!gDelivered.events.empty())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return !gDelivered.events.empty();
+    });
     {
         std::lock_guard<std::mutex> lock(gDelivered.guard);
         ASSERT_EQ(gDelivered.events.size(), 1u);

@@ -60,12 +60,11 @@ protected:
     // the spare buffer the driver event thread keeps.
     static ::testing::AssertionResult everythingCached(DspQueues& q)
     {
-        for (int i = 0; i < 2000; ++i) {
-            if (q.in.count() == 0 && q.unsol.count() == 0 && q.sent.count() == 0 &&
-                q.dgCache.count() == q.entriesMade() && q.ioCache.count() >= q.buffersMade() - 1)
-                return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (waitUntil([&] {
+                return q.in.count() == 0 && q.unsol.count() == 0 && q.sent.count() == 0 &&
+                       q.dgCache.count() == q.entriesMade() && q.ioCache.count() >= q.buffersMade() - 1;
+            }))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "in=" << q.in.count() << " sent=" << q.sent.count() << " unsol=" << q.unsol.count()
                << " dgCache=" << q.dgCache.count() << " of " << q.entriesMade() << " ioCache=" << q.ioCache.count()

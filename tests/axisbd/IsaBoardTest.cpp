@@ -261,12 +261,12 @@ TEST_F(IsaTest, theClockFollowsTheRevisionAndTheSupplyQueryHasThreeWords)
         b.setDatagramTrace(true);
         b.initializeCpuSpeed();
         std::vector<bd::DspModel::Command> clock;
-        for (int i = 0; i < 1000 && clock.empty(); ++i) {
+        waitUntil([&] {
             for (const auto& cmd : dsp->commands())
                 if (cmd.code == 0x0FA0)
                     clock.push_back(cmd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return !clock.empty();
+        });
         ASSERT_EQ(clock.size(), 1u);
         ASSERT_EQ(clock[0].words.size(), 2u);
         EXPECT_EQ(dspFloat(clock[0].words.data()), c.hertz);
@@ -415,8 +415,7 @@ TEST_F(IsaTest, theIsaManualBoardComesUpAndReportsMarksFromItsThreads)
     ASSERT_TRUE(b.registerReturnFunction(kEventReferenceMark, reinterpret_cast<BoardUserData>(&marks), &Marks::record));
     mModel->setCount(1, 4242);
     mModel->interrupt(0x0400);
-    for (int i = 0; i < 2000 && marks.size() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitUntil([&] { return marks.size() != 0; });
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks.records[0], (std::vector<uint16_t>{1, 4242, 0}));
 }

@@ -152,8 +152,7 @@ TEST_F(PciCncBdTest, theRevisionSentToTheDspAndTheBoardQueries)
     TestPciCncBd& b = board(0xF0000B);
     ASSERT_TRUE(b.dsp().start(false, false));
     b.sendBoardRevisionToDsp();
-    for (int i = 0; i < 1000 && sentWith(0x1640).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitUntil([&] { return !sentWith(0x1640).empty(); });
     ASSERT_EQ(sentWith(0x1640).size(), 1u);
     EXPECT_EQ(sentWith(0x1640)[0].words, std::vector<uint16_t>{0x0F0B});
 

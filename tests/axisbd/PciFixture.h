@@ -47,12 +47,7 @@ protected:
     bool waitReadings(int n = 3) const
     {
         const int target = mModel->latches() + n;
-        for (int i = 0; i < 4000; ++i) {
-            if (mModel->latches() >= target)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return waitUntil([&] { return mModel->latches() >= target; });
     }
 
     static uint32_t tick() { return gTick.load(); }

@@ -32,12 +32,7 @@ public:
     }
     bool waitFor(int32_t index, std::size_t n) const
     {
-        for (int i = 0; i < 2000; ++i) {
-            if (of(index).size() >= n)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return waitUntil([&] { return of(index).size() >= n; });
     }
     BoardUserData user() { return reinterpret_cast<BoardUserData>(this); }
 
@@ -396,12 +391,10 @@ TEST_F(PciManBdTest, aSecondHitWithinTheMinimumIntervalIsDropped)
     ASSERT_TRUE(waitReadings());
     gTick += 20;  // 41 ms after the first edge, 20 after the hit.
     deflect();
-    for (int i = 0; i < 2000 && mLog.count("Edge ON in ISR 2") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitUntil([&] { return mLog.count("Edge ON in ISR 2") >= 2; });
     ASSERT_EQ(mLog.count("Edge ON in ISR 2"), 2);
     gTick += 21;
-    for (int i = 0; i < 2000 && mLog.count("Point posted in timer") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitUntil([&] { return mLog.count("Point posted in timer") >= 2; });
     EXPECT_EQ(mLog.count("Point posted in timer"), 2);
     gTick += 500;
     ASSERT_TRUE(waitReadings(10));

@@ -234,8 +234,7 @@ TEST_F(UsbCounterTest, theEncoderCounterLatchesAndReadsThreeAxes)
 TEST_F(UsbCounterTest, theBoardThreadsReadTheCounters)
 {
     const auto waitForCount = [](ManualBd& board, int32_t axis, int32_t count) {
-        for (int i = 0; i < 2000 && countOf(board, axis) != count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitUntil([&] { return countOf(board, axis) == count; });
         return countOf(board, axis);
     };
     BoardLog log;

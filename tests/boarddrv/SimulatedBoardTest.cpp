@@ -297,21 +297,30 @@ TEST_F(SimulatedBoardTest, theConfiguredStageStandsBehindThePciDevice)
     ASSERT_EQ(writeWord(h, 0x0C, 0x18), 0);
     // Repeated while nobody asks (a loaded machine may take its time).
     int notices = 0;
-    for (int i = 0; i < 2000 && notices < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waitUntil([&] {
         while (nextCode(h) == 0xF1A0)
             ++notices;
-    }
-    EXPECT_GE(notices, 2);
+        return notices >= 2;
+    }));
     uint8_t query[bd::kDatagramBytes] = {};
     query[8] = 0xC0;
     query[9] = 0xEE;  // the revision register
     ASSERT_EQ(bd::ioControl(h, bd::kSendDatagram, query, sizeof query, query, sizeof query, nullptr), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    while (nextCode(h) != 0) {
-    }  // the reply, and a notice under way while the query came
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_EQ(nextCode(h), 0) << "queried: no more notices";
+    // Queried: no more notices but one sent since the last look and one under way while the query
+    // came. Ten more would have come in the half second.
+    int later = 0;
+    bool replied = false;
+    EXPECT_TRUE(waitUntil([&] {
+        for (uint16_t code; (code = nextCode(h)) != 0;) {
+            later += code == 0xF1A0;
+            replied = replied || code == 0xEEC0;
+        }
+        return replied;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (nextCode(h) == 0xF1A0)
+        ++later;
+    EXPECT_LE(later, 2) << "queried: no more notices";
     bd::closeDevice(h);
 
     bd::removeSimulatedBoards();

@@ -600,14 +600,13 @@ TEST(MemoryAllocatorRules, ManyLargeFreeLengthsKeepRequestsCheap)
     ASSERT_GE(statsOf(heap).freeLengths, 3000);
     // Requests longer than every freed run: each is carved from the last run, whose tail goes
     // back behind all of them; then released again, behind them too.
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     for (int i = 0; i < 20000; ++i) {
         void* p = heap.allocate(std::size_t(3100 + i % 7) * kBlock);
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(heap.free(p));
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 0.2);  // A walk along the freed runs took a second here.
+    EXPECT_LT(threadCpuSeconds() - start, 0.2);  // A walk along the freed runs took a second here.
 }
 
 TEST(MemoryAllocatorReport, EmptyHeapHasNoPercentage)

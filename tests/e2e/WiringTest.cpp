@@ -1904,11 +1904,11 @@ void printedReportsReachTheirDestinations()
     EXPECT_EQ(CMD_Execute("Print", input, output), 1);
     const std::string port = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
     std::string sent;
-    for (int32_t ms = 0; ms < 2000 && sent.find("Tarvo Feature Printout") == std::string::npos; ++ms) {
-        platform::sleepMs(1);
+    waitUntil([&] {
         std::ifstream in(port, std::ios::binary);
         sent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+        return sent.find("Tarvo Feature Printout") != std::string::npos;
+    });
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
     EXPECT_FALSE(log.contains("Serial::printText not connected"));
     serial().attachMitutoyoGauge();  // as the start-up left the port
@@ -2262,11 +2262,11 @@ void serialPortsAnswerTheHost()
         port->rxList().push(uint8_t(c));
     serial().serviceSerialPorts();
     std::string text;
-    for (int32_t ms = 0; ms < 2000 && text != "Tarvo\rv2.00.01\r"; ++ms) {
-        platform::sleepMs(1);
+    waitUntil([&] {
         const std::string all = fileText();
         text = all.size() > before ? all.substr(before) : std::string();
-    }
+        return text == "Tarvo\rv2.00.01\r";
+    });
     EXPECT_EQ(text, "Tarvo\rv2.00.01\r");
 }
 
@@ -2521,14 +2521,12 @@ void serialOutputAndGaugeAreTheSerialModules()
     const std::string file = std::string(std::getenv("TARVO_HOME")) + "/COM1_debug.txt";
     auto sentAfter = [&](std::size_t from, std::size_t lines) {
         std::string text;
-        for (int32_t ms = 0; ms < 2000; ++ms) {
+        waitUntil([&] {
             std::ifstream in(file, std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             text = text.size() > from ? text.substr(from) : std::string();
-            if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= lines)
-                break;
-            platform::sleepMs(1);
-        }
+            return std::size_t(std::count(text.begin(), text.end(), '\n')) >= lines;
+        });
         return text;
     };
     std::string before = sentAfter(0, 0);

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +186,31 @@ TEST_F(SdlHostTest, mouseAndKeysBecomeUnitInput)
     EXPECT_EQ(e.kind, HostEvent::Quit);
     EXPECT_TRUE(mHost.quitPending());
     EXPECT_EQ(mHost.waitEvent().kind, HostEvent::Quit);
+}
+
+// A closed terminal (SIGHUP) ends the unit as SIGTERM and SIGINT do: a quit with code 0, so the
+// shutdown saves the settings; and the handlers found before the panel come back with its close.
+TEST(SdlHostSignals, eachStopSignalPostsTheQuitAndClosingPutsTheHandlersBack)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        struct sigaction before = {};
+        sigaction(signal, nullptr, &before);
+        SdlHost host{bezelPath()};
+        if (!host.openPanel())
+            GTEST_SKIP() << "SDL offscreen video is not available";
+        ASSERT_EQ(kill(getpid(), signal), 0);
+        HostEvent e;
+        for (int i = 0; i < 1000 && e.kind != HostEvent::Quit; ++i)
+            e = host.waitEvent();
+        EXPECT_EQ(e.kind, HostEvent::Quit);
+        EXPECT_EQ(e.exitCode, 0);
+        host.closePanel();
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, before.sa_handler);
+    }
 }
 
 TEST(SdlHostKeys, sdlKeysStandForTheirVirtualKeys)

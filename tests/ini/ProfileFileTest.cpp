@@ -78,19 +78,41 @@ TEST_F(ProfileFileTest, integersTakeTheLeadingNumber)
     }
 }
 
-TEST_F(ProfileFileTest, stringsAreCutToTheBufferAndLoseEnclosingQuotes)
+TEST_F(ProfileFileTest, stringsLoseEnclosingQuotes)
 {
-    write("[Video]\ndx9_camera=\"ImCam 1394 Digital Camera\"\nshort=abcdef\n");
+    write("[Video]\ndx9_camera=\"ImCam 1394 Digital Camera\"\n");
     EXPECT_EQ(readString("Video", "dx9_camera"), "ImCam 1394 Digital Camera");
-    EXPECT_EQ(readString("Video", "short", "", 4), "abc");
     EXPECT_EQ(readString("Video", "none", "fallback text", 5), "fall");
 }
 
-TEST_F(ProfileFileTest, anOverlongLineIsCutWithoutLosingTheLinesAfterIt)
+// A value cut to the caller's room would be another value (another file, another device): one
+// longer than the room is refused, the default stands, and a line names it. A line longer than
+// any value loses none of the lines after it.
+TEST_F(ProfileFileTest, aValueLongerThanItsRoomIsRefusedNeverCut)
 {
-    write("[S]\nlong=" + std::string(5000, 'x') + "\nk=9\n");
+    write("[S]\nname=\"/dev/ttyUSB0\"\nlong=" + std::string(5000, 'x') + "\nk=9\n");
+    const std::vector<std::string>& lines = readerLines();
+    struct Case {
+        const char* key;
+        std::size_t size;
+        const char* read;
+        bool refused;
+    } cases[] = {
+        {"name", 13, "/dev/ttyUSB0", false},
+        {"name", 12, "dflt", true},
+        {"long", 64, "dflt", true},
+        {"k", 2, "9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.size));
+        gReaderLines.clear();
+        EXPECT_EQ(readString("S", c.key, "dflt", c.size), c.read);
+        ASSERT_EQ(lines.size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_EQ(lines[0], mPath + ": [S] " + c.key + " holds " + (c.size == 12 ? "12" : "5000") +
+                                    " characters, more than " + std::to_string(c.size - 1) + ": refused");
+    }
     EXPECT_EQ(readInt("S", "k"), 9);
-    EXPECT_EQ(readString("S", "long", "", 8), "xxxxxxx");
 }
 
 TEST_F(ProfileFileTest, unitFilesAreFoundInTheUnitFolderByPlainNameOnly)

@@ -34,18 +34,6 @@ std::vector<std::string> readLines(const std::string& path)
     return lines;
 }
 
-template <class Predicate>
-bool waitFor(Predicate done, int milliseconds = 10000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 // Runs tarvo-log as a child under a namespace and unit folder of this test's own.
 class ViewerProcess : public ::testing::Test {
 protected:
@@ -59,7 +47,7 @@ protected:
         mOutput = mHome.file("viewer.log");
         mPid = start({"--file", mOutput});
         ASSERT_GT(mPid, 0);
-        ASSERT_TRUE(waitFor([] { return shmlog::viewerPresent(); }));
+        ASSERT_TRUE(waitUntil([] { return shmlog::viewerPresent(); }));
     }
 
     void TearDown() override
@@ -131,7 +119,7 @@ TEST_F(ViewerProcess, receivesTheLinesOfEveryClientInOrder)
     application << "line" << '\n';
     expected.push_back("split line");
 
-    ASSERT_TRUE(waitFor([&] { return readLines(mOutput).size() >= expected.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return readLines(mOutput).size() >= expected.size(); }));
     EXPECT_EQ(readLines(mOutput), expected);
     EXPECT_FALSE(std::filesystem::exists(mHome.file("otlog.err")));
 }
@@ -140,7 +128,7 @@ TEST_F(ViewerProcess, endsOnSignalAndRemovesItsObjects)
 {
     OtLog application;
     application.Log("last words\n");
-    ASSERT_TRUE(waitFor([&] { return readLines(mOutput).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return readLines(mOutput).size() == 1; }));
     EXPECT_EQ(stop(SIGINT), 0);
     EXPECT_FALSE(shmlog::viewerPresent());
     char name[128];
@@ -176,18 +164,18 @@ TEST_F(ViewerProcess, aViewerWhoseOutputIsNotReadNeverStopsTheProgram)
     ASSERT_EQ(pipe(pipeFds), 0);
     mPid = start({}, pipeFds[1]);
     close(pipeFds[1]);
-    ASSERT_TRUE(waitFor([] { return shmlog::viewerPresent(); }));
+    ASSERT_TRUE(waitUntil([] { return shmlog::viewerPresent(); }));
 
     OtLog application;
     std::string padding(90, 'p');
-    double slowest = 0;
-    for (int i = 0; i < 3000; ++i) {
-        auto start = std::chrono::steady_clock::now();
+    // Far more than the pipe, the socket and the block hold. A client that waited on the viewer
+    // even one lock wait per text would take a minute at the least, however idle the machine;
+    // one that does not takes milliseconds, however loaded.
+    constexpr int kLines = 3000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLines; ++i)
         application << "line " << i << ' ' << padding.c_str() << '\n';
-        slowest = std::max(slowest,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    EXPECT_LT(slowest, 100.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLines * shmlog::kLockWaitMs / 4));
 
     // Once the output is read again, the viewer goes on with what came since.
     std::mutex guard;
@@ -204,10 +192,24 @@ TEST_F(ViewerProcess, aViewerWhoseOutputIsNotReadNeverStopsTheProgram)
         std::lock_guard<std::mutex> lock(guard);
         return seen.find(text) != std::string::npos;
     };
-    EXPECT_TRUE(waitFor([&] { return saw("line 0 "); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(waitUntil([&] { return saw("line 0 "); }));
+    // It takes texts again when one sent now arrives: until then the block and the socket may
+    // still be full of the flood, and a text sent into them is dropped, as it should be.
+    int probe = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::string text = "probe " + std::to_string(++probe);
+        application << text.c_str() << '\n';
+        return waitUntil([&] { return saw(text + "\n"); }, 200);
+    }));
+    // What it missed is told before the texts that come after.
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        const std::size_t notice = seen.find(" texts dropped while the viewer was not taking them\n");
+        EXPECT_NE(notice, std::string::npos);
+        EXPECT_LT(notice, seen.find("probe " + std::to_string(probe) + "\n"));
+    }
     application << "the very end" << '\n';
-    EXPECT_TRUE(waitFor([&] { return saw("the very end\n"); }));
+    EXPECT_TRUE(waitUntil([&] { return saw("the very end\n"); }));
     stop();
     reader.join();
     close(pipeFds[0]);

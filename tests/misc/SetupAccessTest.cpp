@@ -270,9 +270,9 @@ TEST_F(SetupAccessTest, aRecordWithAnIterationCountTheProgramDoesNotWriteLeavesT
             record[4 + i] = uint8_t(c.iterations >> (8 * i));
         ASSERT_TRUE(sramWrite(3, "AccessCode2", static_cast<const void*>(record), CodeDigest::kSize));
         LogCapture log;
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         restart();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(threadCpuSeconds() - start, 5.0);
         EXPECT_TRUE(log.contains("Damaged access code record, the default code stands: AccessCode2"));
         EXPECT_EQ(settings().accessLevelFor(kLevel2), 2);
         uint8_t stored[CodeDigest::kSize] = {};

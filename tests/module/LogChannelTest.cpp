@@ -2,6 +2,7 @@
 #include "module/LogViewerFixture.h"
 #include "module/OtLog.h"
 #include "platform/shmlog/ShmLog.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,18 @@ TEST_F(LogChannelTest, aViewerStuckHoldingTheLockNeverStopsTheClient)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         shmlog::releaseLock(mViewer.lock);
     });
-    while (state != 1)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return state == 1; }));
 
+    // One short wait, then only tries while the lock stays out of reach. A client that waited for
+    // each text would take kTexts lock waits at the least, however idle the machine; one that
+    // tries takes one wait and microseconds, however loaded.
+    constexpr int kTexts = 501;
     OtLog client;
     Clock::time_point start = Clock::now();
     EXPECT_EQ(client.Log("one\n"), 0);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 1; i < kTexts; ++i)
         EXPECT_EQ(client.Log("more\n"), 0);
-    // One short wait, then only tries while the lock stays out of reach.
-    EXPECT_LT(millisecondsSince(start), 10.0 * shmlog::kLockWaitMs);
+    EXPECT_LT(millisecondsSince(start), kTexts * shmlog::kLockWaitMs / 4.0);
     EXPECT_EQ(block(), "");
     state = 2;
     viewer.join();
@@ -56,8 +59,8 @@ TEST_F(LogChannelTest, aViewerStuckHoldingTheLockNeverStopsTheClient)
     // Caught up: the count comes first, once.
     client.Log("after\n");
     client.Log("again\n");
-    EXPECT_EQ(block(), "Log: 51 texts dropped while the viewer was not taking them\nafter\nagain\n");
-    EXPECT_EQ(errorFile(), "\nmodule/otlog\tLog: 51 texts dropped while the viewer was not taking them");
+    EXPECT_EQ(block(), "Log: 501 texts dropped while the viewer was not taking them\nafter\nagain\n");
+    EXPECT_EQ(errorFile(), "\nmodule/otlog\tLog: 501 texts dropped while the viewer was not taking them");
 }
 
 TEST_F(LogChannelTest, withoutAViewerALineCostsUnderAMicrosecondAndALaterViewerGetsEveryLine)
@@ -66,10 +69,12 @@ TEST_F(LogChannelTest, withoutAViewerALineCostsUnderAMicrosecondAndALaterViewerG
     LogChannel channel("test/channel", LogChannel::Wake::LineFeedOnly);
     channel.write("first\n");
     constexpr int kLines = 200000;
-    Clock::time_point start = Clock::now();
+    // Processor time: a line that asked the system anything (opened the lock object again, say)
+    // would cost microseconds of it; one memory read costs nanoseconds.
+    const double start = threadCpuSeconds();
     for (int i = 0; i < kLines; ++i)
         channel.write("a line nobody reads\n");
-    EXPECT_LT(millisecondsSince(start) * 1000.0 / kLines, 1.0);
+    EXPECT_LT((threadCpuSeconds() - start) * 1e6 / kLines, 1.0);
     EXPECT_FALSE(std::filesystem::exists(sharedPath(shmlog::Object::Block)));
 
     restartViewer();

@@ -8,6 +8,7 @@
 #include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "support/ProbeTouchWords.h"
+#include "support/TestSupport.h"
 #include "text/TextList.h"
 
 #include <array>
@@ -164,8 +165,7 @@ size_t boardEventsRaised() { return gBoardEventsQueued.load(); }
 
 void awaitBoardEvent(size_t before)
 {
-    for (int i = 0; i < 2000 && boardEventsRaised() <= before; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitUntil([&] { return boardEventsRaised() > before; });
     EVT_ProcessEvents();
 }
 

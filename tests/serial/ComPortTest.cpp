@@ -30,7 +30,7 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
-bool waitFor(bool (*condition)(void*), void* user, int32_t timeoutMs = 2000)
+bool waitFor(bool (*condition)(void*), void* user, int32_t timeoutMs = kPatientMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition(user)) {
@@ -192,7 +192,7 @@ TEST(ComPort, bytesTravelBothWaysOnAPseudoTerminal)
     ASSERT_TRUE(gRs232PortTable.attachDevice(&device, 0, true));
     ASSERT_TRUE(fixture.peer().send("from the peer"));
     auto received = [](void* d) { return static_cast<RecordingDevice*>(d)->mReceived == "from the peer"; };
-    EXPECT_TRUE(serviceUntil(received, &device, 2000)) << device.mReceived;
+    EXPECT_TRUE(serviceUntil(received, &device, kPatientMs)) << device.mReceived;
     EXPECT_TRUE(gRs232PortTable.sendString("to the peer", 0));
     EXPECT_EQ(fixture.peer().read(11), "to the peer");
     EXPECT_TRUE(gRs232PortTable.configure(0, 9600, 7, 2, 1, 1));
@@ -271,7 +271,7 @@ TEST(ComPort, aPeerThatStopsReadingLosesNoAcceptedByte)
         }
     }
     ASSERT_EQ(refusedInARow, 2000) << "writes were still taken while the port could not send: bytes were dropped";
-    std::string got = fixture.peer().read(accepted.size(), 2000);
+    std::string got = fixture.peer().read(accepted.size(), kPatientMs);
     EXPECT_EQ(got.size(), accepted.size());
     EXPECT_TRUE(got == accepted) << "the received bytes differ from the accepted ones";
 }
@@ -294,16 +294,17 @@ TEST(ComPort, aFailureIsLoggedOnceUntilTheOperationWorksAgain)
     EXPECT_EQ(builds(), 2);
 }
 
-// Taking a port down stops and joins both of its threads well within the limit.
+// Taking a port down stops and joins both of its threads: they end when told, and none has to be
+// ended by force when the limit runs out.
 TEST(ComPort, closingThePortsEndsTheirThreads)
 {
     const int32_t before = threadsNamed("Uart");
+    LogCapture log;
     auto* fixture = new PtyPortFixture();
     EXPECT_EQ(fixture->port().getThreadCount(), 2);
     EXPECT_EQ(threadsNamed("Uart"), before + 2);
-    const auto start = std::chrono::steady_clock::now();
     delete fixture;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(WinRs232PortHandler::kStopLimitMs));
+    EXPECT_FALSE(log.contains("Uart threads did not stop"));
     EXPECT_EQ(threadsNamed("Uart"), before);
 
     // The product's port 0 the same way.

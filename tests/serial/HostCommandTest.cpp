@@ -31,10 +31,22 @@ protected:
         gSystemConfig.setZAxisEnabled(mZAxis);
     }
 
+    static std::string versionAnswer() { return "Tarvo\rv" + std::string(gSystemConfig.getSoftwareVersion()) + "\r"; }
+
+    // What the lines answered. "VERSION" follows them, and the device takes lines in order: once
+    // its answer is in, the lines have been handled, on a loaded machine as on an idle one.
+    std::string answerOf(const std::string& lines)
+    {
+        const std::string version = versionAnswer();
+        std::string got = mPort.exchangeUntil(lines + "VERSION\r", version);
+        EXPECT_TRUE(got.ends_with(version)) << "the lines were not all handled: " << got;
+        return got.ends_with(version) ? got.substr(0, got.size() - version.size()) : got;
+    }
+
     // Every key code the line posted.
     std::vector<int32_t> keysOf(const std::string& line)
     {
-        mPort.exchange(line + "\r", 1, 100);
+        EXPECT_EQ(answerOf(line + "\r"), "");
         std::vector<int32_t> keys;
         InputEvent event;
         while (readInputEvent(event)) {
@@ -74,16 +86,16 @@ TEST_F(HostCommands, aRemoteKeyPressNeedsTheExactName)
 // Every line is ended as sendLine ends it (CR by default); unknown lines get no answer.
 TEST_F(HostCommands, helpAndVersionAnswerTheirLines)
 {
-    const std::string help = mPort.exchange("HELP me\r", 1 << 20, 300);
+    const std::string help = answerOf("HELP me\r");
     EXPECT_EQ(std::count(help.begin(), help.end(), '\r'), 11);
     EXPECT_EQ(help.rfind("@[0|1|2|3|4|5|6|7|8|9|+|-|.|ENTER|FINISH|QUIT|CANCEL|PRINT|WIDE1|WIDE2 ...\r", 0), 0u);
     EXPECT_NE(help.find("\rOE START TEST\rOE TEACH\rS\rs\rVERSION\r"), std::string::npos);
 
-    const std::string version = "Tarvo\rv" + std::string(gSystemConfig.getSoftwareVersion()) + "\r";
+    const std::string version = versionAnswer();
     EXPECT_EQ(mPort.exchange("VERSION\r", version.size()), version);
 
     for (const char* ignored : {"FOO\r", "help\r", "\r\n", "OE START TEST\r"})
-        EXPECT_EQ(mPort.exchange(ignored, 1, 100), "") << ignored;
+        EXPECT_EQ(answerOf(ignored), "") << ignored;
 }
 
 // A point entered since the last position command answers "A, " once; then the live position
@@ -99,11 +111,10 @@ TEST_F(HostCommands, thePositionCommandAnswersTheNewPointOnce)
     const std::string point = "A, " + x + ", " + y + ", " + zero + "\r";
     EXPECT_EQ(mPort.exchange("s\r", point.size()), point);
     EXPECT_FALSE(gLastEnteredPointNew);
-    const std::string live = mPort.exchange("stop\r", 1 << 20, 300);
+    const std::string live = answerOf("stop\r");
     EXPECT_EQ(live.rfind("D, ", 0), 0u) << live;
     EXPECT_EQ(std::count(live.begin(), live.end(), '\r'), 1);
-    EXPECT_EQ(mPort.exchange("S\r", 3), "D, ");
-    mPort.peer().drain(100);
+    EXPECT_EQ(answerOf("S\r").rfind("D, ", 0), 0u);
 }
 
 // "ENABLE POE" switches the position-on-edge output on; "OE TEACH" runs the teaching command.
@@ -118,7 +129,7 @@ TEST_F(HostCommands, theOpticalEdgeCommandsReachTheirHandlers)
         return 0;
     });
     EXPECT_FALSE(gSetupSettings->isPoeEnabled());
-    mPort.exchange("ENABLE POE\rOE TEACH\r", 1, 200);
+    EXPECT_EQ(answerOf("ENABLE POE\rOE TEACH\r"), "");
     EXPECT_TRUE(gSetupSettings->isPoeEnabled());
     EXPECT_EQ(teaches, 1);
     G_moduleState = wasRunning;
@@ -137,7 +148,7 @@ TEST_F(HostCommands, theFactoryEdgeTestNeedsTheHardware)
         gSystemConfig.setOePresent(present);
         FakeHost host;  // the panel window the close message goes to
         setDeviceHost(&host);
-        mPort.exchange("OE START TEST\r", 1, 200);
+        EXPECT_EQ(answerOf("OE START TEST\r"), "");
         setDeviceHost(nullptr);
         EXPECT_EQ(host.quitPending(), present);
         EXPECT_EQ(gSetupSettings->getEncoderResolution(1) == 0.00005, present);

@@ -77,6 +77,20 @@ std::string PtyPortFixture::exchange(const std::string& send, std::size_t bytes,
     return got;
 }
 
+std::string PtyPortFixture::exchangeUntil(const std::string& send, const std::string& ending, int32_t timeoutMs)
+{
+    if (!send.empty()) {
+        EXPECT_TRUE(mPeer.send(send));
+    }
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!got.ends_with(ending) && std::chrono::steady_clock::now() < end) {
+        serviceSerialPorts();
+        got += mPeer.read(1, 1);
+    }
+    return got;
+}
+
 bool serviceUntil(bool (*condition)(void*), void* user, int32_t timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

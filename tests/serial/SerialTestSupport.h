@@ -70,7 +70,9 @@ public:
     WinRs232PortHandler& port() { return *mPort; }
     PtyPeer& peer() { return mPeer; }
     // Services the table until the peer has `bytes` bytes or timeoutMs passed; the bytes.
-    std::string exchange(const std::string& send, std::size_t bytes, int32_t timeoutMs = 2000);
+    std::string exchange(const std::string& send, std::size_t bytes, int32_t timeoutMs = kPatientMs);
+    // Services the table until what the peer has ends with `ending`, or timeoutMs passed; the bytes.
+    std::string exchangeUntil(const std::string& send, const std::string& ending, int32_t timeoutMs = kPatientMs);
 
 private:
     PtyPeer mPeer;

@@ -481,14 +481,14 @@ TEST(TokenStreamRead, aLongListReadsBackInAnyOrderWithoutScanningItForEachName)
     ASSERT_TRUE(load(file, bytes));
     TokenScope list(file, "Parents");
     ASSERT_TRUE(list.entered());
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     int wrong = 0;
     for (int i = 0; i < kNames; ++i) {
         int32_t v = -1;
         if (!file.read(("Str" + std::to_string(i)).c_str(), &v, 4) || v != i)
             ++wrong;
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_LT(threadCpuSeconds() - start, 2.0);
     EXPECT_EQ(wrong, 0);
     // Like names still come in their written order, each once.
     int32_t v = 0;

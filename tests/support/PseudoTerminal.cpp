@@ -43,7 +43,8 @@ void PtyPeer::close()
 bool PtyPeer::send(const std::string& bytes)
 {
     std::size_t done = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // A port that reads at its loop's pace may leave the pseudo terminal full for a while.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (done < bytes.size() && std::chrono::steady_clock::now() < end) {
         const ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {

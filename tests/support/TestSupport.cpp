@@ -1,15 +1,18 @@
 #include "support/TestSupport.h"
 
 #include "module/OtLog.h"
+#include "platform/memory/StdAllocation.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 LogCapture::LogCapture()
@@ -23,9 +26,22 @@ LogCapture::~LogCapture() { OtLog::setSink(mPreviousSink, mPreviousUser); }
 void LogCapture::sink(const char* line, std::size_t length, void* user)
 {
     LogCapture* capture = static_cast<LogCapture*>(user);
-    capture->mLines.emplace_back(line, length);
+    // The line may tell that the heap is exhausted: a copy that cannot be had is left out, where
+    // a null from the heap would have been written through.
+    try {
+        platform::StdAllocationScope throwing;
+        capture->mLines.emplace_back(line, length);
+    } catch (const std::bad_alloc&) {
+    }
     if (capture->mPreviousSink != nullptr)
         capture->mPreviousSink(line, length, capture->mPreviousUser);
+}
+
+double threadCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 bool LogCapture::contains(const std::string& text) const

@@ -2,8 +2,31 @@
 // Helpers shared by the tests: a capture of the log lines, a fresh folder per test, and a global
 // put back as it was found.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+// How long a test waits for what another thread or process brings about. A loaded machine may
+// take seconds for what takes a millisecond alone: the wait is for a hang, never a figure.
+constexpr int kPatientMs = 30000;
+
+// The processor time the calling thread has used, in seconds. A loaded machine stretches the wall
+// clock by as much as it likes, this hardly: a bound on the cost of work is a bound on this.
+double threadCpuSeconds();
+
+// Polls every millisecond until done() holds; false when it still does not after timeoutMs.
+template <class Condition>
+bool waitUntil(Condition done, int timeoutMs = kPatientMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // Collects every finished log line while it lives and hands each on to the sink it replaced (a
 // capture around it still sees them); that sink comes back after it. Captures nest, innermost
