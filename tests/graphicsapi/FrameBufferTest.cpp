@@ -385,6 +385,8 @@ TEST_F(FrameBufferTest, videoKeyPassShowsWhatEachPixelWouldShow)
             }
         }
 
+        // Both passes start from the same LCD: a pixel already showing its colour is no change.
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
         ScreenDamage expectedDamage;
         fb.setLcdDamage(&expectedDamage);
         for (int y = std::max(c.top, 0); y < std::min(c.bottom, kScreenHeight); ++y) {
