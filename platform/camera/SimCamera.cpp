@@ -261,7 +261,11 @@ void imageToScene(const Settings& s, int32_t stageX, int32_t stageY, double i, d
     sy = demoscene::kPictureHeight / 2 - partV / 10.0;
 }
 
-Renderer::~Renderer() { delete[] mWork; }
+Renderer::~Renderer()
+{
+    delete[] mWork;
+    delete[] mFrame;
+}
 
 bool Renderer::reserve(std::size_t count)
 {
@@ -324,6 +328,13 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
 {
     if (out == nullptr || width != frameWidth(s) || height != frameHeight(s))
         return false;
+    const std::size_t outSize = static_cast<std::size_t>(width) * height;
+    if (s.noise <= 0 && mFrameValid && mFrameSettings == s && mFrameStage[0] == stageX && mFrameStage[1] == stageY &&
+        mFrameStage[2] == stageZ) {
+        std::memcpy(out, mFrame, outSize);
+        return true;
+    }
+    mFrameValid = false;
     const double sigma = blurSigma(static_cast<double>(stageZ) - s.focusZ);
     const int32_t margin = static_cast<int32_t>(std::ceil(3 * sigma));
     const int32_t W = width + 2 * kSharpMargin, H = height + 2 * kSharpMargin;
@@ -409,7 +420,27 @@ bool Renderer::render(const Settings& s, int32_t stageX, int32_t stageY, int32_t
             int32_t g = static_cast<int32_t>(std::floor(v + 0.5f));
             out[static_cast<std::size_t>(j) * width + i] = static_cast<uint8_t>(g < 0 ? 0 : (g > 255 ? 255 : g));
         }
+    if (s.noise <= 0)
+        keepFrame(s, stageX, stageY, stageZ, out, outSize);
     return true;
+}
+
+void Renderer::keepFrame(const Settings& s, int32_t stageX, int32_t stageY, int32_t stageZ, const uint8_t* frame,
+                         std::size_t size)
+{
+    if (size > mFrameCapacity) {
+        delete[] mFrame;
+        mFrame = new (std::nothrow) uint8_t[size];
+        mFrameCapacity = mFrame != nullptr ? size : 0;
+        if (mFrame == nullptr)
+            return;
+    }
+    std::memcpy(mFrame, frame, size);
+    mFrameValid = true;
+    mFrameSettings = s;
+    mFrameStage[0] = stageX;
+    mFrameStage[1] = stageY;
+    mFrameStage[2] = stageZ;
 }
 
 bool FrameClock::due(int32_t cameraType, uint32_t now)

@@ -118,6 +118,8 @@ private:
     bool reserve(std::size_t count);
     // The sharp picture with the largest blur's margin, for the settings and X, Y it was made for.
     bool makeSharp(const Settings& settings, int32_t stageX, int32_t stageY, int32_t width, int32_t height);
+    void keepFrame(const Settings& settings, int32_t stageX, int32_t stageY, int32_t stageZ, const uint8_t* frame,
+                   std::size_t size);
     float* mWork = nullptr;
     std::size_t mCapacity = 0;
     bool mSharpValid = false;
@@ -127,6 +129,13 @@ private:
     // rests each new frame costs only its noise.
     bool mBlurValid = false;
     int32_t mBlurZ = 0;
+    // The last noiseless frame and what it was made of: a still stage in a still scene gives that
+    // very picture again, as a camera's sensor would, without its being drawn anew.
+    uint8_t* mFrame = nullptr;
+    std::size_t mFrameCapacity = 0;
+    bool mFrameValid = false;
+    Settings mFrameSettings;
+    int32_t mFrameStage[3] = {};
 };
 
 // The frame clock on the host's milliseconds: the first frame at start, then one per period.

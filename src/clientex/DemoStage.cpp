@@ -475,17 +475,8 @@ bool DemoStage::drawFrame(const DeliveredFrame& frame)
 
 void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
 {
-    // The layer holds the picture turned by a half turn: picture pixel (0, 0) is its last word.
-    uint16_t* layer = gFrameBuffer.videoLayer();
-    uint16_t greys[256];
-    for (int g = 0; g < 256; ++g)
-        greys[g] = rgbToColor(uint8_t(g), uint8_t(g), uint8_t(g));
-    const std::size_t n = static_cast<std::size_t>(w) * h;
-    for (std::size_t k = 0; k < n; ++k)
-        layer[n - 1 - k] = greys[grey[k]];
+    gFrameBuffer.showGreyPicture(grey, w, h);
     ++mFramesShown;
-    gFrameBuffer.showVideoKeyPixels(gFrameBuffer.videoLeft(), gFrameBuffer.videoTop(), gFrameBuffer.videoLeft() + w,
-                                    gFrameBuffer.videoTop() + h);
 }
 
 void DemoStage::grabLiveFrame()

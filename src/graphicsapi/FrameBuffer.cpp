@@ -5,12 +5,15 @@
 #include "platform/host/ScreenDamage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr std::size_t kFrameWords = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 constexpr std::size_t kAlphaWords = static_cast<std::size_t>(kAlphaWidth) * kScreenHeight;
+// The video layer of the larger camera picture.
+constexpr std::size_t kLargestVideoWords = std::size_t{720} * 576;
 constexpr int kDefaultAlphaBlend = 60;
 // Pixels written to the LCD between two calls of the refresh hook; a hook call per pixel
 // would cost more than the pixel.
@@ -38,6 +41,8 @@ FrameBuffer::~FrameBuffer()
     freeLayerBuffers();
     release(mVideo);
     release(mVideoStart);
+    delete[] mKeyPass.kept;
+    delete[] mKeyPass.grey;
     mVideoEnd = mVideoNext = nullptr;
     for (uint16_t*& p : mPalettes)
         release(p);
@@ -58,6 +63,7 @@ void FrameBuffer::attachLcdWindow(void* window, void* instance, int left, int to
     mLcdRight = right;
     mLcdBottom = bottom;
     mLcdBits = bits;
+    ++mLcdWrites;  // another bitmap, or one written outside
 }
 
 void FrameBuffer::setLcdDamage(ScreenDamage* damage) { mLcdDamage = damage; }
@@ -115,7 +121,7 @@ bool FrameBuffer::allocateLayerBuffers()
     if (mVideo == nullptr) {
         // The layer outlives a run: sized for the larger picture, a run after a camera type change
         // (in one process) still fits.
-        mVideo = static_cast<uint16_t*>(allocate(std::size_t{720} * 576 * 2));
+        mVideo = static_cast<uint16_t*>(allocate(kLargestVideoWords * 2));
         if (mVideo == nullptr) {
             logLine("Unable to allocate memory for video layer buffer");
             return false;
@@ -173,6 +179,7 @@ bool FrameBuffer::buildAliasedPalettes()
 
 bool FrameBuffer::freeLayerBuffers()
 {
+    mKeyPass.valid = mKeyPass.greyKept = false;
     release(mFrame);
     release(mAlpha);
     release(mVirtual);
@@ -268,7 +275,13 @@ void FrameBuffer::refreshLcdPixel(bool alphaContext, int x, int y)
         }
     }
     if (mLcdBits != nullptr) {
-        mLcdBits[y * kScreenWidth + x] = hostPixel(v);
+        // A pixel drawn again as it shows is no change: the host has nothing new to present.
+        uint32_t& lcd = mLcdBits[y * kScreenWidth + x];
+        const uint32_t p = hostPixel(v);
+        if (lcd == p)
+            return;
+        lcd = p;
+        ++mLcdWrites;
         if (mLcdDamage != nullptr)
             mLcdDamage->addPixel(x, y);
         if (++mUnreported >= kRefreshBatch)
@@ -280,7 +293,12 @@ void FrameBuffer::setLcdPixel(int x, int y, const RgbTriple& color)
 {
     if (mLcdBits == nullptr || !onScreen(x, y))
         return;
-    mLcdBits[y * kScreenWidth + x] = hostPixel(color);
+    uint32_t& lcd = mLcdBits[y * kScreenWidth + x];
+    const uint32_t p = hostPixel(color);
+    if (lcd == p)
+        return;
+    lcd = p;
+    ++mLcdWrites;
     if (mLcdDamage != nullptr)
         mLcdDamage->addPixel(x, y);
     lcdChanged(1);
@@ -294,11 +312,14 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
     top = std::max(top, 0);
     right = std::min(right, kScreenWidth);
     bottom = std::min(bottom, kScreenHeight);
-    if (left >= right)
+    if (left >= right || top >= bottom)
         return;
     // Every camera frame passes the whole video window through here, so each row walks its layers
     // from one start index and reports its damage and its count once.
     const bool stored = archiveShowsStoredImage();
+    const int blend = alphaBlend();
+    if (!stored && keyPassRepeats(left, top, right, bottom, blend))
+        return;
     const int step = mInverted ? 1 : -1;
     const int alphaLeft = std::max(left, kAlphaLeft);
     const int alphaRight = std::min(right, kAlphaLeft + kAlphaWidth);
@@ -342,6 +363,8 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
                 lastColor = c;
                 lastPixel = hostPixel(colorToRgb(c));
             }
+            if (row[x] == lastPixel)
+                continue;
             row[x] = lastPixel;
             if (changedRight < 0)
                 changedLeft = x;
@@ -354,8 +377,115 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
             mLcdDamage->addPixel(changedLeft, y);
             mLcdDamage->addPixel(changedRight, y);
         }
+        ++mLcdWrites;
         lcdChanged(changed);
     }
+    if (stored)
+        mKeyPass.valid = mKeyPass.greyKept = false;  // the stored picture is not kept
+    else
+        keepKeyPass(left, top, right, bottom, blend);
+}
+
+bool FrameBuffer::showGreyPicture(const uint8_t* grey, int width, int height)
+{
+    if (mVideo == nullptr || grey == nullptr || width != mVideoWidth || height != mVideoHeight)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    const int left = std::max(mVideoLeft, 0);
+    const int top = std::max(mVideoTop, 0);
+    const int right = std::min(mVideoLeft + width, kScreenWidth);
+    const int bottom = std::min(mVideoTop + height, kScreenHeight);
+    if (mKeyPass.greyKept && !archiveShowsStoredImage() && std::memcmp(grey, mKeyPass.grey, n) == 0 &&
+        keyPassRepeats(left, top, right, bottom, alphaBlend()))
+        return true;
+    uint16_t greys[256];
+    for (int g = 0; g < 256; ++g)
+        greys[g] = rgbToColor(uint8_t(g), uint8_t(g), uint8_t(g));
+    for (std::size_t k = 0; k < n; ++k)
+        mVideo[n - 1 - k] = greys[grey[k]];
+    showVideoKeyPixels(mVideoLeft, mVideoTop, mVideoLeft + width, mVideoTop + height);
+    if (!mKeyPass.valid || mKeyPass.left != left || mKeyPass.top != top || mKeyPass.right != right ||
+        mKeyPass.bottom != bottom)
+        return true;
+    if (mKeyPass.grey == nullptr && (mKeyPass.grey = new (std::nothrow) uint8_t[kLargestVideoWords]) == nullptr)
+        return true;
+    std::memcpy(mKeyPass.grey, grey, n);
+    mKeyPass.greyKept = true;
+    return true;
+}
+
+int FrameBuffer::alphaBlend() const
+{
+    return mSetup.alphaBlendValue != nullptr ? mSetup.alphaBlendValue() : kDefaultAlphaBlend;
+}
+
+template <typename F>
+bool FrameBuffer::forEachKeyPassRun(int left, int top, int right, int bottom, F f) const
+{
+    uint16_t* kept = mKeyPass.kept;
+    const int alphaLeft = std::max(left, kAlphaLeft);
+    const int alphaRight = std::min(right, kAlphaLeft + kAlphaWidth);
+    for (int y = top; y < bottom; ++y) {
+        // A row of a layer is stored one way or the other: its run starts at its lower index.
+        const int frameStart = std::min(frameIndex(left, y), frameIndex(right - 1, y));
+        if (!f(mFrame + frameStart, kept, right - left))
+            return false;
+        kept += right - left;
+        if (mAlpha != nullptr && alphaLeft < alphaRight) {
+            const int alphaStart = std::min(alphaIndex(alphaLeft, y), alphaIndex(alphaRight - 1, y));
+            if (!f(mAlpha + alphaStart, kept, alphaRight - alphaLeft))
+                return false;
+            kept += alphaRight - alphaLeft;
+        }
+    }
+    return mVideo == nullptr || f(mVideo, kept, mVideoWidth * mVideoHeight);
+}
+
+bool FrameBuffer::keyPassRepeats(int left, int top, int right, int bottom, int blend) const
+{
+    const KeyPass& k = mKeyPass;
+    if (!k.valid || k.lcdWrites != mLcdWrites || k.inverted != mInverted || k.left != left || k.top != top ||
+        k.right != right || k.bottom != bottom || k.blend != blend || k.videoLeft != mVideoLeft ||
+        k.videoTop != mVideoTop || k.videoWidth != mVideoWidth || k.videoHeight != mVideoHeight || k.frame != mFrame ||
+        k.alpha != mAlpha || k.video != mVideo || k.lcd != mLcdBits)
+        return false;
+    return forEachKeyPassRun(left, top, right, bottom, [](const uint16_t* layer, const uint16_t* kept, int count) {
+        return std::memcmp(layer, kept, static_cast<std::size_t>(count) * 2) == 0;
+    });
+}
+
+void FrameBuffer::keepKeyPass(int left, int top, int right, int bottom, int blend)
+{
+    KeyPass& k = mKeyPass;
+    k.valid = false;
+    k.greyKept = false;
+    if (k.kept == nullptr) {
+        k.kept = new (std::nothrow) uint16_t[kFrameWords + kAlphaWords + kLargestVideoWords];
+        if (k.kept == nullptr)
+            return;  // every pass runs
+    }
+    if (static_cast<std::size_t>(mVideoWidth) * mVideoHeight > kLargestVideoWords)
+        return;
+    forEachKeyPassRun(left, top, right, bottom, [](const uint16_t* layer, uint16_t* kept, int count) {
+        std::memcpy(kept, layer, static_cast<std::size_t>(count) * 2);
+        return true;
+    });
+    k.valid = true;
+    k.inverted = mInverted;
+    k.left = left;
+    k.top = top;
+    k.right = right;
+    k.bottom = bottom;
+    k.blend = blend;
+    k.videoLeft = mVideoLeft;
+    k.videoTop = mVideoTop;
+    k.videoWidth = mVideoWidth;
+    k.videoHeight = mVideoHeight;
+    k.frame = mFrame;
+    k.alpha = mAlpha;
+    k.video = mVideo;
+    k.lcd = mLcdBits;
+    k.lcdWrites = mLcdWrites;
 }
 
 void FrameBuffer::fillLcdRect(int left, int top, int right, int bottom, const RgbTriple& color)
@@ -372,14 +502,27 @@ void FrameBuffer::fillLcdRect(int left, int top, int right, int bottom, const Rg
         bottom = kScreenHeight - 1;
     if (left > right || top > bottom)
         return;
-    uint32_t p = hostPixel(color);
+    const uint32_t p = hostPixel(color);
+    // Only the rows it changes count as drawn.
+    int changedTop = -1;
+    int changedBottom = -1;
     for (int y = top; y <= bottom; ++y) {
         uint32_t* row = mLcdBits + y * kScreenWidth;
-        for (int x = left; x <= right; ++x)
+        bool changed = false;
+        for (int x = left; x <= right; ++x) {
+            changed |= row[x] != p;
             row[x] = p;
+        }
+        if (changed) {
+            changedTop = changedTop < 0 ? y : changedTop;
+            changedBottom = y;
+        }
     }
+    if (changedTop < 0)
+        return;
+    ++mLcdWrites;
     if (mLcdDamage != nullptr)
-        mLcdDamage->addRect(left, top, right, bottom);
+        mLcdDamage->addRect(left, changedTop, right, changedBottom);
     lcdChanged(kRefreshBatch);
 }
 

@@ -167,6 +167,11 @@ public:
     // each as refreshLcdPixel or setLcdPixel with its resolved key would: every camera frame
     // reaches all of them, so what is the same for the whole rectangle is read once.
     void showVideoKeyPixels(int left, int top, int right, int bottom);
+    // A grey camera picture of the video layer's size into the layer, turned by a half turn as the
+    // layer holds it (picture pixel (0, 0) is its last word), shown through the video window's key
+    // pixels. The same picture again, with nothing else changed on the layers or the LCD since,
+    // writes nothing. False when the picture is not the layer's size.
+    bool showGreyPicture(const uint8_t* grey, int width, int height);
     uint32_t* lcdBits() const { return mLcdBits; }
     int lcdLeft() const { return mLcdLeft; }
     int lcdTop() const { return mLcdTop; }
@@ -177,6 +182,16 @@ private:
     // The live or stored picture's colour under the video key at (x, y); the key itself where
     // there is none.
     uint16_t videoKeyColor(bool storedImage, int x, int y) const;
+    // Whether a pass over the video key of the rectangle would read what the last one read, with
+    // the LCD as that pass left it; keepKeyPass notes what a pass read.
+    bool keyPassRepeats(int left, int top, int right, int bottom, int blend) const;
+    void keepKeyPass(int left, int top, int right, int bottom, int blend);
+    int alphaBlend() const;
+    // Calls f(layer words, kept words, count) for each run of words a pass over the rectangle
+    // reads: the frame's and the alpha layer's rows under it and the video layer; false when f
+    // says stop.
+    template <typename F>
+    bool forEachKeyPassRun(int left, int top, int right, int bottom, F f) const;
 
     GraphicsSetup mSetup;
     Allocator mAllocator = nullptr;
@@ -216,6 +231,31 @@ private:
     uint8_t* mVideoNext = nullptr;
 
     uint16_t* mPalettes[kColorSchemeCount] = {};
+
+    // Every write into the host's bitmap counts here.
+    uint64_t mLcdWrites = 0;
+    // What the last whole pass over the video key read and where, with the LCD's write count
+    // after it. A camera frame equal to the one before leaves the layers as they were; its pass
+    // would then write what the LCD already shows, and is left out. Anything else drawn, cleared
+    // or written into a layer since makes the next pass run.
+    struct KeyPass {
+        bool valid = false;
+        bool inverted = false;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        int videoLeft = 0, videoTop = 0, videoWidth = 0, videoHeight = 0;
+        int blend = 0;
+        uint64_t lcdWrites = 0;
+        const uint16_t* frame = nullptr;
+        const uint16_t* alpha = nullptr;
+        const uint16_t* video = nullptr;
+        const uint32_t* lcd = nullptr;
+        // The frame rows, the alpha rows and the video layer as the pass read them.
+        uint16_t* kept = nullptr;
+        // The grey picture that filled the video layer just before the pass, when one did.
+        bool greyKept = false;
+        uint8_t* grey = nullptr;
+    };
+    KeyPass mKeyPass;
 };
 
 extern FrameBuffer gFrameBuffer;

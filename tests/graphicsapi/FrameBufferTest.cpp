@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -56,6 +57,21 @@ protected:
     uint16_t& frame(int x, int y) { return mFb.frameLayer()[mFb.frameIndex(x, y)]; }
     uint16_t& alpha(int x, int y) { return mFb.alphaLayer()[mFb.alphaIndex(x, y)]; }
     uint32_t lcd(int x, int y) const { return mLcd[static_cast<std::size_t>(y) * kScreenWidth + x]; }
+
+    // Shows every video-key pixel of the rectangle one by one, as the drawing code would.
+    static void showEachKeyPixel(FrameBuffer& fb, int left, int top, int right, int bottom)
+    {
+        for (int y = std::max(top, 0); y < std::min(bottom, kScreenHeight); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, kScreenWidth); ++x) {
+                if (fb.frameLayer()[fb.frameIndex(x, y)] != kVideoKey)
+                    continue;
+                if (FrameBuffer::onAlphaLayer(x, y) && fb.alphaLayer()[fb.alphaIndex(x, y)] != kAlphaTransparent)
+                    fb.refreshLcdPixel(true, x, y);
+                else
+                    fb.setLcdPixel(x, y, colorToRgb(fb.resolveVideoKey(kVideoKey, x, y)));
+            }
+        }
+    }
 
     GraphicsSetup mSetup;
     FrameBuffer mFb;
@@ -385,18 +401,11 @@ TEST_F(FrameBufferTest, videoKeyPassShowsWhatEachPixelWouldShow)
             }
         }
 
+        // Both passes start from the same LCD: a pixel already showing its colour is no change.
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
         ScreenDamage expectedDamage;
         fb.setLcdDamage(&expectedDamage);
-        for (int y = std::max(c.top, 0); y < std::min(c.bottom, kScreenHeight); ++y) {
-            for (int x = std::max(c.left, 0); x < std::min(c.right, kScreenWidth); ++x) {
-                if (fb.frameLayer()[fb.frameIndex(x, y)] != kVideoKey)
-                    continue;
-                if (FrameBuffer::onAlphaLayer(x, y) && fb.alphaLayer()[fb.alphaIndex(x, y)] != kAlphaTransparent)
-                    fb.refreshLcdPixel(true, x, y);
-                else
-                    fb.setLcdPixel(x, y, colorToRgb(fb.resolveVideoKey(kVideoKey, x, y)));
-            }
-        }
+        showEachKeyPixel(fb, c.left, c.top, c.right, c.bottom);
         const std::vector<uint32_t> expected = mLcd;
 
         mLcd.assign(mLcd.size(), 0xDEADBEEF);
@@ -414,4 +423,116 @@ TEST_F(FrameBufferTest, videoKeyPassShowsWhatEachPixelWouldShow)
         }
         mLcd.assign(mLcd.size(), 0xDEADBEEF);
     }
+}
+
+// A camera picture shown again is drawn again whenever anything changed since on the layers or
+// the LCD, whoever changed it: the screen then shows at every video-key pixel what a pixel-by-pixel
+// pass shows. With nothing changed it writes nothing, so the host has nothing to present.
+TEST_F(FrameBufferTest, aGreyPictureShownAgainIsRedrawnWhereverAnythingChangedSince)
+{
+    struct Case {
+        const char* name;
+        void (*change)(FrameBuffer& fb, const uint8_t* grey);
+    };
+    const Case cases[] = {
+        {"nothing", [](FrameBuffer&, const uint8_t*) {}},
+        {"videoLayerOverwritten",  // a go-to's or a zoom's picture
+         [](FrameBuffer& fb, const uint8_t*) { std::fill_n(fb.videoLayer(), 640 * 480, uint16_t{0xFFFF}); }},
+        {"onePictureWordWritten", [](FrameBuffer& fb, const uint8_t*) { fb.videoLayer()[640 * 240 + 320] ^= 0x0100; }},
+        {"frameKeyPutBackUnshown",  // the place of a closed window, not redrawn
+         [](FrameBuffer& fb, const uint8_t*) {
+             for (int y = 200; y < 220; ++y)
+                 for (int x = 200; x < 220; ++x)
+                     fb.frameLayer()[fb.frameIndex(x, y)] = kVideoKey;
+         }},
+        {"screenClearedOnTheLcd",
+         [](FrameBuffer& fb, const uint8_t*) {
+             fb.fillLcdRect(0, 0, 799, 599, {0, 0, 0});
+         }},
+        {"onePixelRefreshed",
+         [](FrameBuffer& fb, const uint8_t*) {
+             fb.setLcdPixel(400, 300, RgbTriple{1, 2, 3});
+         }},
+        {"alphaClearedUnshown",
+         [](FrameBuffer& fb, const uint8_t*) {
+             for (int y = 100; y < 300; ++y)
+                 fb.alphaLayer()[fb.alphaIndex(650, y)] = kAlphaTransparent;
+         }},
+        {"otherBlend", [](FrameBuffer&, const uint8_t*) { gBlend = 80; }},
+        {"videoWindowMoved", [](FrameBuffer& fb, const uint8_t*) { fb.placeVideoWindow(-20, 10); }},
+        {"storedImageShownBetween",
+         [](FrameBuffer& fb, const uint8_t* grey) {
+             gFrameArchiveShows = true;
+             fb.showGreyPicture(grey, fb.videoWidth(), fb.videoHeight());
+             gFrameArchiveShows = false;
+         }},
+    };
+    std::vector<uint16_t> stored(static_cast<std::size_t>(kPictureBufferWidth) * kPictureBufferHeight, 0x1F00);
+    std::vector<uint8_t> grey(640 * 480);
+    for (std::size_t k = 0; k < grey.size(); ++k)
+        grey[k] = static_cast<uint8_t>(k % 640 * 7 + k / 640 * 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gBlend = 50;
+        FrameBuffer fb;
+        fb.setSetup(mSetup);
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
+        fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+        ASSERT_TRUE(fb.allocateLayerBuffers());
+        fb.setPictureBuffer(stored.data());
+        // The video key over the window but for a drawn square; a drawn strip on the alpha layer.
+        std::fill_n(fb.frameLayer(), kScreenWidth * kScreenHeight, kVideoKey);
+        std::fill_n(fb.alphaLayer(), kAlphaWidth * kScreenHeight, kAlphaTransparent);
+        for (int y = 200; y < 220; ++y)
+            for (int x = 200; x < 220; ++x)
+                fb.frameLayer()[fb.frameIndex(x, y)] = 0x1F00;
+        for (int y = 100; y < 300; ++y)
+            fb.alphaLayer()[fb.alphaIndex(650, y)] = 0x00F8;
+        ASSERT_TRUE(fb.showGreyPicture(grey.data(), 640, 480));
+
+        c.change(fb, grey.data());
+        ScreenDamage damage;
+        fb.setLcdDamage(&damage);
+        ASSERT_TRUE(fb.showGreyPicture(grey.data(), 640, 480));
+        fb.setLcdDamage(nullptr);
+        const std::vector<uint32_t> shown = mLcd;
+
+        mLcd.assign(mLcd.size(), 0xDEADBEEF);
+        fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
+        const int left = fb.videoLeft(), top = fb.videoTop();
+        showEachKeyPixel(fb, left, top, left + 640, top + 480);
+        for (int y = std::max(top, 0); y < std::min(top + 480, kScreenHeight); ++y)
+            for (int x = left; x < left + 640; ++x)
+                if (fb.frameLayer()[fb.frameIndex(x, y)] == kVideoKey)
+                    ASSERT_EQ(shown[y * kScreenWidth + x], lcd(x, y)) << x << ", " << y;
+        if (&c == &cases[0])
+            EXPECT_TRUE(damage.empty()) << "the same picture over the same layers draws nothing";
+    }
+}
+
+// The host presents only what changed: a pixel or rectangle drawn as the LCD already shows it
+// marks nothing, and a fill marks the rows it changed.
+TEST_F(FrameBufferTest, drawingWhatTheLcdShowsMarksNoDamage)
+{
+    ASSERT_TRUE(start());
+    mFb.fillLcdRect(0, 0, 799, 599, RgbTriple{0, 0, 0});
+    frame(10, 10) = 0x0000;
+    ScreenDamage damage;
+    mFb.setLcdDamage(&damage);
+    mFb.refreshLcdPixel(false, 10, 10);
+    mFb.setLcdPixel(20, 20, RgbTriple{0, 0, 0});
+    mFb.fillLcdRect(100, 100, 200, 200, RgbTriple{0, 0, 0});
+    EXPECT_TRUE(damage.empty());
+
+    mFb.setLcdPixel(150, 120, RgbTriple{0, 0, 255});
+    mFb.setLcdPixel(150, 130, RgbTriple{0, 0, 255});
+    ScreenDamage fill;
+    mFb.setLcdDamage(&fill);
+    mFb.fillLcdRect(100, 100, 200, 200, RgbTriple{0, 0, 0});
+    mFb.setLcdDamage(nullptr);
+    EXPECT_EQ(fill.top(), 120);
+    EXPECT_EQ(fill.bottom(), 130);
+    EXPECT_EQ(fill.rowLeft(125), 100);
+    EXPECT_EQ(fill.rowRight(125), 200);
+    EXPECT_EQ(lcd(150, 120), 0u);
 }

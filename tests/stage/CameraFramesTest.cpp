@@ -6,6 +6,7 @@
 #include "clientex/CameraModule.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/SimCamera.h"
+#include "platform/host/ScreenDamage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,38 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     runFor(100);
     EXPECT_EQ(pictureGrey(410, 240), 39);
     EXPECT_EQ(pictureGrey(430, 240), 247);
+}
+
+// A still stage in a still scene keeps its frames coming yet draws nothing new on the panel; a
+// picture put into the video layer or onto the panel by anyone else (a go-to's, a cleared screen)
+// gives way to the camera's at the next beat.
+TEST_F(CameraFrames, aStillPictureDrawsNothingNewYetComesBackOverAnythingElse)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    const int kx = gFrameBuffer.videoLeft() + 100, ky = gFrameBuffer.videoTop() + 100;
+    gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx, ky)] = kVideoKey;
+    runFor(1000);
+    ASSERT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
+    struct Detach {
+        ~Detach() { gFrameBuffer.setLcdDamage(nullptr); }
+    } detach;
+    ScreenDamage still;
+    gFrameBuffer.setLcdDamage(&still);
+    const uint64_t before = gDemoStage.framesShown();
+    runFor(1500);
+    EXPECT_GE(gDemoStage.framesShown(), before + 29) << "every beat still shows its frame";
+    EXPECT_TRUE(still.empty()) << "the still picture was drawn again";
+
+    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    std::fill_n(gFrameBuffer.videoLayer(), w * h, uint16_t{0xFFFF});
+    runFor(100);
+    EXPECT_EQ(pictureGrey(310, 240), 39);
+    EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
+
+    gFrameBuffer.fillLcdRect(0, 0, kScreenWidth - 1, kScreenHeight - 1, RgbTriple{0xFF, 0xFF, 0xFF});
+    runFor(100);
+    EXPECT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
 }
 
 // Freezing the live picture keeps what the screen shows at that moment: the camera's frame at the

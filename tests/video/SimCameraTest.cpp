@@ -182,32 +182,39 @@ TEST(SimCamera, oneSeedGivesTheSameFrames)
 }
 
 // The camera module renders every frame with one renderer, which keeps what the stage's rest
-// lets it keep: each frame must still be the one a fresh renderer makes there.
+// lets it keep (without noise, the whole frame): each frame must still be the one a fresh renderer
+// makes there.
 TEST(SimCamera, aKeptRendererGivesTheFramesOfAFreshOne)
 {
     struct Position {
         int32_t x, y, z;
     };
-    // At rest out of focus, a Z move, an X move, back, into focus and out again, a new scene.
-    const Position path[] = {{0, 0, 300}, {0, 0, 300}, {0, 0, 420}, {40, 0, 420}, {0, 0, 300},
-                             {0, 0, 0},   {0, 0, 300}, {0, 0, 300}, {0, 0, 300}};
-    simcamera::Settings settings;
-    settings.scene = simcamera::kChecker;
-    settings.noise = 2;
-    const int32_t width = simcamera::frameWidth(settings), height = simcamera::frameHeight(settings);
-    simcamera::Renderer kept;
-    std::vector<uint8_t> frame(static_cast<std::size_t>(width) * height);
-    uint64_t index = 0;
-    for (const Position& p : path) {
-        SCOPED_TRACE(testing::Message() << "frame " << index << " at " << p.x << ", " << p.y << ", " << p.z);
-        if (index == 8)
-            settings.scene = simcamera::kDisc;
-        CameraFrame fresh;
-        fresh.settings = settings;
-        ASSERT_TRUE(fresh.render(p.x, p.y, p.z, index));
-        ASSERT_TRUE(kept.render(settings, p.x, p.y, p.z, index, frame.data(), width, height));
-        EXPECT_TRUE(frame == fresh.pixels);
-        ++index;
+    // At rest out of focus, a Z move, an X move, back, into focus and out again, a new scene, a
+    // noise of its own.
+    const Position path[] = {{0, 0, 300}, {0, 0, 300}, {0, 0, 420}, {40, 0, 420}, {0, 0, 300}, {0, 0, 0},
+                             {0, 0, 300}, {0, 0, 300}, {0, 0, 300}, {0, 0, 300},  {0, 0, 300}};
+    for (const double noise : {2.0, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "noise " << noise);
+        simcamera::Settings settings;
+        settings.scene = simcamera::kChecker;
+        settings.noise = noise;
+        const int32_t width = simcamera::frameWidth(settings), height = simcamera::frameHeight(settings);
+        simcamera::Renderer kept;
+        std::vector<uint8_t> frame(static_cast<std::size_t>(width) * height);
+        uint64_t index = 0;
+        for (const Position& p : path) {
+            SCOPED_TRACE(testing::Message() << "frame " << index << " at " << p.x << ", " << p.y << ", " << p.z);
+            if (index == 8)
+                settings.scene = simcamera::kDisc;
+            if (index == 10)
+                settings.noise = 2 - noise;
+            CameraFrame fresh;
+            fresh.settings = settings;
+            ASSERT_TRUE(fresh.render(p.x, p.y, p.z, index));
+            ASSERT_TRUE(kept.render(settings, p.x, p.y, p.z, index, frame.data(), width, height));
+            EXPECT_TRUE(frame == fresh.pixels);
+            ++index;
+        }
     }
 }
 
