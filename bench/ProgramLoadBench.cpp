@@ -1,6 +1,7 @@
 // Loading a part program as it grows: N probed points, each with its measure step, recorded on
 // the unit, stored on the drive in the program file format and loaded back as the program list's
-// LOAD does. Prints the file's size, the load's time (the fastest of five) and its growth.
+// LOAD does. Prints the file's size, the load's time (the fastest of five) and its growth; the
+// command line may name the step counts.
 #include "UnitRun.h"
 
 #include "features/FeatureList.h"
@@ -16,11 +17,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-constexpr int32_t kSizes[] = {100, 1000, 4500, 5000};
+// The step counts; the command line may name others.
+std::vector<int32_t> gSizes = {100, 1000, 4500, 5000};
 char gName[16] = {};
 bool gDone = false;
 
@@ -72,7 +77,7 @@ void measure(void*)
     std::printf("program load: steps, file, load (fastest of 5), growth\n");
     double previous = 0;
     int32_t previousSteps = 0;
-    for (int32_t steps : kSizes) {
+    for (int32_t steps : gSizes) {
         if (!record(steps)) {
             std::printf("%6d   the recording failed\n", steps);
             continue;
@@ -105,8 +110,12 @@ void measure(void*)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        gSizes.clear();
+    for (int i = 1; i < argc; ++i)
+        gSizes.push_back(std::max(1, std::atoi(argv[i])));
     benchUnit::Folder folder;
     CMD_Register("Keybd", answerName);
     benchUnit::firstStart();

@@ -6,12 +6,11 @@
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
-#include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "platform/host/FakeHost.h"
 #include "screens/MainState.h"
 #include "tarvo/ProgramEntry.h"
-#include "ui/MessageBoxWindow.h"
+#include "tests/e2e/FirstStartAnswers.h"
 
 #include <sys/stat.h>
 
@@ -51,28 +50,11 @@ private:
     std::string mPath;
 };
 
-inline bool answerNo()
-{
-    MessageBoxWindow* box = MessageBoxWindow::innermost();
-    if (box == nullptr)
-        return false;
-    box->setAnswer(MessageBoxWindow::kAnswerNo);
-    box->close(false);
-    return true;
-}
+using firstStartAnswers::answerNo;
 
 inline bool gConfigured = false;
 
-inline void configure(void*)
-{
-    if (answerNo() || !gMainStarted || gConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(false);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gConfigured = true;
-}
+inline void configure(void*) { firstStartAnswers::answer(false, gConfigured); }
 
 inline void run(void (*idle)(void*), int32_t ticks)
 {
