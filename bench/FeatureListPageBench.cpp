@@ -6,9 +6,6 @@
 
 #include "clientex/MainLoop.h"
 #include "features/FeatureList.h"
-#include "features/PointFeature.h"
-#include "geometry/MathPoint.h"
-#include "geometry/ProbedPointList.h"
 #include "module/CommandBus.h"
 
 #include <algorithm>
@@ -20,19 +17,6 @@ namespace {
 constexpr int32_t kSizes[] = {100, 1000, 4500};
 constexpr int32_t kPages = 20;
 bool gDone = false;
-
-void addPoints(int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        CountPtr<Feature> point(new PointFeature);
-        auto* result = new MathPoint;
-        const int32_t n = gFeatureList->getCount() + 1;
-        result->setPos(PosVec(0.01 * n, 0.02 * n, 0.0));
-        result->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
-        point->setMathFeat(CountPtr<MathFeat>(result));
-        gFeatureList->add(point);
-    }
-}
 
 double pageStep(int16_t direction)
 {
@@ -55,7 +39,7 @@ void measure(void*)
     int32_t previousSize = 0;
     for (int32_t size : kSizes) {
         clearPartFeatures();
-        addPoints(size);
+        benchUnit::addPoints(size);
         // From the top, a page down and back up in turn: every step shows another page.
         for (int32_t i = 0; i < size / 4 + 2; ++i)
             pageStep(0);
