@@ -5,9 +5,6 @@
 
 #include "clientex/HostShell.h"
 #include "features/FeatureList.h"
-#include "features/PointFeature.h"
-#include "geometry/MathPoint.h"
-#include "geometry/ProbedPointList.h"
 #include "module/CommandBus.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJob.h"
@@ -44,19 +41,6 @@ public:
 private:
     int32_t mPages = 1;
 };
-
-void addPoints(int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        CountPtr<Feature> point(new PointFeature);
-        auto* result = new MathPoint;
-        const int32_t n = gFeatureList->getCount() + 1;
-        result->setPos(PosVec(0.01 * n, 0.02 * n, 0.0));
-        result->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
-        point->setMathFeat(CountPtr<MathFeat>(result));
-        gFeatureList->add(point);
-    }
-}
 
 int32_t reportPages()
 {
@@ -101,17 +85,17 @@ void measure(void*)
         clearPartFeatures();
         // Points at the rate the last layout filled its pages, twice, then half a page more or less
         // until the pages fit.
-        addPoints(40);
+        benchUnit::addPoints(40);
         double perPage = 40.0 / reportPages();
         for (int32_t round = 0; round < 2; ++round) {
             const auto estimate = static_cast<int32_t>(perPage * (pages - 0.5));
-            addPoints(estimate > gFeatureList->getCount() ? estimate - gFeatureList->getCount() : 0);
+            benchUnit::addPoints(estimate > gFeatureList->getCount() ? estimate - gFeatureList->getCount() : 0);
             perPage = static_cast<double>(gFeatureList->getCount()) / reportPages();
         }
         const int32_t half = std::max(1, static_cast<int32_t>(perPage / 2));
         for (int32_t tries = 0, laid = reportPages(); laid != pages && tries < 12; ++tries, laid = reportPages()) {
             if (laid < pages)
-                addPoints(half);
+                benchUnit::addPoints(half);
             CountPtr<Feature> last;
             for (int32_t k = 0; laid > pages && k < half && gFeatureList->getAt(gFeatureList->getCount() - 1, last);
                  ++k)

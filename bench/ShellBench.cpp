@@ -1,10 +1,15 @@
-// An idle main-loop step on the fake host: nothing queued, nothing posted, the idle tick open.
-// The goal is a step under 0.1 ms. The reference runs the bus's own two calls of the step bare,
-// without the shell's guards and parts, to show what the shell adds.
+// An idle main-loop step on the fake host: nothing queued, nothing posted, the main screens' status
+// step and idle tick open (started, the first step's checks done) with no device attached, through
+// the main-screen service the program installs. The goal is a step under 0.1 ms. The reference
+// runs the bus's own two calls of the step bare, without the shell's guards and parts, to show what
+// the shell adds.
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
+#include "screens/MainScreenService.h"
+#include "screens/MainState.h"
+#include "services/MainScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +17,27 @@ namespace {
 
 struct RunningBus {
     FakeHost host;
+    bool wasStarted = gMainStarted;
+    bool wasPending = gUnitState.mainStartupPending();
     RunningBus()
     {
         host.setStepLimit(~0ull);
         setShellHost(&host);
-        setUnitStarted(true);
+        setMainScreen(&mainScreenService());
+        gMainStarted = true;
+        ScreenState::setMainStartupPending(false);
         G_moduleState = true;
     }
     ~RunningBus()
     {
         G_moduleState = false;
-        setUnitStarted(false);
+        ScreenState::setMainStartupPending(wasPending);
+        gMainStarted = wasStarted;
+        setMainScreen(nullptr);
         setShellHost(nullptr);
     }
+    RunningBus(const RunningBus&) = delete;
+    RunningBus& operator=(const RunningBus&) = delete;
 };
 
 void BM_BareBusStep(benchmark::State& state)

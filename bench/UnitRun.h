@@ -6,12 +6,19 @@
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
-#include "misc/SystemConfig.h"
+#include "features/FeatureList.h"
+#include "features/PointFeature.h"
+#include "geometry/MathPoint.h"
+#include "geometry/ProbedPointList.h"
+#include "measure/ProgramStepMeasure.h"
 #include "misc/TimerCmdList.h"
+#include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "platform/host/FakeHost.h"
+#include "programs/ProgramManager.h"
 #include "screens/MainState.h"
 #include "tarvo/ProgramEntry.h"
-#include "ui/MessageBoxWindow.h"
+#include "tests/e2e/FirstStartAnswers.h"
 
 #include <sys/stat.h>
 
@@ -51,28 +58,11 @@ private:
     std::string mPath;
 };
 
-inline bool answerNo()
-{
-    MessageBoxWindow* box = MessageBoxWindow::innermost();
-    if (box == nullptr)
-        return false;
-    box->setAnswer(MessageBoxWindow::kAnswerNo);
-    box->close(false);
-    return true;
-}
+using firstStartAnswers::answerNo;
 
 inline bool gConfigured = false;
 
-inline void configure(void*)
-{
-    if (answerNo() || !gMainStarted || gConfigured)
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(false);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    gConfigured = true;
-}
+inline void configure(void*) { firstStartAnswers::answer(false, gConfigured); }
 
 inline void run(void (*idle)(void*), int32_t ticks)
 {
@@ -98,6 +88,60 @@ inline void firstStart()
         std::fprintf(stderr, "the unit did not start\n");
         std::exit(1);
     }
+}
+
+// The n-th probed point of a growing part: a point feature at (0.01 n, 0.02 n, 0) mm.
+inline CountPtr<Feature> probedPoint(int32_t n)
+{
+    CountPtr<Feature> point(new PointFeature);
+    auto* result = new MathPoint;
+    result->setPos(PosVec(0.01 * n, 0.02 * n, 0.0));
+    result->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+    point->setMathFeat(CountPtr<MathFeat>(result));
+    return point;
+}
+
+// Probed points added to the feature list, numbered on from its count.
+inline void addPoints(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        gFeatureList->add(probedPoint(gFeatureList->getCount() + 1));
+}
+
+// The name the keyboard gives when a recording is saved: "Q" and the count of its steps. The
+// benchmark registers the answer before the program starts, so that it stands in for the keyboard.
+inline char gProgramName[16] = {};
+
+inline int32_t answerProgramName(ParamList& input, ParamList& output, ParamList&)
+{
+    String* text = nullptr;
+    input.getPointer(0, text);
+    if (text != nullptr)
+        *text = gProgramName;
+    output.setLong(0, text != nullptr ? 1 : 0);
+    return 1;
+}
+
+inline void answerProgramNames() { CMD_Register("Keybd", answerProgramName); }
+
+// A program of the steps' probed points, each with its measure step, recorded on a cleared part and
+// saved as "Q<steps>" in the current store; false when the recording did not start or end.
+inline bool recordProgram(int32_t steps)
+{
+    std::snprintf(gProgramName, sizeof gProgramName, "Q%d", steps);
+    clearPartFeatures();
+    ParamList input;
+    ParamList output;
+    CMD_Execute("Start Recording", input, output);
+    if (!gProgramManager.isRecording())
+        return false;
+    for (int32_t i = 1; i <= steps; ++i) {
+        CountPtr<Feature> point = probedPoint(i);
+        gFeatureList->add(point);
+        gProgramManager.addStep(new ProgramStepMeasure(point));
+    }
+    gProgramControl.finishRecording(true);
+    return !gProgramManager.isRecording();
 }
 
 // The growth of a figure from one size to the next, per ten times the size.

@@ -76,7 +76,12 @@ bool writeMonochromePng(cairo_surface_t* image, std::FILE* file)
     png_set_IHDR(png, info, static_cast<png_uint_32>(cairo_image_surface_get_width(image)),
                  static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A compressor of under 128 KiB comes from the heap's warm memory; a larger one is mapped
+    // afresh for every page (the program's mapping threshold) and touched anew. A text page's rows
+    // repeat within a few rows, so the smaller window packs them as well.
     png_set_compression_level(png, 1);
+    png_set_compression_window_bits(png, 13);
+    png_set_compression_mem_level(png, 7);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -251,6 +256,26 @@ struct Document {
 Document* gOpenDocument = nullptr;
 bool gDocumentWanted = false;
 
+// The black and white picture of the last text page, kept for the next one: a page's picture is a
+// megabyte that the C library maps afresh each time, and touching it anew costs more than drawing
+// the page's text.
+cairo_surface_t* gSparePicture = nullptr;
+
+cairo_surface_t* textPicture()
+{
+    cairo_surface_t* picture = gSparePicture;
+    gSparePicture = nullptr;
+    return picture != nullptr ? picture : cairo_image_surface_create(CAIRO_FORMAT_A1, kPageDotsX, kPageDotsY);
+}
+
+void releasePicture(cairo_surface_t* picture, bool text)
+{
+    if (text && gSparePicture == nullptr && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS)
+        gSparePicture = picture;
+    else
+        cairo_surface_destroy(picture);
+}
+
 }  // namespace
 
 struct PageOutput::Impl {
@@ -290,7 +315,7 @@ PageOutput* PageOutput::start(SystemServices* services)
     p.pdf = cairo_create(document->pdf);
     // A text page's picture is black and white, as the printer takes text: one bit a dot, set for
     // white (the PNG's grey), so that its file is written in a fraction of a colour page's time.
-    p.image = cairo_image_surface_create(CAIRO_FORMAT_A1, kPageDotsX, kPageDotsY);
+    p.image = textPicture();
     p.picture = cairo_create(p.image);
     cairo_set_operator(p.picture, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(p.picture, 0, 0, 0, 1);
@@ -329,7 +354,7 @@ PageOutput::~PageOutput()
         logLine("Unable to write ", png);
         document.failed = true;
     }
-    cairo_surface_destroy(p.image);
+    releasePicture(p.image, !p.raster);
     if (p.ownsDocument) {
         document.close();
         delete &document;
@@ -380,7 +405,7 @@ bool PageOutput::rasterRow(int32_t y, const uint8_t* rgb, int32_t width)
         // A raster page's picture is in colour: its first row replaces the black and white one
         // (a page is either text or raster).
         cairo_destroy(p.picture);
-        cairo_surface_destroy(p.image);
+        releasePicture(p.image, true);
         p.image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageDotsX, kPageDotsY);
         p.picture = cairo_create(p.image);
         cairo_set_source_rgb(p.picture, 1, 1, 1);

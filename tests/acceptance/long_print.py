@@ -1,7 +1,8 @@
-"""Video machine, a long print: a part program of 3,000 probed points (the unit's own file of two,
-grown) loaded from the drive for editing, then PRINT of the whole list to the unit's PDF printer. While the
-pages print the title counts them, and a key touched meanwhile (the part view's) is answered within
-a second; the print still completes whole, one "Printout completed" for the job."""
+"""Video machine, a long print: a part program of 4,500 probed points (the unit's own file of two,
+grown to some 240 pages of report, its file just under the 8 MiB a program may hold) loaded from the
+drive for editing, then PRINT of the whole list to the unit's PDF printer. While the pages print the
+title counts them, and a key touched meanwhile (the part view's) is answered within a second; the
+print still completes whole, one "Printout completed" for the job."""
 import os
 import struct
 import time
@@ -9,7 +10,7 @@ import time
 from driver import expect, figure, run, step, wait_until
 from video_steps import first_start
 
-POINTS = 3000
+POINTS = 4500
 PROGRAM_TAB = (607, 495)
 STORE, EDIT = (653, 553), (334, 553)  # the program list's tool bar with programs listed
 PART_VIEW = (315, 75)  # the third view-mode button, beside the DRO view's of the edited program
@@ -116,7 +117,7 @@ def scenario(unit):
     unit.log.wait(r"Printout completed", 60, since=mark)
     pages = [f for f in os.listdir(unit.path("print")) if f.endswith(".png")]
     figure("the print", "%d pages, %.1f s after the touch" % (len(pages), time.monotonic() - touched))
-    expect(len(pages) > 100, "the whole list printed: %d pages" % len(pages))
+    expect(len(pages) > 200, "the whole list printed: %d pages" % len(pages))
     expect(len([line for line in unit.log.lines()[mark:] if "Printout completed" in line]) == 1,
            "one Printout completed for the job")
 

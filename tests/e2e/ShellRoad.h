@@ -2,18 +2,17 @@
 // What the whole-program roads share: the panel's touches and keys entering the input ring, and
 // the first start of a fresh unit folder, which answers the new unit's questions and makes it a
 // two-dimensional one without video edge detection or CNC before the road's own run.
+#include "FirstStartAnswers.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "devices/InputEvents.h"
-#include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "screens/MainState.h"
 #include "services/AxisBoard.h"
 #include "tarvo/ProgramEntry.h"
-#include "ui/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +72,7 @@ inline bool countsAtStage()
     return false;
 }
 
-// Answers a message box with No; false when none is up.
-inline bool answerNo()
-{
-    MessageBoxWindow* box = MessageBoxWindow::innermost();
-    if (box == nullptr)
-        return false;
-    box->setAnswer(MessageBoxWindow::kAnswerNo);
-    box->close(false);
-    return true;
-}
+using firstStartAnswers::answerNo;
 
 inline bool& configured()
 {
@@ -90,16 +80,7 @@ inline bool& configured()
     return done;
 }
 
-inline void configure(void*)
-{
-    if (answerNo() || !gMainStarted || configured())
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(false);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    configured() = true;
-}
+inline void configure(void*) { firstStartAnswers::answer(false, configured()); }
 
 // The first start's answers of a two-dimensional unit with video edge detection.
 inline bool& videoConfigured()
@@ -108,16 +89,7 @@ inline bool& videoConfigured()
     return done;
 }
 
-inline void configureVideo(void*)
-{
-    if (answerNo() || !gMainStarted || videoConfigured())
-        return;
-    gSystemConfig.setFull3D(false);
-    gSystemConfig.setVedEnabled(true);
-    gSystemConfig.setOeEnabled(false);
-    gSystemConfig.setCncEnabled(false);
-    videoConfigured() = true;
-}
+inline void configureVideo(void*) { firstStartAnswers::answer(true, videoConfigured()); }
 
 // One run of the program with the idle callback taking the road's steps, for the ticks given.
 inline void run(void (*idle)(void*), int32_t ticks, uint64_t stepLimit = 50000)

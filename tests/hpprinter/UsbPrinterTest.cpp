@@ -81,6 +81,16 @@ private:
     std::string mSavedPath;
 };
 
+// The inked dots of the rows from top to bottom, over the left quarter of the page.
+int inkIn(const PngPicture& picture, int top, int bottom)
+{
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 600; ++x)
+            ink += picture.isInk(x, y) ? 1 : 0;
+    return ink;
+}
+
 int pdfPages(const std::string& pdf)
 {
     const std::string info = runTool("pdfinfo '" + pdf + "'");
@@ -156,18 +166,35 @@ TEST_F(UsbPrinterTest, aTextPagesPictureIsOneBitGreyWithTheTextInInk)
     PngPicture picture;
     ASSERT_TRUE(readPng(png, picture));
     ASSERT_EQ(picture.width, 2400);
-    auto inkIn = [&](int top, int bottom) {
-        int ink = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < 600; ++x)
-                ink += picture.isInk(x, y) ? 1 : 0;
-        return ink;
-    };
     // Lines at 24 points: the first from the top, the third 100 dots lower, none between.
-    EXPECT_GT(inkIn(0, 50), 1000);
-    EXPECT_EQ(inkIn(55, 95), 0);
-    EXPECT_GT(inkIn(100, 150), 1000);
-    EXPECT_EQ(inkIn(200, 3300), 0);
+    EXPECT_GT(inkIn(picture, 0, 50), 1000);
+    EXPECT_EQ(inkIn(picture, 55, 95), 0);
+    EXPECT_GT(inkIn(picture, 100, 150), 1000);
+    EXPECT_EQ(inkIn(picture, 200, 3300), 0);
+}
+
+// Every page starts on blank paper: after a page inked from the top, in the same document (also
+// after a colour page) and in the next printout, a page of only a third line shows only that.
+TEST_F(UsbPrinterTest, aPagesPictureShowsNothingOfTheEarlierPages)
+{
+    const char* full = "MMMMMMMMMM\nMMMMMMMMMM\nMMMMMMMMMM";
+    const char* third = "\n\nMMMMMMMMMM";
+    std::vector<uint8_t> black(3 * 16, 0);
+    const uint8_t flag = 1;
+    gUsbPrinter.beginDocument();
+    ASSERT_TRUE(gUsbPrinter.printTextPage(full));
+    ASSERT_TRUE(gUsbPrinter.printTextPage(third));
+    ASSERT_TRUE(gUsbPrinter.printGraphicPage(16, 1, &flag, black.data(), nullptr));
+    ASSERT_TRUE(gUsbPrinter.printTextPage(third));
+    ASSERT_TRUE(gUsbPrinter.printTextPage(full));
+    gUsbPrinter.endDocument();
+    ASSERT_TRUE(gUsbPrinter.printTextPage(third));
+    for (const char* png : {"job-0001-p2.png", "job-0001-p4.png", "job-0002-p1.png"}) {
+        PngPicture picture;
+        ASSERT_TRUE(readPng(folder.file(png), picture)) << png;
+        EXPECT_EQ(inkIn(picture, 0, 95), 0) << png;
+        EXPECT_GT(inkIn(picture, 100, 150), 1000) << png;
+    }
 }
 
 TEST_F(UsbPrinterTest, rasterRowsWithoutALineFlagGoOutBlank)
