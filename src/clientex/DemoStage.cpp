@@ -404,8 +404,21 @@ void DemoStage::renderMap()
     mMapSettings = settings;
     mMapPicture = gDemoPicture.windowCopy;
     const double scale = mapScale();
+    // The part's point under the camera is affine in the stage position: its origin and its steps
+    // a unit of X and of Y, taken once, over kStep units for their precision.
+    constexpr int32_t kStep = 1000;
     const double centreI = simcamera::frameWidth(settings) / 2;
     const double centreJ = simcamera::frameHeight(settings) / 2;
+    double ox = 0, oy = 0, xx = 0, xy = 0, yx = 0, yy = 0;
+    if (mLive) {
+        simcamera::imageToScene(settings, 0, 0, centreI, centreJ, ox, oy);
+        simcamera::imageToScene(settings, kStep, 0, centreI, centreJ, xx, xy);
+        simcamera::imageToScene(settings, 0, kStep, centreI, centreJ, yx, yy);
+        xx = (xx - ox) / kStep;
+        xy = (xy - oy) / kStep;
+        yx = (yx - ox) / kStep;
+        yy = (yy - oy) / kStep;
+    }
     const int pw = static_cast<int>(gDemoPicture.width);
     const int ph = static_cast<int>(gDemoPicture.height);
     for (int v = 0; v < mClientHeight; ++v) {
@@ -416,10 +429,7 @@ void DemoStage::renderMap()
             uint32_t color = kBeyondTravel;
             if (std::fabs(x) <= kTravelX && std::fabs(y) <= kTravelY) {
                 if (mLive) {
-                    // The part's point that lies under the camera with the stage here.
-                    double sx = 0, sy = 0;
-                    simcamera::imageToScene(settings, static_cast<int32_t>(std::lround(x)),
-                                            static_cast<int32_t>(std::lround(y)), centreI, centreJ, sx, sy);
+                    const double sx = ox + x * xx + y * yx, sy = oy + x * xy + y * yy;
                     const double grey = std::fmin(255.0, std::fmax(0.0, simcamera::sceneGrey(settings, sx, sy)));
                     color = 0x010101u * static_cast<uint32_t>(std::lround(grey));
                 } else if (gDemoPicture.windowCopy != nullptr) {

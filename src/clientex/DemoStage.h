@@ -63,7 +63,6 @@ public:
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 150;
     static constexpr uint32_t kCrosshairColor = 0x000000;
-    static constexpr uint32_t kBackground = 0xFFFFFF;
     static constexpr int kHeldFrames = 64;
     // The travel: X from -kTravelX to kTravelX, Y from -kTravelY to kTravelY.
     static constexpr int32_t kTravelX = demoscene::kPictureWidth / 2 * kUnitsPerPixel;

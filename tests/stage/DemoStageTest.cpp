@@ -408,6 +408,16 @@ TEST_F(StageTest, aDragPushesTheDspStageByThePointersTravel)
     play();
     EXPECT_EQ(stage->count(2), -300 + DemoStage::kZStep - 2 * DemoStage::kZStep);
     EXPECT_EQ(stage->count(0), 500) << "clicks move no X";
+
+    // The map shows where the stage the camera looks at stands, also when other hands (its
+    // motors) moved it: at the next beats, the crosshair through it.
+    EXPECT_EQ(stagePixel(550, 10), kBlack);
+    const double push[3] = {1000, -500, 0};
+    ASSERT_TRUE(bd::moveDspStageByHand(push));
+    runFor(200);
+    EXPECT_EQ(stagePixel(650, 10), kBlack);
+    EXPECT_EQ(stagePixel(10, 430), kBlack);
+    EXPECT_NE(stagePixel(550, 10), kBlack) << "the old crosshair is gone";
     bd::setDspStage(nullptr);
     stage->detach();
     bd::removeSimulatedBoards();
