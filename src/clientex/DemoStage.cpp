@@ -14,6 +14,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/UnitState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -50,11 +51,36 @@ constexpr const char* kLivePicture = "live.bmp";
 int maxOf(int a, int b) { return a > b ? a : b; }
 int minOf(int a, int b) { return a < b ? a : b; }
 
+int32_t clampTo(double value, int32_t limit)
+{
+    if (!(value > -limit))
+        return -limit;
+    return value < limit ? static_cast<int32_t>(std::lround(value)) : limit;
+}
+
+// A line of colour from one point to the other (pixel centres), what of it lies on the canvas.
+void drawLine(uint32_t* canvas, int width, int height, double x0, double y0, double x1, double y1, uint32_t color)
+{
+    // A mark far off the map is drawn only where it crosses it: the ends are kept near the canvas.
+    const double bound = 4.0 * (width + height);
+    auto inBound = [bound](double v) { return std::isfinite(v) && std::fabs(v) < bound; };
+    if (!inBound(x0) || !inBound(y0) || !inBound(x1) || !inBound(y1))
+        return;
+    const int steps = maxOf(1, static_cast<int>(std::ceil(std::fmax(std::fabs(x1 - x0), std::fabs(y1 - y0)))));
+    for (int k = 0; k <= steps; ++k) {
+        const int x = static_cast<int>(std::floor(x0 + (x1 - x0) * k / steps));
+        const int y = static_cast<int>(std::floor(y0 + (y1 - y0) * k / steps));
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            canvas[y * width + x] = color;
+    }
+}
+
 }  // namespace
 
 DemoStage::~DemoStage()
 {
     delete[] mCanvas;
+    delete[] mMap;
     delete[] mFrame;
 }
 
@@ -105,6 +131,7 @@ void DemoStage::destroyWindow()
     if (mHost != nullptr && mHost->stageWindowOpen())
         mHost->closeStageWindow();
     mHost = nullptr;
+    mSized = false;
     mDragging = false;
     mHandButton = 0;
 }
@@ -115,6 +142,11 @@ void DemoStage::handleEvent(const HostEvent& event)
         return;
     if (event.kind == HostEvent::Timer) {
         uint32_t now = mHost->tickCount();
+        // A stage moved by its motors or by the hand on it shows on the map.
+        int32_t stage[3];
+        readSimulatedStage(stage);
+        if (stage[0] != mMarked[0] || stage[1] != mMarked[1])
+            paint();
         if (!mLive || !mTimerRunning)
             return;
         if (!mCameraStarted)
@@ -200,10 +232,25 @@ void DemoStage::handOnDspStage(const HostEvent& event)
     mHandButton = 0;
 }
 
+double DemoStage::mapScale() const
+{
+    if (mClientWidth <= 0 || mClientHeight <= 0)
+        return kUnitsPerPixel;
+    return std::fmax(2.0 * kTravelX / mClientWidth, 2.0 * kTravelY / mClientHeight);
+}
+
+void DemoStage::stageOnMap(double x, double y, double& mx, double& my) const
+{
+    const double scale = mapScale();
+    mx = mClientWidth / 2 + x / scale;
+    my = mClientHeight / 2 - y / scale;
+}
+
 void DemoStage::moveTo(int mx, int my)
 {
-    int32_t x = (mx - mClientWidth / 2) * kUnitsPerPixel;
-    int32_t y = (mClientHeight / 2 - my) * kUnitsPerPixel;
+    const double scale = mapScale();
+    int32_t x = clampTo((mx - mClientWidth / 2) * scale, kTravelX);
+    int32_t y = clampTo((mClientHeight / 2 - my) * scale, kTravelY);
     if (std::abs(x - mCurrent[0]) > kMoveThreshold || std::abs(y - mCurrent[1]) > kMoveThreshold) {
         mPrevious[0] = mCurrent[0].load();
         mPrevious[1] = mCurrent[1].load();
@@ -230,13 +277,14 @@ void DemoStage::mouseMove(int mx, int my)
 void DemoStage::followPointer(int mx, int my)
 {
     moveTo(mx, my);
-    if (gUnitState.viewMode() != 0)
-        return;
-    mCrossX = mx;
-    mCrossY = my;
+    if (gUnitState.viewMode() == 0) {
+        // The picture's point under the camera: 10 units a picture pixel from its centre.
+        mCrossX = static_cast<int>(gDemoPicture.width / 2 + std::lround(mCurrent[0] / double(kUnitsPerPixel)));
+        mCrossY = static_cast<int>(gDemoPicture.height / 2 - std::lround(mCurrent[1] / double(kUnitsPerPixel)));
+    }
     paint();
-    if (!mLive)
-        copyFrame(mx, my);
+    if (gUnitState.viewMode() == 0 && !mLive)
+        copyFrame(mCrossX, mCrossY);
 }
 
 int32_t DemoStage::position(int axis) const { return axis >= 0 && axis < 3 ? mCurrent[axis].load() : 0; }
@@ -265,21 +313,30 @@ void DemoStage::paint()
         char path[4096];
         const char* name = gSystemConfig.isFull3D() ? kFull3dPicture : kFlatPicture;
         if (platform::assetFilePath(name, path, sizeof path) && loadDemoPicture(path, gDemoPicture)) {
-            mClientWidth = static_cast<int>(gDemoPicture.width);
-            mClientHeight = static_cast<int>(gDemoPicture.height);
-            if (mWidthLimit > 0)
-                mClientWidth = minOf(mClientWidth, mWidthLimit);
-            if (mHeightLimit > 0)
-                mClientHeight = minOf(mClientHeight, mHeightLimit);
-            mHost->resizeStageWindow(mClientWidth, mClientHeight);
-            mCrossX = mClientWidth / 2;
-            mCrossY = mClientHeight / 2;
+            mCrossX = static_cast<int>(gDemoPicture.width) / 2;
+            mCrossY = static_cast<int>(gDemoPicture.height) / 2;
             publishLivePicture();
         }
     }
+    if (!mSized) {
+        // The travel at 10 units a pixel, or smaller in its own shape where the display has less room.
+        double scale = kUnitsPerPixel;
+        if (mWidthLimit > 0)
+            scale = std::fmax(scale, 2.0 * kTravelX / mWidthLimit);
+        if (mHeightLimit > 0)
+            scale = std::fmax(scale, 2.0 * kTravelY / mHeightLimit);
+        mClientWidth = static_cast<int>(std::lround(2.0 * kTravelX / scale));
+        mClientHeight = static_cast<int>(std::lround(2.0 * kTravelY / scale));
+        if (mWidthLimit > 0)
+            mClientWidth = minOf(mClientWidth, mWidthLimit);
+        if (mHeightLimit > 0)
+            mClientHeight = minOf(mClientHeight, mHeightLimit);
+        mHost->resizeStageWindow(mClientWidth, mClientHeight);
+        mSized = true;
+    }
     if (mClientWidth <= 0 || mClientHeight <= 0)
         return;
-    int count = mClientWidth * mClientHeight;
+    const int count = mClientWidth * mClientHeight;
     if (count > mCanvasPixels) {
         delete[] mCanvas;
         mCanvas = new (std::nothrow) uint32_t[count];
@@ -287,22 +344,139 @@ void DemoStage::paint()
         if (mCanvas == nullptr)
             return;
     }
-    int pw = minOf(mClientWidth, static_cast<int>(gDemoPicture.width));
-    int ph = minOf(mClientHeight, static_cast<int>(gDemoPicture.height));
-    for (int y = 0; y < mClientHeight; ++y) {
-        uint32_t* row = mCanvas + y * mClientWidth;
-        for (int x = 0; x < mClientWidth; ++x)
-            row[x] = x < pw && y < ph ? gDemoPicture.windowCopy[y * gDemoPicture.width + x] : kBackground;
-    }
+    renderMap();
+    if (!mMapValid)
+        return;
+    std::copy(mMap, mMap + count, mCanvas);
+    int32_t stage[3];
+    readSimulatedStage(stage);
+    drawField(stage);
     if (gUnitState.viewMode() == 0) {
-        if (mCrossY >= 0 && mCrossY < mClientHeight)
-            for (int x = 0; x < mClientWidth; ++x)
-                mCanvas[mCrossY * mClientWidth + x] = kCrosshairColor;
-        if (mCrossX >= 0 && mCrossX < mClientWidth)
-            for (int y = 0; y < mClientHeight; ++y)
-                mCanvas[y * mClientWidth + mCrossX] = kCrosshairColor;
+        double mx = 0, my = 0;
+        stageOnMap(stage[0], stage[1], mx, my);
+        drawLine(mCanvas, mClientWidth, mClientHeight, 0, my, mClientWidth - 1, my, kCrosshairColor);
+        drawLine(mCanvas, mClientWidth, mClientHeight, mx, 0, mx, mClientHeight - 1, kCrosshairColor);
     }
+    for (int axis = 0; axis < 3; ++axis)
+        mMarked[axis] = stage[axis];
     mHost->showStage(mCanvas, mClientWidth, mClientHeight);
+}
+
+simcamera::Settings DemoStage::mapSettings() const
+{
+    simcamera::Settings settings;
+    settings.scene = gSystemConfig.isFull3D() ? simcamera::kDemo3d : simcamera::kDemoFlat;
+    const camera::CameraSimulation* sim = mCameraStarted ? cameraSimulation() : nullptr;
+    if (sim == nullptr)
+        return settings;
+    for (int32_t k = 0;; ++k) {
+        const char* name = sim->valueName(k);
+        if (name == nullptr)
+            break;
+        double value = 0;
+        // A value the module holds but this side refuses keeps the default.
+        if (sim->getValue(name, &value) != 0)
+            simcamera::setValue(settings, name, value);
+    }
+    return settings;
+}
+
+void DemoStage::renderMap()
+{
+    const int count = mClientWidth * mClientHeight;
+    simcamera::Settings settings;
+    if (mLive)
+        settings = mapSettings();
+    if (mMapValid && mMapWidth == mClientWidth && mMapHeight == mClientHeight && mMapLive == mLive &&
+        (mLive ? settings == mMapSettings : mMapPicture == gDemoPicture.windowCopy))
+        return;
+    if (count > mMapPixels) {
+        delete[] mMap;
+        mMap = new (std::nothrow) uint32_t[count];
+        mMapPixels = mMap != nullptr ? count : 0;
+    }
+    mMapValid = mMap != nullptr;
+    if (!mMapValid)
+        return;
+    mMapWidth = mClientWidth;
+    mMapHeight = mClientHeight;
+    mMapLive = mLive;
+    mMapSettings = settings;
+    mMapPicture = gDemoPicture.windowCopy;
+    const double scale = mapScale();
+    // The part's point under the camera is affine in the stage position: its origin and its steps
+    // a unit of X and of Y, taken once, over kStep units for their precision.
+    constexpr int32_t kStep = 1000;
+    const double centreI = simcamera::frameWidth(settings) / 2;
+    const double centreJ = simcamera::frameHeight(settings) / 2;
+    double ox = 0, oy = 0, xx = 0, xy = 0, yx = 0, yy = 0;
+    if (mLive) {
+        simcamera::imageToScene(settings, 0, 0, centreI, centreJ, ox, oy);
+        simcamera::imageToScene(settings, kStep, 0, centreI, centreJ, xx, xy);
+        simcamera::imageToScene(settings, 0, kStep, centreI, centreJ, yx, yy);
+        xx = (xx - ox) / kStep;
+        xy = (xy - oy) / kStep;
+        yx = (yx - ox) / kStep;
+        yy = (yy - oy) / kStep;
+    }
+    const int pw = static_cast<int>(gDemoPicture.width);
+    const int ph = static_cast<int>(gDemoPicture.height);
+    for (int v = 0; v < mClientHeight; ++v) {
+        uint32_t* row = mMap + v * mClientWidth;
+        const double y = (mClientHeight / 2 - v - 0.5) * scale;
+        for (int u = 0; u < mClientWidth; ++u) {
+            const double x = (u + 0.5 - mClientWidth / 2) * scale;
+            uint32_t color = kBeyondTravel;
+            if (std::fabs(x) <= kTravelX && std::fabs(y) <= kTravelY) {
+                if (mLive) {
+                    const double sx = ox + x * xx + y * yx, sy = oy + x * xy + y * yy;
+                    const double grey = std::fmin(255.0, std::fmax(0.0, simcamera::sceneGrey(settings, sx, sy)));
+                    color = 0x010101u * static_cast<uint32_t>(std::lround(grey));
+                } else if (gDemoPicture.windowCopy != nullptr) {
+                    const int px = static_cast<int>(std::floor(pw / 2 + x / kUnitsPerPixel));
+                    const int py = static_cast<int>(std::floor(ph / 2 - y / kUnitsPerPixel));
+                    if (gDemoPicture.contains(px, py))
+                        color = gDemoPicture.windowCopy[py * pw + px];
+                }
+            }
+            row[u] = color;
+        }
+    }
+}
+
+// The rectangle the camera sees with the stage where it stands, through the zoom in live mode;
+// outside live mode the video layer's view of the picture.
+void DemoStage::drawField(const int32_t stage[3])
+{
+    double corners[4][2];
+    if (mLive) {
+        const simcamera::Settings settings = simcamera::throughZoom(mMapSettings, lensZoom());
+        const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
+        const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
+        const double q = settings.rotation * M_PI / 180.0;
+        const double ends[4][2] = {{-0.5, -0.5}, {fw - 0.5, -0.5}, {fw - 0.5, fh - 0.5}, {-0.5, fh - 0.5}};
+        for (int k = 0; k < 4; ++k) {
+            const double a = (cx - ends[k][0]) * settings.pixelScaleX, b = (ends[k][1] - cy) * settings.pixelScaleY;
+            corners[k][0] = a * std::cos(q) + b * std::sin(q);
+            corners[k][1] = -a * std::sin(q) + b * std::cos(q);
+        }
+    } else {
+        const double hw = gFrameBuffer.videoWidth() / 2.0 * kUnitsPerPixel;
+        const double hh = gFrameBuffer.videoHeight() / 2.0 * kUnitsPerPixel;
+        const double ends[4][2] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
+        for (int k = 0; k < 4; ++k) {
+            corners[k][0] = ends[k][0];
+            corners[k][1] = ends[k][1];
+        }
+    }
+    double points[4][2];
+    for (int k = 0; k < 4; ++k)
+        stageOnMap(stage[0] + corners[k][0], stage[1] + corners[k][1], points[k][0], points[k][1]);
+    for (int k = 0; k < 4; ++k) {
+        const double* from = points[k];
+        const double* to = points[(k + 1) % 4];
+        drawLine(mCanvas, mClientWidth, mClientHeight, from[0], from[1], to[0], to[1], kFieldColor);
+    }
 }
 
 void DemoStage::copyFrame(int x, int y)
@@ -522,6 +696,10 @@ void DemoStage::reset()
     mFrameTakers = 0;
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
+    mMapValid = false;
+    mMapPicture = nullptr;
+    for (int axis = 0; axis < 3; ++axis)
+        mMarked[axis] = 0;
 }
 
 bool createDemoStageWindow(Host* host) { return gDemoStage.createWindow(host); }

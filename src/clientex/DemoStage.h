@@ -1,16 +1,22 @@
 #pragma once
 // The demonstration stage: a second window beside the panel that stands in for the machine's
-// stage when no machine is attached. It shows the demonstration picture; dragging the left button
-// in it moves the simulated stage in X and Y, the right and middle buttons step Z down and up.
-// The emulated boards read the stage position as encoder counts, and the video layer shows the
-// part of the picture around the crosshair as the live camera image. In live mode ("dx9_on" of
-// section "Video" of "tarvo.ini") the picture is instead a camera frame, refreshed once a second
-// from the camera module.
+// stage when no machine is attached. It is a map of the stage's whole travel: the scene as it lies
+// on the stage, the camera's field marked around the stage position, and the crosshair through it.
+// A press with the left button brings the point of the map under the camera and a drag takes the
+// stage along, so the stage moves by the drag's travel at the map's scale; the right and middle
+// buttons step Z down and up. The emulated boards read the stage position as encoder counts, and
+// the video layer shows the part of the picture around the stage position as the live camera
+// image. In live mode ("dx9_on" of section "Video" of "tarvo.ini") the map shows the simulated
+// camera's scene where its settings place the part, and the camera's frames fill the video layer.
 //
-// Stage units: one window pixel is 10 units; X grows to the right, Y upwards, with 0, 0 at the
-// centre of the window's client area. A CNC stage that "DspStage=1" attached is pushed by the
-// pointer's travel instead (handOnDspStage). The stage window's messages come from the host as events
-// of window kStageWindow; the host's timer beats drive the live mode's one-second timer.
+// Stage units: the travel is the demonstration picture's extent, 10 units a picture pixel, X
+// growing to the right and Y upwards with 0, 0 at its centre. The map fills the client area as far
+// as the travel's shape lets it, about the client's centre: at the picture's own size a window
+// pixel is 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1"
+// attached is pushed by the pointer's travel instead, 10 counts a pixel, a hand fine enough to
+// touch a part (handOnDspStage). The stage window's messages come from the host as events of window
+// kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
+// stage's moves on the map.
 //
 // In live mode the camera also delivers frames at its frame rate (30 a second, 25 from camera
 // type 2) on the host clock, whenever the main loop steps: each frame shows the stage where it
@@ -22,6 +28,7 @@
 // frames, logged once.
 
 #include "clientex/DemoPicture.h"
+#include "platform/camera/DemoScene.h"
 #include "platform/camera/SimCamera.h"
 
 #include <atomic>
@@ -56,8 +63,13 @@ public:
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 150;
     static constexpr uint32_t kCrosshairColor = 0x000000;
-    static constexpr uint32_t kBackground = 0xFFFFFF;
     static constexpr int kHeldFrames = 64;
+    // The travel: X from -kTravelX to kTravelX, Y from -kTravelY to kTravelY.
+    static constexpr int32_t kTravelX = demoscene::kPictureWidth / 2 * kUnitsPerPixel;
+    static constexpr int32_t kTravelY = demoscene::kPictureHeight / 2 * kUnitsPerPixel;
+    // The camera's field on the map, and the client area beyond the travel.
+    static constexpr uint32_t kFieldColor = 0xE00000;
+    static constexpr uint32_t kBeyondTravel = 0xA0A0A0;
 
     enum class FrameState { Waiting, Shown, Gone };
 
@@ -102,6 +114,8 @@ public:
     int clientWidth() const { return mClientWidth; }
     int clientHeight() const { return mClientHeight; }
     bool windowOpen() const { return mHost != nullptr; }
+    // Stage units a window pixel of the map.
+    double mapScale() const;
 
     // Back to the state at program start, with the window closed and the picture freed.
     void reset();
@@ -115,6 +129,13 @@ private:
     void moveTo(int mx, int my);
     void handOnDspStage(const HostEvent& event);
     void paint();
+    // Draws the map's own pixels again when the client size or what it shows changed.
+    void renderMap();
+    // The camera's scene and placement in live mode: the camera module's once it runs.
+    simcamera::Settings mapSettings() const;
+    // Where the camera looks, on the map (window pixels, fractions kept).
+    void stageOnMap(double x, double y, double& mx, double& my) const;
+    void drawField(const int32_t stage[3]);
     void publishLivePicture();
     void startLiveCamera();
     void showDueFrame(uint32_t now);
@@ -130,6 +151,20 @@ private:
     int mHeightLimit = 0;
     uint32_t* mCanvas = nullptr;
     int mCanvasPixels = 0;
+    // The window takes the travel's size at its first paint, within the display's room.
+    bool mSized = false;
+    // The map drawn for mMapWidth x mMapHeight from the picture (outside live mode) or the camera's
+    // settings; the marks go over a copy.
+    uint32_t* mMap = nullptr;
+    int mMapPixels = 0;
+    int mMapWidth = 0;
+    int mMapHeight = 0;
+    bool mMapValid = false;
+    bool mMapLive = false;
+    const uint32_t* mMapPicture = nullptr;
+    simcamera::Settings mMapSettings;
+    // Where the marks were last drawn, to redraw when the stage moves under the beats.
+    int32_t mMarked[3] = {};
 
     std::atomic<int32_t> mCurrent[3] = {};
     std::atomic<int32_t> mPrevious[3] = {};

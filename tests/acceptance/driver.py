@@ -53,6 +53,8 @@ class Scene:
     def __init__(self):
         self.HOLES = self._circles("kHoles")
         self.plate = self._numbers(r"kPlate = \{([^}]*)\}")  # left, top, right, bottom
+        # The scene's picture, in its pixels: the demonstration stage's travel.
+        self.PICTURE = (self._numbers(r"kPictureWidth = (\d+)")[0], self._numbers(r"kPictureHeight = (\d+)")[0])
 
     @staticmethod
     def _numbers(pattern):
@@ -276,7 +278,8 @@ class Display:
     def __init__(self, folder):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+            # Room right of the panel for the stage window at its own size, 10 counts a pixel.
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "2560x1440x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "xvfb.txt"), "w"))
         os.close(write)
         number = b""
@@ -316,6 +319,18 @@ class Display:
         left, top, width, height = box
         image = self.root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
         return Picture(width, height, image.data)
+
+    def resize(self, title, width, height):
+        """The top-level window's client area sized, as a user's drag of its border does."""
+        for w in self.root.query_tree().children:
+            try:
+                if w.get_wm_name() == title:
+                    w.configure(width=width, height=height)
+                    self.x.sync()
+                    return True
+            except Exception:
+                continue
+        return False
 
     def move(self, x, y):
         xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
@@ -592,11 +607,27 @@ class Unit:
 
         wait_until("the camera picture to stand still", still, timeout, poll=0)
 
+    def stage_scale(self):
+        """Counts a window pixel of the stage window: the demonstration stage's map holds its whole
+        travel (the scene's picture, 10 counts a pixel of it, about 0, 0) in the window, the same
+        scale on both axes; the hand on a CNC stage pushes it 10 counts a pixel."""
+        if self.hand_stage:
+            return SCENE.COUNTS_PER_PIXEL
+        _, _, width, height = self.stage_window()
+        w, h = SCENE.PICTURE
+        return max(w * SCENE.COUNTS_PER_PIXEL / width, h * SCENE.COUNTS_PER_PIXEL / height)
+
     def stage_point(self, x, y):
-        """The stage window's point (screen pixels) that puts the stage at (x, y) mm."""
+        """The stage window's point (screen pixels) that puts the stage at (x, y) mm, or nearest it."""
         left, top, width, height = self.stage_window()
-        counts = 1 / (SCENE.COUNTS_PER_PIXEL * SCENE.MM_PER_COUNT)
+        counts = 1 / (self.stage_scale() * SCENE.MM_PER_COUNT)
         return left + width // 2 + round(x * counts), top + height // 2 - round(y * counts)
+
+    def stage_at(self, wx, wy):
+        """Where a click at the stage window's point (screen pixels) puts the stage, (x, y) mm."""
+        left, top, width, height = self.stage_window()
+        scale = self.stage_scale() * SCENE.MM_PER_COUNT
+        return (wx - left - width // 2) * scale, (top + height // 2 - wy) * scale
 
     def drag_stage_mm(self, start, end, pause=0.03):
         """A drag in the stage window from the stage at start to end ((x, y) mm), one window pixel a

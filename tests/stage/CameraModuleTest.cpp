@@ -304,6 +304,31 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     EXPECT_EQ(mHost.stageShowCount(), shows + 1);
 }
 
+// In live mode the map shows the camera's scene where its settings put the part on the stage, and
+// the camera's own field about the stage position.
+TEST_F(CameraModuleTest, theLiveMapShowsThePartWhereTheCameraSeesIt)
+{
+    writeIni("[Video]\ndx9_on=1\n[CameraSim]\nPartX=1000\nPartY=-500\n");
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    ASSERT_EQ(gDemoStage.mapScale(), 10.0);
+    mHost.stageMouseDown(700, 300);
+    mHost.stageMouseUp(700, 300);
+    runFor(1100);
+    ASSERT_NE(gVideoModule.handle, nullptr);
+    ASSERT_EQ(getDemoStagePosition(0), 2000);
+    ASSERT_EQ(getDemoStagePosition(1), 1000);
+    // The largest hole's centre, scene point (500, 480), lies under the camera at stage
+    // (1000, -500 - 800): map point (600, 530). Where it lies without the part moved, the plate.
+    EXPECT_EQ(stagePixel(600, 530), demoscene::kBackLight);
+    EXPECT_EQ(stagePixel(450, 530), demoscene::kPartColor);
+    EXPECT_EQ(stagePixel(500, 480), demoscene::kPartColor);
+    // 640 x 480 camera pixels of 10 units about the stage at map point (700, 300).
+    EXPECT_EQ(stagePixel(380, 350), DemoStage::kFieldColor);
+    EXPECT_EQ(stagePixel(560, 60), DemoStage::kFieldColor);
+    EXPECT_EQ(stagePixel(560, 540), DemoStage::kFieldColor);
+    EXPECT_NE(stagePixel(560, 300), DemoStage::kFieldColor);
+}
+
 TEST_F(CameraModuleTest, closingTheStageWindowStopsTheLiveTimer)
 {
     writeIni("[Video]\ndx9_on=1\n");

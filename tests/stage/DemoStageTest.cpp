@@ -8,6 +8,8 @@
 #include "platform/host/BmpFile.h"
 #include "support/ScopedUnitState.h"
 
+#include <cmath>
+
 using namespace stagetest;
 using demoscene::kFlat;
 using demoscene::kFull3d;
@@ -53,10 +55,10 @@ TEST_F(StageTest, windowGoesRightOfThePanelInTheRoomTheDisplayLeaves)
         int x, y, width, height;
     };
     const Case cases[] = {
-        {"1600 x 1000: narrower than the picture", {0, 0, 1600, 1000}, 1280, 30, 318, 800},
+        {"1600 x 1000: narrower than the picture", {0, 0, 1600, 1000}, 1280, 30, 318, 254},
         {"room for the whole picture", {0, 0, 2560, 1440}, 1280, 30, 1000, 800},
-        {"a desktop bar above, little height", {0, 300, 1920, 500}, 1280, 330, 638, 468},
-        {"no room: the least size, off the display", {0, 0, 1280, 1024}, 1280, 30, 200, 800},
+        {"a desktop bar above, little height", {0, 300, 1920, 500}, 1280, 330, 585, 468},
+        {"no room: the least size, off the display", {0, 0, 1280, 1024}, 1280, 30, 200, 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,14 +76,16 @@ TEST_F(StageTest, windowGoesRightOfThePanelInTheRoomTheDisplayLeaves)
         EXPECT_EQ(mHost.stageHeight(), c.height);
         EXPECT_GE(mHost.stageX() - layout.frameLeft, layout.panel.right()) << "over the bezel";
 
-        // The picture from its corner, the crosshair and the stage's origin at the client's centre.
+        // The whole travel in the window at one scale, the crosshair through the client's centre,
+        // and a click there as far from the centre as the map's scale says.
         ASSERT_EQ(mHost.stageShownWidth(), c.width);
-        EXPECT_EQ(stagePixel(c.width - 1, 10), demoscene::picturePixel(kFlat, c.width - 1, 10));
+        const double scale = gDemoStage.mapScale();
+        EXPECT_NEAR(scale, std::fmax(10000.0 / c.width, 8000.0 / c.height), 1e-9);
         EXPECT_EQ(stagePixel(0, c.height / 2), kBlack);
         mHost.stageMouseDown(c.width / 2 + 10, c.height / 2);
         mHost.stageMouseUp(c.width / 2 + 10, c.height / 2);
         play();
-        EXPECT_EQ(getDemoStagePosition(0), 100);
+        EXPECT_EQ(getDemoStagePosition(0), std::lround(10 * scale));
         EXPECT_EQ(getDemoStagePosition(1), 0);
     }
 }
@@ -96,7 +100,8 @@ TEST_F(StageTest, theThreeDimensionalMachineShowsItsOwnPicture)
     EXPECT_EQ(stagePixel(300, 250), demoscene::kBoreColor);
 }
 
-TEST_F(StageTest, aClickSetsTheStagePositionFromTheClientCentre)
+// A client of 500 x 400 holds the travel at 20 units a pixel.
+TEST_F(StageTest, aClickSetsTheStagePositionFromTheClientCentreAtTheMapsScale)
 {
     struct Case {
         const char* name;
@@ -105,13 +110,14 @@ TEST_F(StageTest, aClickSetsTheStagePositionFromTheClientCentre)
     };
     const Case cases[] = {
         {"centre", 250, 200, 0, 0},
-        {"right and up", 270, 180, 200, 200},
-        {"top left corner", 0, 0, -2500, 2000},
-        {"bottom right corner", 499, 399, 2490, -1990},
-        {"outside a captured drag", -3, 405, -2530, -2050},
+        {"right and up", 270, 180, 400, 400},
+        {"top left corner", 0, 0, -5000, 4000},
+        {"bottom right corner", 499, 399, 4980, -3980},
+        {"outside a captured drag: the travel's end", -3, 405, -5000, -4000},
     };
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     resizeClient(500, 400);
+    EXPECT_EQ(gDemoStage.mapScale(), 20.0);
     for (const Case& c : cases) {
         mHost.stageMouseDown(c.mx, c.my);
         mHost.stageMouseUp(c.mx, c.my);
@@ -131,17 +137,76 @@ TEST_F(StageTest, theDeltaKeepsTheLastRealMove)
     mHost.stageMouseDown(273, 180);
     mHost.stageMouseUp(273, 180);
     play();
-    EXPECT_EQ(getDemoStagePosition(0), 230);
-    EXPECT_EQ(getDemoStageDelta(0), 30);
+    EXPECT_EQ(getDemoStagePosition(0), 460);
+    EXPECT_EQ(getDemoStageDelta(0), 60);
     EXPECT_EQ(getDemoStageDelta(1), 0);
 
     // The same pixel again is no move: the previous position stays.
     mHost.stageMouseDown(273, 180);
     mHost.stageMouseUp(273, 180);
     play();
-    EXPECT_EQ(getDemoStagePosition(0), 230);
-    EXPECT_EQ(getDemoStageDelta(0), 30);
+    EXPECT_EQ(getDemoStagePosition(0), 460);
+    EXPECT_EQ(getDemoStageDelta(0), 60);
     EXPECT_EQ(getDemoStageDelta(3), 0);
+}
+
+// A window sized by hand scales the map: it shows the scene where the stage takes it under the
+// camera, with the camera's field around the stage, and a drag moves the stage by its travel.
+TEST_F(StageTest, aResizedWindowScalesTheMapAndADragMovesTheStageByItsTravel)
+{
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    resizeClient(400, 320);
+    ASSERT_EQ(gDemoStage.mapScale(), 25.0);
+    ASSERT_EQ(mHost.stageShownWidth(), 400);
+    // Scene point (sx, sy) lies under the camera with the stage at ((sx - 500) 10, (400 - sy) 10).
+    auto onMap = [](double sx, double sy) {
+        return std::pair{static_cast<int>(200 + (sx - 500) * 10 / 25), static_cast<int>(160 - (400 - sy) * 10 / 25)};
+    };
+    struct Spot {
+        const char* name;
+        double sx, sy;
+        uint32_t color;
+    };
+    const Spot spots[] = {
+        {"the largest hole", 540, 480, demoscene::kBackLight},
+        {"the plate", 300, 200, demoscene::kPartColor},
+        {"the far hole", 650, 300, demoscene::kBackLight},
+        {"beside the far hole", 650 + 60, 300, demoscene::kPartColor},
+        {"the back light off the plate", 100, 100, demoscene::kBackLight},
+    };
+    for (const Spot& spot : spots) {
+        auto [mx, my] = onMap(spot.sx, spot.sy);
+        EXPECT_EQ(stagePixel(mx, my), spot.color) << spot.name;
+    }
+    // The video layer's view about the stage, 10 units a picture pixel.
+    const double halfField = gFrameBuffer.videoWidth() * 10 / 2.0 / 25;
+    EXPECT_EQ(stagePixel(static_cast<int>(std::floor(200 - halfField)), 150), DemoStage::kFieldColor);
+    EXPECT_NE(stagePixel(static_cast<int>(std::floor(200 - halfField)) - 2, 150), DemoStage::kFieldColor);
+
+    mHost.stageMouseDown(200, 160);
+    mHost.stageMouseMove(220, 150);
+    mHost.stageMouseMove(240, 140);
+    mHost.stageMouseUp(240, 140);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), 40 * 25);
+    EXPECT_EQ(getDemoStagePosition(1), 20 * 25);
+    EXPECT_EQ(stagePixel(static_cast<int>(std::floor(240 - halfField)), 150), DemoStage::kFieldColor)
+        << "the field goes with the stage";
+    EXPECT_EQ(stagePixel(240, 10), kBlack) << "and the crosshair";
+    // The picture point under the crosshair, where the video layer is cut.
+    EXPECT_EQ(gDemoStage.crossX(), 500 + 100);
+    EXPECT_EQ(gDemoStage.crossY(), 400 - 50);
+
+    // A window of another shape keeps the map's shape about its centre: beyond the travel is
+    // grey, and a click there takes the stage to the travel's end.
+    resizeClient(1000, 400);
+    EXPECT_EQ(gDemoStage.mapScale(), 20.0);
+    EXPECT_EQ(stagePixel(100, 200), DemoStage::kBeyondTravel);
+    EXPECT_EQ(stagePixel(400, 100), demoscene::kPartColor) << "scene point (300, 200)";
+    mHost.stageMouseDown(100, 200);
+    mHost.stageMouseUp(100, 200);
+    play();
+    EXPECT_EQ(getDemoStagePosition(0), -DemoStage::kTravelX);
 }
 
 TEST_F(StageTest, theRightAndMiddleButtonsStepZ)
@@ -164,8 +229,8 @@ TEST_F(StageTest, theRightAndMiddleButtonsStepZ)
     play();
     EXPECT_EQ(getDemoStagePosition(2), -100);
     EXPECT_EQ(getDemoStageDelta(2), 100);
-    EXPECT_EQ(getDemoStagePosition(0), 200);
-    EXPECT_EQ(getDemoStagePosition(1), 200);
+    EXPECT_EQ(getDemoStagePosition(0), 400);
+    EXPECT_EQ(getDemoStagePosition(1), 400);
     EXPECT_TRUE(gDemoStage.triggered()) << "the board clears the trigger, not the stage";
 }
 
@@ -343,6 +408,16 @@ TEST_F(StageTest, aDragPushesTheDspStageByThePointersTravel)
     play();
     EXPECT_EQ(stage->count(2), -300 + DemoStage::kZStep - 2 * DemoStage::kZStep);
     EXPECT_EQ(stage->count(0), 500) << "clicks move no X";
+
+    // The map shows where the stage the camera looks at stands, also when other hands (its
+    // motors) moved it: at the next beats, the crosshair through it.
+    EXPECT_EQ(stagePixel(550, 10), kBlack);
+    const double push[3] = {1000, -500, 0};
+    ASSERT_TRUE(bd::moveDspStageByHand(push));
+    runFor(200);
+    EXPECT_EQ(stagePixel(650, 10), kBlack);
+    EXPECT_EQ(stagePixel(10, 430), kBlack);
+    EXPECT_NE(stagePixel(550, 10), kBlack) << "the old crosshair is gone";
     bd::setDspStage(nullptr);
     stage->detach();
     bd::removeSimulatedBoards();
