@@ -61,7 +61,8 @@ int32_t clampTo(double value, int32_t limit)
 // A line of colour from one point to the other (pixel centres), what of it lies on the canvas.
 void drawLine(uint32_t* canvas, int width, int height, double x0, double y0, double x1, double y1, uint32_t color)
 {
-    // A mark far off the map is drawn only where it crosses it: the ends are kept near the canvas.
+    // A mark with an end far off the map (a CNC stage far out on its travel) is left out: it would
+    // cost many steps for the few pixels it shows.
     const double bound = 4.0 * (width + height);
     auto inBound = [bound](double v) { return std::isfinite(v) && std::fabs(v) < bound; };
     if (!inBound(x0) || !inBound(y0) || !inBound(x1) || !inBound(y1))
