@@ -62,10 +62,12 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-constexpr double kBlurUnits = 300.0;
-// The lens's blur at focus (pixels): no optic is sharper, and so the picture changes with every
-// step of Z, the focus's peak a smooth one.
-constexpr double kFocusBlur = 0.5;
+// The lens's blur comes from one aperture, about NA 0.04 (a video zoom's low end; 5 um a pixel
+// at half-micrometre counts): off focus it grows a pixel every kBlurUnits of Z, and at focus
+// diffraction leaves kFocusBlur (pixels). So the picture changes with every step of Z and the
+// focus's peak is a smooth one, as wide as that lens's depth of field.
+constexpr double kBlurUnits = 500.0;
+constexpr double kFocusBlur = 0.58;
 
 // No zoom motor: the lens stays at its first magnification.
 constexpr int32_t kNoZoom = INT32_MIN;

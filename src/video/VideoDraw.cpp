@@ -590,11 +590,13 @@ void EdgeDrawOopEngine::draw(ProbedPointList& list)
     gCoordinateConverter.mapPartPointsToPixels(*this);
 }
 
-bool overlayPictureShown()
+bool pictureOnScreen()
 {
     return !gUnitState.setupActive() && gPaintScheduler.isDisplayOn() &&
-           (gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3) && !gModalActive;
+           (gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3);
 }
+
+bool overlayPictureShown() { return pictureOnScreen() && !gModalActive; }
 
 void redrawPointMarkers()
 {

@@ -140,6 +140,8 @@ void setLaserSpotRadius();
 // The live windows' test: the setup centre closed, the display on, the picture in view mode 0 or
 // 3 and no modal window open.
 bool overlayPictureShown();
+// The same with modal windows allowed: the picture on the screen beside a box.
+bool pictureOnScreen();
 
 // Within margin pixels of an open modal window or of a control laid over the picture
 // (withModal false: the controls only).

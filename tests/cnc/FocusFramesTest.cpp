@@ -73,10 +73,6 @@ protected:
         mGeometry = gVideoGeometry;
         gVideoGeometry.centreX = gFrameBuffer.videoWidth() / 2;
         gVideoGeometry.centreY = gFrameBuffer.videoHeight() / 2;
-        // Over the focus star of the flat scene.
-        mSim.dsp->setCount(0, 3900);
-        mSim.dsp->setCount(1, 2600);
-        mSim.dsp->setCount(2, 0);
         ASSERT_TRUE(createDemoStageWindow(&mHost));
     }
     void TearDown() override
@@ -108,19 +104,41 @@ protected:
 
 TEST_F(FocusFrames, theScanEndsAtTheCamerasFocusThoughTheLoopStepsLate)
 {
+    // The plate's focus star, and the checkerboard with its squares' sides on the pixels' borders:
+    // its focus curve is the narrowest of the scenes, flat on top in the panel's greys. The start
+    // heights put the fine pass's samples at other places about the focus, as a late step does.
     const struct {
         const char* machine;
+        double scene;
+        int32_t x, y, z;
         std::vector<uint32_t> lateMs;
     } cases[] = {
-        {"idle", {0}},
-        {"every step a frame late", {45}},
-        {"steps late by turns", {10, 70, 0, 40, 5}},
+        {"star, idle", simcamera::kDemoFlat, 3900, 2600, 0, {0}},
+        {"star, every step a frame late", simcamera::kDemoFlat, 3900, 2600, 0, {45}},
+        {"star, steps late by turns", simcamera::kDemoFlat, 3900, 2600, 0, {10, 70, 0, 40, 5}},
+        {"checkerboard, idle", simcamera::kChecker, 0, 0, 0, {0}},
+        {"checkerboard from 9 counts higher", simcamera::kChecker, 0, 0, 9, {0}},
+        {"checkerboard from 18 counts higher", simcamera::kChecker, 0, 0, 18, {0}},
+        {"checkerboard, steps late by turns", simcamera::kChecker, 0, 0, 0, {10, 70, 0, 40, 5}},
     };
+    // The zoom homed, as the unit's start does: the lens at its first magnification.
+    ASSERT_TRUE(gCncBd->zoomHome(0));
+    for (int k = 0; k < 1000 && platform::boarddrv::dspZoomPosition() != 0; ++k) {
+        mHost.advanceClock(20);
+        mainLoopStep(true, true);
+    }
+    ASSERT_EQ(platform::boarddrv::dspZoomPosition(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
         // Up to the camera's first frames, then the focus from where the stage stands.
         for (int k = 0; k < 4; ++k)
             mainLoopStep(true, true);
+        const camera::CameraSimulation* sim = cameraSimulation();
+        ASSERT_NE(sim, nullptr);
+        ASSERT_EQ(sim->setValue("Scene", c.scene), 1);
+        mSim.dsp->setCount(0, c.x);
+        mSim.dsp->setCount(1, c.y);
+        mSim.dsp->setCount(2, c.z);
         LateSteps machine(mHost, c.lateMs);
         setFocusMachine(&machine);
         LogCapture log;
@@ -137,9 +155,7 @@ TEST_F(FocusFrames, theScanEndsAtTheCamerasFocusThoughTheLoopStepsLate)
         EXPECT_FALSE(log.contains("cannot sample at frame rate"));
         EXPECT_EQ(result, 1);
         EXPECT_LE(std::abs(counts[2] - kFocusZ), 30) << "Z ended at " << counts[2];
-        EXPECT_EQ(counts[0], 3900);
-        // The next case starts off focus again.
-        mSim.dsp->setCount(2, 0);
+        EXPECT_EQ(counts[0], c.x);
     }
 }
 

@@ -455,7 +455,9 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
 {
     static int32_t sLastInch = -1;
     static int32_t sLastDms = -1;
-    if (mHidden || gHelpOpen || !isVideoLive())
+    // Beside a box only the live digits are updated (below).
+    const bool besideBox = gModalActive && pass != 0 && pictureOnScreen() && gViewMode == 0;
+    if (mHidden || gHelpOpen || !(isVideoLive() || besideBox))
         return;
     ScrRect panel = mPanelRect;
     panel.offset(x, y);
@@ -467,19 +469,22 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
         mMode = 0;
     const int32_t inch = gDisplaySettings.isValid() && gDisplaySettings->isInch() ? 1 : 0;
     const int32_t dms = gDisplaySettings.isValid() && gDisplaySettings->isDms() ? 1 : 0;
+    CountPtr<Feature> feature;
+    const bool shows = shownFeature(feature);
+    const bool dispFlag = gFeatureList.isValid() && gFeatureList->getDisp();
+    // The panel reaches below its rows, into a box's place: it is drawn whole once the box has gone.
+    if (besideBox && (mMode != 0 || shows || dispFlag != mShowsFeature || inch != sLastInch || dms != sLastDms))
+        return;
     bool full = pass == 0;
     if (inch != sLastInch || dms != sLastDms) {
         full = true;
         sLastInch = inch;
         sLastDms = dms;
     }
-    CountPtr<Feature> feature;
-    const bool shows = shownFeature(feature);
     const CountPtr<Tol> tolerance = shows ? feature->tolerances().current() : CountPtr<Tol>();
     const bool failed = tolerance.isValid() && tolerance->getResult() == 1;
     const int32_t left = mRect.getLeft() + x, top = mRect.getTop() + y;
     const int32_t right = mRect.getRight() + x, bottom = mRect.getBottom() + y;
-    const bool dispFlag = gFeatureList.isValid() && gFeatureList->getDisp();
     context.pushState();
     if (auto* screen = pass == 0 ? dynamic_cast<ScrContext*>(&context) : nullptr)
         screen->clearAlphaLayer();
@@ -909,6 +914,13 @@ void MainVideoWindow::idleTick(void*)
     }
     if ((gViewMode != 0 && gViewMode != 3) || gModalActive) {
         vedTick(false);
+        // The readout follows the stage under a box too (a failed focus takes Z back behind its
+        // box), where the box leaves it uncovered.
+        if (gModalActive && gViewMode == 0 && !window->isHidden() && window->mDro.isValid()) {
+            ScrContext context;
+            window->mDro->paint(context, static_cast<int16_t>(window->getOriginX() + window->mRect.getLeft()),
+                                static_cast<int16_t>(window->getOriginY() + window->mRect.getTop()), 1);
+        }
         return;
     }
     if (archive().isImageFeatureShown()) {
