@@ -422,7 +422,11 @@ int FrameBuffer::alphaBlend() const
 template <typename F>
 bool FrameBuffer::forEachKeyPassRun(int left, int top, int right, int bottom, F f) const
 {
+    // The video layer first: a moving picture differs there.
     uint16_t* kept = mKeyPass.kept;
+    if (mVideo != nullptr && !f(mVideo, kept, mVideoWidth * mVideoHeight))
+        return false;
+    kept += static_cast<std::size_t>(mVideoWidth) * mVideoHeight;
     const int alphaLeft = std::max(left, kAlphaLeft);
     const int alphaRight = std::min(right, kAlphaLeft + kAlphaWidth);
     for (int y = top; y < bottom; ++y) {
@@ -438,7 +442,7 @@ bool FrameBuffer::forEachKeyPassRun(int left, int top, int right, int bottom, F 
             kept += alphaRight - alphaLeft;
         }
     }
-    return mVideo == nullptr || f(mVideo, kept, mVideoWidth * mVideoHeight);
+    return true;
 }
 
 bool FrameBuffer::keyPassRepeats(int left, int top, int right, int bottom, int blend) const

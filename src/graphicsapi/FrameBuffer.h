@@ -10,7 +10,8 @@
 //   a frame pixel of the video key (512) inside the window stands for the camera pixel;
 // - video memory: one 1 MiB block with a bump pointer that only moves up, for cached bitmaps;
 // - LCD: the host's 800 x 600 screen bitmap, one 0x00RRGGBB word per pixel, rows top-down. Every
-//   pixel changed on the frame or alpha layer is written there at once; the host presents it.
+//   pixel changed on the frame or alpha layer is written there at once; the host presents it. Only
+//   the frame buffer writes it, so it knows when the LCD still shows what it last wrote.
 //
 // With InvertedDisplay off (the default) the frame and alpha layers are stored rotated by 180
 // degrees: the first stored word is the bottom-right pixel. Drawing addresses pixels by logical
@@ -188,8 +189,8 @@ private:
     void keepKeyPass(int left, int top, int right, int bottom, int blend);
     int alphaBlend() const;
     // Calls f(layer words, kept words, count) for each run of words a pass over the rectangle
-    // reads: the frame's and the alpha layer's rows under it and the video layer; false when f
-    // says stop.
+    // reads: the video layer and the frame's and the alpha layer's rows under the rectangle; false
+    // when f says stop.
     template <typename F>
     bool forEachKeyPassRun(int left, int top, int right, int bottom, F f) const;
 
@@ -249,7 +250,7 @@ private:
         const uint16_t* alpha = nullptr;
         const uint16_t* video = nullptr;
         const uint32_t* lcd = nullptr;
-        // The frame rows, the alpha rows and the video layer as the pass read them.
+        // The video layer, the frame rows and the alpha rows as the pass read them.
         uint16_t* kept = nullptr;
         // The grey picture that filled the video layer just before the pass, when one did.
         bool greyKept = false;
