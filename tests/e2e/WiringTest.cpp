@@ -187,6 +187,7 @@
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
+#include "ui/DesktopClient.h"
 #include "ui/DesktopWindow.h"
 #include "ui/FitStatus.h"
 #include "ui/ListPaneView.h"
@@ -542,6 +543,8 @@ void partProgramsAnswerFromTheManager()
     EXPECT_GE(recorded->count(), 2U);
     EXPECT_TRUE(partPrograms().isProgramCursorRow(static_cast<int32_t>(recorded->count()) - 1))
         << "the newest step is the cursor's step";
+    EXPECT_TRUE(listPaneView().isProgramCursorRow(static_cast<int32_t>(recorded->count()) - 1))
+        << "the toolkit's rows see the same cursor";
 
     gProgramManager.setShowEndMessage(false);  // no modal box inside the check
     // The tool bar's buttons reach the recording and the run through the service.
@@ -569,6 +572,12 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_TRUE(gUnitState.programIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
+    // The desktop's QUIT during a run reaches the run.
+    partPrograms().runProgram();
+    EXPECT_TRUE(gProgramManager.isRunning());
+    desktopClient().quitRunningProgram();
+    EXPECT_TRUE(gProgramManager.isIdle()) << "QUIT stopped the run";
+    EXPECT_FALSE(desktopClient().runningProgramKey(16)) << "no run, no step to take the key";
     gProgramManager.setShowEndMessage(true);
     EXPECT_EQ(EVT_Register("ShowProgEndMsg", 129, true, ignoreEvent), 0u)
         << "the end message is registered, with priority 128";
@@ -860,7 +869,7 @@ void magnificationsAndImageControlAnswer()
     EXPECT_EQ(gImageController.getBacklight(), std::clamp(backlight, 0, 100));
     const int32_t dimmer = std::clamp(backlight - 1, 0, 100);
     gSetupSettings->setBacklight(dimmer);
-    video().refreshBacklight();
+    desktopClient().backlightChanged();
     EXPECT_EQ(gImageController.getBacklight(), dimmer) << "the backlight keys reach the image controller";
     gSetupSettings->setBacklight(backlight);
     gImageController.initialize();
