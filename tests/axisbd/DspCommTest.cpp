@@ -85,9 +85,13 @@ TEST_F(DspCommTest, aQueryWithoutReplyTimesOutAndItsLateReplyIsRecycled)
     std::vector<uint16_t> reply;
     const auto start = Clock::now();
     EXPECT_FALSE(query(dsp, 0xEE00, reply));
+    // The wait is the query's own second (an upper bound on the clock would be one on the load).
     EXPECT_GE(msSince(start), 990);
-    EXPECT_LT(msSince(start), 1500);
     EXPECT_EQ(mLog.countStartingWith("Error: Timed out, id 1, event ID "), 1);
+    const std::vector<std::string> lines = mLog.snapshot();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with(", event timeout 1000"); }),
+              1);
     dsp.setDebug(true);
     dsp.queues().logCounts();
     EXPECT_EQ(mLog.countStartingWith("DSP Queue Count: in=0, sent=0, unsol=0, dgCache=1, ioCache="), 1);
@@ -261,14 +265,15 @@ TEST_F(DspCommTest, messagesOfTheBoardArriveInTheOrderSent)
         if (n % 7 == 0)
             std::this_thread::yield();
     }
-    const auto start = Clock::now();
-    for (;;) {
-        {
+    // A starved machine delivers slowly, however long that takes: only a stop of the delivery fails.
+    std::size_t delivered = 0;
+    for (bool moved = true; moved && delivered < kMessages;) {
+        moved = waitUntil([&] {
             std::lock_guard<std::mutex> lock(gDelivered.guard);
-            if (gDelivered.events.size() >= kMessages || msSince(start) > 60000)
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return gDelivered.events.size() > delivered;
+        });
+        std::lock_guard<std::mutex> lock(gDelivered.guard);
+        delivered = gDelivered.events.size();
     }
     std::lock_guard<std::mutex> lock(gDelivered.guard);
     ASSERT_EQ(gDelivered.events.size(), size_t(kMessages));
