@@ -6,8 +6,8 @@
 
 #include "clientex/HostShell.h"
 #include "devices/InputEvents.h"
-#include "platform/host/Host.h"
 #include "measure/MeasureState.h"
+#include "platform/host/Host.h"
 #include "programs/ProgramStore.h"
 
 #include <cstdio>
