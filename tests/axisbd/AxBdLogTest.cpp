@@ -109,7 +109,10 @@ TEST_F(AxBdLogViewer, concurrentWritersLoseNothing)
         std::thread viewer([&] {
             auto take = [&] {
                 int error = 0;
-                shmlog::acquireLock(mViewer.lock, error);
+                // Never past the lock: a writer put aside by a loaded machine may hold it longer
+                // than a client's wait, and a block read under its hands is torn.
+                while (shmlog::acquireLock(mViewer.lock, error) == shmlog::LockResult::TimedOut) {
+                }
                 std::string direct;
                 while ((direct = takeDirect()) != "<none>")
                     received += direct;
