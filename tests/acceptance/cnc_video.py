@@ -167,8 +167,9 @@ def past_the_fence(unit):
 def over_the_plate(unit, at):
     """After homing the camera looks at the plate (dark, its holes light), not at the white beside
     it, and Z stands near the camera's focus. The lens follows the zoom, which goes to its
-    magnification after its homing, past the stage's last move: the picture is judged once it stands."""
-    unit.log.wait(r"^Zoom move completed", 30)
+    magnification after its homing, past the stage's last move: the picture is judged once it stands.
+    The zoom may stand before the axes' homing has ended, so its line is looked for from the start."""
+    unit.log.wait(r"^Zoom move completed", 30, since=0)
     unit.wait_picture_still()
     p, path = unit.screenshot("homed")
     left, top, width, height = unit.PICTURE

@@ -58,8 +58,9 @@ TEST_F(BoardBringUpTest, theBoardIsChosenByTheIniSwitchesAndStarted)
         } else {
             EXPECT_EQ(board.resets, 0) << "a board that could not be had is not started";
         }
-        if (c.line != nullptr)
+        if (c.line != nullptr) {
             EXPECT_TRUE(log.contains(c.line));
+        }
     }
 }
 
