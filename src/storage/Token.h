@@ -21,9 +21,9 @@ struct TokenList {
 struct Token {
     enum Type : uint8_t { kValue = 1, kText = 10, kList = 11 };
 
-    uint32_t mNameAt = 0;     // Offset of the name's first UTF-16 unit in the stream.
-    uint32_t mNameUnits = 0;  // Units stored for the name, its terminating 0 included.
-    uint32_t mSize = 0;       // Bytes of data, which follow the name's units and the size.
+    uint32_t mNameAt = 0;           // Offset of the name's first UTF-16 unit in the stream.
+    uint32_t mNameUnits = 0;        // Units stored for the name, its terminating 0 included.
+    uint32_t mSize = 0;             // Bytes of data, which follow the name's units and the size.
     uint32_t mPrevious = kNoToken;  // Neighbours in the list holding the token, while unread.
     uint32_t mNext = kNoToken;
     TokenList mChildren;
