@@ -116,6 +116,14 @@ struct ProgramImage {
         mSize = size;
         return true;
     }
+    // Takes over a block of new[]; a program's image is large, and copying it costs a page fault
+    // on every 4 KiB of it.
+    void adopt(uint8_t* data, uint32_t size)
+    {
+        delete[] mData;
+        mData = data;
+        mSize = data != nullptr ? size : 0;
+    }
 
     uint8_t* mData = nullptr;
     uint32_t mSize = 0;
@@ -152,9 +160,12 @@ bool readImage(const char* fileName, Store store, ProgramImage& out, bool* tooLa
     const bool read =
         bytes != nullptr && file.read(bytes, 1, static_cast<uint32_t>(size)) == static_cast<uint32_t>(size);
     file.close();
-    const bool ok = read && out.assign(bytes, static_cast<uint32_t>(size));
-    delete[] bytes;
-    return ok;
+    if (!read) {
+        delete[] bytes;
+        return false;
+    }
+    out.adopt(bytes, static_cast<uint32_t>(size));
+    return true;
 }
 
 // The bytes as the whole file; the drive's through a temporary file renamed into place.

@@ -17,13 +17,17 @@ constexpr uint16_t kEndMarker = 0xFFF2;
 // Bytes shown per token by the tree dump; a log line has to fit the shared block.
 constexpr uint32_t kDumpBytes = 256;
 // Lists shorter than this are searched from the front; an index would not pay.
-constexpr int32_t kIndexFrom = 16;
+constexpr uint32_t kIndexFrom = 16;
 
-uint32_t nameHash(const String& name)
+constexpr uint32_t kHashStart = 2166136261u;
+constexpr uint32_t kHashFactor = 16777619u;
+
+// The same hash as TokenFile::tokenHash gives a name of the stream: byte b is character b.
+uint32_t textHash(const char* name)
 {
-    uint32_t hash = 2166136261u;
-    for (uint32_t i = 0; i < name.length(); ++i)
-        hash = (hash ^ name.data()[i]) * 16777619u;
+    uint32_t hash = kHashStart;
+    for (; *name != 0; ++name)
+        hash = (hash ^ uint8_t(*name)) * kHashFactor;
     return hash;
 }
 
@@ -47,23 +51,43 @@ void putU64(uint8_t* out, uint64_t value)
         out[i] = uint8_t(value >> (8 * i));
 }
 
-// Reads tokens from a stream held in memory; every length is checked against the bytes left.
+// The text of count UTF-16 units stored little-endian, up to the first 0; false when memory runs out.
+bool setFromUnits(String& text, const uint8_t* units, uint32_t count)
+{
+    // Most texts of a stream are short: they are put together on the stack, long ones on the heap.
+    String::Char local[128];
+    String::Char* chars = count < 128 ? local : new String::Char[std::size_t(count) + 1];
+    if (chars == nullptr)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+        chars[i] = String::Char(units[2 * i] | units[2 * i + 1] << 8);
+    chars[count] = 0;
+    text = chars;
+    if (chars != local)
+        delete[] chars;
+    return true;
+}
+
+// Reads tokens from a stream held in memory; every length is checked against the bytes left. A
+// load runs one reader without records, which checks the stream and counts its tokens, then one
+// over the same bytes that fills the records, so that they take one allocation of the right size.
 class TokenReader {
 public:
     // No token takes fewer bytes than its header: begin marker, type, name count and size.
     static constexpr uint32_t kSmallestToken = 11;
 
-    TokenReader(const uint8_t* bytes, uint32_t length)
+    TokenReader(const uint8_t* bytes, uint32_t length, Token* records = nullptr, uint32_t capacity = 0)
         : mBytes(bytes), mLength(length),
-          mMaxTokens(length / kSmallestToken < TokenFile::kMaxTokens ? length / kSmallestToken : TokenFile::kMaxTokens)
+          mMaxTokens(length / kSmallestToken < TokenFile::kMaxTokens ? length / kSmallestToken : TokenFile::kMaxTokens),
+          mRecords(records), mCapacity(capacity)
     {}
 
-    bool outOfMemory() const { return mOutOfMemory; }
+    uint32_t tokens() const { return mTokens; }
 
-    // True with a complete token; false at an end marker or where the stream ends between two
-    // tokens. A foreign marker, a token cut short, a size past the end, too deep a nesting or
-    // too many tokens throws.
-    bool readToken(Token& token, uint32_t depth)
+    // True with a complete token, which the filling reader appends to the list; false at an end
+    // marker or where the stream ends between two tokens. A foreign marker, a token cut short, a
+    // size past the end, too deep a nesting or too many tokens throws.
+    bool readToken(TokenList* list, uint32_t depth)
     {
         if (remaining() == 0)
             return false;
@@ -80,66 +104,60 @@ public:
             logLine("ReadToken lists nested too deep");
             throw TokenError();
         }
+        uint8_t type = 0;
         uint32_t count = 0;
-        if (!u8(token.mType) || !u32(count))
+        if (!u8(type) || !u32(count))
             cut();
         if (count > remaining() / 2)
             pastTheEnd();
-        if (!name(token.mName, count))
-            return false;
-        if (!u32(token.mSize))
+        const uint32_t nameAt = mPosition;
+        mPosition += 2 * count;
+        uint32_t size = 0;
+        if (!u32(size))
             cut();
-        if (token.mSize > remaining())
+        if (size > remaining())
             pastTheEnd();
         // Counted once its header is whole, so a stream cut short says so.
         if (++mTokens > mMaxTokens) {
             logLine("ReadToken too many tokens");
             throw TokenError();
         }
-        if (token.mSize > 0) {
-            token.mData = new uint8_t[token.mSize];
-            if (token.mData == nullptr) {
-                mOutOfMemory = true;
-                return false;
-            }
-            std::memcpy(token.mData, mBytes + mPosition, token.mSize);
-            mPosition += token.mSize;
+        Token* token = nullptr;
+        if (mRecords != nullptr) {
+            // The counting pass read these same bytes; more tokens now would be a fault here.
+            if (mTokens > mCapacity || list == nullptr)
+                throw TokenError();
+            const uint32_t number = mTokens - 1;
+            token = &mRecords[number];
+            token->mNameAt = nameAt;
+            token->mNameUnits = count;
+            token->mSize = size;
+            token->mType = type;
+            append(*list, number);
         }
-        for (;;) {
-            // The end of the list is seen before a child is made for it.
-            if (remaining() >= 2 && mBytes[mPosition] == uint8_t(kEndMarker) &&
-                mBytes[mPosition + 1] == uint8_t(kEndMarker >> 8)) {
-                mPosition += 2;
-                break;
-            }
-            Token* child = new Token;
-            CountPtr<Token> held(child);
-            if (!held.isValid()) {
-                delete child;
-                mOutOfMemory = true;
-                return false;
-            }
-            if (!readToken(*child, depth + 1) || mOutOfMemory)
-                break;
-            if (!token.mChildren.isValid()) {
-                TokenList* list = new TokenList;
-                token.mChildren = list;
-                if (!token.mChildren.isValid()) {
-                    delete list;
-                    mOutOfMemory = true;
-                    return false;
-                }
-            }
-            if (!token.mChildren->append(held)) {
-                mOutOfMemory = true;
-                return false;
-            }
+        mPosition += size;
+        // The end of the list is seen before a child is looked for.
+        while (!(remaining() >= 2 && mBytes[mPosition] == uint8_t(kEndMarker) &&
+                 mBytes[mPosition + 1] == uint8_t(kEndMarker >> 8))) {
+            if (!readToken(token != nullptr ? &token->mChildren : nullptr, depth + 1))
+                return true;
         }
-        return !mOutOfMemory;
+        mPosition += 2;
+        return true;
     }
 
 private:
     uint32_t remaining() const { return mLength - mPosition; }
+
+    void append(TokenList& list, uint32_t number)
+    {
+        Token& token = mRecords[number];
+        token.mPrevious = list.mLast;
+        token.mNext = kNoToken;
+        (list.mLast == kNoToken ? list.mFirst : mRecords[list.mLast].mNext) = number;
+        list.mLast = number;
+        ++list.mCount;
+    }
 
     bool u8(uint8_t& out)
     {
@@ -169,26 +187,6 @@ private:
         return true;
     }
 
-    bool name(String& out, uint32_t count)
-    {
-        // Names are short: they are put together on the stack, long ones on the heap.
-        String::Char local[64];
-        String::Char* chars = count < 64 ? local : new String::Char[count + 1];
-        if (chars == nullptr) {
-            mOutOfMemory = true;
-            return false;
-        }
-        for (uint32_t i = 0; i < count; ++i)
-            chars[i] = String::Char(mBytes[mPosition + 2 * i] | mBytes[mPosition + 2 * i + 1] << 8);
-        chars[count] = 0;
-        mPosition += 2 * count;
-        if (chars[0] != 0)
-            out = chars;
-        if (chars != local)
-            delete[] chars;
-        return true;
-    }
-
     [[noreturn]] static void cut()
     {
         logLine("ReadToken stream cut inside a token");
@@ -206,18 +204,46 @@ private:
     uint32_t mPosition = 0;
     uint32_t mMaxTokens;
     uint32_t mTokens = 0;
-    bool mOutOfMemory = false;
+    Token* mRecords;
+    uint32_t mCapacity;
 };
 
-// The whole content of an open file, or null when it is too large or memory runs out.
+// The length of an open file whose back end can tell it, read from its start; -1 otherwise.
+int64_t knownLength(File& file)
+{
+    FileIoBase* backEnd = file.backEnd();
+    if (backEnd == nullptr || backEnd->tell() != 0 || !backEnd->seek(0, 2))
+        return -1;
+    const int32_t length = backEnd->tell();
+    return backEnd->seek(0, 0) && length >= 0 ? length : -1;
+}
+
+// The whole content of an open file, or null when it is too large or memory runs out. A length
+// told beforehand is read into one block of that size; one byte more shows the end.
 uint8_t* readAll(File& file, uint32_t limit, uint32_t& length, bool& tooLarge)
 {
     length = 0;
     tooLarge = false;
     uint32_t capacity = 0;
     uint8_t* bytes = nullptr;
+    const int64_t known = knownLength(file);
+    if (known > int64_t(limit)) {
+        tooLarge = true;
+        return nullptr;
+    }
+    if (known >= 0) {
+        capacity = uint32_t(known) + 1;
+        bytes = new uint8_t[capacity];
+        if (bytes == nullptr)
+            return nullptr;
+    }
     for (;;) {
         if (length == capacity) {
+            if (length > limit) {
+                tooLarge = true;
+                delete[] bytes;
+                return nullptr;
+            }
             if (capacity >= limit) {
                 uint8_t probe;
                 if (file.read(&probe, 1, 1) == 1) {
@@ -279,79 +305,131 @@ bool TokenFile::load()
             logLine("ReadToken stream too large");
         return false;
     }
-    TokenList* list = new TokenList;
-    CountPtr<TokenList> root(list);
-    if (!root.isValid()) {
-        delete list;
-        delete[] bytes;
-        return false;
-    }
-    TokenReader reader(bytes, length);
+    Token* records = nullptr;
+    TokenList root;
     bool ok = true;
     try {
-        for (;;) {
-            Token* token = new Token;
-            CountPtr<Token> held(token);
-            if (!held.isValid()) {
-                delete token;
-                ok = false;
-                break;
-            }
-            if (!reader.readToken(*token, 0) || reader.outOfMemory())
-                break;
-            if (!root->append(held)) {
-                ok = false;
-                break;
+        TokenReader counting(bytes, length);
+        while (counting.readToken(nullptr, 0)) {
+        }
+        const uint32_t count = counting.tokens();
+        if (count > 0) {
+            records = new (std::nothrow) Token[count];
+            ok = records != nullptr;
+        }
+        if (ok) {
+            TokenReader filling(bytes, length, records, count);
+            while (filling.readToken(&root, 0)) {
             }
         }
     } catch (const TokenError&) {
         ok = false;
     }
-    delete[] bytes;
-    if (!ok || reader.outOfMemory())
+    if (!ok) {
+        delete[] records;
+        delete[] bytes;
         return false;
-    dropIndexes();
+    }
+    releaseStream();
+    mStream = bytes;
+    mTokens = records;
     mRoot = root;
-    mNesting.removeAll();
-    return mNesting.push(mRoot);
+    mNesting[0] = &mRoot;
+    mDepth = 1;
+    return true;
+}
+
+void TokenFile::releaseStream()
+{
+    dropIndexes();
+    delete[] mTokens;
+    delete[] mStream;
+    mTokens = nullptr;
+    mStream = nullptr;
+    mRoot = TokenList();
+    mDepth = 0;
 }
 
 void TokenFile::close()
 {
-    dropIndexes();
-    if (mReading && mRoot.isValid())
-        leave(*mRoot, "PROGRAM WARNING Close skipping: ");
+    if (mReading && mStream != nullptr) {
+        dropIndexes();
+        leave(mRoot, "PROGRAM WARNING Close skipping: ");
+    }
+    releaseStream();
     File::close();
 }
 
-TokenFile::~TokenFile() { dropIndexes(); }
+TokenFile::~TokenFile() { releaseStream(); }
+
+String TokenFile::nameOf(const Token& token) const
+{
+    String name;
+    setFromUnits(name, mStream + token.mNameAt, token.mNameUnits);
+    return name;
+}
+
+// The name as the stream holds it ends at its first 0 unit or with its units.
+bool TokenFile::nameIs(const Token& token, const char* name) const
+{
+    const uint8_t* units = mStream + token.mNameAt;
+    uint32_t i = 0;
+    for (; name[i] != 0; ++i) {
+        if (i == token.mNameUnits || (units[2 * i] | units[2 * i + 1] << 8) != uint8_t(name[i]))
+            return false;
+    }
+    return i == token.mNameUnits || (units[2 * i] | units[2 * i + 1]) == 0;
+}
+
+uint32_t TokenFile::tokenHash(const Token& token) const
+{
+    const uint8_t* units = mStream + token.mNameAt;
+    uint32_t hash = kHashStart;
+    for (uint32_t i = 0; i < token.mNameUnits; ++i) {
+        const uint32_t unit = uint32_t(units[2 * i] | units[2 * i + 1] << 8);
+        if (unit == 0)
+            break;
+        hash = (hash ^ unit) * kHashFactor;
+    }
+    return hash;
+}
+
+void TokenFile::unlink(TokenList& list, uint32_t number)
+{
+    Token& token = mTokens[number];
+    (token.mPrevious == kNoToken ? list.mFirst : mTokens[token.mPrevious].mNext) = token.mNext;
+    (token.mNext == kNoToken ? list.mLast : mTokens[token.mNext].mPrevious) = token.mPrevious;
+    token.mPrevious = kNoToken;
+    token.mNext = kNoToken;
+    --list.mCount;
+}
 
 void TokenFile::leave(TokenList& list, const char* message)
 {
     uint32_t named = 0;
-    for (TokenList::Node* p = list.firstPos(); p != nullptr && named < kNamedUnread; p = list.nextPos(p), ++named)
-        gOtLog << message << p->mData->mName << '\n';
-    if (uint32_t(list.count()) > named)
-        gOtLog << message << int32_t(uint32_t(list.count()) - named) << " more tokens" << '\n';
-    list.removeAll();
+    for (uint32_t n = list.mFirst; n != kNoToken && named < kNamedUnread; n = mTokens[n].mNext, ++named)
+        gOtLog << message << nameOf(mTokens[n]) << '\n';
+    if (list.mCount > named)
+        gOtLog << message << int32_t(list.mCount - named) << " more tokens" << '\n';
+    list = TokenList();
 }
 
 // Entries sorted by name hash, then by place in the list; a taken token leaves its entry empty.
 struct TokenFile::IndexEntry {
     uint32_t hash;
     uint32_t order;
-    TokenList::Node* node;
+    uint32_t token;
 };
 
-bool TokenFile::buildIndex(uint32_t level, TokenList& list)
+bool TokenFile::buildIndex(uint32_t level, const TokenList& list)
 {
-    uint32_t count = uint32_t(list.count());
+    const uint32_t count = list.mCount;
     IndexEntry* entries = new (std::nothrow) IndexEntry[count];
     if (entries == nullptr)
         return false;
     uint32_t i = 0;
-    for (TokenList::Node* p = list.firstPos(); p != nullptr && i < count; p = list.nextPos(p), ++i)
-        entries[i] = {nameHash(p->mData->mName), i, p};
+    for (uint32_t n = list.mFirst; n != kNoToken && i < count; n = mTokens[n].mNext, ++i)
+        entries[i] = {tokenHash(mTokens[n]), i, n};
     std::sort(entries, entries + i, [](const IndexEntry& a, const IndexEntry& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
     });
@@ -369,83 +447,74 @@ void TokenFile::dropIndex(uint32_t level)
 
 void TokenFile::dropIndexes()
 {
-    for (uint32_t level = 0; level < kMaxDepth + 2; ++level)
+    for (uint32_t level = 0; level < kLevels; ++level)
         dropIndex(level);
 }
 
-CountPtr<Token> TokenFile::take(const char* name)
+Token* TokenFile::take(const char* name)
 {
-    CountPtr<Token> found;
     TokenList* current = currentList();
     if (name == nullptr || current == nullptr)
-        return found;
+        return nullptr;
     TokenList& list = *current;
-    uint32_t level = uint32_t(mNesting.count() - 1);
-    bool indexable = level < kMaxDepth + 2;
+    const uint32_t level = mDepth - 1;
+    const bool indexable = level < kLevels;
     if (!indexable || mIndex[level] == nullptr) {
         // Values read in the order they were written are found in front.
-        TokenList::Node* first = list.firstPos();
-        if (first != nullptr && first->mData->mName == name) {
-            found = first->mData;
-            list.removeNode(first);
-            return found;
+        const uint32_t first = list.mFirst;
+        if (first != kNoToken && nameIs(mTokens[first], name)) {
+            unlink(list, first);
+            return &mTokens[first];
         }
-        if (!indexable || list.count() < kIndexFrom || !buildIndex(level, list)) {
-            for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p)) {
-                if (p->mData->mName == name) {
-                    found = p->mData;
-                    list.removeNode(p);
-                    break;
+        if (!indexable || list.mCount < kIndexFrom || !buildIndex(level, list)) {
+            for (uint32_t n = list.mFirst; n != kNoToken; n = mTokens[n].mNext) {
+                if (nameIs(mTokens[n], name)) {
+                    unlink(list, n);
+                    return &mTokens[n];
                 }
             }
-            return found;
+            return nullptr;
         }
     }
-    String key(name);
-    uint32_t hash = nameHash(key);
+    const uint32_t hash = textHash(name);
     IndexEntry* entries = mIndex[level];
     IndexEntry* end = entries + mIndexSize[level];
-    IndexEntry probe{hash, 0, nullptr};
+    IndexEntry probe{hash, 0, kNoToken};
     IndexEntry* e = std::lower_bound(entries, end, probe, [](const IndexEntry& a, const IndexEntry& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
     });
     for (; e != end && e->hash == hash; ++e) {
-        if (e->node != nullptr && e->node->mData->mName == key) {
-            found = e->node->mData;
-            list.removeNode(e->node);
-            e->node = nullptr;
-            break;
+        if (e->token != kNoToken && nameIs(mTokens[e->token], name)) {
+            const uint32_t found = e->token;
+            unlink(list, found);
+            e->token = kNoToken;
+            return &mTokens[found];
         }
     }
-    return found;
+    return nullptr;
 }
 
-TokenList* TokenFile::currentList() const
+TokenList* TokenFile::currentList()
 {
-    auto* top = mNesting.firstPos();
-    return top != nullptr && top->mData.isValid() ? &*top->mData : nullptr;
+    if (mDepth == 0)
+        return nullptr;
+    return mDepth <= kLevels ? mNesting[mDepth - 1] : &mMissing;
 }
 
 bool TokenFile::TokenDown(const char* name)
 {
     if (!mReading)
         return writeHeader(Token::kList, name, 0);
-    CountPtr<Token> token = take(name);
-    CountPtr<TokenList> children;
-    if (token.isValid())
-        children = token->mChildren;
-    else
+    Token* token = take(name);
+    if (token == nullptr)
         gOtLog << "**** ERROR **** token down=" << (name != nullptr ? name : "") << '\n';
-    if (!children.isValid()) {
-        TokenList* empty = new TokenList;
-        children = empty;
-        if (!children.isValid())
-            delete empty;
+    // Entered even when missing, so that the matching TokenUp comes back to this level.
+    if (mDepth < kLevels) {
+        mNesting[mDepth] = token != nullptr ? &token->mChildren : &mMissing;
+        dropIndex(mDepth);
     }
-    // Pushed even when missing, so that the matching TokenUp comes back to this level.
-    if (mNesting.push(children) && uint32_t(mNesting.count() - 1) < kMaxDepth + 2)
-        dropIndex(uint32_t(mNesting.count() - 1));
-    return token.isValid();
+    ++mDepth;
+    return token != nullptr;
 }
 
 bool TokenFile::TokenUp()
@@ -453,14 +522,13 @@ bool TokenFile::TokenUp()
     if (!mReading)
         return writeMarker(kEndMarker);
     // The root list stays: an unmatched TokenUp must not leave the file without a current list.
-    if (mNesting.count() <= 1)
+    if (mDepth <= 1)
         return false;
-    if (uint32_t(mNesting.count() - 1) < kMaxDepth + 2)
-        dropIndex(uint32_t(mNesting.count() - 1));
-    CountPtr<TokenList> list;
-    mNesting.pop(list);
-    if (list.isValid())
-        leave(*list, "PROGRAM WARNING TokenUp skipping: ");
+    --mDepth;
+    if (mDepth < kLevels) {
+        dropIndex(mDepth);
+        leave(*mNesting[mDepth], "PROGRAM WARNING TokenUp skipping: ");
+    }
     return true;
 }
 
@@ -567,8 +635,8 @@ bool TokenFile::writeUnitVec(const char* name, const UnitVec& direction)
 bool TokenFile::readSized(const char* name, uint8_t* bytes, uint32_t size, Missing missing)
 {
     const char* shown = name != nullptr ? name : "";
-    CountPtr<Token> token = take(name);
-    if (!token.isValid()) {
+    const Token* token = take(name);
+    if (token == nullptr) {
         if (missing == Missing::Error)
             gOtLog << "**** ERROR **** token find=" << shown << '\n';
         return false;
@@ -578,7 +646,7 @@ bool TokenFile::readSized(const char* name, uint8_t* bytes, uint32_t size, Missi
         return false;
     }
     if (size > 0)
-        std::memcpy(bytes, token->mData, size);
+        std::memcpy(bytes, mStream + token->dataAt(), size);
     return true;
 }
 
@@ -600,9 +668,9 @@ bool TokenFile::readInt(const char* name, void* buffer, const void* defaultBytes
 {
     if (buffer == nullptr)
         return false;
-    CountPtr<Token> token = take(name);
+    const Token* token = take(name);
     const char* shown = name != nullptr ? name : "";
-    if (!token.isValid()) {
+    if (token == nullptr) {
         gOtLog << "**** WARNING **** token find=" << shown << '\n';
         if (defaultBytes != nullptr && size > 0)
             std::memmove(buffer, defaultBytes, size);
@@ -613,7 +681,7 @@ bool TokenFile::readInt(const char* name, void* buffer, const void* defaultBytes
         return false;
     }
     if (size > 0)
-        std::memcpy(buffer, token->mData, size);
+        std::memcpy(buffer, mStream + token->dataAt(), size);
     return true;
 }
 
@@ -656,21 +724,12 @@ bool TokenFile::readInt(const char* name, double& value, double defaultValue)
 
 bool TokenFile::readString(const char* name, String& text)
 {
-    CountPtr<Token> token = take(name);
-    if (!token.isValid()) {
+    const Token* token = take(name);
+    if (token == nullptr) {
         gOtLog << "**** ERROR **** token find=" << (name != nullptr ? name : "") << '\n';
         return false;
     }
-    uint32_t count = token->mSize / 2;
-    String::Char* chars = new String::Char[count + 1];
-    if (chars == nullptr)
-        return false;
-    for (uint32_t i = 0; i < count; ++i)
-        chars[i] = String::Char(token->mData[2 * i] | token->mData[2 * i + 1] << 8);
-    chars[count] = 0;
-    text = chars;
-    delete[] chars;
-    return true;
+    return setFromUnits(text, mStream + token->dataAt(), token->mSize / 2);
 }
 
 bool TokenFile::readProjection(const char* name, Projection& projection)
@@ -722,43 +781,39 @@ void TokenFile::dump(const char* title)
 {
     const char* shown = title != nullptr ? title : "";
     gOtLog << "*** Begin dump of " << shown << " ***" << '\n';
-    if (TokenList* current = currentList()) {
-        TokenList& list = *current;
-        for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p)) {
-            const Token& token = *p->mData;
-            int32_t children = token.mChildren.isValid() ? token.mChildren->count() : 0;
-            gOtLog << "Token = " << token.mName << ", size = " << token.mSize << ", type = " << int(token.mType)
-                   << ", list = " << children << '\n';
+    if (const TokenList* list = currentList()) {
+        for (uint32_t n = list->mFirst; n != kNoToken; n = mTokens[n].mNext) {
+            const Token& token = mTokens[n];
+            gOtLog << "Token = " << nameOf(token) << ", size = " << token.mSize << ", type = " << int(token.mType)
+                   << ", list = " << int32_t(token.mChildren.mCount) << '\n';
         }
     }
     gOtLog << "*** End dump of " << shown << " ***" << '\n';
 }
 
-namespace {
-void dumpList(const TokenList& list, uint32_t level)
+void TokenFile::dumpList(const TokenList& list, uint32_t level) const
 {
-    for (TokenList::Node* p = list.firstPos(); p != nullptr; p = list.nextPos(p)) {
-        const Token& token = *p->mData;
+    for (uint32_t n = list.mFirst; n != kNoToken; n = mTokens[n].mNext) {
+        const Token& token = mTokens[n];
         for (uint32_t i = 0; i < level; ++i)
             gOtLog << '\t';
-        gOtLog << token.mName << " (" << int(token.mType) << "," << token.mSize << ")";
+        gOtLog << nameOf(token) << " (" << int(token.mType) << "," << token.mSize << ")";
+        const uint8_t* data = mStream + token.dataAt();
         uint32_t shown = token.mSize < kDumpBytes ? token.mSize : kDumpBytes;
         char hex[8];
         for (uint32_t i = 0; i < shown; ++i) {
-            std::snprintf(hex, sizeof hex, " %0X", token.mData[i]);
+            std::snprintf(hex, sizeof hex, " %0X", data[i]);
             gOtLog << hex;
         }
         if (shown < token.mSize)
             gOtLog << " ...";
         gOtLog << '\n';
-        if (token.mChildren.isValid())
-            dumpList(*token.mChildren, level + 1);
+        dumpList(token.mChildren, level + 1);
     }
 }
-}  // namespace
 
 void TokenFile::dumpTree()
 {
-    if (TokenList* current = currentList())
+    if (const TokenList* current = currentList())
         dumpList(*current, 0);
 }

@@ -21,12 +21,12 @@
 
 #include <cstdint>
 
-#include "containers/Stack.h"
 #include "posvec/PosVec.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
 #include "storage/File.h"
 #include "storage/Token.h"
+#include "string/String.h"
 
 class TokenFile : public File {
 public:
@@ -86,26 +86,42 @@ public:
     void dumpTree();
 
 private:
+    // Levels of the nesting that can hold tokens: the root and one per list level of a stream.
+    static constexpr uint32_t kLevels = kMaxDepth + 2;
+
     bool load();
+    void releaseStream();
     bool writeHeader(uint8_t type, const char* name, uint32_t size);
     bool writeMarker(uint16_t marker);
-    // Finds the first token of the name in the current list and takes it out of the list.
-    CountPtr<Token> take(const char* name);
-    TokenList* currentList() const;
+    // Finds the first token of the name in the current list and takes it out of the list; null
+    // when there is none.
+    Token* take(const char* name);
+    TokenList* currentList();
+    bool nameIs(const Token& token, const char* name) const;
+    uint32_t tokenHash(const Token& token) const;
+    String nameOf(const Token& token) const;
+    void unlink(TokenList& list, uint32_t number);
     struct IndexEntry;
-    bool buildIndex(uint32_t level, TokenList& list);
+    bool buildIndex(uint32_t level, const TokenList& list);
     void dropIndex(uint32_t level);
     void dropIndexes();
     enum class Missing { Error, Quiet };
     bool readSized(const char* name, uint8_t* bytes, uint32_t size, Missing missing);
     void leave(TokenList& list, const char* message);
+    void dumpList(const TokenList& list, uint32_t level) const;
 
     bool mReading = false;
-    CountPtr<TokenList> mRoot;
-    Stack<CountPtr<TokenList>> mNesting;  // Top: the current list.
+    // The loaded stream and its tokens (see Token.h); null before a load and after close.
+    uint8_t* mStream = nullptr;
+    Token* mTokens = nullptr;
+    TokenList mRoot;
+    TokenList mMissing;  // Entered for a list not found; always empty.
+    // The lists entered, root first; levels beyond kLevels can hold nothing and are only counted.
+    TokenList* mNesting[kLevels] = {};
+    uint32_t mDepth = 0;
     // Name indexes of the lists on the nesting stack, by level (root 0); null where none is made.
-    IndexEntry* mIndex[kMaxDepth + 2] = {};
-    uint32_t mIndexSize[kMaxDepth + 2] = {};
+    IndexEntry* mIndex[kLevels] = {};
+    uint32_t mIndexSize[kLevels] = {};
 };
 
 // Enters a list for the life of a block; leaves it once, at the end or at release.

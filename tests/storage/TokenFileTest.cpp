@@ -1,5 +1,6 @@
 #include "storage/TokenFile.h"
 
+#include "containers/MemoryAllocator.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,24 @@ void addHeader(Bytes& b, uint8_t type, const std::string& name, uint32_t size)
         add16(b, uint8_t(c));
     add16(b, 0);
     add32(b, size);
+}
+
+// A header whose name is stored as the units given, with or without a terminating 0.
+void addHeaderUnits(Bytes& b, uint8_t type, const std::vector<uint16_t>& units, uint32_t size)
+{
+    add16(b, 0xFFF1);
+    b.push_back(type);
+    add32(b, uint32_t(units.size()));
+    for (uint16_t u : units)
+        add16(b, u);
+    add32(b, size);
+}
+
+int32_t liveAllocations()
+{
+    std::int32_t runs, lengths, allocations, lists;
+    gHeap->getStatistics(runs, lengths, allocations, lists);
+    return allocations;
 }
 
 void addValue(Bytes& b, const std::string& name, uint32_t value)
@@ -423,6 +442,56 @@ TEST(TokenStreamLoad, aStreamTooLargeIsRefused)
     EXPECT_TRUE(log.contains("ReadToken stream too large"));
 }
 
+TEST(TokenStreamLoad, aStreamOfExactlyTheLimitLoadsWhole)
+{
+    // 645,276 tokens of 13 bytes and one of 20 fill the limit to the byte.
+    Bytes bytes;
+    bytes.reserve(TokenFile::kMaxStreamBytes + 1);
+    while (bytes.size() + 20 < TokenFile::kMaxStreamBytes) {
+        add16(bytes, 0xFFF1);
+        bytes.push_back(0);
+        add32(bytes, 0);
+        add32(bytes, 0);
+        add16(bytes, 0xFFF2);
+    }
+    addHeaderUnits(bytes, 1, {'z'}, 5);
+    for (uint8_t c : {1, 2, 3, 4, 5})
+        bytes.push_back(c);
+    add16(bytes, 0xFFF2);
+    ASSERT_EQ(bytes.size(), TokenFile::kMaxStreamBytes);
+    TokenFile file;
+    ASSERT_TRUE(load(file, bytes));
+    uint8_t last[5] = {};
+    EXPECT_TRUE(file.read("z", last, 5));
+    EXPECT_EQ(last[4], 5);
+    bytes.push_back(0);
+    LogCapture log;
+    TokenFile over;
+    EXPECT_FALSE(load(over, bytes));
+    EXPECT_TRUE(log.contains("ReadToken stream too large"));
+}
+
+// A long program must not cost the heap a block a token.
+TEST(TokenStreamLoad, aLoadedStreamHoldsTheSameBlocksWhateverItsTokenCount)
+{
+    if (gHeap == nullptr)
+        GTEST_SKIP() << "blocks are counted by the block heap only";
+    auto held = [](int items) {
+        Bytes bytes = writeStream([&](TokenFile& f) {
+            TokenScope list(f, "List");
+            for (int i = 0; i < items; ++i) {
+                TokenScope item(f, "Item");
+                f.writeInt("v", int32_t(i));
+            }
+        });
+        const int32_t before = liveAllocations();
+        TokenFile file;
+        EXPECT_TRUE(load(file, bytes));
+        return liveAllocations() - before;
+    };
+    EXPECT_EQ(held(10), held(10000));
+}
+
 TEST(TokenStreamValues, aDirectionTooShortToNormaliseIsRefused)
 {
     Bytes bytes = writeStream([](TokenFile& f) {
@@ -545,5 +614,53 @@ TEST(TokenStreamRead, positionsOutsideAMachinesReachAreRefused)
         p.get(x, y, z);
         EXPECT_EQ(y, c.taken ? c.x : 7.0);
         EXPECT_EQ(log.contains("**** ERROR **** token position=pos"), !c.taken);
+    }
+}
+
+// A name is the stored units up to the first 0; a wanted name matches it whole, byte b as
+// character b, whether it is found in front of its list or through the list's index.
+TEST(TokenStreamRead, aNameMatchesOnlyTheWholeStoredName)
+{
+    struct Case {
+        const char* wanted;
+        std::vector<uint16_t> stored;
+        bool found;
+    };
+    const Case cases[] = {
+        {"id", {'i', 'd', 0}, true},
+        {"id", {'i', 'd', 'x', 0}, false},
+        {"idx", {'i', 'd', 0}, false},
+        {"a", {'a', 0, 'b', 0}, true},
+        {"ab", {'a', 0, 'b', 0}, false},
+        {"d", {'d'}, true},
+        {"", {}, true},
+        {"", {0}, true},
+        {"\xE9t\xE9", {0xE9, 't', 0xE9, 0}, true},
+        {"\xE9", {0x1E9, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        Bytes bytes;
+        addHeaderUnits(bytes, 1, c.stored, 4);
+        add32(bytes, 7);
+        add16(bytes, 0xFFF2);
+        addHeader(bytes, 11, "List", 0);
+        for (int i = 0; i < 20; ++i)
+            addValue(bytes, "f" + std::to_string(i), 0);
+        addHeaderUnits(bytes, 1, c.stored, 4);
+        add32(bytes, 8);
+        add16(bytes, 0xFFF2);
+        add16(bytes, 0xFFF2);
+        LogCapture log;
+        TokenFile file;
+        ASSERT_TRUE(load(file, bytes));
+        int32_t inFront = 0;
+        EXPECT_EQ(file.readIfPresent(c.wanted, &inFront, 4), c.found);
+        EXPECT_EQ(inFront, c.found ? 7 : 0);
+        TokenScope list(file, "List");
+        ASSERT_TRUE(list.entered());
+        int32_t indexed = 0;
+        EXPECT_EQ(file.readIfPresent(c.wanted, &indexed, 4), c.found);
+        EXPECT_EQ(indexed, c.found ? 8 : 0);
     }
 }
