@@ -4,6 +4,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/Zoom.h"
+#include "probes/OpticalEdgeSources.h"
 #include "services/Machine.h"
 
 namespace {
@@ -57,10 +58,24 @@ public:
     int32_t defaultFixturingMode() override { return gCncSettings.getDefaultFixturingMode(); }
 };
 
+// The automatic circle's speeds from the CNC settings.
+class CncOeMachine final : public OeMachine {
+public:
+    double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    int32_t probingSpeed() override { return gCncSettings.getProbingSpeed(); }
+    int32_t nonProbingSpeed() override { return gCncSettings.getNonProbingSpeed(); }
+};
+
 }  // namespace
 
 Machine& machineService()
 {
     static MachineService service;
     return service;
+}
+
+OeMachine& cncOeMachine()
+{
+    static CncOeMachine machine;
+    return machine;
 }

@@ -4,6 +4,9 @@
 // CNC layer's start-up and shut-down.
 
 class Machine;
+class OeMachine;
 
 // The one object the program installs (setMachine).
 Machine& machineService();
+// The optical edge's automatic circle speeds (setOeMachine).
+OeMachine& cncOeMachine();

@@ -3,5 +3,8 @@
 // installs at start-up.
 
 class Measure;
+class OeMeasurement;
 
 Measure& measureService();
+// The measurement as the optical edge's automatic circle uses it (setOeMeasurement).
+OeMeasurement& measurementOeAnswer();

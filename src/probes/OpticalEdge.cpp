@@ -7,6 +7,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "probes/OpticalEdgeHardware.h"
+#include "probes/OpticalEdgeSources.h"
 #include "probes/OpticalEdgeState.h"
 #include "services/Video.h"
 
@@ -106,7 +107,7 @@ bool initializeOpticalEdge()
     gOtLog << "initializeOpticalEdge: OE detected" << '\n';
     // Start-up loads the magnifications after this step; their load announces the current one
     // with "MagChangeEvent", which programs the sensor then.
-    if (video().currentMagnificationIndex() >= 0)
+    if (oeCamera().hasMagnification())
         OeMagChange();
     CMD_Register("OeDisable", oeDisable);
     CMD_Register("OeTeachEnable", oeTeachEnable);

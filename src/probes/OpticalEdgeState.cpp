@@ -15,11 +15,9 @@
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
 #include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeSources.h"
 #include "programs/ProgramManager.h"
-#include "services/Machine.h"
-#include "services/Measure.h"
 #include "services/UnitState.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -68,8 +66,8 @@ bool OpticalEdgeState::readMagnification()
     MagOeData data;
     if (!OeGetCurMagOeData(data))
         return false;
-    const double length = video().circleLength();
-    mEightPoints = video().isEightPointCircle();
+    const double length = oeCamera().circleTravel();
+    mEightPoints = oeCamera().isEightPointCircle();
     mTravel[0] = lengthToCounts(0, length);
     mTravel[1] = lengthToCounts(1, length);
     mCrossOffset[0] = lengthToCounts(0, data.mXCcOffset);
@@ -101,12 +99,12 @@ void OpticalEdgeState::startAutoCircle()
     mLegCount = 0;
     mSavedOeProbe = oeProbe();
     setOeProbe(0);
-    Machine& cnc = machine();
+    OeMachine& cnc = oeMachine();
     for (int32_t axis = 0; axis < 2; ++axis) {
         const double step = resolution(axis);
         if (!(step > 0.0))
             continue;
-        mAxisSpeed[axis] = cnc.getVelocity(axis) / step;
+        mAxisSpeed[axis] = cnc.axisVelocity(axis) / step;
         mFastSpeed[axis] = cnc.nonProbingSpeed() * mAxisSpeed[axis] / 100.0;
         mProbeSpeed[axis] = cnc.probingSpeed() * mAxisSpeed[axis] / 100.0;
     }
@@ -149,7 +147,7 @@ void OpticalEdgeState::continueAutoCircle()
 void OpticalEdgeState::centreFromPoints(bool fitted)
 {
     CountPtr<ProbedPointList> points;
-    if (!measure().currentPoints(points))
+    if (!oeMeasurement().currentPoints(points))
         return;
     PosVec centre;
     if (fitted) {
@@ -232,7 +230,7 @@ void OpticalEdgeState::returnMoveEnded()
     }
     if (complete) {
         endAutoCircle();
-        measure().finishMeasurement(true);
+        oeMeasurement().circleComplete();
         return;
     }
     mEdgeFound = false;

@@ -8,16 +8,13 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
-#include "services/MainScreen.h"
-#include "services/Probes.h"
-#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
-#include "ui/PaintScheduler.h"
 #include "ui/ToolkitIcons.h"
 #include "ui/Window.h"
 
@@ -301,7 +298,7 @@ bool ProbeHolder::loadTips(int32_t holderIndex)
 void ProbeHolder::endTeaching()
 {
     mTeaching = false;
-    titlePane().clearMessages();
+    probeHolderEvents().teachingEnded();
 }
 
 void ProbeHolder::drawTipLabel(DeviceContext& context, int32_t x, int32_t y)
@@ -369,9 +366,8 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
             selectTipFromPoint(world);
             if (gProbeHolderManager.isValid())
                 gProbeHolderManager->save();
-            mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD);
-            gPaintScheduler.flush();
-            probes().closeProbeWindow(1);
+            probeHolderEvents().probeButtonChanged();
+            probeHolderEvents().tipTaught();
         }
         endTeaching();
         return true;
@@ -380,11 +376,7 @@ bool ProbeHolder::handleProbePoint(const ProbedPt& point)
         return false;
     String type;
     getTypeName(type);
-    titlePane().pushMessage(currentText(type == "StarProbeHolder" ? "TipChangeStar" : "TipChangeIndexable"));
     mTeaching = true;
-    if (!probes().isProbeWindowOpen())
-        CMD_Execute("Change Probe Button");
-    if (probes().isProbeWindowOpen())
-        probes().probeWindowButton(0);
+    probeHolderEvents().tipChangeAsked(type == "StarProbeHolder" ? "TipChangeStar" : "TipChangeIndexable");
     return true;
 }

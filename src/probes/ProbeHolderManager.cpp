@@ -10,13 +10,11 @@
 #include "module/OtLog.h"
 #include "probes/FixedProbeHolders.h"
 #include "probes/IndexableProbeHolders.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/ProbeSettings.h"
-#include "services/MainScreen.h"
-#include "services/Probes.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
-#include "ui/PaintScheduler.h"
 
 #include <cmath>
 #include <new>
@@ -38,11 +36,7 @@ void showProbeMessage(const char* key, int32_t buttonSet, int32_t kind)
     showMessageBox(currentText(key), buttonSet, kind, 10, nullptr, true, 400, 170);
 }
 
-void repaintTopRightPad()
-{
-    mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD);
-    gPaintScheduler.flush();
-}
+void repaintTopRightPad() { probeHolderEvents().probeButtonChanged(); }
 
 template <class H>
 CountPtr<ProbeHolder> make()
@@ -221,7 +215,7 @@ void ProbeHolderManager::setCalibrating(bool on)
     if (!on)
         return;
     mQualificationPoints.removeAll();
-    probes().repaintProbeWindow();
+    probeHolderEvents().qualificationChanged();
 }
 
 void ProbeHolderManager::cancelCalibration()
@@ -239,7 +233,7 @@ void ProbeHolderManager::addQualificationPoint(const PosVec& position, const Uni
         mCalibrationHolder->getCurrentTip(tip);
     mQualificationPoints.addPoint(ProbedPt(position, direction, tip));
     // The window's count of points taken follows each point.
-    probes().repaintProbeWindow();
+    probeHolderEvents().qualificationChanged();
     if (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0 &&
         static_cast<int32_t>(mQualificationPoints.count()) == gSetupSettings->getFwdSphere())
         qualify();
@@ -264,7 +258,7 @@ void ProbeHolderManager::removeLastQualificationPoint()
 {
     ProbedPt last;
     mQualificationPoints.takeLastPoint(last);
-    probes().repaintProbeWindow();
+    probeHolderEvents().qualificationChanged();
 }
 
 void ProbeHolderManager::qualify()
@@ -315,7 +309,7 @@ void ProbeHolderManager::qualify()
         showProbeMessage("CalibrationFormError", 0, 1);
     save();
     repaintTopRightPad();
-    probes().probeWindowButton(1);
+    probeHolderEvents().tipQualified();
 }
 
 bool ProbeHolderManager::isTeachingTip() const

@@ -62,8 +62,6 @@ public:
     virtual void runProbeWindow();
     virtual void closeProbeWindow(int32_t result);
     virtual void probeWindowButton(int32_t page);
-    // The open window painted now (the holder manager's count of points or its state changed).
-    virtual void repaintProbeWindow();
 
     // The measurement's touches: the current approach direction in part coordinates ((0, 0, 1)
     // without probes); a calibration takes the point; the open probe window's sphere calibration;

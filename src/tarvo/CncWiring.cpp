@@ -1,10 +1,11 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
 // run-time switches, homing, the zoom, start-up and shut-down). The CNC setup pages join the
-// setup item list.
+// setup item list; the optical edge's automatic circle takes its speeds from the CNC settings.
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncPages.h"
 #include "cnc/MachineService.h"
+#include "probes/OpticalEdgeSources.h"
 #include "services/Machine.h"
 
 void installCncLinks()
@@ -12,10 +13,12 @@ void installCncLinks()
     setMachine(&machineService());
     registerCncSetupPages(true);
     setMachine(&machineService());
+    setOeMachine(&cncOeMachine());
 }
 
 void restoreCncLinks()
 {
+    setOeMachine(nullptr);
     setMachine(nullptr);
     registerCncSetupPages(false);
 }

@@ -1,9 +1,19 @@
-// What the geometry and the feature model ask of the measurement: the measurement's own answers.
+// What the geometry and the feature model ask of the measurement: the measurement's own answers;
+// and the optical edge's automatic circle, whose edges the measurement takes.
 #include "tarvo/Wiring.h"
 
 #include "measure/MeasureService.h"
+#include "probes/OpticalEdgeSources.h"
 #include "services/Measure.h"
 
-void installMeasureLinks() { setMeasure(&measureService()); }
+void installMeasureLinks()
+{
+    setMeasure(&measureService());
+    setOeMeasurement(&measurementOeAnswer());
+}
 
-void restoreMeasureLinks() { setMeasure(nullptr); }
+void restoreMeasureLinks()
+{
+    setOeMeasurement(nullptr);
+    setMeasure(nullptr);
+}

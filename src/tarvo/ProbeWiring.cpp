@@ -1,10 +1,12 @@
 // What the lower modules ask of the probes: the current tip (the position conversion's too), the probe settings, the holder
 // manager's flags, its making at start-up, the touch-probe points with their qualification, the
-// Teach Probe window, and the optical edge with its calibrations.
+// Teach Probe window, and the optical edge with its calibrations; and the windows that show the
+// holders' events.
 #include "tarvo/Wiring.h"
 
 #include "geometry/ConversionSources.h"
 #include "probes/ConversionProbeAnswer.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 
@@ -12,10 +14,12 @@ void installProbeLinks()
 {
     setConversionProbe(&holderConversionProbe());
     setProbes(&probesService());
+    setProbeHolderEvents(&teachWindowEvents());
 }
 
 void restoreProbeLinks()
 {
+    setProbeHolderEvents(nullptr);
     setProbes(nullptr);
     setConversionProbe(nullptr);
 }

@@ -1,14 +1,16 @@
 // What the lower modules ask of the video module: its service and the camera the position
-// conversion reads, installed for the program's run.
+// conversion and the optical edge read, installed for the program's run.
 #include "tarvo/Wiring.h"
 
 #include "geometry/ConversionSources.h"
+#include "probes/OpticalEdgeSources.h"
 #include "video/ConversionCameraAnswer.h"
 #include "video/ImageController.h"
 #include "video/LightController.h"
 #include "video/LiveVideo.h"
 #include "video/Magnification.h"
 #include "video/MultiEdge.h"
+#include "video/OeCameraAnswer.h"
 #include "video/RingLightDriver.h"
 #include "video/VideoAutoEnter.h"
 #include "video/VideoDraw.h"
@@ -18,6 +20,7 @@
 void installVideoLinks()
 {
     setConversionCamera(&videoConversionCamera());
+    setOeCamera(&videoOeCamera());
     setVideo(&videoService());
 }
 
@@ -35,5 +38,6 @@ void restoreVideoLinks()
     gVideoProbe.resetAll();
     resetTargetPlayback();
     setVideo(nullptr);
+    setOeCamera(nullptr);
     setConversionCamera(nullptr);
 }

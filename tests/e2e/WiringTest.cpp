@@ -106,7 +106,9 @@
 #include "platform/threads/Thread.h"
 #include "probes/ConversionProbeAnswer.h"
 #include "probes/OpticalEdge.h"
+#include "probes/OpticalEdgeSources.h"
 #include "probes/OpticalEdgeState.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/windows/OeCrosshairEntry.h"
@@ -926,6 +928,9 @@ void lightsAndAutoFocusAnswer()
     ASSERT_TRUE(measure().currentPoints(restored));
     EXPECT_EQ(restored->count(), 2);
     EXPECT_EQ(gPointsEntered, 2);
+    CountPtr<ProbedPointList> circlePoints;
+    ASSERT_TRUE(oeMeasurement().currentPoints(circlePoints)) << "the optical edge's circle reads the same points";
+    EXPECT_EQ(&*circlePoints, &*restored);
     gMeasurement.points = held;
     gPointsEntered = entered;
     // The unit has no video edge detection: no focus, and the scan answers at once.
@@ -1013,6 +1018,21 @@ void teachProbeWindowAnswersTheMainScreens()
     EXPECT_FALSE(probes().isProbeWindowOpen());
     EXPECT_FALSE(gDesktop->hasChild(window));
     EXPECT_EQ(gProbeWindowPage, 0);
+
+    // The holders' events reach the same window and the title: a qualified tip shows the result
+    // page, a taught tip closes it, teaching's end takes its prompt away.
+    const CountPtr<Control> again = openProbeWindow();
+    ASSERT_TRUE(again.isValid());
+    probeHolderEvents().tipQualified();
+    EXPECT_EQ(gProbeWindowPage, 1);
+    probeHolderEvents().tipTaught();
+    EXPECT_FALSE(probes().isProbeWindowOpen());
+    EXPECT_FALSE(gDesktop->hasChild(again));
+    const int32_t messages = titleMessageCount();
+    pushTitleMessage(String("prompt"));
+    EXPECT_EQ(titleMessageCount(), messages + 1);
+    probeHolderEvents().teachingEnded();
+    EXPECT_EQ(titleMessageCount(), 0);
 }
 
 // A part's record of its frames and features: written, the list emptied, read back with both.
@@ -2884,13 +2904,14 @@ void checkOpticalEdgeCircleAndCrosshair()
     UnitVec expected(0.0, 0.0, 1.0);
     gCoordinateConverter.getPartMotionDirection(expected);
     EXPECT_TRUE(direction.equals(expected));
-    EXPECT_EQ(machine().getVelocity(0), gCncSettings.getVelocity(0));
-    EXPECT_EQ(machine().probingSpeed(), gCncSettings.getProbingSpeed());
-    EXPECT_EQ(machine().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
+    EXPECT_EQ(oeMachine().axisVelocity(0), gCncSettings.getVelocity(0));
+    EXPECT_EQ(oeMachine().probingSpeed(), gCncSettings.getProbingSpeed());
+    EXPECT_EQ(oeMachine().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
     CountPtr<Magnification> mag;
     ASSERT_TRUE(gMagnificationList.getCurrentMag(mag));
-    EXPECT_EQ(video().circleLength(), mag->mAcMaxDiameter);
-    EXPECT_EQ(video().isEightPointCircle(), mag->mAcUse8Pts);
+    EXPECT_TRUE(oeCamera().hasMagnification());
+    EXPECT_EQ(oeCamera().circleTravel(), mag->mAcMaxDiameter);
+    EXPECT_EQ(oeCamera().isEightPointCircle(), mag->mAcUse8Pts);
 
     ASSERT_TRUE(gDisplaySettings.isValid());
     const int32_t keptProbe = gDisplaySettings->getOeProbe();

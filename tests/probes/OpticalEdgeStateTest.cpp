@@ -9,10 +9,10 @@
 #include "geometry/MathCircle.h"
 #include "geometry/ProbedPointList.h"
 #include "graphicsapi/ScrContext.h"
+#include "probes/OpticalEdgeSources.h"
 #include "probes/OpticalEdgeState.h"
 #include "probes/windows/OeCrosshairEntry.h"
 #include "screens/MainState.h"
-#include "services/Machine.h"
 #include "services/ScopedService.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
@@ -31,10 +31,19 @@
 namespace {
 
 // The automatic circle's speeds from the machine.
-struct CircleSpeeds : Machine {
-    double getVelocity(int32_t) override { return 10.0; }
+struct CircleSpeeds : OeMachine {
+    double axisVelocity(int32_t) override { return 10.0; }
     int32_t probingSpeed() override { return 50; }
     int32_t nonProbingSpeed() override { return 100; }
+};
+
+// The current magnification's circle: its travel and point count.
+struct CircleCamera : OeCamera {
+    double travel = 1.0;
+    bool eightPoints = false;
+    bool hasMagnification() override { return true; }
+    double circleTravel() override { return travel; }
+    bool isEightPointCircle() override { return eightPoints; }
 };
 
 float wordFloat(const std::vector<uint16_t>& words, size_t at)
@@ -98,8 +107,8 @@ protected:
         ParamList registered;
         registered.setPointer(0, &mMag);
         CMD_Register("GetCurMagOeData", magOeData, registered);
-        mSpeedsInstalled.emplace(&mSpeeds, machine, setMachine);
-        mVideo.circle = 1.0;
+        mSpeedsInstalled.emplace(&mSpeeds, oeMachine, setOeMachine);
+        mCameraInstalled.emplace(&mCamera, oeCamera, setOeCamera);
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));
         mDsp->setOeLight(mLight);
         ASSERT_TRUE(OeDetectBoard());
@@ -108,6 +117,7 @@ protected:
     }
     void TearDown() override
     {
+        mCameraInstalled.reset();
         mSpeedsInstalled.reset();
         OpticalEdgeTest::TearDown();
         clearBoardEvents();
@@ -144,7 +154,9 @@ protected:
     int32_t oeProbe() const { return gDisplaySettings->getOeProbe(); }
 
     CircleSpeeds mSpeeds;
-    std::optional<ScopedService<Machine>> mSpeedsInstalled;
+    std::optional<ScopedService<OeMachine>> mSpeedsInstalled;
+    CircleCamera mCamera;
+    std::optional<ScopedService<OeCamera>> mCameraInstalled;
     MagSource mMag;
     double mLight = 0.9;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
@@ -240,7 +252,7 @@ TEST_F(OeCircleTest, enterRunsTheCircleAndItsEdgesFinishIt)
 // finishes the circle with eight points.
 TEST_F(OeCircleTest, theEightPointFlagAddsTheDiagonals)
 {
-    mVideo.eightPoints = true;
+    mCamera.eightPoints = true;
     mMag.record.mXCcOffset = 0.0;
     measure(1, {});
     EXPECT_TRUE(press(kOeEnterKey));

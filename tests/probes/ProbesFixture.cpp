@@ -1,5 +1,6 @@
 #include "ProbesFixture.h"
 
+#include "measure/MeasureService.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
@@ -60,6 +61,8 @@ void ProbesTest::SetUp()
     mProbesInstalled.emplace(&probesService(), probes, setProbes);
     mTipInstalled.emplace(&holderConversionProbe(), conversionProbe, setConversionProbe);
     mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
+    mEventsInstalled.emplace(&teachWindowEvents(), probeHolderEvents, setProbeHolderEvents);
+    mOeMeasurementInstalled.emplace(&measurementOeAnswer(), oeMeasurement, setOeMeasurement);
     for (const char* name : kProbeCommands) {
         ParamList registered;
         registered.setPointer(0, const_cast<char*>(name));
@@ -82,6 +85,8 @@ void ProbesTest::TearDown()
 {
     CMD_ProcessPosted();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
+    mOeMeasurementInstalled.reset();
+    mEventsInstalled.reset();
     mTitlePaneInstalled.reset();
     mTipInstalled.reset();
     mProbesInstalled.reset();

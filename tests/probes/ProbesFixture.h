@@ -12,6 +12,8 @@
 #include "module/CommandBus.h"
 #include "probes/ConversionProbeAnswer.h"
 #include "probes/FixedProbeHolders.h"
+#include "probes/OpticalEdgeSources.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/windows/ProbesService.h"
@@ -79,4 +81,8 @@ protected:
     std::optional<ScopedService<ConversionProbe>> mTipInstalled;
     // The core asks the title pane through its service (the measurement's is MeasureTest's).
     std::optional<ScopedService<TitlePane>> mTitlePaneInstalled;
+    // The holders' events reach the Teach Probe window, the probe button and the title.
+    std::optional<ScopedService<ProbeHolderEvents>> mEventsInstalled;
+    // The optical edge's automatic circle enters its edges into the measurement.
+    std::optional<ScopedService<OeMeasurement>> mOeMeasurementInstalled;
 };

@@ -1,15 +1,22 @@
 #include "probes/windows/ProbesService.h"
 
+#include "module/CommandBus.h"
 #include "posvec/UnitVec.h"
 #include "probes/OpticalEdge.h"
 #include "probes/OpticalEdgeState.h"
+#include "probes/ProbeHolderEvents.h"
 #include "probes/ProbeHolderManager.h"
 #include "probes/ProbeSettings.h"
 #include "probes/windows/OeCrosshairEntry.h"
 #include "probes/windows/OeSetup.h"
 #include "probes/windows/ProbeTeachWindow.h"
+#include "screens/MainState.h"
+#include "screens/MainTopLeftWindow.h"
 #include "screens/PadIcons.h"
+#include "services/MainScreen.h"
 #include "services/Probes.h"
+#include "text/TextList.h"
+#include "ui/PaintScheduler.h"
 
 #include <new>
 
@@ -96,11 +103,6 @@ public:
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(page);
     }
-    void repaintProbeWindow() override
-    {
-        if (gProbeWindow != nullptr)
-            gProbeWindow->repaintNow();
-    }
 
     void approachDirection(UnitVec& out) override { probeApproachDirection(out); }
     void addCalibrationPoint(const PosVec& position, const UnitVec& direction) override
@@ -178,9 +180,47 @@ public:
 
 ProbesService gProbesService;
 
+// The holders' events shown on the Teach Probe window, the probe button's pad and the title.
+class TeachWindowEvents final : public ProbeHolderEvents {
+public:
+    void probeButtonChanged() override
+    {
+        markWindowDirty(WID_TOP_RIGHT_PAD);
+        gPaintScheduler.flush();
+    }
+    void qualificationChanged() override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->repaintNow();
+    }
+    void tipTaught() override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->close(true);
+    }
+    void tipChangeAsked(const char* promptKey) override
+    {
+        pushTitleMessage(currentText(promptKey));
+        if (gProbeWindow == nullptr)
+            CMD_Execute("Change Probe Button");
+        if (gProbeWindow != nullptr)
+            gProbeWindow->showPage(0);
+    }
+    void teachingEnded() override { clearTitleMessages(); }
+    void tipQualified() override
+    {
+        if (gProbeWindow != nullptr)
+            gProbeWindow->showPage(1);
+    }
+};
+
+TeachWindowEvents gTeachWindowEvents;
+
 }  // namespace
 
 Probes& probesService() { return gProbesService; }
+
+ProbeHolderEvents& teachWindowEvents() { return gTeachWindowEvents; }
 
 void startProbeHolderManager()
 {

@@ -1,0 +1,51 @@
+#pragma once
+// What the optical edge takes from the modules above it, in its own terms: the current
+// magnification's automatic circle (the video core answers), the machine's axis speeds (the CNC
+// answers) and the measurement that takes the circle's edge points (the measurement answers).
+// The program's wiring installs each; until then each answers as if nothing were attached: no
+// magnification, no speed, no measurement.
+
+#include "containers/CountPtr.h"
+
+#include <cstdint>
+
+class ProbedPointList;
+
+class OeCamera {
+public:
+    virtual ~OeCamera() = default;
+
+    // A magnification is current: the sensor is then programmed for it.
+    virtual bool hasMagnification() { return false; }
+    // The automatic circle's travel from the start (mm) and its eight-point flag.
+    virtual double circleTravel() { return 100.0; }
+    virtual bool isEightPointCircle() { return false; }
+};
+
+class OeMachine {
+public:
+    virtual ~OeMachine() = default;
+
+    // The axis's full velocity (mm/s) and the probing and non-probing speeds in percent of it.
+    virtual double axisVelocity(int32_t) { return 0.0; }
+    virtual int32_t probingSpeed() { return 0; }
+    virtual int32_t nonProbingSpeed() { return 0; }
+};
+
+class OeMeasurement {
+public:
+    virtual ~OeMeasurement() = default;
+
+    // The points the measurement holds so far; false, points untouched, without a measurement.
+    virtual bool currentPoints(CountPtr<ProbedPointList>&) { return false; }
+    // The circle took its last edge: the measurement finishes as FINISH would.
+    virtual void circleComplete() {}
+};
+
+// The sources in use; never null. The objects are not owned; null puts the default back.
+OeCamera& oeCamera();
+void setOeCamera(OeCamera* camera);
+OeMachine& oeMachine();
+void setOeMachine(OeMachine* machine);
+OeMeasurement& oeMeasurement();
+void setOeMeasurement(OeMeasurement* measurement);

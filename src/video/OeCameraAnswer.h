@@ -1,0 +1,7 @@
+#pragma once
+// The current magnification as the optical edge reads it: whether there is one, and its
+// automatic circle's travel and point count. The wiring installs it.
+
+class OeCamera;
+
+OeCamera& videoOeCamera();
