@@ -1,6 +1,7 @@
 #include "reports/ReportsService.h"
 
 #include "reports/PrintJob.h"
+#include "reports/PrintSession.h"
 #include "reports/PrinterContext.h"
 #include "services/Reports.h"
 
@@ -12,12 +13,17 @@ public:
     {
         if (pixels == nullptr || width <= 0 || height <= 0 || rowLength < width)
             return false;
+        const PrintSession session;
+        if (!session.held())
+            return false;
         PrinterContext page;
         return page.drawScreenRegion(0, static_cast<uint32_t>(width), 0, static_cast<uint32_t>(height),
                                      static_cast<uint32_t>(rowLength), pixels) &&
                page.printPage();
     }
     void createReportTemplates() override { ::createReportTemplates(); }
+    bool printRunning() override { return PrintSession::running(); }
+    bool refusedWhilePrinting(const char* what) override { return ::refusedWhilePrinting(what); }
 };
 
 PrintedReports gPrintedReports;

@@ -307,6 +307,8 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
 
 bool printFeatureView(const CountPtr<Feature>& feature)
 {
+    if (reports().refusedWhilePrinting("feature view"))
+        return false;
     bool printed = false;
     ScrContext dc;
     dc.setVirtualLayer(true);
