@@ -8,9 +8,9 @@
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
 #include "graphicsapi/FrameBuffer.h"
-#include "reports/PrintSession.h"
 #include "reports/PrinterContext.h"
 #include "screens/MainWindow.h"
+#include "screens/PrintSession.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "features/VideoImageFeature.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
-#include "reports/PrintSession.h"
+#include "screens/PrintSession.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "text/TextList.h"
 

@@ -9,8 +9,8 @@
 #include "programs/ProgramManager.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
-#include "reports/PrintSession.h"
 #include "reports/ReportTemplate.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 

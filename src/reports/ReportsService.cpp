@@ -1,8 +1,8 @@
 #include "reports/ReportsService.h"
 
 #include "reports/PrintJob.h"
-#include "reports/PrintSession.h"
 #include "reports/PrinterContext.h"
+#include "screens/PrintSession.h"
 #include "services/Reports.h"
 
 namespace {
@@ -22,8 +22,6 @@ public:
                page.printPage();
     }
     void createReportTemplates() override { ::createReportTemplates(); }
-    bool printRunning() override { return PrintSession::running(); }
-    bool refusedWhilePrinting(const char* what) override { return ::refusedWhilePrinting(what); }
 };
 
 PrintedReports gPrintedReports;

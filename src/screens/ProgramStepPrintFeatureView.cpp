@@ -8,7 +8,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
 #include "screens/FeaturePanel.h"
-#include "services/Reports.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 
@@ -29,7 +29,7 @@ void ProgramStepPrintFeatureView::execute(CountPtr<ExecuteStepResult>& result, i
 {
     setRunTick(tick);
     // Started from a step between the pages of a running print, it waits for that print's end.
-    if (reports().printRunning()) {
+    if (PrintSession::running()) {
         result = new ExecuteStepResult;
         return;
     }

@@ -15,10 +15,6 @@ public:
     virtual bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength);
     // The built-in report templates, made once after "Start Tarvo Event".
     virtual void createReportTemplates();
-    // True while a print runs: a print started meanwhile would land in its output.
-    virtual bool printRunning();
-    // The same, after telling the operator and logging that the print of what is refused.
-    virtual bool refusedWhilePrinting(const char* what);
 };
 
 // The reports in use; never null. The object is not owned; null puts the defaults back.

@@ -11,8 +11,8 @@
 #include "features/FeatureList.h"
 #include "features/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
-#include "reports/PrintSession.h"
 #include "screens/MainWindow.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "support/ScopedUnitState.h"
 

@@ -1,4 +1,4 @@
-#include "reports/PrintSession.h"
+#include "screens/PrintSession.h"
 
 #include "module/OtLog.h"
 #include "text/TextList.h"
