@@ -10,6 +10,7 @@
 #include "graphicsapi/FrameBuffer.h"
 #include "reports/PrinterContext.h"
 #include "screens/MainWindow.h"
+#include "screens/PrintSession.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ bool printArchivedImage(const CountPtr<VqfImage>& image, bool showTitle)
 
 void printArchiveImages()
 {
+    if (refusedWhilePrinting("archive images"))
+        return;
+    const PrintSession session;
     if (gViewMode == kPrintFolderViewMode) {
         bool any = false;
         for (int32_t i = 0; i < gVideoArchiveImageList.count(); ++i) {

@@ -8,6 +8,7 @@
 #include "features/VideoImageFeature.h"
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
+#include "screens/PrintSession.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "text/TextList.h"
 
@@ -18,6 +19,12 @@ String ProgramStepPrintImage::getDisplayName() { return currentText("ProgStepPri
 void ProgramStepPrintImage::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
+    // Started from a step between the pages of a running print, it waits for that print's end.
+    const PrintSession session;
+    if (!session.held()) {
+        result = new ExecuteStepResult;
+        return;
+    }
     gProgramRun.setModalShown(true);
     bool printed = false;
     CountPtr<Feature> feature;

@@ -240,12 +240,14 @@ private:
 void PrintDeviceUSBPrinter::printPages()
 {
     // Page by page with a main-loop step after each, so that the unit keeps servicing (the
-    // readouts, the picture, the operator's keys and touches) while a long report prints.
+    // readouts, the picture, the operator's keys and touches) while a long report prints. The
+    // first page goes out at once: a QUIT pressed before it ends the print after it, whatever
+    // the time since the last step of the layout.
     PrintService service;
     PageProgress progress(mPages.count());
     gUsbPrinter.beginDocument();
     QuickString page;
-    for (uint32_t done = 1; service.step() && mPages.removeFirst(page); ++done) {
+    for (uint32_t done = 1; mPages.removeFirst(page); ++done) {
         gUsbPrinter.printTextPage(page.c_str() != nullptr ? page.c_str() : "");
         progress.show(done);
         if (!service.step(true))

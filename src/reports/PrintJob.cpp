@@ -11,6 +11,7 @@
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportTemplate.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/PrintSession.h"
 #include "string/QuickString.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -28,8 +29,6 @@ constexpr int32_t kPrintButtonSelect = 2;
 const char* const kDestinationChoices[] = {"ListUSBPrinter", "ListSerialDevice", "ListFile", "ListUSBEpson", nullptr};
 const char* const kReportChoices[] = {"ListStandard", "ListTolerance",     "ListExport", "ListLegacyExport",
                                       "List32Column", "ListActualsReport", nullptr};
-
-bool gPrintRunning = false;
 
 CountPtr<Control> selectionLabel(int16_t top, const char* key)
 {
@@ -102,11 +101,9 @@ bool loadPrintJobSettings(int32_t& reportIndex)
 void runPrintJob()
 {
     // The busy waits and page loops of a print run main-loop steps, where PRINT can come again.
-    if (gPrintRunning) {
-        gOtLog << "Print refused: a print job is running" << '\n';
+    if (refusedWhilePrinting("report"))
         return;
-    }
-    gPrintRunning = true;
+    const PrintSession session;
     int32_t index = 0;
     if (loadPrintJobSettings(index) && gSetupSettings->getPrintButton() != kPrintButtonNone) {
         gReportManager.setSelectedTemplate(index);
@@ -123,7 +120,6 @@ void runPrintJob()
         delete device;
         clearTitleMessages();
     }
-    gPrintRunning = false;
 }
 
 int32_t printCommand(ParamList&, ParamList&, ParamList&)

@@ -32,7 +32,7 @@ private:
 
 // Fills the print job's snapshot from the settings; false when the operator cancelled.
 bool loadPrintJobSettings(int32_t& reportIndex);
-// The whole print job; a print asked for while one runs is refused (logged).
+// The whole print job; a print asked for while one runs is refused (refusedWhilePrinting).
 void runPrintJob();
 // "Print": tone 1, then the print job; answers 1.
 int32_t printCommand(ParamList& input, ParamList& output, ParamList& registered);

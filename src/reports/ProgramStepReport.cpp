@@ -10,6 +10,7 @@
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/ReportTemplate.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 
@@ -63,6 +64,12 @@ void ProgramStepReport::takeMarkedFeatures()
 void ProgramStepReport::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
+    // Started from a step between the pages of a running print, it waits for that print's end.
+    const PrintSession session;
+    if (!session.held()) {
+        result = new ExecuteStepResult;
+        return;
+    }
     // A replay after a restart or after another print lays out with the settings of now.
     gPrintJobSettings.setDividingLines(gSetupSettings->getDividingLines());
     gPrintJobSettings.setLinesPerPage(gSetupSettings->getLinesPerPage());

@@ -2,6 +2,7 @@
 
 #include "reports/PrintJob.h"
 #include "reports/PrinterContext.h"
+#include "screens/PrintSession.h"
 #include "services/Reports.h"
 
 namespace {
@@ -11,6 +12,9 @@ public:
     bool printScreenPage(const uint16_t* pixels, int32_t width, int32_t height, int32_t rowLength) override
     {
         if (pixels == nullptr || width <= 0 || height <= 0 || rowLength < width)
+            return false;
+        const PrintSession session;
+        if (!session.held())
             return false;
         PrinterContext page;
         return page.drawScreenRegion(0, static_cast<uint32_t>(width), 0, static_cast<uint32_t>(height),

@@ -18,6 +18,7 @@
 #include "screens/FeatureViewState.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/PrintSession.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "services/Archive.h"
 #include "services/Reports.h"
@@ -307,6 +308,8 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
 
 bool printFeatureView(const CountPtr<Feature>& feature)
 {
+    if (refusedWhilePrinting("feature view"))
+        return false;
     bool printed = false;
     ScrContext dc;
     dc.setVirtualLayer(true);

@@ -8,6 +8,7 @@
 #include "programs/ProgramManager.h"
 #include "programs/ProgramRun.h"
 #include "screens/FeaturePanel.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 
@@ -27,6 +28,11 @@ String ProgramStepPrintFeatureView::getDisplayName() { return currentText("ProgS
 void ProgramStepPrintFeatureView::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)
 {
     setRunTick(tick);
+    // Started from a step between the pages of a running print, it waits for that print's end.
+    if (PrintSession::running()) {
+        result = new ExecuteStepResult;
+        return;
+    }
     gProgramRun.setModalShown(true);
     CountPtr<Feature> feature;
     if (gFeatureList.isValid() && gFeatureList->findById(mFeatureId, feature) && feature.isValid())

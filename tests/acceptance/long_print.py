@@ -1,8 +1,9 @@
 """Video machine, a long print: a part program of 4,500 probed points (the unit's own file of two,
 grown to some 240 pages of report, its file just under the 8 MiB a program may hold) loaded from the
 drive for editing, then PRINT of the whole list to the unit's PDF printer. While the pages print the
-title counts them, and a key touched meanwhile (the part view's) is answered within a second; the
-print still completes whole, one "Printout completed" for the job."""
+title counts them, and a key touched meanwhile (the part view's) is answered within a second; PRINT
+pressed again meanwhile is refused; the print still completes whole, one "Printout completed" for
+the job."""
 import os
 import struct
 import time
@@ -114,6 +115,12 @@ def scenario(unit):
                slack=False)
     figure("the touch answered", "%.2f s after it, during the print" % (time.monotonic() - touched))
     unit.screenshot("answered")
+
+    step("PRINT again while the pages print: refused with a box, the running print goes on whole")
+    unit.key("PRINT")
+    unit.log.wait(r"Print refused: a print job is running", 20, since=mark)
+    expect(not unit.log.has(r"Printout completed", since=mark), "the refusal came during the print")
+    unit.screenshot("refused")
     unit.log.wait(r"Printout completed", 60, since=mark)
     pages = [f for f in os.listdir(unit.path("print")) if f.endswith(".png")]
     figure("the print", "%d pages, %.1f s after the touch" % (len(pages), time.monotonic() - touched))

@@ -12,6 +12,7 @@
 #include "features/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
 #include "screens/MainWindow.h"
+#include "screens/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "support/ScopedUnitState.h"
 
@@ -85,6 +86,32 @@ TEST_F(Printing, withoutAnImageNothingPrints)
     testUnit().setViewMode(6);
     EXPECT_TRUE(mView->keyPress(kKeyPrint));
     EXPECT_TRUE(folder.pdfs().empty());
+}
+
+// A print asked for while one runs would put its page into the running print's document: the
+// folder view's PRINT is refused, the program's image step waits, and both print once it ends.
+TEST_F(Printing, whileAPrintRunsTheFolderViewRefusesAndTheImageStepWaits)
+{
+    PrintFolder folder;
+    archive(1);
+    testUnit().setViewMode(6);
+    gVideoArchiveImageList.setChecked(0, true);
+    messages().clear();
+    {
+        const PrintSession running;
+        LogCapture log;
+        EXPECT_TRUE(mView->keyPress(kKeyPrint));
+        EXPECT_TRUE(log.contains("Print refused: a print job is running (archive images)"));
+        ProgramStepPrintImage step;
+        CountPtr<ExecuteStepResult> result;
+        step.execute(result, 1);
+        EXPECT_EQ(dynamic_cast<ExecuteStepResultNextStep*>(result.isValid() ? &*result : nullptr), nullptr)
+            << "the step runs again on the next tick";
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(folder.pdfs().empty());
+    }
+    EXPECT_TRUE(mView->keyPress(kKeyPrint));
+    EXPECT_FALSE(folder.pdfs().empty());
 }
 
 }  // namespace printingTest

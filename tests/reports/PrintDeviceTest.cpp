@@ -8,6 +8,7 @@
 #include "devices/Keypad.h"
 #include "hpprinter/PrintedFiles.h"
 #include "misc/SetupSettings.h"
+#include "platform/host/FakeHost.h"
 #include "reports/PrintJobSettings.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
@@ -48,6 +49,19 @@ int pdfPages(const std::string& pdf)
     const auto at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
+
+// The devices' clock on a host whose time moves only when asked, while it lives.
+class StillDeviceClock {
+public:
+    StillDeviceClock() { setDeviceHost(&mHost); }
+    ~StillDeviceClock() { setDeviceHost(mSaved); }
+    StillDeviceClock(const StillDeviceClock&) = delete;
+    StillDeviceClock& operator=(const StillDeviceClock&) = delete;
+
+private:
+    FakeHost mHost;
+    Host* mSaved = deviceHost();
+};
 
 class PrintDeviceTest : public ::testing::Test {
 protected:
@@ -151,12 +165,15 @@ TEST_F(PrintDeviceTest, FileDeviceAppendsLongTextsWhole)
 
 // The pages print with the unit serviced between them: a key pressed meanwhile goes to its
 // handler, QUIT ends the print after the page in hand, and the job logs one "Printout completed".
+// The keys are stamped on a clock that stands still, so that a slow page does not age them out
+// of the input ring.
 TEST_F(PrintDeviceTest, UsbPrinterPrintsOneDocumentOfItsPages)
 {
     struct Case {
         bool quitAfterFirst;
         int pages;
     };
+    const StillDeviceClock clock;
     int digits = 0;
     const int32_t handler = registerKeypadHandler(
         kKeyDigit0 + 5, [](void* count, int32_t, int32_t down) { *static_cast<int*>(count) += down; }, &digits, false);

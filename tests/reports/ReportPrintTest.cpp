@@ -7,6 +7,7 @@
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "features/FeatureList.h"
+#include "hpprinter/PrintedFiles.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "partprograms/ProgramControl.h"
@@ -16,7 +17,9 @@
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportTemplate.h"
+#include "reports/ReportsService.h"
 #include "screens/MainTopLeftWindow.h"
+#include "services/Reports.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -435,28 +439,65 @@ TEST_F(PrintJobTest, ThePrintButtonSettingDecidesWhetherAndWhatPrints)
     EXPECT_FALSE(std::filesystem::exists(mFile));
 }
 
-TEST_F(PrintJobTest, PrintDuringAPrintIsRefused)
+// A print asked for while one runs (here when the printer takes the running report's text, as
+// from a step between its pages) is refused, or, as a program's report step, waits for its end:
+// the running print stays one whole report, and nothing else prints meanwhile.
+TEST_F(PrintJobTest, PrintDuringAPrintIsRefusedOrWaits)
 {
     addCircle(1, PosVec(1.5, 0.0, 0.0), 1.0);
-    // The printer's text makes the operator press PRINT again.
-    RecordingSerial printer;
-    bool pressed = false;
-    printer.onPrintText = [&] {
-        if (!pressed) {
-            pressed = true;
-            runPrintJob();
-        }
+    PrintFolder folder;
+    ProgramStepReport step(0, kPrintFile, 0);
+    const uint16_t pixels[4] = {};
+    auto ranOn = [](const CountPtr<ExecuteStepResult>& result) {
+        return result.isValid() && dynamic_cast<ExecuteStepResultNextStep*>(&*result) != nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> heldBack;
+    };
+    const Case cases[] = {
+        {"PRINT again",
+         [] {
+             LogCapture log;
+             runPrintJob();
+             return log.contains("Print refused: a print job is running");
+         }},
+        {"the feature view's page", [&] { return !reportsService().printScreenPage(pixels, 2, 2, 2); }},
+        {"a program's report step",
+         [&] {
+             CountPtr<ExecuteStepResult> result;
+             step.execute(result, 0);
+             return !ranOn(result);
+         }},
     };
     gSetupSettings->setPrintDestination(kPrintSerialDevice);
     gSetupSettings->setReportList(0);
-    LogCapture log;
-    runPrintJob();
-    EXPECT_TRUE(log.contains("Print refused: a print job is running"));
-    size_t boxes = 0;
-    for (size_t at = printer.printed.find("Tarvo Feature Printout"); at != std::string::npos;
-         at = printer.printed.find("Tarvo Feature Printout", at + 1))
-        ++boxes;
-    EXPECT_EQ(boxes, 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSerial printer;
+        bool asked = false;
+        bool heldBack = false;
+        printer.onPrintText = [&] {
+            if (!asked) {
+                asked = true;
+                heldBack = c.heldBack();
+            }
+        };
+        runPrintJob();
+        EXPECT_TRUE(heldBack);
+        size_t boxes = 0;
+        for (size_t at = printer.printed.find("Tarvo Feature Printout"); at != std::string::npos;
+             at = printer.printed.find("Tarvo Feature Printout", at + 1))
+            ++boxes;
+        EXPECT_EQ(boxes, 1u);
+        EXPECT_TRUE(folder.pdfs().empty()) << "no page printed meanwhile";
+        EXPECT_FALSE(std::filesystem::exists(mFile)) << "no report written meanwhile";
+    }
+    // The waiting step prints once the print has ended.
+    CountPtr<ExecuteStepResult> result;
+    step.execute(result, 1);
+    EXPECT_TRUE(ranOn(result));
+    EXPECT_NE(readAll(mFile).find("Tarvo Feature Printout"), std::string::npos);
 }
 
 TEST_F(PrintJobTest, ReportStepKeepsItsRecordAndReplaysWithTheSettingsOfNow)
