@@ -37,6 +37,11 @@ def goto(unit, x, y, z):
     unit.wait_picture_still()
 
 
+def plate_beside_hole(p):
+    y = VIDEO_CENTRE[1] + 3
+    return any(sum(p.pixel(x, y)) < 3 * 128 and len(set(p.pixel(x, y))) == 1 for x in range(145, 775, 5))
+
+
 def picture_diameter(p):
     """The hole's light (the back light through it) along a row just below the crosshair's: its
     width in screen pixels, the crosshair's column and the search circle's colour counted in."""
@@ -72,6 +77,9 @@ def scenario(unit):
             wait_stage(unit, r"^the zoom stands at", mark, 20)
             unit.log.wait(r"^Zoom move completed", 10, since=mark)
         goto(unit, hole.x, hole.y, focus)
+        # A loaded machine may still show a frame of the move's end, white over the row; the plate's
+        # dark in the row says the camera's own picture stands. A picture that stays white fails here.
+        unit.wait_screen("the plate around the hole at " + label, plate_beside_hole, 10)
         p, _ = unit.screenshot("hole-" + label)
         widths[label] = picture_diameter(p)
         figure("the hole's picture at " + label, "%d pixels across" % widths[label])
