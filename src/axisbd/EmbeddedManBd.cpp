@@ -1,14 +1,13 @@
 #include "axisbd/EmbeddedManBd.h"
 
 #include "axisbd/DspWords.h"
+#include "axisbd/ManualBoardClient.h"
 #include "clientex/DemoStage.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/NotConnected.h"
-#include "services/Probes.h"
-#include "services/Serial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +170,7 @@ int32_t EmbeddedManBd::readCounter(int32_t axis)
         const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(axis) : 0.0;
         double value = 0;
         bool error = false;
-        if (!(resolution > 0) || !serial().readGauge(axis, value, error))
+        if (!(resolution > 0) || !manualBoardClient().readGauge(axis, value, error))
             return 0;
         // To the nearest count on both sides of 0 (adding a half and truncating would put every
         // negative reading a count too high).
@@ -270,7 +269,7 @@ void EmbeddedManBd::poll()
     if ((mStatus & 0xF0) != 0)
         clearAxisErrors();
 
-    if (probes().isOpticalEdgeActive()) {
+    if (manualBoardClient().isOpticalEdgeActive()) {
         // The previous poll's X, Y and time are kept in the tracker's older counts and step time.
         const double dt = double(mReadingTime - mPreviousStepTime);
         double vx = double(mCounts[0]) - double(mAccepted[0][1]);

@@ -17,6 +17,7 @@
 #include "axisbd/EmbeddedManBd.h"
 #include "axisbd/EmulatedBoards.h"
 #include "axisbd/LatchedPoint.h"
+#include "axisbd/ManualBoardClient.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
@@ -74,6 +75,7 @@
 #include "geometry/ProbedPointList.h"
 #include "geometry/ProbedPt.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/SelectorIcons.h"
@@ -1170,14 +1172,14 @@ void quitSkewWindow()
     }
 }
 
-// The rotate-axis window's skew is the create skew line of the feature list that turns the frame,
+// The rotate-axis window's turn is the create skew line of the feature list that turns the frame,
 // undone as one; the offset windows' values land on the current feature.
 void rotateAndOffsetReachTheFeatureModel()
 {
     const FreshDatum datum;
     const int32_t before = datum.before;
     gFeatureList->clear();
-    measure().createSkewAtAngle(0.5, Projection::kZX);
+    datumClient().turnFrame(0.5, Projection::kZX);
     ASSERT_EQ(gFeatureList->getCount(), 1);
     CountPtr<Feature> skew;
     ASSERT_TRUE(gFeatureList->getAt(0, skew));
@@ -1198,9 +1200,9 @@ void rotateAndOffsetReachTheFeatureModel()
     const CountPtr<Feature> keptLast = gLastFeature;
     gLastFeature = nullptr;
     const double values[3] = {1.0, 2.0, 3.0};
-    EXPECT_FALSE(partModel().setCurrentFeatureOffset(values, 1));
+    datumClient().storeFeatureOffset(values, 1);
     gLastFeature = new Feature;
-    EXPECT_TRUE(partModel().setCurrentFeatureOffset(values, 1));
+    datumClient().storeFeatureOffset(values, 1);
     double stored[3];
     int32_t type = 0;
     gLastFeature->offset().getOffset(stored, type);
@@ -2542,6 +2544,12 @@ void serialOutputAndGaugeAreTheSerialModules()
     EXPECT_TRUE(serial().readGauge(0, value, error));
     EXPECT_EQ(value, 0.0);
     EXPECT_FALSE(error);
+    // The manual board's poll reads the same gauge.
+    value = 1.0;
+    error = true;
+    EXPECT_TRUE(manualBoardClient().readGauge(0, value, error));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(error);
     // Back to the transfer protocol, which start-up attached before the gauge.
     gRs232PortTable.resetDevices(0);
     EXPECT_TRUE(gRs232PortTable.enableDevice("Programmer", 0));
@@ -2946,6 +2954,7 @@ void closingChecksAnswer()
     const int32_t keptMode = gOeMode;
     gOeMode = 0;
     EXPECT_EQ(probes().isOpticalEdgeActive(), isOpticalEdgeActive());
+    EXPECT_EQ(manualBoardClient().isOpticalEdgeActive(), isOpticalEdgeActive());
     gOeMode = 3;
     EXPECT_TRUE(probes().isOeDistanceCalActive());
     EXPECT_FALSE(probes().isOeCrossCalActive());

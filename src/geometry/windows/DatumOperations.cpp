@@ -10,6 +10,7 @@
 #include "geometry/MathFeat.h"
 #include "geometry/MathPlane.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/DatumUndo.h"
 #include "misc/SystemConfig.h"
@@ -18,12 +19,6 @@
 #include "posvec/Vec3.h"
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
-#include "services/Machine.h"
-#include "services/MainScreen.h"
-#include "services/Measure.h"
-#include "services/PartModel.h"
-#include "services/Probes.h"
-#include "services/Serial.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -317,7 +312,7 @@ void DatumOperations::zeroAxes(int32_t code)
     if (!findCurrentRefFrame(current))
         return;
     PosVec part;
-    if (!gSystemConfig.isFull3D() || !probes().isQualifiedTipInUse() || !serial().compensatedProbePosition(part))
+    if (!gSystemConfig.isFull3D() || !datumClient().probedPartPosition(part))
         gCoordinateConverter.getCursorPartPosition(part);
     PosVec world = part;
     current->frameToWorld(world);
@@ -392,7 +387,7 @@ bool DatumOperations::zeroOnFeature(int32_t id, const CountPtr<MathFeat>& result
     if (!change.working->zeroAt(origin, 6))
         return false;
     recordZeroIds(id, code);
-    partModel().markDatumRelated(id);
+    datumClient().featureDefinedFrame(id);
     if (!installNewFrame(change.working))
         return false;
     if (gProgramManager.isRecording())
@@ -441,10 +436,10 @@ bool DatumOperations::primaryOnFeat(int32_t id, const CountPtr<MathFeat>& result
         if (!change.working->zeroAt(point, 6))
             return false;
     }
-    partModel().markDatumRelated(id);
+    datumClient().featureDefinedFrame(id);
     if (!installNewFrame(change.working))
         return false;
-    machine().setPartFollow(machine().isPartFollow());
+    datumClient().frameChanged();
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepLevel(id));
     change.pushUndo();
@@ -540,13 +535,13 @@ bool DatumOperations::skew(int32_t id, const CountPtr<MathFeat>& line, int32_t c
                 return false;
         }
     }
-    partModel().markDatumRelated(id);
+    datumClient().featureDefinedFrame(id);
     // Recorded before the installation, as a replay would meet it.
     if (gProgramManager.isRecording())
         gProgramManager.addStep(new ProgramStepSkew(id, rotated, projection, largestAxis));
     if (!installNewFrame(change.working))
         return false;
-    machine().setPartFollow(machine().isPartFollow());
+    datumClient().frameChanged();
     change.pushUndo();
     return true;
 }
@@ -558,8 +553,7 @@ bool installNewFrame(const CountPtr<RefFrame>& frame)
     recordUcsChange(autoSave, true);
     if (!installed)
         return false;
-    measure().startNewPointList();
-    mainScreen().markWindowDirty(WID_LEFT_SIDE);
+    datumClient().frameInstalled();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/MathFeat.h"
 #include "geometry/MathLine.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "graphicsapi/DeviceContext.h"
@@ -15,9 +16,6 @@
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
 #include "services/CoordinateSystem.h"
-#include "services/PartPrograms.h"
-#include "services/TitlePane.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/UiLinks.h"
 
@@ -52,7 +50,7 @@ void executeNow(bool performed, CountPtr<ExecuteStepResult>& result)
         answerNext(result);
         return;
     }
-    partPrograms().stopProgram();
+    datumClient().stopRun();
     answerWait(result);
 }
 
@@ -72,11 +70,7 @@ String prompt(const char* first, int32_t code, const char* second)
     return text;
 }
 
-void showPrompt(const String& text)
-{
-    titlePane().clearMessages();
-    titlePane().pushMessage(text);
-}
+void showPrompt(const String& text) { datumClient().showPrompt(text); }
 
 // A replayed zero of several axes is one zero per axis, each making its own frame.
 void zeroAxisByAxis(int32_t code)
@@ -276,7 +270,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
 {
     setRunTick(tick);
     if (!haveDatum()) {
-        partPrograms().stopProgram();
+        datumClient().stopRun();
         answerNext(result);
         return;
     }
@@ -286,7 +280,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
                                             : prompt("DroZeroText1", mWatz, "DroZeroText2"));
         mPhase = 1;
         if (mWatz != 8 && gDatum->allAxesZeroed())
-            video().startPlaybackModePos(mPartZeroPos);
+            datumClient().showWaitPosition(mPartZeroPos);
         answerWait(result);
         return;
     }
@@ -294,12 +288,12 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
         answerWait(result);
         return;
     }
-    video().clearPendingEdgeMarks();
-    titlePane().clearMessages();
+    datumClient().clearWaitMarks();
+    datumClient().clearPrompts();
     if (mWatz == 8)
         coordinateSystem().zeroAxes(8);
     else if (!currentFrameExists())
-        partPrograms().stopProgram();
+        datumClient().stopRun();
     else
         zeroAxisByAxis(mWatz);
     answerNext(result);
@@ -351,7 +345,7 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         showPrompt(prompt("DroPresetText1", mWatz, "DroPresetText2"));
         mPhase = 1;
         if (mWatz != 8 && haveDatum() && gDatum->allAxesZeroed())
-            video().startPlaybackModePos(mPartPresetPos);
+            datumClient().showWaitPosition(mPartPresetPos);
         answerWait(result);
         return;
     }
@@ -359,10 +353,10 @@ void ProgramStepDroPreset::execute(CountPtr<ExecuteStepResult>& result, int32_t 
         answerWait(result);
         return;
     }
-    video().clearPendingEdgeMarks();
-    titlePane().clearMessages();
+    datumClient().clearWaitMarks();
+    datumClient().clearPrompts();
     if (!perform())
-        partPrograms().stopProgram();
+        datumClient().stopRun();
     answerNext(result);
 }
 

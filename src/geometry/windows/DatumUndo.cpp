@@ -5,12 +5,12 @@
 #include "geometry/DatumFeatureList.h"
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
+#include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumSteps.h"
 #include "misc/SettingsValues.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "services/Machine.h"
 
 UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, int32_t zero, int32_t yZero,
                      int32_t zZero)
@@ -75,7 +75,7 @@ void UndoDatum::undo()
 {
     if (!undoFrame())
         return;
-    machine().setPartFollow(machine().isPartFollow());
+    datumClient().frameChanged();
     announceChange();
 }
 

@@ -4,6 +4,7 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
+#include "geometry/windows/DatumClient.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "graphicsapi/DeviceContext.h"
 #include "graphicsapi/DrawPrimitives.h"
@@ -11,8 +12,6 @@
 #include "graphicsapi/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "services/Measure.h"
-#include "services/PartModel.h"
 #include "string/QuickString.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -119,7 +118,7 @@ bool RotateAxisWindow::keyPress(int32_t key)
     if (key == kKeyFinish) {
         playSound(kKeyClick);
         const double angle = boxValue(mAngleBox);
-        measure().createSkewAtAngle(angle, mAxis + 1);
+        datumClient().turnFrame(angle, mAxis + 1);
         close(true);
     } else if (key == kKeyQuit) {
         playSound(kKeyClick);
@@ -183,7 +182,7 @@ bool OffsetWindow::keyPress(int32_t key)
         for (int32_t i = 0; i < mBoxCount; ++i)
             values[i] = boxValue(mBoxes[i]);
         const int32_t type = mSelector->getValueText().toLong();
-        partModel().setCurrentFeatureOffset(values, type);
+        datumClient().storeFeatureOffset(values, type);
         close(true);
     } else if (key == kKeyQuit) {
         playSound(kKeyClick);

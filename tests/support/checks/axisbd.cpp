@@ -1,5 +1,8 @@
-// The point the board event handlers latched last.
+// The point the board event handlers latched last, and the client the manual board asks.
 #include "axisbd/LatchedPoint.h"
+#include "axisbd/ManualBoardClient.h"
+#include "services/Probes.h"
+#include "services/Serial.h"
 #include "support/GlobalCheck.h"
 
 #include <string>
@@ -10,3 +13,23 @@ TARVO_GLOBAL_CHECK(gLatchedPoint, [] {
         state += " " + std::to_string(gLatchedCounts[i]) + "/" + std::to_string(gLatchedDirection[i]);
     return state + " at " + std::to_string(gLastEdgeTick);
 });
+
+// Every test starts with the manual board asking the serial output and the probes through their
+// services, whose shared fakes the tests install; a test that wires the unit puts in the unit's
+// own (src/tarvo/BoardWiring.cpp), and each test ends with none.
+namespace {
+
+class ManualBoardThroughServices final : public ManualBoardClient {
+public:
+    bool readGauge(int32_t axis, double& value, bool& error) override { return serial().readGauge(axis, value, error); }
+    bool isOpticalEdgeActive() override { return probes().isOpticalEdgeActive(); }
+};
+
+ManualBoardThroughServices gThroughServices;
+
+const bool sAroundEveryTest = [] {
+    aroundEveryTest([] { setManualBoardClient(&gThroughServices); }, [] { setManualBoardClient(nullptr); });
+    return true;
+}();
+
+}  // namespace
