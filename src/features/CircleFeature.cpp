@@ -1,6 +1,7 @@
 #include "features/CircleFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureClient.h"
 #include "features/FeatureConstruction.h"
 #include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
@@ -12,7 +13,6 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "services/Probes.h"
 #include "ui/FitStatus.h"
 
 namespace {
@@ -95,11 +95,9 @@ CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self
     if (status != 0)
         return CountPtr<Feature>();
     result->setProjection(projection);
-    if (probes().isOeCrossCalMeasuring()) {
-        const PosVec& centre = circle.getCenterPos();
-        probes().oeCrossCalMeasure(centre.x(), centre.y());
+    const PosVec& centre = circle.getCenterPos();
+    if (featureClient().calibrationTakesCircle(centre.x(), centre.y()))
         return CountPtr<Feature>();
-    }
     return self;
 }
 

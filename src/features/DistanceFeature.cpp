@@ -1,6 +1,7 @@
 #include "features/DistanceFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureClient.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
 #include "geometry/ConstructionGeometry.h"
@@ -10,7 +11,6 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "services/Probes.h"
 
 #include <cmath>
 
@@ -104,10 +104,8 @@ CountPtr<Feature> DistanceFeature::finishMeasurement(const CountPtr<Feature>& se
     MathDistance& distance = static_cast<MathDistance&>(*result);
     distance.setStartPos(p1);
     distance.setEndPos(p2);
-    if (probes().isOeDistanceCalMeasuring()) {
-        probes().oeDistanceCalMeasure(distance.getDisplayedXYLength());
+    if (featureClient().calibrationTakesDistance(distance.getDisplayedXYLength()))
         return CountPtr<Feature>();
-    }
     return self;
 }
 

@@ -3,6 +3,7 @@
 #include "features/FeatureDuplication.h"
 
 #include "features/Feature.h"
+#include "features/FeatureClient.h"
 
 #include "constructions/ConstructionManager.h"
 #include "devices/Sound.h"
@@ -17,7 +18,6 @@
 #include "programs/ProgramManager.h"
 #include "programs/UndoStack.h"
 #include "services/CoordinateSystem.h"
-#include "services/Measure.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -83,7 +83,7 @@ void duplicateInto(Feature& feature, const CountPtr<Feature>& target, bool inCur
             gFeatureList->unmarkAll();
             gFeatureList->selectLast();
             showFeatureList();
-            measure().recordMeasureStep(gMeasuredFeature);
+            featureClient().duplicateMeasured(gMeasuredFeature);
         }
     }
     if (result->getType() == featureType::kImage)

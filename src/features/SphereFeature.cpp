@@ -1,6 +1,7 @@
 #include "features/SphereFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureClient.h"
 #include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
 #include "features/ToleranceBinding.h"
@@ -10,7 +11,6 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/ProgramManager.h"
-#include "services/Probes.h"
 #include "ui/FitStatus.h"
 
 namespace {
@@ -23,8 +23,8 @@ MathSphere* sphereOf(const CountPtr<MathFeat>& result)
 }
 
 // The probe holder manager locates the reference sphere and qualifies tips on it.
-bool isLocatingReferenceSphere() { return probes().isLocatingSphere(); }
-bool isCalibratingProbe() { return probes().isCalibrating(); }
+bool isLocatingReferenceSphere() { return featureClient().isLocatingReferenceSphere(); }
+bool isCalibratingProbe() { return featureClient().isQualifyingTip(); }
 
 void logTriple(const char* label, const Data3& v)
 {

@@ -1,6 +1,7 @@
 #include "features/VideoImageFeature.h"
 
 #include "features/FeatureClassSupport.h"
+#include "features/FeatureClient.h"
 #include "features/FeatureConstruction.h"
 #include "features/FeatureDuplication.h"
 #include "features/FeatureIcons.h"
@@ -10,7 +11,6 @@
 #include "geometry/ResultRecordValues.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "services/Archive.h"
 #include "storage/TokenFile.h"
 
 #include <cstdio>
@@ -176,7 +176,7 @@ bool VideoImageFeature::getInfoRow(int32_t row, String& label, String& secondLab
 
 CountPtr<Feature> VideoImageFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
-    archive().archiveFeatureImage(self);
+    featureClient().keepFeatureImage(self);
     return self;
 }
 
@@ -193,12 +193,12 @@ void VideoImageFeature::copyImageTo(const CountPtr<Feature>& target)
         return;
     CountPtr<FeatureImage> image;
     CountPtr<FeatureImage> copy;
-    if (!archive().findImage(mImageId, image) || !image.isValid() || !archive().copyImage(image, copy) ||
+    if (!featureClient().findImage(mImageId, image) || !image.isValid() || !featureClient().copyImage(image, copy) ||
         !copy.isValid())
         return;
     static_cast<VideoImageFeature&>(*target).setImageId(copy->getImageId());
-    archive().attachFeatureData(copy, target);
-    archive().saveImage(copy);
+    featureClient().attachFeatureData(copy, target);
+    featureClient().saveImage(copy);
 }
 
 bool VideoImageFeature::read(TokenFile& file)
@@ -216,7 +216,7 @@ bool VideoImageFeature::read(TokenFile& file)
 bool VideoImageFeature::write(TokenFile& file)
 {
     CountPtr<FeatureImage> image = mImageData;
-    if (!image.isValid() && !archive().findImage(mImageId, image))
+    if (!image.isValid() && !featureClient().findImage(mImageId, image))
         image = CountPtr<FeatureImage>();
     // Failing here would fail the whole list and so the program's save: the feature goes out
     // without its annotations instead.

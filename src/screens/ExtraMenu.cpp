@@ -10,12 +10,12 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "services/Machine.h"
-#include "services/SendPrompt.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
@@ -247,7 +247,7 @@ void ExtraMenu::carryOut(int32_t type)
     switch (type) {
     case 11:
         if (gLastFeature.isValid())
-            sendPrompt().runSendPromptWindow();
+            extraMenuClient().openSendPrompt();
         return;
     case 12:
         video().setLaserPointer(!video().isLaserPointerOn());

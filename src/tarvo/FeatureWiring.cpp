@@ -1,17 +1,103 @@
-// The part model's answers to the modules below the features.
+// The part model's answers to the modules below the features, and the unit the feature classes,
+// the tolerances and the feature view ask: each goes straight to the module that owns it.
 #include "tarvo/Wiring.h"
 
+#include "archive/ArchiveService.h"
+#include "features/FeatureClient.h"
 #include "features/PartModelService.h"
+#include "features/view/FeatureViewClient.h"
+#include "measure/MeasureService.h"
+#include "probes/windows/ProbesService.h"
+#include "screens/MainScreenService.h"
+#include "services/Archive.h"
+#include "services/MainScreen.h"
+#include "services/Measure.h"
+#include "services/PartModel.h"
+#include "services/Probes.h"
+#include "services/Video.h"
+#include "tolerances/TolFeatureView.h"
+#include "video/windows/VideoService.h"
+
+namespace {
+
+class UnitFeatureClient final : public FeatureClient {
+public:
+    bool calibrationTakesCircle(double x, double y) override
+    {
+        Probes& probes = probesService();
+        if (!probes.isOeCrossCalMeasuring())
+            return false;
+        probes.oeCrossCalMeasure(x, y);
+        return true;
+    }
+    bool calibrationTakesDistance(double xyLength) override
+    {
+        Probes& probes = probesService();
+        if (!probes.isOeDistanceCalMeasuring())
+            return false;
+        probes.oeDistanceCalMeasure(xyLength);
+        return true;
+    }
+    bool isLocatingReferenceSphere() override { return probesService().isLocatingSphere(); }
+    bool isQualifyingTip() override { return probesService().isCalibrating(); }
+
+    void keepFeatureImage(const CountPtr<Feature>& feature) override { archiveService().archiveFeatureImage(feature); }
+    bool findImage(int32_t id, CountPtr<FeatureImage>& out) override { return archiveService().findImage(id, out); }
+    bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy) override
+    {
+        return archiveService().copyImage(source, copy);
+    }
+    bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>& feature) override
+    {
+        return archiveService().attachFeatureData(image, feature);
+    }
+    bool saveImage(const CountPtr<FeatureImage>& image) override { return archiveService().saveImage(image); }
+
+    void duplicateMeasured(const CountPtr<Feature>& feature) override { measureService().recordMeasureStep(feature); }
+};
+
+class UnitTolFeatureFinder final : public TolFeatureFinder {
+public:
+    bool findFeature(int32_t id, TolFeatureView& out) override { return partModelService().findFeature(id, out); }
+};
+
+class UnitFeatureViewClient final : public FeatureViewClient {
+public:
+    void paintFrame(DeviceContext& dc, const ScrRect& area) override
+    {
+        mainScreenService().paintFeatureViewFrame(dc, area);
+    }
+    bool stepFeatureBox(PosVec& low, PosVec& high, bool& inside) override
+    {
+        double margin = 0.0;
+        if (!videoService().getCurMagOeData(margin) || !(margin >= 0.000001))
+            return false;
+        inside = mainScreenService().isInsideStepFeatureBox(margin, low, high);
+        return true;
+    }
+};
+
+UnitFeatureClient gFeatureClient;
+UnitTolFeatureFinder gTolFeatureFinder;
+UnitFeatureViewClient gFeatureViewClient;
+
+}  // namespace
 
 void installFeatureLinks()
 {
     setPartModel(&partModelService());
     setDatumFeatureList(&datumFeatureListService());
     setListPaneView(&listPaneViewService());
+    setFeatureClient(&gFeatureClient);
+    setTolFeatureFinder(&gTolFeatureFinder);
+    setFeatureViewClient(&gFeatureViewClient);
 }
 
 void restoreFeatureLinks()
 {
+    setFeatureViewClient(nullptr);
+    setTolFeatureFinder(nullptr);
+    setFeatureClient(nullptr);
     setPartModel(nullptr);
     setDatumFeatureList(nullptr);
     setListPaneView(nullptr);

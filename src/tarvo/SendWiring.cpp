@@ -2,8 +2,28 @@
 #include "tarvo/Wiring.h"
 
 #include "programs/send/SendPromptService.h"
+#include "screens/ExtraMenuClient.h"
 #include "services/SendPrompt.h"
 
-void installSendLinks() { setSendPrompt(&sendPromptService()); }
+namespace {
 
-void restoreSendLinks() { setSendPrompt(nullptr); }
+class UnitExtraMenuClient final : public ExtraMenuClient {
+public:
+    void openSendPrompt() override { sendPromptService().runSendPromptWindow(); }
+};
+
+UnitExtraMenuClient gExtraMenuClient;
+
+}  // namespace
+
+void installSendLinks()
+{
+    setSendPrompt(&sendPromptService());
+    setExtraMenuClient(&gExtraMenuClient);
+}
+
+void restoreSendLinks()
+{
+    setExtraMenuClient(nullptr);
+    setSendPrompt(nullptr);
+}

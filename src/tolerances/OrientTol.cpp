@@ -1,6 +1,6 @@
 #include "tolerances/OrientTol.h"
 
-#include "services/PartModel.h"
+#include "tolerances/TolFeatureView.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,7 +107,7 @@ bool OrientTol::read(TokenFile& file)
 
 bool OrientTol::prepare(DatumStandIn standIn, bool sameProjection, Setting& out) const
 {
-    PartModel& model = partModel();
+    TolFeatureFinder& model = tolFeatureFinder();
     if (!model.findFeature(getFeatureId(), out.feature))
         return false;
     if (!model.findFeature(m_refId, out.referenceFeature)) {
@@ -197,7 +197,7 @@ const char* OrientTol::referenceText() const
     // One buffer for every reference text: valid until the next call.
     static char sText[32];
     TolFeatureView reference;
-    if (!partModel().findFeature(m_refId, reference))
+    if (!tolFeatureFinder().findFeature(m_refId, reference))
         return "DNA";
     QuickString narrow(reference.label);
     const char* text = narrow.c_str() != nullptr ? narrow.c_str() : "";

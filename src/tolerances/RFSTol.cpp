@@ -5,7 +5,6 @@
 #include "geometry/MathFeat.h"
 #include "geometry/RefFrame.h"
 #include "posvec/PosVec.h"
-#include "services/PartModel.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -139,7 +138,7 @@ double RFSTol::computeTruePosition(double& x, double& y, double& z) const
     int32_t p = m_projection;
     if (p == Projection::k3D) {
         TolFeatureView feature;
-        if (!partModel().findFeature(getFeatureId(), feature))
+        if (!tolFeatureFinder().findFeature(getFeatureId(), feature))
             return kTolMissing;
         double value = 0.0;
         if (feature.type == kRfsCylinderType && cylinderEnds(feature, p, n1, n2, value, x, y, z))

@@ -1,6 +1,6 @@
 #pragma once
 // A feature as the evaluations see it: the few things a tolerance reads of it. The feature model
-// (built above the tolerances) finds it by id: PartModel::findFeature.
+// (built above the tolerances) finds it by id through the finder the wiring installs.
 
 #include <cstdint>
 
@@ -24,3 +24,15 @@ struct TolFeatureView {
     CountPtr<MathFeat> result;
     CountPtr<ProbedPointList> points;
 };
+
+// Finds a feature by id for the evaluations; until the wiring installs the feature model's, none
+// is found.
+class TolFeatureFinder {
+public:
+    virtual ~TolFeatureFinder() = default;
+    virtual bool findFeature(int32_t, TolFeatureView&) { return false; }
+};
+
+// The finder in use; never null. The object is not owned; null puts the empty one back.
+TolFeatureFinder& tolFeatureFinder();
+void setTolFeatureFinder(TolFeatureFinder* finder);

@@ -58,6 +58,7 @@
 #include "errorcomp/Slec.h"
 #include "features/CircleFeature.h"
 #include "features/Feature.h"
+#include "features/FeatureClient.h"
 #include "features/FeatureImage.h"
 #include "features/FeatureList.h"
 #include "features/PartModelService.h"
@@ -65,6 +66,7 @@
 #include "features/SphereFeature.h"
 #include "features/VideoImageFeature.h"
 #include "features/view/FeatureView.h"
+#include "features/view/FeatureViewClient.h"
 #include "geometry/ConversionSources.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/Datum.h"
@@ -130,6 +132,7 @@
 #include "reports/ReportTemplate.h"
 #include "reports/ReportsService.h"
 #include "screens/DroControl.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/FeatureViewState.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
@@ -188,6 +191,7 @@
 #include "text/TextList.h"
 #include "tolerances/BiDir2Tol.h"
 #include "tolerances/RunoutTol.h"
+#include "tolerances/TolFeatureView.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
@@ -1329,6 +1333,10 @@ void tolerancesFindTheListsFeatures()
         circles[i]->setMathFeat(CountPtr<MathFeat>(result));
         gFeatureList->add(circles[i]);
     }
+    TolFeatureView view;
+    ASSERT_TRUE(tolFeatureFinder().findFeature(circles[0]->getId(), view));
+    EXPECT_EQ(view.id, circles[0]->getId());
+    EXPECT_EQ(&*view.result, &*circles[0]->getMathFeat());
     ConcentricityTol tol(circles[1]->getId(), 1, 1.0, 0, uint16_t(circles[0]->getId()));
     EXPECT_EQ(tol.evaluate(), kTolPass);
     EXPECT_NEAR(tol.getActConcentricity(), 0.010, 1e-3);
@@ -1729,21 +1737,21 @@ void measurementAnswersTheScreens()
 
     // A new coordinate system discards the points and repaints the side pane with the frame.
     gPointsEntered = 2;
-    measure().startNewPointList();
-    EXPECT_EQ(gPointsEntered, 0);
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
-    mainScreen().markWindowDirty(WID_LEFT_SIDE);
+    datumClient().frameInstalled();
+    EXPECT_EQ(gPointsEntered, 0);
     EXPECT_TRUE(side->isDirty());
     // The holder manager's flags the measurement reads are the probes'.
     EXPECT_EQ(probes().hasProbeManager(), gProbeHolderManager.isValid());
 
-    // A feature the feature model constructs by itself is recorded as the measurement's step.
+    // A feature the feature model constructs by itself (a duplicate that became the measured
+    // feature) is recorded as the measurement's step.
     const bool locked = gProgramManager.isLocked();
     gProgramManager.setLocked(false);
     gProgramManager.beginRecording();
-    measure().recordMeasureStep(gMeasuredFeature);
+    featureClient().duplicateMeasured(gMeasuredFeature);
     CountPtr<ProgramStep> last;
     gProgramManager.lastStep(last);
     ASSERT_TRUE(last.isValid());
@@ -2134,6 +2142,8 @@ void encoderPageAnswersItsProcedures()
     ASSERT_NE(gSetupEncodersWindow, nullptr);
     EXPECT_TRUE(setupCentre().isEncoderPageOpen());
     EXPECT_EQ(setupCentre().selectedAxis(), 0);
+    EXPECT_TRUE(axisWindowClient().isEncoderPageOpen()) << "the encoder calibration asks the same page";
+    EXPECT_EQ(axisWindowClient().selectedAxis(), 0);
     SetupSettings& s = *gSetupSettings;
     const uint16_t gain = s.getGain90Deg(0);
     const int32_t zero = s.getMZCounts(0);
@@ -2609,7 +2619,7 @@ void sendStepsReachTheFeaturesAndTheOutput()
     host->pause(100);
     host->keyDown(0x1B);
     EXPECT_EQ(&sendPrompt(), &sendPromptService());
-    sendPrompt().runSendPromptWindow();
+    extraMenuClient().openSendPrompt();
     EXPECT_EQ(gSendPromptSelection, nullptr) << "the window's selection went with it";
     ParamList in, out;
     in.setShort(0, int16_t(2));

@@ -1,6 +1,7 @@
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 
 #include "axisbd/AxisBd.h"
+#include "axisbd/windows/AxisWindowLinks.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/DeviceHost.h"
@@ -12,7 +13,6 @@
 #include "misc/TimerCmdList.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -568,17 +568,17 @@ void EncoderCalibrationWindow::close(bool repaint)
 {
     mPaused = true;
     mSettings.apply();
-    if (setupCentre().isEncoderPageOpen())
-        setupCentre().loadPage();
+    if (axisWindowClient().isEncoderPageOpen())
+        axisWindowClient().loadPage();
     ModalWindow::close(repaint);
 }
 
 int32_t calibrateEncoderCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (!setupCentre().isEncoderPageOpen() || gEncoderCalibrationWindow != nullptr)
+    if (!axisWindowClient().isEncoderPageOpen() || gEncoderCalibrationWindow != nullptr)
         return 0;
-    setupCentre().savePage();
-    const int32_t axis = setupCentre().selectedAxis();
+    axisWindowClient().savePage();
+    const int32_t axis = axisWindowClient().selectedAxis();
     if (axis < 0 || axis > 3)
         return 0;
     CountPtr<Control> window(new EncoderCalibrationWindow(axis));

@@ -15,8 +15,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "services/Machine.h"
-#include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -51,7 +49,7 @@ bool isAxisEnabled(int32_t axis)
            (axis == 3 && gSystemConfig.isQAxisEnabled());
 }
 
-bool isAutoHoming() { return gSystemConfig.isCncEnabled() && machine().isAutoHomeEnabled(); }
+bool isAutoHoming() { return gSystemConfig.isCncEnabled() && axisWindowClient().isAutoHomeEnabled(); }
 
 // Tick counts wrap; the deadline is at most a few seconds away.
 bool isPast(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
@@ -65,8 +63,8 @@ RefMarkWindow::RefMarkWindow(bool teach, int32_t axis)
 {
     gRefMarkWindow = this;
     if (MainViewStandIn::sViewMode == 0) {
-        gSavedToolMode = video().toolMode();
-        video().setToolMode(0, false);
+        gSavedToolMode = axisWindowClient().toolMode();
+        axisWindowClient().setToolMode(0, false);
     }
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid()) {
         gSavedOeProbe = gDisplaySettings->getOeProbe();
@@ -100,7 +98,7 @@ void RefMarkWindow::armSearch(int32_t axis, bool limitRule)
     enable[axis] = true;
     direction[axis] = true;
     ttl[axis] = isTtlScale(axis);
-    if (limitRule && isAutoHoming() && machine().getAutoHomeUseLimits(axis))
+    if (limitRule && isAutoHoming() && axisWindowClient().getAutoHomeUseLimits(axis))
         enable[axis] = false;
     mSearchDeadline = uiTickCount() + kArmingDelayMs;
     gAxisBd->startReferenceMarkSearch(enable, direction, ttl, false, false);
@@ -149,14 +147,12 @@ void RefMarkWindow::startAutoHome()
     mHoming = true;
     if (!isCncAxis())
         return;
-    Machine& homing = machine();
+    AxisWindowClient& homing = axisWindowClient();
     double maxVelocity = 0.0;
     const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(mAxis) : 0.0;
     if (resolution != 0.0)
         maxVelocity = homing.getVelocity(mAxis) / resolution;
-    homing.startAutoHome(mAxis, refMarkType(mAxis), homing.getAutoHomeDir(mAxis),
-                         static_cast<double>(homing.getAutoHomeVel(mAxis)), maxVelocity,
-                         homing.getAutoHomeUseLimits(mAxis), homing.isSafeMovesEnabled());
+    homing.startAutoHome(mAxis, refMarkType(mAxis), maxVelocity);
 }
 
 bool RefMarkWindow::isCncAxis() const { return gSystemConfig.isCncAxis(mAxis); }
@@ -166,7 +162,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
     if (axis != mAxis)
         return;
     const bool homingThisAxis = mHoming && isCncAxis();
-    if (homingThisAxis && !machine().isSearchingRefMark())
+    if (homingThisAxis && !axisWindowClient().isSearchingRefMark())
         return;
     if (!isPast(uiTickCount(), mSearchDeadline))
         return;
@@ -177,7 +173,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
             gDatum->setReferenceOffset(axis, static_cast<double>(count));
         stopSearch();
         if (homingThisAxis) {
-            machine().handleInConZoneMessage(kRefMarkMessage);
+            axisWindowClient().handleInConZoneMessage(kRefMarkMessage);
             return;
         }
         if (!nextAxis())
@@ -198,7 +194,7 @@ void RefMarkWindow::onReferenceMark(int32_t axis, int32_t count)
     }
     ++mMarkCount;
     if (homingThisAxis)
-        machine().handleInConZoneMessage(kRefMarkMessage);
+        axisWindowClient().handleInConZoneMessage(kRefMarkMessage);
     if (mMarkCount < (mTeach ? kMaxMarks : 2))
         return;
     stopSearch();
@@ -253,10 +249,10 @@ bool RefMarkWindow::keyPress(int32_t key)
     if (key == kCancel || key == kQuit) {
         playSound(kKeyClick);
         bool aborted = false;
-        if (isAutoHoming() && machine().isAutoHomeActive()) {
+        if (isAutoHoming() && axisWindowClient().isAutoHomeActive()) {
             mHomingCancelled = true;
             aborted = true;
-            machine().handleInConZoneMessage(kAbortMessage);
+            axisWindowClient().handleInConZoneMessage(kAbortMessage);
         }
         // The aborted run may report its end while the question is open.
         if (!askAreYouSure(true) && (aborted || mHomingCancelled))
@@ -352,15 +348,15 @@ void RefMarkWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t 
 void RefMarkWindow::finish()
 {
     if (mHoming && isCncAxis()) {
-        machine().setAutoHomeState(kHomingDone);
-        machine().setAutoHomeVelocity(100.0);
+        axisWindowClient().setAutoHomeState(kHomingDone);
+        axisWindowClient().setAutoHomeVelocity(100.0);
     }
     if (MainViewStandIn::sViewMode == 0)
-        video().setToolMode(gSavedToolMode, true);
+        axisWindowClient().setToolMode(gSavedToolMode, true);
     if (gSystemConfig.isOeEnabled() && gDisplaySettings.isValid())
         gDisplaySettings->setOeProbe(gSavedOeProbe);
     if (gSystemConfig.isCncEnabled())
-        machine().sendSoftFences();
+        axisWindowClient().sendSoftFences();
     gRefMarkWindow = nullptr;
     close(true);
     EVT_SetEventName("RefMarksComplete");

@@ -15,6 +15,7 @@
 #include "features/SlotFeature.h"
 #include "features/SphereFeature.h"
 #include "features/view/FeatureView.h"
+#include "features/view/FeatureViewClient.h"
 #include "geometry/MathAngle.h"
 #include "geometry/MathArc.h"
 #include "geometry/MathCircle.h"
@@ -30,7 +31,6 @@
 #include "graphicsapi/partview/ViewShapes.h"
 #include "graphicsapi/partview/ViewVectors.h"
 #include "programs/ProgramManager.h"
-#include "services/MainScreen.h"
 
 #include <cmath>
 
@@ -486,7 +486,7 @@ void drawCentreLineShape(Feature& f, DeviceContext& dc, const ScrRect& area, con
                          featureView::Outline outline, Stamps stamps)
 {
     if (!isDrawableShape(f)) {
-        mainScreen().paintFeatureViewFrame(dc, area);
+        featureViewClient().paintFrame(dc, area);
         return;
     }
     drawClassView(f, dc, area, direction, live, Vec3(0.0, 0.0, 1.0), outline, 0, nullptr, false, stamps);

@@ -3,6 +3,7 @@
 #include "features/Feature.h"
 #include "features/FeatureList.h"
 #include "features/FeaturePoints.h"
+#include "features/view/FeatureViewClient.h"
 #include "geometry/CoordinateConverter.h"
 #include "geometry/ProbedPointList.h"
 #include "geometry/RefFrame.h"
@@ -14,8 +15,6 @@
 #include "graphicsapi/partview/ViewShapes.h"
 #include "misc/DisplaySettings.h"
 #include "programs/ProgramManager.h"
-#include "services/MainScreen.h"
-#include "services/Video.h"
 
 namespace featureView {
 // The drawing of the feature's class from the table of the classes (features/view/ClassViews.cpp).
@@ -76,11 +75,10 @@ void drawMarker(Feature& feature)
 
 void drawStepFeatureBox()
 {
-    double margin = 0.0;
-    if (!video().getCurMagOeData(margin) || !(margin >= 0.000001))
-        return;
     PosVec low, high;
-    const bool inside = mainScreen().isInsideStepFeatureBox(margin, low, high);
+    bool inside = false;
+    if (!featureViewClient().stepFeatureBox(low, high, inside))
+        return;
     const double x0 = low.x(), y0 = low.y(), x1 = high.x(), y1 = high.y(), z = high.z();
     const Data3 sides[4][2] = {
         {{x0, y1, z}, {x1, y1, z}}, {{x0, y0, z}, {x1, y0, z}}, {{x0, y0, z}, {x0, y1, z}}, {{x1, y0, z}, {x1, y1, z}}};
@@ -108,7 +106,7 @@ void drawClassView(Feature& feature, DeviceContext& dc, const ScrRect& area, con
                    const Vec3& defaultDirection, Outline outline, int32_t fewestStamped, LiveOutline liveOutline,
                    bool skipFirst, Stamps stamps)
 {
-    mainScreen().paintFeatureViewFrame(dc, area);
+    featureViewClient().paintFrame(dc, area);
     const CountPtr<MathFeat> result = feature.getMathFeat();
     if (!result.isValid())
         return;
