@@ -252,9 +252,10 @@ int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
     }
     if (mDevice || mFileCap == 0)
         return result(::write(mFd, buffer, size_t(size)));
-    // When the file cannot be moved aside, what is sent is taken and lost: the file stays at its cap.
+    // A file that cannot be moved aside stays at its cap, and the write fails (the error kept), so
+    // the port reports it rather than take the bytes as written.
     if (mFileBytes >= mFileCap && !rotateFile())
-        return size;
+        return -1;
     const int64_t room = mFileCap - mFileBytes;
     const int32_t n = result(::write(mFd, buffer, size_t(size < room ? size : room)));
     if (n > 0)

@@ -47,7 +47,8 @@ public:
     // The emulation file, created anew (an old one is emptied); false when it is not a regular file.
     // A port that runs for days would fill the disk: once the file holds capBytes (0: no cap), it
     // becomes "<path>.1" (an older one replaced) and a new file takes what follows, as a log is
-    // rotated, so the two together never hold more than twice the cap.
+    // rotated, so the two together never hold more than twice the cap. A file that cannot be moved
+    // stays at the cap and its writes fail.
     bool createFile(const char* path, int64_t capBytes = 0);
     void close();
     bool isOpen() const { return mFd >= 0; }

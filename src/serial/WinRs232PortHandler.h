@@ -2,8 +2,9 @@
 // A serial port on a termios device, or, when "tarvo.ini" marks it emulated (the default), on the
 // emulation file "COM<n>_debug.txt" in the unit's folder that takes every byte sent and from which
 // nothing is received. The file is rotated at kDebugFileBytes into "COM<n>_debug.txt.1", so a unit
-// that polls a gauge box for days keeps at most twice that on the disk. A reader and a writer thread move the bytes between the device and the
-// rings, so the main loop never waits on the port:
+// that polls a gauge box for days keeps at most twice that on the disk. A reader and a writer
+// thread move the bytes between the device and the rings, so the main loop never waits on the port;
+// the reader takes only what the rings have room for, the rest waiting in the device:
 //   send:    main loop -> mTxList -> pumpTransmit (writer; main loop once per write) -> mRawTxList -> writer
 //   receive: reader -> mRawRxList -> writer -> mRxList -> main loop
 // The move from mTxList to mRawTxList runs in two threads and is serialised by mPumpLock.

@@ -73,8 +73,9 @@ class Port:
                 continue
             left = end - time.monotonic()
             if left <= 0:
-                raise Failure("the unit sent %d of %d lines in %d s: %r (pending %r)" % (len(got), count, timeout, got,
-                                                                                       self.pending))
+                # The last few lines tell where a long wait stopped; all of a burst's would drown it.
+                raise Failure("the unit sent %d of %d lines in %d s, the last %r (pending %r)" % (
+                    len(got), count, timeout, got[-5:], self.pending))
             self._read(left)
         return got
 

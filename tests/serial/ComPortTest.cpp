@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -141,6 +142,63 @@ TEST(ComPort, theEmulationFileIsRotatedAtItsCap)
     }
     EXPECT_EQ(fileText(path + ".1"), text.substr(32, 16));
     EXPECT_EQ(fileText(path), text.substr(48));
+    std::remove(path.c_str());
+    std::remove((path + ".1").c_str());
+}
+
+// A file the emulation file cannot be moved onto (a folder there) keeps the file at its cap, and the
+// write says it failed instead of taking the bytes as written.
+TEST(ComPort, anEmulationFileThatCannotRotateStaysAtItsCapAndFails)
+{
+    const std::string path = unitFile("COM8_debug.txt");
+    ASSERT_TRUE(std::filesystem::create_directory(path + ".1"));
+    {
+        platform::SerialPort port;
+        ASSERT_TRUE(port.createFile(path.c_str(), 16));
+        const std::string text(20, 'x');
+        EXPECT_EQ(port.write(reinterpret_cast<const uint8_t*>(text.data()), 20), 16);
+        EXPECT_EQ(port.write(reinterpret_cast<const uint8_t*>(text.data()), 4), -1);
+        EXPECT_NE(port.lastError(), 0);
+    }
+    EXPECT_EQ(fileText(path), std::string(16, 'x'));
+    std::remove(path.c_str());
+    std::filesystem::remove(path + ".1");
+}
+
+// The unit's own port 0, emulated, keeps what it sends within the README's bound: at 1 MiB the file
+// becomes its ".1" and a new one takes the rest, and not a byte is lost or doubled at the turn.
+TEST(ComPort, thePortsEmulationFileRotatesAtTheReadmesBound)
+{
+    constexpr std::size_t kReadmeBound = std::size_t(1) << 20;  // "at 1 MiB it becomes COM1_debug.txt.1"
+    const std::string path = unitFile("COM1_debug.txt");
+    std::remove(UnitIni::path().c_str());
+    std::remove((path + ".1").c_str());
+    std::string sent(kReadmeBound + 3000, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = char(i * 7 + i / 251);
+    {
+        WinRs232PortHandler port(0, 1024);
+        ASSERT_TRUE(port.isOpen());
+        for (std::size_t at = 0; at < sent.size();) {
+            const int32_t n = int32_t(std::min<std::size_t>(std::size_t(port.transmitRoom()), sent.size() - at));
+            if (n == 0) {
+                platform::sleepMs(1);
+                continue;
+            }
+            ASSERT_TRUE(port.write(reinterpret_cast<const uint8_t*>(sent.data() + at), n));
+            at += std::size_t(n);
+        }
+        auto written = [](void* p) {
+            const std::string& file = *static_cast<std::string*>(p);
+            std::error_code error;
+            return std::filesystem::file_size(file, error) == 3000;
+        };
+        std::string file = path;
+        EXPECT_TRUE(waitFor(written, &file, 2 * kPatientMs));
+    }
+    const std::string older = fileText(path + ".1");
+    EXPECT_EQ(older.size(), kReadmeBound);
+    EXPECT_TRUE(older + fileText(path) == sent) << "the two files are not what was sent";
     std::remove(path.c_str());
     std::remove((path + ".1").c_str());
 }
