@@ -689,26 +689,45 @@ TEST(Machines, aReplacingKilledAtAnyStepLeavesWholeFilesAndTheOldUnitKept)
     EXPECT_TRUE(ranToItsEnd) << "the replacing never ran to its end";
 }
 
-// The start line it prints is one a shell takes word for word, whatever the folder's name holds;
-// and a unit whose settings image could not be written is no unit made.
-TEST(Machines, theStartLineQuotesTheFolderAndAFailedImageIsAFailure)
+// The start line it prints is one a shell takes word for word and names the folder meant, whatever
+// its name holds and wherever CDPATH looks; and a unit whose settings image could not be written is
+// no unit made.
+TEST(Machines, theStartLineNamesTheFolderMeantAndAFailedImageIsAFailure)
 {
     ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
     TempDir top;
-    const std::string dir = top.file("it's $(touch made-by-the-name) unit");
-    Ran made = runCommand("cd " + shellWord(top.path()) + " && " + machineScript() + " manual " + shellWord(dir));
-    ASSERT_EQ(made.status, 0) << made.printed;
-    std::string line;
-    std::istringstream printed(made.printed);
-    for (std::string l; std::getline(printed, l);)
-        if (l.find("TARVO_HOST=headless") != std::string::npos)
-            line = l;
-    ASSERT_FALSE(line.empty()) << made.printed;
-    // The words the shell makes of the line, without running it.
-    Ran words = runCommand("cd " + shellWord(top.path()) +
-                           " && bash -c 'eval \"set -- $1\"; printf \"%s\\n\" \"$@\"' _ " + shellWord(line));
-    EXPECT_EQ(words.printed, "TARVO_HOME=" + dir + "\nTARVO_HOST=headless\n" + builtProgram() + "\n") << line;
+    // A folder of the same name where CDPATH would look first.
+    mkdir(top.file("elsewhere").c_str(), 0700);
+    mkdir(top.file("elsewhere/unit").c_str(), 0700);
+    struct Named {
+        std::string typed;  // DIR as given, from the folder top
+        std::string variables;
+        std::string meant;
+    };
+    const Named names[] = {
+        {top.file("it's $(touch made-by-the-name) unit"), "", top.file("it's $(touch made-by-the-name) unit")},
+        {"unit\n", "", top.file("unit\n")},
+        {"unit", "CDPATH=" + shellWord(top.file("elsewhere")) + " ", top.file("unit")},
+    };
+    for (const Named& c : names) {
+        SCOPED_TRACE(c.typed);
+        Ran made = runCommand("cd " + shellWord(top.path()) + " && " + c.variables + machineScript() + " manual " +
+                              shellWord(c.typed));
+        ASSERT_EQ(made.status, 0) << made.printed;
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.meant + "/sram.bin"));
+        std::string line;
+        std::istringstream printed(made.printed);
+        for (std::string l; std::getline(printed, l);)
+            if (l.find("TARVO_HOST=headless") != std::string::npos)
+                line = l;
+        ASSERT_FALSE(line.empty()) << made.printed;
+        // The words the shell makes of the line, without running it.
+        Ran words = runCommand("cd " + shellWord(top.path()) +
+                               " && bash -c 'eval \"set -- $1\"; printf \"%s\\n\" \"$@\"' _ " + shellWord(line));
+        EXPECT_EQ(words.printed, "TARVO_HOME=" + c.meant + "\nTARVO_HOST=headless\n" + builtProgram() + "\n") << line;
+    }
     EXPECT_EQ(unitFileSize(top.file("made-by-the-name")), -1);
+    EXPECT_FALSE(std::filesystem::exists(top.file("elsewhere/unit/sram.bin")));
 
     // The program itself: a folder that cannot take the image is its failure, said on the terminal.
     TempDir home;
