@@ -757,6 +757,26 @@ TEST(Machines, theStartLineNamesTheFolderMeantAndAFailedImageIsAFailure)
         for (const auto& entry : std::filesystem::directory_iterator(top.path()))
             EXPECT_NE(entry.path().filename().string().rfind(".machine-new", 0), 0u) << "the making removed";
     }
+    // A DIR that cannot take a unit's files is refused before anything is made, and left as it was.
+    std::ofstream(top.file("a file")) << "mine\n";
+    for (const char* name : {"sram.bin", "tarvo.ini"}) {
+        const std::string dir = top.file(std::string("taken ") + name);
+        mkdir(dir.c_str(), 0700);
+        mkdir((dir + "/" + name).c_str(), 0700);
+    }
+    for (const char* dir : {"a file", "taken sram.bin", "taken tarvo.ini"}) {
+        SCOPED_TRACE(dir);
+        Ran refused = runCommand(machineScript() + " --replace video " + shellWord(top.file(dir)));
+        EXPECT_NE(refused.status, 0) << refused.printed;
+        EXPECT_EQ(refused.printed.find("unit made"), std::string::npos) << refused.printed;
+        if (std::filesystem::is_directory(top.file(dir))) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(top.file(dir)),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        } else {
+            EXPECT_EQ(fileText(top.file(dir)), "mine\n");
+        }
+    }
 }
 
 namespace {
