@@ -108,10 +108,11 @@ bool checkUnitFolder(char* message, std::size_t size)
                           home != nullptr && home[0] != '\0' ? home : "(from XDG_DATA_HOME or HOME)");
         return false;
     }
-    // A folder the owner cannot write takes no settings image: found before the unit runs.
+    // A folder the owner cannot write takes no settings image: found before the unit runs. The
+    // name is a new one each time, so a check killed half way stands in the way of no later one.
     char probe[4096 + 64];
-    std::snprintf(probe, sizeof probe, "%s/.write-check-%ld", folder, long(getpid()));
-    const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::snprintf(probe, sizeof probe, "%s/.write-check-XXXXXX", folder);
+    const int fd = mkostemp(probe, O_CLOEXEC);
     if (fd < 0) {
         if (message != nullptr)
             std::snprintf(message, size, "Unable to write in the unit folder %s: %s", folder, std::strerror(errno));

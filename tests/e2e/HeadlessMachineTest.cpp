@@ -537,6 +537,19 @@ std::string machineScript()
 
 }  // namespace
 
+// What a run killed during its folder check could leave, a hidden file named after its process id,
+// does not refuse a later run that has the same id (a container starts it with the same one).
+TEST(Program, aCheckLeftByAKilledRunRefusesNoLaterOne)
+{
+    TempDir home;
+    const Ran ran =
+        runCommand("TARVO_HOME=" + shellWord(home.path()) + " TARVO_USB=" + shellWord(home.file("usb")) +
+                   " TARVO_HOST=fake TARVO_NO_REEXEC=1 sh -c " +
+                   shellWord("touch \"$TARVO_HOME/.write-check-$$\" && exec \"$0\"") + " " + shellWord(builtProgram()));
+    EXPECT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0) << ran.printed;
+    EXPECT_NE(ran.printed.find(kStarted), std::string::npos) << ran.printed;
+}
+
 // scripts/machine over a folder that holds a unit keeps it unless asked to replace it, and then
 // keeps the old unit's files beside the new ones.
 TEST(Machines, aUnitFoundInTheFolderIsKeptUnlessReplacedAndThenBackedUp)
