@@ -20,8 +20,8 @@ bool usbFolder(char* out, std::size_t size)
     std::size_t used = 0;
     const char* usb = std::getenv("TARVO_USB");
     bool ok;
-    if (usb != nullptr && usb[0] == '/') {
-        ok = appendText(out, size, used, usb);
+    if (usb != nullptr && usb[0] != '\0') {
+        ok = absolutePath(usb, out, size, used);
     } else {
         ok = unitFolder(out, size);
         used = std::strlen(out);

@@ -1,6 +1,7 @@
 #pragma once
 // The USB drive folder and the folder walks behind the host-file back end. The drive is one
-// folder: $TARVO_USB when set, otherwise the "usb" folder inside the unit's folder. Names handed
+// folder: $TARVO_USB when set (a relative one from the current folder, as a shell means it),
+// otherwise the "usb" folder inside the unit's folder. Names handed
 // in here are bare file names or patterns; anything with a folder of its own is refused.
 //
 // Nothing here allocates: listings hand each name to a callback.

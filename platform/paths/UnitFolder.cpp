@@ -52,6 +52,21 @@ bool makeFolders(char* path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool absolutePath(const char* path, char* out, std::size_t size, std::size_t& used)
+{
+    used = 0;
+    if (path[0] == '/')
+        return appendText(out, size, used, path);
+    // As a shell user means it: from the folder the program was started in.
+    while (path[0] == '.' && path[1] == '/')
+        path += 2;
+    if (getcwd(out, size) == nullptr)
+        return false;
+    used = std::strlen(out);
+    return (used > 1 ? appendText(out, size, used, "/") : true) &&
+           (std::strcmp(path, ".") == 0 || appendText(out, size, used, path));
+}
+
 bool unitFolder(char* out, std::size_t size)
 {
     if (out == nullptr || size == 0)
@@ -60,16 +75,8 @@ bool unitFolder(char* out, std::size_t size)
     std::size_t used = 0;
     bool ok;
     const char* home = std::getenv("TARVO_HOME");
-    if (home != nullptr && home[0] == '/') {
-        ok = appendText(out, size, used, home);
-    } else if (home != nullptr && home[0] != '\0') {
-        // As a shell user means it: from the folder the program was started in.
-        while (home[0] == '.' && home[1] == '/')
-            home += 2;
-        ok = getcwd(out, size) != nullptr;
-        used = ok ? std::strlen(out) : 0;
-        ok = ok && (used > 1 ? appendText(out, size, used, "/") : true) &&
-             (std::strcmp(home, ".") == 0 || appendText(out, size, used, home));
+    if (home != nullptr && home[0] != '\0') {
+        ok = absolutePath(home, out, size, used);
     } else {
         const char* data = std::getenv("XDG_DATA_HOME");
         if (data != nullptr && data[0] == '/') {
@@ -101,10 +108,11 @@ bool checkUnitFolder(char* message, std::size_t size)
                           home != nullptr && home[0] != '\0' ? home : "(from XDG_DATA_HOME or HOME)");
         return false;
     }
-    // A folder the owner cannot write takes no settings image: found before the unit runs.
+    // A folder the owner cannot write takes no settings image: found before the unit runs. The
+    // name is a new one each time, so a check killed half way stands in the way of no later one.
     char probe[4096 + 64];
-    std::snprintf(probe, sizeof probe, "%s/.write-check-%ld", folder, long(getpid()));
-    const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::snprintf(probe, sizeof probe, "%s/.write-check-XXXXXX", folder);
+    const int fd = mkostemp(probe, O_CLOEXEC);
     if (fd < 0) {
         if (message != nullptr)
             std::snprintf(message, size, "Unable to write in the unit folder %s: %s", folder, std::strerror(errno));
@@ -112,6 +120,15 @@ bool checkUnitFolder(char* message, std::size_t size)
     }
     close(fd);
     unlink(probe);
+    // The image is written by a rename onto its name, which a folder of that name refuses.
+    char image[4096 + 16];
+    std::snprintf(image, sizeof image, "%s/sram.bin", folder);
+    struct stat st;
+    if (lstat(image, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (message != nullptr)
+            std::snprintf(message, size, "Unable to write the settings image %s: it is a folder", image);
+        return false;
+    }
     return true;
 }
 

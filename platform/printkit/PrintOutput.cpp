@@ -129,10 +129,10 @@ uint32_t monotonicMs()
 bool printFolder(char* out, std::size_t size)
 {
     const char* env = std::getenv("TARVO_PRINT");
-    if (env != nullptr && env[0] == '/') {
-        if (std::strlen(env) + 1 > size)
+    std::size_t used = 0;
+    if (env != nullptr && env[0] != '\0') {
+        if (!platform::absolutePath(env, out, size, used))
             return false;
-        std::strcpy(out, env);
     } else if (!platform::unitFolder(out, size) || !platform::appendFileName(out, size, "print")) {
         return false;
     }

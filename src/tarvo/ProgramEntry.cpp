@@ -95,7 +95,10 @@ int runProgram()
     forgetRun();
     reportNullDeletes();
     gOtLog << "Main end: " << kSourcePath << '\n';
-    if (takeRestartRequest())
-        return kRestartStatus;
-    return shellResult == 0 ? 0 : 1;
+    // A run whose settings were not kept ends as a failure, not in a restart that would start
+    // without them.
+    const bool restart = takeRestartRequest();
+    if (shellResult != 0)
+        return 1;
+    return restart ? kRestartStatus : 0;
 }

@@ -5,5 +5,6 @@
 // At the end the bus has the registrations it had before the run.
 
 // Returns the process's exit status: kRestartStatus (devices/AxisMotion.h) when a restart was asked
-// for, which the entry point answers by starting the program again.
+// for, which the entry point answers by starting the program again; 1, and no restart, when the
+// unit could not start or its settings image was not written at the end.
 int runProgram();

@@ -3,6 +3,7 @@
 #include "module/OtLog.h"
 #include "module/TerminalEcho.h"
 #include "platform/ini/ProfileFile.h"
+#include "platform/paths/UnitFolder.h"
 #include "platform/process/BrokenPipes.h"
 #include "platform/process/Restart.h"
 #include "tarvo/MachineSettings.h"
@@ -42,7 +43,12 @@ int main(int argc, char** argv)
     platform::setProfileLogHook(logProfileLine);
     // "--machine NAME": the settings image of a ready-made machine, no run.
     if (argc == 3) {
-        const int written = writeMachineSettings(argv[2]);
+        // A folder that cannot take the image is said as a run says it, before any settings work.
+        char refused[4096 + 160];
+        const bool usable = platform::checkUnitFolder(refused, sizeof refused);
+        if (!usable)
+            gOtLog << refused << '\n';
+        const int written = usable ? writeMachineSettings(argv[2]) : 1;
         OtLog::setSink(nullptr, nullptr);
         AxBdLog::setSink(nullptr, nullptr);
         platform::setProfileLogHook(nullptr);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -427,9 +428,10 @@ TEST(Program, argumentsItDoesNotTakeStartNothing)
     }
 }
 
-// The unit's folder: a relative TARVO_HOME is the folder a shell user means, one that cannot be
-// made or written is refused before the panel opens, and settings that could not be written at
-// the end make the run a failure, said on the terminal.
+// The unit's folder: a relative TARVO_HOME (and TARVO_USB) is the folder a shell user means, one
+// that cannot be made or written, or whose settings image cannot be, is refused before the panel
+// opens, and settings that could not be written at the end make the run a failure, said on the
+// terminal.
 TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
 {
     ASSERT_FALSE(builtProgram().empty());
@@ -437,23 +439,31 @@ TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
     const RunSetting here{{}, top.path(), {{"HOME", top.path()}, {"XDG_DATA_HOME", ""}}};
     {
         SCOPED_TRACE("relative");
-        HeadlessRun run("unit", here);
+        RunSetting relative = here;
+        relative.variables.push_back({"TARVO_USB", "./stick"});
+        HeadlessRun run("unit", relative);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
         kill(run.pid(), SIGTERM);
         const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_GT(unitFileSize(top.file("unit/sram.bin")), 0);
         EXPECT_EQ(unitFileSize(top.file(".local/share/tarvo/sram.bin")), -1);
+        // The drive is made at the start: where the variable names it, not in the unit's folder.
+        EXPECT_TRUE(std::filesystem::is_directory(top.file("stick")));
+        EXPECT_FALSE(std::filesystem::exists(top.file("unit/usb")));
     }
     std::ofstream(top.file("plain")) << "a file\n";
     mkdir(top.file("locked").c_str(), 0500);
+    mkdir(top.file("taken").c_str(), 0700);
+    mkdir(top.file("taken/sram.bin").c_str(), 0700);
     struct Refused {
         std::string home;
         std::string line;
     };
     std::vector<Refused> refused = {
         {top.file("plain"), "Unable to make the unit folder " + top.file("plain")},
-        {top.file("plain/unit"), "Unable to make the unit folder " + top.file("plain/unit")}};
+        {top.file("plain/unit"), "Unable to make the unit folder " + top.file("plain/unit")},
+        {"taken", "Unable to write the settings image " + top.file("taken/sram.bin") + ": it is a folder"}};
     // The owner's rights bind all but the superuser.
     if (geteuid() != 0)
         refused.push_back({top.file("locked"), "Unable to write in the unit folder " + top.file("locked") + ": "});
@@ -468,9 +478,11 @@ TEST(Program, theUnitFolderIsTheOneMeantOrTheRunFails)
     {
         SCOPED_TRACE("settings not written");
         TempDir home("/dev/shm");
-        mkdir(home.file("sram.bin").c_str(), 0700);
         HeadlessRun run(home.path(), here);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        // The image's name taken while the unit runs: its write at the end cannot be made.
+        std::rename(home.file("sram.bin").c_str(), home.file("sram.bin.away").c_str());
+        ASSERT_EQ(mkdir(home.file("sram.bin").c_str(), 0700), 0);
         kill(run.pid(), SIGTERM);
         const int status = run.waitForEnd(60);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
@@ -525,6 +537,19 @@ std::string machineScript()
 
 }  // namespace
 
+// What a run killed during its folder check could leave, a hidden file named after its process id,
+// does not refuse a later run that has the same id (a container starts it with the same one).
+TEST(Program, aCheckLeftByAKilledRunRefusesNoLaterOne)
+{
+    TempDir home;
+    const Ran ran =
+        runCommand("TARVO_HOME=" + shellWord(home.path()) + " TARVO_USB=" + shellWord(home.file("usb")) +
+                   " TARVO_HOST=fake TARVO_NO_REEXEC=1 sh -c " +
+                   shellWord("touch \"$TARVO_HOME/.write-check-$$\" && exec \"$0\"") + " " + shellWord(builtProgram()));
+    EXPECT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0) << ran.printed;
+    EXPECT_NE(ran.printed.find(kStarted), std::string::npos) << ran.printed;
+}
+
 // scripts/machine over a folder that holds a unit keeps it unless asked to replace it, and then
 // keeps the old unit's files beside the new ones.
 TEST(Machines, aUnitFoundInTheFolderIsKeptUnlessReplacedAndThenBackedUp)
@@ -567,36 +592,204 @@ TEST(Machines, aUnitFoundInTheFolderIsKeptUnlessReplacedAndThenBackedUp)
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"dsp15.bin", "sptn10.bin", "sram.bin", "tarvo.ini"}))
         << "nothing of the making left behind";
+
+    // A second replacing within the same second keeps its own backup, and a folder that already
+    // bears a backup's name (here one for each of the next seconds, in the README's DIR/backup-DATE
+    // form) is not its to fill.
+    std::set<std::string> decoys;
+    const std::time_t now = std::time(nullptr);
+    for (int second = 0; second < 10; ++second) {
+        const std::time_t at = now + second;
+        std::tm local{};
+        char name[64];
+        std::strftime(name, sizeof name, "backup-%Y%m%d-%H%M%S", localtime_r(&at, &local));
+        if (mkdir((dir + "/" + name).c_str(), 0700) == 0) {
+            std::ofstream(dir + "/" + name + "/mine") << "the operator's\n";
+            decoys.insert(name);
+        }
+    }
+    Ran again = runCommand(machineScript() + " --replace manual " + shellWord(dir));
+    ASSERT_EQ(again.status, 0) << again.printed;
+    EXPECT_EQ(fileText(dir + "/tarvo.ini").rfind("; manual machine", 0), 0u);
+    std::vector<std::string> second;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (decoys.count(name) > 0) {
+            EXPECT_EQ(
+                std::distance(std::filesystem::directory_iterator(entry.path()), std::filesystem::directory_iterator()),
+                1)
+                << name;
+        } else if (name.rfind("backup-", 0) == 0 && name != backups[0]) {
+            second.push_back(name);
+        }
+    }
+    ASSERT_EQ(second.size(), 1u) << again.printed;
+    EXPECT_NE(fileText(dir + "/" + second[0] + "/tarvo.ini").find("DspStage=1"), std::string::npos);
+    EXPECT_EQ(unitFileStart(dir + "/" + second[0] + "/dsp15.bin", 2), std::string("\x0a\x00", 2));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/dsp15.bin")) << "the manual machine has no board firmware";
 }
 
-// The start line it prints is one a shell takes word for word, whatever the folder's name holds;
-// and a unit whose settings image could not be written is no unit made.
-TEST(Machines, theStartLineQuotesTheFolderAndAFailedImageIsAFailure)
+// A replacing stopped dead (SIGKILL, a power cut) at any step of its changes to the folder leaves a
+// whole file under each name of the unit, the old one's or the new one's, and the old unit whole:
+// still in the folder, or in its backup.
+TEST(Machines, aReplacingKilledAtAnyStepLeavesWholeFilesAndTheOldUnitKept)
 {
     ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
     TempDir top;
-    const std::string dir = top.file("it's $(touch made-by-the-name) unit");
-    Ran made = runCommand("cd " + shellWord(top.path()) + " && " + machineScript() + " manual " + shellWord(dir));
-    ASSERT_EQ(made.status, 0) << made.printed;
-    std::string line;
-    std::istringstream printed(made.printed);
-    for (std::string l; std::getline(printed, l);)
-        if (l.find("TARVO_HOST=headless") != std::string::npos)
-            line = l;
-    ASSERT_FALSE(line.empty()) << made.printed;
-    // The words the shell makes of the line, without running it.
-    Ran words = runCommand("cd " + shellWord(top.path()) +
-                           " && bash -c 'eval \"set -- $1\"; printf \"%s\\n\" \"$@\"' _ " + shellWord(line));
-    EXPECT_EQ(words.printed, "TARVO_HOME=" + dir + "\nTARVO_HOST=headless\n" + builtProgram() + "\n") << line;
-    EXPECT_EQ(unitFileSize(top.file("made-by-the-name")), -1);
+    const std::string old = top.file("old");
+    ASSERT_EQ(runCommand(machineScript() + " video-cnc " + shellWord(old)).status, 0);
+    std::ofstream(old + "/tarvo.ini", std::ios::app) << "; the operator's own line\n";
+    const std::vector<std::string> names = {"tarvo.ini", "sram.bin", "dsp15.bin", "sptn10.bin"};
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names)
+        before[name] = fileText(old + "/" + name);
+    const auto holdsTheOldUnit = [&](const std::string& folder) {
+        return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+            return std::filesystem::is_regular_file(folder + "/" + name) &&
+                   fileText(folder + "/" + name) == before[name];
+        });
+    };
+    // What the replacing makes when nothing stops it.
+    const std::string whole = top.file("whole");
+    std::filesystem::copy(old, whole, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(runCommand(machineScript() + " --replace manual " + shellWord(whole)).status, 0);
+    const std::string madeIni = fileText(whole + "/tarvo.ini");
+    ASSERT_NE(madeIni, before["tarvo.ini"]);
 
-    // The program itself: an image it could not write is its failure, said on the terminal.
+    // Stand-ins for the file commands: each counts its call, does its work, and the one whose call
+    // is the chosen one then kills the script.
+    const std::string shims = top.file("shims");
+    mkdir(shims.c_str(), 0700);
+    for (const char* command : {"ln", "mv", "rm"}) {
+        std::string real = runCommand(std::string("command -v ") + command).printed;
+        real.erase(real.find_last_not_of('\n') + 1);
+        ASSERT_FALSE(real.empty()) << command;
+        const std::string shim = shims + "/" + command;
+        std::ofstream(shim) << "#!/bin/sh\n"
+                               "n=$(( $(cat \"$TEST_COUNT\") + 1 ))\n"
+                               "echo \"$n\" >\"$TEST_COUNT\"\n"
+                            << real
+                            << " \"$@\"\n"
+                               "s=$?\n"
+                               "[ \"$n\" != \"$TEST_KILL_AT\" ] || kill -KILL \"$PPID\"\n"
+                               "exit $s\n";
+        chmod(shim.c_str(), 0700);
+    }
+    const std::string count = top.file("count");
+    bool ranToItsEnd = false;
+    for (int step = 1; step <= 40 && !ranToItsEnd; ++step) {
+        SCOPED_TRACE("killed at call " + std::to_string(step));
+        const std::string dir = top.file("unit" + std::to_string(step));
+        std::filesystem::copy(old, dir, std::filesystem::copy_options::recursive);
+        std::ofstream(count) << "0\n";
+        const Ran ran = runCommand("PATH=" + shellWord(shims) + ":\"$PATH\" TEST_COUNT=" + shellWord(count) +
+                                   " TEST_KILL_AT=" + std::to_string(step) + " " + machineScript() +
+                                   " --replace manual " + shellWord(dir));
+        ranToItsEnd = ran.status == 0;
+        const std::string ini = fileText(dir + "/tarvo.ini");
+        EXPECT_TRUE(ini == before["tarvo.ini"] || ini == madeIni) << ini;
+        EXPECT_EQ(unitFileSize(dir + "/sram.bin"), 2097152) << "a whole image";
+        for (const char* firmware : {"dsp15.bin", "sptn10.bin"})
+            if (std::filesystem::exists(dir + "/" + firmware)) {
+                EXPECT_EQ(fileText(dir + "/" + firmware), before[firmware]);
+            }
+        bool kept = holdsTheOldUnit(dir);
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("backup-", 0) == 0)
+                kept = kept || holdsTheOldUnit(entry.path().string());
+        EXPECT_TRUE(kept) << ran.printed;
+    }
+    EXPECT_TRUE(ranToItsEnd) << "the replacing never ran to its end";
+}
+
+// The start line it prints is one a shell takes word for word and names the folder meant, whatever
+// its name holds and wherever CDPATH looks; and a unit whose settings image could not be written is
+// no unit made.
+TEST(Machines, theStartLineNamesTheFolderMeantAndAFailedImageIsAFailure)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    TempDir top;
+    // A folder of the same name where CDPATH would look first.
+    mkdir(top.file("elsewhere").c_str(), 0700);
+    mkdir(top.file("elsewhere/unit").c_str(), 0700);
+    struct Named {
+        std::string typed;  // DIR as given, from the folder top
+        std::string variables;
+        std::string meant;
+    };
+    const Named names[] = {
+        {top.file("it's $(touch made-by-the-name) unit"), "", top.file("it's $(touch made-by-the-name) unit")},
+        {"unit\n", "", top.file("unit\n")},
+        {"unit", "CDPATH=" + shellWord(top.file("elsewhere")) + " ", top.file("unit")},
+    };
+    for (const Named& c : names) {
+        SCOPED_TRACE(c.typed);
+        Ran made = runCommand("cd " + shellWord(top.path()) + " && " + c.variables + machineScript() + " manual " +
+                              shellWord(c.typed));
+        ASSERT_EQ(made.status, 0) << made.printed;
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.meant + "/sram.bin"));
+        std::string line;
+        std::istringstream printed(made.printed);
+        for (std::string l; std::getline(printed, l);)
+            if (l.find("TARVO_HOST=headless") != std::string::npos)
+                line = l;
+        ASSERT_FALSE(line.empty()) << made.printed;
+        // The words the shell makes of the line, without running it.
+        Ran words = runCommand("cd " + shellWord(top.path()) +
+                               " && bash -c 'eval \"set -- $1\"; printf \"%s\\n\" \"$@\"' _ " + shellWord(line));
+        EXPECT_EQ(words.printed, "TARVO_HOME=" + c.meant + "\nTARVO_HOST=headless\n" + builtProgram() + "\n") << line;
+    }
+    EXPECT_EQ(unitFileSize(top.file("made-by-the-name")), -1);
+    EXPECT_FALSE(std::filesystem::exists(top.file("elsewhere/unit/sram.bin")));
+
+    // The program itself: a folder that cannot take the image is its failure, said on the terminal.
     TempDir home;
     mkdir(home.file("sram.bin").c_str(), 0700);
-    Ran image = runCommand("TARVO_HOME=" + shellWord(home.path()) + " TARVO_USB=" + shellWord(home.file("usb")) + " " +
-                           shellWord(builtProgram()) + " --machine video");
-    EXPECT_EQ(WEXITSTATUS(image.status), 1) << image.printed;
-    EXPECT_NE(image.printed.find("Unable to write SRAM to file sram.bin"), std::string::npos) << image.printed;
+    std::ofstream(home.file("plain")) << "a file\n";
+    const std::pair<std::string, std::string> unusable[] = {
+        {home.path(), "Unable to write the settings image " + home.file("sram.bin") + ": it is a folder"},
+        {home.file("plain"), "Unable to make the unit folder " + home.file("plain")},
+    };
+    for (const auto& [folder, line] : unusable) {
+        SCOPED_TRACE(folder);
+        Ran image = runCommand("TARVO_HOME=" + shellWord(folder) + " TARVO_USB=" + shellWord(home.file("usb")) + " " +
+                               shellWord(builtProgram()) + " --machine video");
+        EXPECT_TRUE(WIFEXITED(image.status) && WEXITSTATUS(image.status) == 1) << image.printed;
+        EXPECT_NE(image.printed.find(line), std::string::npos) << image.printed;
+    }
+    // And the script: a program that fails, or ends well without writing the image, makes no unit.
+    for (const char* program : {"/bin/false", "/bin/true"}) {
+        SCOPED_TRACE(program);
+        const std::string fresh = top.file(std::string("made by ") + (program + 5));
+        Ran failed = runCommand("TARVO_BIN=" + std::string(program) + " " +
+                                shellWord(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/scripts/machine") +
+                                " video " + shellWord(fresh));
+        EXPECT_NE(failed.status, 0) << failed.printed;
+        EXPECT_EQ(failed.printed.find("unit made"), std::string::npos) << failed.printed;
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+        for (const auto& entry : std::filesystem::directory_iterator(top.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".machine-new", 0), 0u) << "the making removed";
+    }
+    // A DIR that cannot take a unit's files is refused before anything is made, and left as it was.
+    std::ofstream(top.file("a file")) << "mine\n";
+    for (const char* name : {"sram.bin", "tarvo.ini"}) {
+        const std::string dir = top.file(std::string("taken ") + name);
+        mkdir(dir.c_str(), 0700);
+        mkdir((dir + "/" + name).c_str(), 0700);
+    }
+    for (const char* dir : {"a file", "taken sram.bin", "taken tarvo.ini"}) {
+        SCOPED_TRACE(dir);
+        Ran refused = runCommand(machineScript() + " --replace video " + shellWord(top.file(dir)));
+        EXPECT_NE(refused.status, 0) << refused.printed;
+        EXPECT_EQ(refused.printed.find("unit made"), std::string::npos) << refused.printed;
+        if (std::filesystem::is_directory(top.file(dir))) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(top.file(dir)),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        } else {
+            EXPECT_EQ(fileText(top.file(dir)), "mine\n");
+        }
+    }
 }
 
 namespace {
@@ -794,10 +987,14 @@ TEST(Machines, theFirstRunOnAFreshFolderStartsOnAMadeUnit)
     if (std::filesystem::path(std::getenv("TARVO_BUILD_DIR")) != std::filesystem::path(source) / "build/release")
         GTEST_SKIP() << "scripts/run is the release tree's";
     TempDir top;
-    const std::string run = "cd " + shellWord(top.path()) + " && TARVO_HOME=unit TARVO_HOST=fake TARVO_NO_REEXEC=1 " +
+    // The drive named from the folder the script is started in, as the unit's folder is.
+    const std::string run = "cd " + shellWord(top.path()) +
+                            " && TARVO_HOME=unit TARVO_USB=first-run-drive TARVO_HOST=fake TARVO_NO_REEXEC=1 " +
                             shellWord(std::string(source) + "/scripts/run");
     Ran first = runCommand(run);
     EXPECT_EQ(first.status, 0) << first.printed;
+    EXPECT_TRUE(std::filesystem::is_directory(top.file("first-run-drive")));
+    EXPECT_FALSE(std::filesystem::exists(std::string(source) + "/first-run-drive"));
     EXPECT_NE(first.printed.find("A video machine's unit was made in " + top.file("unit")), std::string::npos)
         << first.printed;
     EXPECT_EQ(fileText(top.file("unit/tarvo.ini")).rfind("; video machine, made by scripts/machine", 0), 0u);

@@ -16,8 +16,10 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,8 +27,9 @@
 namespace restartRoad {
 
 struct RestartRoad {
-    bool checkQ = false;  // the first run ticks the box, the second only looks
-    bool camera = false;  // the video page's camera type instead of the Q axis
+    bool checkQ = false;         // the first run ticks the box, the second only looks
+    bool camera = false;         // the video page's camera type instead of the Q axis
+    bool takeImageName = false;  // a folder put in the place of "sram.bin" while the unit runs
     int step = 0;
     bool shownChecked = false;
     int32_t shownCamera = -1;
@@ -80,6 +83,11 @@ void restartRoadIdle(void*)
         return;
     switch (gRoad.step++) {
     case 0:
+        if (gRoad.takeImageName) {
+            const std::string image = std::string(std::getenv("TARVO_HOME")) + "/sram.bin";
+            std::rename(image.c_str(), (image + ".away").c_str());
+            mkdir(image.c_str(), 0700);
+        }
         gSystemConfig.setPasswordLevel(2);
         SetupWindow::buildItemList();
         CMD_Execute("Setup");
@@ -119,11 +127,12 @@ void restartRoadIdle(void*)
     }
 }
 
-int runOnce(bool checkQ, bool camera = false)
+int runOnce(bool checkQ, bool camera = false, bool takeImageName = false)
 {
     gRoad = RestartRoad();
     gRoad.checkQ = checkQ;
     gRoad.camera = camera;
+    gRoad.takeImageName = takeImageName;
     FakeHost host;
     host.setStepLimit(50000);
     host.pause(60 * Host::kTimerPeriodMs);
@@ -206,6 +215,21 @@ TEST(RestartRoad, anotherCameraTypeEndsTheRunForARestartAndTheNextShowsIt)
     EXPECT_EQ(restartRoad::gRoad.shownCamera, 2);
     for (const std::string& notice : restartRoad::gRoad.notices)
         EXPECT_NE(notice, "The Tarvo will now be rebooted");
+}
+
+// A restart whose settings image could not be written at the end is none: the run ends as a
+// failure, for a run started again would start without the change it was restarted for.
+TEST(RestartRoad, aRestartWhoseSettingsWereNotWrittenEndsAsAFailure)
+{
+    restartRoad::UnitFolder unit;
+    shellRoad::firstStart();
+    ASSERT_TRUE(shellRoad::configured());
+
+    EXPECT_EQ(restartRoad::runOnce(true, false, true), 1);
+    EXPECT_TRUE(restartRoad::gRoad.done) << "the road stopped at step " << restartRoad::gRoad.step;
+    ASSERT_FALSE(restartRoad::gRoad.notices.empty());
+    EXPECT_EQ(restartRoad::gRoad.notices.back(), "The Tarvo will now be rebooted");
+    EXPECT_FALSE(takeRestartRequest()) << "the request went with the run";
 }
 
 // The program started again is the running executable with the arguments given; the switch for

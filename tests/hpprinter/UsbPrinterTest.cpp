@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -287,6 +289,20 @@ TEST_F(UsbPrinterTest, anUnwritablePrintFolderIsReportedOnceAndFails)
     // The text key itself: no language is loaded here.
     EXPECT_EQ(scope.services.boxes[0].first, "NoPrinterFound");
     EXPECT_TRUE(log.contains("Problem creating PrintJob, Error: I/O Error"));
+}
+
+// A relative $TARVO_PRINT is the folder a shell user means: from the one the program started in.
+TEST_F(UsbPrinterTest, aRelativePrintFolderIsTakenFromTheCurrentFolder)
+{
+    char* started = getcwd(nullptr, 0);
+    ASSERT_NE(started, nullptr);
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    setenv("TARVO_PRINT", "jobs", 1);
+    const bool printed = gUsbPrinter.printTextPage("here");
+    EXPECT_EQ(chdir(started), 0);
+    std::free(started);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("jobs/job-0001.pdf")));
 }
 
 TEST_F(UsbPrinterTest, aPlantedFifoIsRefusedRatherThanWaitedOn)
