@@ -380,6 +380,12 @@ long readValue(const char* path, const char* section, const char* key, char* out
 
 void setProfileLogHook(ProfileLogHook hook) { gLogHook.store(hook); }
 
+void logProfileLine(const char* line)
+{
+    if (line != nullptr)
+        logLine(line);
+}
+
 int32_t profileLeadingInt(const char* text)
 {
     if (text == nullptr)

@@ -27,6 +27,8 @@ constexpr std::size_t kProfileLineMax = 1024;
 // Where the reader's own lines go (a refused file or line); stderr while none is set.
 using ProfileLogHook = void (*)(const char* line);
 void setProfileLogHook(ProfileLogHook hook);
+// A line of a settings reader's own (a value it refused) through the same hook.
+void logProfileLine(const char* line);
 
 // The value's leading decimal integer (an optional sign, then digits; 0 when there is none), cut
 // to 32 bits; the default when the key is absent.

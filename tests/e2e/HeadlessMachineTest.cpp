@@ -9,6 +9,7 @@
 #include "platform/camera/SimCamera.h"
 #include "platform/ini/ProfileFile.h"
 #include "serial/GaugeInput.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -601,8 +602,8 @@ TEST(Machines, theStartLineQuotesTheFolderAndAFailedImageIsAFailure)
 
 namespace {
 
-// A piece of "tarvo.ini" as README.md shows it: a fenced block whose first line is a section, and
-// its keys with the values the README means (the text before a " ;" comment).
+// A piece of "tarvo.ini" as README.md shows it: a block fenced as "```ini", its first line a
+// section, and its keys with the values the README means (the text before a " ;" comment).
 struct IniBlock {
     std::string section;
     std::string text;
@@ -616,16 +617,22 @@ std::string trimmed(const std::string& text)
     return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
 }
 
-std::vector<IniBlock> readmeIniBlocks()
+// The README's "```ini" blocks; unmarked gets every other fenced block that opens with a section,
+// which would be a piece of "tarvo.ini" no test loads.
+std::vector<IniBlock> readmeIniBlocks(std::vector<std::string>& unmarked)
 {
     std::ifstream in(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/README.md");
     std::vector<IniBlock> blocks;
     bool fenced = false;
+    bool ini = false;
     IniBlock block;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("```", 0) == 0) {
-            if (fenced && !block.section.empty())
+            if (fenced && ini)
                 blocks.push_back(block);
+            else if (fenced && block.text.rfind('[', 0) == 0)
+                unmarked.push_back(block.text);
+            ini = !fenced && trimmed(line.substr(3)) == "ini";
             fenced = !fenced;
             block = IniBlock();
             continue;
@@ -636,7 +643,7 @@ std::vector<IniBlock> readmeIniBlocks()
             block.section = line.substr(1, line.find(']') - 1);
         block.text += line + "\n";
         const std::size_t eq = line.find('=');
-        if (block.section.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos)
+        if (!ini || block.section.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos)
             continue;
         std::string value = line.substr(eq + 1);
         for (std::size_t c = 0; c < value.size(); ++c)
@@ -751,10 +758,14 @@ void expectBlockInForce(const IniBlock& b)
 TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
 {
     ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
-    const std::vector<IniBlock> blocks = readmeIniBlocks();
+    std::vector<std::string> unmarked;
+    const std::vector<IniBlock> blocks = readmeIniBlocks(unmarked);
+    EXPECT_EQ(unmarked, std::vector<std::string>()) << "a piece of tarvo.ini is fenced as ```ini";
     std::set<std::string> sections;
-    for (const IniBlock& b : blocks)
+    for (const IniBlock& b : blocks) {
+        EXPECT_FALSE(b.section.empty()) << "an ```ini block opens with its section:\n" << b.text;
         sections.insert(b.section);
+    }
     EXPECT_EQ(sections, (std::set<std::string>{"SimulatedBoard", "SimulatedStage", "SimulatedProbe", "SimulatedGauge",
                                                "Uart0", "CameraSim", "SimulatedLamp", "Printer"}));
     const char* old = std::getenv("TARVO_HOME");
@@ -770,12 +781,33 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
         setenv("TARVO_HOME", unit.c_str(), 1);
         expectBlockInForce(b);
         setenv("TARVO_HOME", oldHome.c_str(), 1);
-        // The program on the block, ahead of the machine's own sections; a real terminal's block
-        // would open a device of this machine, so its values are the readers' only.
-        if (b.section == "Uart0")
-            continue;
+        // The program on the block, ahead of the machine's own sections. The README's terminal
+        // may be another user's on this machine: the test's own stands in its place, the rest of
+        // the line, its comment, as written.
+        PtyPeer peer;
+        const bool terminal = b.section == "Uart0";
+        if (terminal) {
+            const auto device =
+                std::find_if(b.values.begin(), b.values.end(), [](const auto& v) { return v.first == "Device"; });
+            ASSERT_NE(device, b.values.end());
+            const std::string shown = "=" + device->second;
+            std::string text = b.text;
+            ASSERT_NE(text.find(shown), std::string::npos);
+            ASSERT_TRUE(peer.isOpen());
+            text.replace(text.find(shown), shown.size(), "=" + peer.slavePath());
+            std::ofstream(unit + "/tarvo.ini") << text << machine;
+        }
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        if (terminal) {
+            // Port 0 is the terminal the line names: a host's VERSION is answered there.
+            std::string answer;
+            for (int i = 0; i < 15 && answer.find("Tarvo\r") == std::string::npos; ++i) {
+                peer.send("VERSION\r");
+                answer += peer.read(15, 2000);
+            }
+            EXPECT_NE(answer.find("Tarvo\r"), std::string::npos) << answer;
+        }
         kill(run.pid(), SIGTERM);
         run.waitForEnd(60);
         EXPECT_FALSE(run.hasLine("bad value"));
