@@ -815,6 +815,58 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
     }
 }
 
+// A power cut's NUL bytes in "tarvo.ini" cost the damaged line only: the program names it on the
+// terminal, the line after it is in force, and a damaged section line gives its keys to no section.
+// The stage's power-on place shows it: the host's "s" reads X, Y, Z in mm, each count 0.0005 mm on
+// a fresh unit's encoders (the settings' default), before anything moved the stage.
+TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
+{
+    const std::string zeros(24, '\0');
+    struct Case {
+        const char* name;
+        std::string stage;
+        double x, y, z;
+        std::string line;
+    } cases[] = {
+        {"a NUL ending a line", std::string("XHome=700") + '\0' + "\nYHome=1200\nZHome=3000\n", 0, 0.6, 1.5,
+         "line 5 holds a NUL byte, refused"},
+        {"zeros over a section line", "YHome=1200\n" + zeros + "[Spare]\nXHome=700\nZHome=3000\n", 0, 0.6, 0,
+         "line 6 holds a NUL byte, refused, and the keys after a damaged '[' up to the next section with it"},
+    };
+    TempDir top;
+    const std::string unit = top.file("unit");
+    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    const std::string machine = fileText(unit + "/tarvo.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPeer host;
+        ASSERT_TRUE(host.isOpen());
+        std::ofstream(unit + "/tarvo.ini", std::ios::binary)
+            << "[Uart0]\nEmulated=0\nDevice=" << host.slavePath() << "\n[SimulatedStage]\n"
+            << c.stage << machine;
+        HeadlessRun run(unit);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        std::string reply;
+        for (int i = 0; i < 15 && reply.find('\r', std::min(reply.find("D,"), reply.size())) == std::string::npos;
+             ++i) {
+            host.send("s\r");
+            reply += host.read(64, 2000);
+        }
+        kill(run.pid(), SIGTERM);
+        run.waitForEnd(60);
+        double x = -1, y = -1, z = -1;
+        const std::size_t at = reply.find("D,");
+        ASSERT_NE(at, std::string::npos) << reply;
+        ASSERT_EQ(std::sscanf(reply.c_str() + at, "D, %lf, %lf, %lf", &x, &y, &z), 3) << reply;
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(z, c.z);
+        EXPECT_TRUE(run.hasLine(unit + "/tarvo.ini: " + c.line));
+        EXPECT_FALSE(run.hasLine("bad value"));
+    }
+}
+
 // The README's first command on a fresh unit folder makes the default machine's unit before the
 // program starts, so a new unit is not taken for one whose settings were lost; a folder that
 // holds a unit is the program's as it is.
