@@ -150,8 +150,9 @@ void checkSection(const std::string& raw, const std::string& section, const std:
         std::size_t(present && !taken) + std::size_t(present && !flagTaken) + std::size_t(present && !listTaken);
     if (problems.size() != refused)
         fail("a refusal not named, or a value named that was taken", section, key);
-    if (present)
-        checkValue(text.substr(0, text.size() - (text.ends_with(" (cut)") ? 6 : 0)), raw, section, key);
+    // A cut value is a part of the value, quotes and all: only a whole one shows the rule.
+    if (present && !text.ends_with(" (cut)"))
+        checkValue(text, raw, section, key);
 }
 
 }  // namespace
