@@ -3,7 +3,6 @@
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
-#include "platform/ini/ProfileFile.h"
 #include "platform/ini/ProfileSection.h"
 
 #include <cerrno>
@@ -67,6 +66,17 @@ Installed* findDevice(Registry& r, const char* name)
     return nullptr;
 }
 
+// One of the section's switches, 0 or 1: anything else ("yes", "1.5") is logged and leaves it off.
+bool switchedOn(const char* key)
+{
+    std::vector<std::string> problems;
+    bool on = false;
+    ProfileSection(kIniSection, problems, kIniFile).flag(key, on);
+    for (const std::string& line : problems)
+        logStageLine(line.c_str());
+    return on;
+}
+
 // The board of the unit's configuration; what its section gets wrong goes to the program's log.
 SimulatedBoardConfig configuredBoard()
 {
@@ -89,7 +99,7 @@ void dropStage(Installed& d)
 // repeats its start notification after each start until the board's first query.
 void attachStage(Installed& d)
 {
-    if (!sameName(d.name, kPciDeviceName) || unitProfileReadInt(kIniFile, kIniSection, "DspStage", 0) != 1)
+    if (!sameName(d.name, kPciDeviceName) || !switchedOn("DspStage"))
         return;
     d.pciModel = PciBoardModel::attach(d.board);
     d.stage = DspModel::attach(d.board);
@@ -100,7 +110,7 @@ void attachStage(Installed& d)
     d.stage->setProbeScene(readProbeScene(powerOn, problems));
     for (const std::string& line : problems)
         logStageLine(line.c_str());
-    if (unitProfileReadInt(kIniFile, kIniSection, "OeScene", 0) == 1)
+    if (switchedOn("OeScene"))
         d.stage->setOeLightFromScene();
     std::weak_ptr<DspModel> weak = d.stage;
     d.pciModel->setStartHook([weak] {
@@ -185,7 +195,7 @@ DeviceHandle openDevice(const char* name)
     Installed* d = findDevice(r, name);
     if (d == nullptr)
         return kInvalidDevice;
-    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1) {
+    if (d->board == nullptr && switchedOn(d->iniKey)) {
         d->board = std::make_shared<SimulatedBoard>(configuredBoard());
         attachStage(*d);
     }
@@ -238,7 +248,7 @@ RegistryRead readIsaPnpInstance(char* out, std::size_t size)
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.guard);
     Installed* d = findDevice(r, kIsaDeviceName);
-    if (d->board == nullptr && unitProfileReadInt(kIniFile, kIniSection, d->iniKey, 0) == 1)
+    if (d->board == nullptr && switchedOn(d->iniKey))
         d->board = std::make_shared<SimulatedBoard>(configuredBoard());
     if (d->board == nullptr)
         return RegistryRead::NoKey;

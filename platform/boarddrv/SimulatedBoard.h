@@ -11,7 +11,8 @@
 //   PnpInstance=ISAPNP\Ostra\3  ; the ISA board's plug-and-play record in the registry
 //   DatagramQueue=64   ; datagrams each queue holds (1-4096)
 //
-// Without either switch nothing opens. Every member may be called from any thread.
+// Without either switch nothing opens; a switch (these two, "DspStage", "OeScene") is 0 or 1, and
+// anything else is logged and leaves it off. Every member may be called from any thread.
 
 #include "platform/boarddrv/BoardDriver.h"
 

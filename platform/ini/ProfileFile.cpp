@@ -189,24 +189,36 @@ bool readWhole(const char* path, char*& bytes, std::size_t& length, Identity& id
     return true;
 }
 
+bool damaged(const char* b, const char* e) { return std::memchr(b, '\0', std::size_t(e - b)) != nullptr; }
+
+// A damaged line holding a '[' may be what is left of a section's name: the keys after it, up to
+// the next whole section line, are of no section known, so they are refused with it rather than
+// taken for the section above.
+bool mayOpenSection(const char* b, const char* e) { return std::memchr(b, '[', std::size_t(e - b)) != nullptr; }
+
 // The lines a fresh read refuses, in one log line.
 void noteDamage(const char* path, const char* bytes, std::size_t length, char* message, std::size_t size)
 {
-    std::size_t damaged = 0;
+    std::size_t count = 0;
     std::size_t first = 0;
+    bool section = false;
     std::size_t line = 1;
     for (const char* p = bytes; p < bytes + length; ++line) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p)));
         const char* e = nl != nullptr ? nl : bytes + length;
-        if (std::memchr(p, '\0', std::size_t(e - p)) != nullptr && damaged++ == 0)
-            first = line;
+        if (damaged(p, e)) {
+            if (count++ == 0)
+                first = line;
+            section = section || mayOpenSection(p, e);
+        }
         p = nl != nullptr ? nl + 1 : e;
     }
-    if (damaged == 1)
-        std::snprintf(message, size, "%s: line %zu holds a NUL byte, refused", path, first);
-    else if (damaged > 1)
-        std::snprintf(message, size, "%s: %zu lines holding a NUL byte refused, the first line %zu", path, damaged,
-                      first);
+    const char* keys = section ? ", and the keys after a damaged '[' up to the next section with it" : "";
+    if (count == 1)
+        std::snprintf(message, size, "%s: line %zu holds a NUL byte, refused%s", path, first, keys);
+    else if (count > 1)
+        std::snprintf(message, size, "%s: %zu lines holding a NUL byte refused, the first line %zu%s", path, count,
+                      first, keys);
 }
 
 bool timeSettled(const timespec& t, const timespec& now) { return now.tv_sec - t.tv_sec > kSettledSeconds; }
@@ -292,8 +304,15 @@ bool findIn(const Kept& k, const char* section, const char* key, const char*& va
         const char* b = p;
         const char* e = nl != nullptr ? nl : end;
         p = nl != nullptr ? nl + 1 : end;
-        if (std::memchr(b, '\0', std::size_t(e - b)) != nullptr)
-            continue;  // Refused whole, and logged when the file was read.
+        if (damaged(b, e)) {
+            // Refused whole, and logged when the file was read.
+            if (mayOpenSection(b, e)) {
+                if (seenSection)
+                    return false;
+                inSection = false;
+            }
+            continue;
+        }
         trim(b, e);
         if (b == e || *b == ';')
             continue;
@@ -360,6 +379,12 @@ long readValue(const char* path, const char* section, const char* key, char* out
 }  // namespace
 
 void setProfileLogHook(ProfileLogHook hook) { gLogHook.store(hook); }
+
+void logProfileLine(const char* line)
+{
+    if (line != nullptr)
+        logLine(line);
+}
 
 int32_t profileLeadingInt(const char* text)
 {

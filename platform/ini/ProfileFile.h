@@ -11,8 +11,9 @@
 // A file is read whole and kept (outside the program's heap), and read again only when it may
 // have changed, so a key costs a look in memory. Outside input: a file larger than
 // kProfileFileMax, or one that is not a regular file, reads as missing; a line holding a NUL byte
-// (what a power cut often leaves) is refused, never joined to the line after it. Each of these is
-// logged once, through the log hook.
+// (what a power cut often leaves) is refused, never joined to the line after it, and one holding a
+// '[' (what is left of a section's name) refuses with it the keys up to the next section, which
+// are of no section known. Each of these is logged once, through the log hook.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,8 @@ constexpr std::size_t kProfileLineMax = 1024;
 // Where the reader's own lines go (a refused file or line); stderr while none is set.
 using ProfileLogHook = void (*)(const char* line);
 void setProfileLogHook(ProfileLogHook hook);
+// A line of a settings reader's own (a value it refused) through the same hook.
+void logProfileLine(const char* line);
 
 // The value's leading decimal integer (an optional sign, then digits; 0 when there is none), cut
 // to 32 bits; the default when the key is absent.

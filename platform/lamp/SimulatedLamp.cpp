@@ -2,10 +2,13 @@
 
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/ini/ProfileFile.h"
+#include "platform/ini/ProfileSection.h"
 #include "platform/paths/UnitFolder.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform::lamp {
 
@@ -55,7 +58,11 @@ bool open()
 {
     reset();
     gDevice.open = true;
-    gDevice.trace = unitProfileReadInt("tarvo.ini", "SimulatedLamp", "Trace", 0) == 1;
+    // 0 or 1, as every switch of the simulated machine; anything else is named and traces nothing.
+    std::vector<std::string> problems;
+    ProfileSection("SimulatedLamp", problems).flag("Trace", gDevice.trace);
+    for (const std::string& line : problems)
+        logProfileLine(line.c_str());
     return true;
 }
 

@@ -6,7 +6,8 @@
 // of the unit's "tarvo.ini" (read when the device opens) appends each block as a line to
 // "SimulatedLamp.txt" in the unit's folder.
 //
-// Main-loop thread only. Nothing here allocates.
+// Main-loop thread only. Nothing here allocates but the opening's read of the section; a Trace
+// other than 0 or 1 is logged through the profile reader's hook and traces nothing.
 
 #include <cstddef>
 #include <cstdint>

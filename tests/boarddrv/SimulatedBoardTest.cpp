@@ -398,6 +398,44 @@ TEST_F(SimulatedBoardTest, theConfiguredBoardKeepsItsDefaultsForWhatItRefuses)
     bd::setStageLogHook(nullptr);
 }
 
+// A switch of the section is 0 or 1, as every flag of the simulated machine: a value the old
+// leading-number rule took for 1 ("1.5", "1x") or for 0 ("yes") opens nothing and is logged.
+TEST_F(SimulatedBoardTest, aSwitchIsZeroOrOneAndAnythingElseIsLoggedAndLeftOff)
+{
+    const std::string pci = "HuxAxisPci=1\nPciRevision=201326608\n";
+    struct Case {
+        std::string board;
+        bool isa, pci, stage;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"HuxAXIS=1 ; on\n" + pci + "DspStage=1\t; a stage\n", true, true, true, {}},
+        {"HuxAXIS=1.5\nHuxAxisPci=yes\n",
+         false,
+         false,
+         false,
+         {"SimulatedBoard: bad value for HuxAXIS: 1.5 (0 or 1), ignored",
+          "SimulatedBoard: bad value for HuxAxisPci: yes (0 or 1), ignored"}},
+        {pci + "DspStage=1x\n", false, true, false, {"SimulatedBoard: bad value for DspStage: 1x (0 or 1), ignored"}},
+    };
+    bd::setStageLogHook(recordStageLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        gStageLines.clear();
+        bd::removeSimulatedBoards();
+        writeIni("[SimulatedBoard]\n" + c.board);
+        bd::DeviceHandle isa = bd::openDevice(bd::kIsaDeviceName);
+        bd::DeviceHandle pci = bd::openDevice(bd::kPciDeviceName);
+        EXPECT_EQ(isa != bd::kInvalidDevice, c.isa);
+        EXPECT_EQ(pci != bd::kInvalidDevice, c.pci);
+        int32_t counts[3];
+        EXPECT_EQ(bd::dspStageCounts(counts), c.stage);
+        EXPECT_EQ(gStageLines, c.lines);
+        bd::closeDevice(isa);
+        bd::closeDevice(pci);
+    }
+    bd::setStageLogHook(nullptr);
+}
+
 // A list of marks is taken whole or not at all: one longer than a line is refused, never read as
 // the marks before the cut.
 TEST_F(SimulatedBoardTest, aListOfMarksIsTakenWholeOrRefused)

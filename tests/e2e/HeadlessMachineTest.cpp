@@ -9,6 +9,7 @@
 #include "platform/camera/SimCamera.h"
 #include "platform/ini/ProfileFile.h"
 #include "serial/GaugeInput.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -794,8 +795,8 @@ TEST(Machines, theStartLineNamesTheFolderMeantAndAFailedImageIsAFailure)
 
 namespace {
 
-// A piece of "tarvo.ini" as README.md shows it: a fenced block whose first line is a section, and
-// its keys with the values the README means (the text before a " ;" comment).
+// A piece of "tarvo.ini" as README.md shows it: a block fenced as "```ini", its first line a
+// section, and its keys with the values the README means (the text before a " ;" comment).
 struct IniBlock {
     std::string section;
     std::string text;
@@ -809,16 +810,22 @@ std::string trimmed(const std::string& text)
     return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
 }
 
-std::vector<IniBlock> readmeIniBlocks()
+// The README's "```ini" blocks; unmarked gets every other fenced block that opens with a section,
+// which would be a piece of "tarvo.ini" no test loads.
+std::vector<IniBlock> readmeIniBlocks(std::vector<std::string>& unmarked)
 {
     std::ifstream in(std::string(std::getenv("TARVO_SOURCE_DIR")) + "/README.md");
     std::vector<IniBlock> blocks;
     bool fenced = false;
+    bool ini = false;
     IniBlock block;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("```", 0) == 0) {
-            if (fenced && !block.section.empty())
+            if (fenced && ini)
                 blocks.push_back(block);
+            else if (fenced && block.text.rfind('[', 0) == 0)
+                unmarked.push_back(block.text);
+            ini = !fenced && trimmed(line.substr(3)) == "ini";
             fenced = !fenced;
             block = IniBlock();
             continue;
@@ -829,7 +836,7 @@ std::vector<IniBlock> readmeIniBlocks()
             block.section = line.substr(1, line.find(']') - 1);
         block.text += line + "\n";
         const std::size_t eq = line.find('=');
-        if (block.section.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos)
+        if (!ini || block.section.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos)
             continue;
         std::string value = line.substr(eq + 1);
         for (std::size_t c = 0; c < value.size(); ++c)
@@ -944,10 +951,14 @@ void expectBlockInForce(const IniBlock& b)
 TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
 {
     ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
-    const std::vector<IniBlock> blocks = readmeIniBlocks();
+    std::vector<std::string> unmarked;
+    const std::vector<IniBlock> blocks = readmeIniBlocks(unmarked);
+    EXPECT_EQ(unmarked, std::vector<std::string>()) << "a piece of tarvo.ini is fenced as ```ini";
     std::set<std::string> sections;
-    for (const IniBlock& b : blocks)
+    for (const IniBlock& b : blocks) {
+        EXPECT_FALSE(b.section.empty()) << "an ```ini block opens with its section:\n" << b.text;
         sections.insert(b.section);
+    }
     EXPECT_EQ(sections, (std::set<std::string>{"SimulatedBoard", "SimulatedStage", "SimulatedProbe", "SimulatedGauge",
                                                "Uart0", "CameraSim", "SimulatedLamp", "Printer"}));
     const char* old = std::getenv("TARVO_HOME");
@@ -963,16 +974,89 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
         setenv("TARVO_HOME", unit.c_str(), 1);
         expectBlockInForce(b);
         setenv("TARVO_HOME", oldHome.c_str(), 1);
-        // The program on the block, ahead of the machine's own sections; a real terminal's block
-        // would open a device of this machine, so its values are the readers' only.
-        if (b.section == "Uart0")
-            continue;
+        // The program on the block, ahead of the machine's own sections. The README's terminal
+        // may be another user's on this machine: the test's own stands in its place, the rest of
+        // the line, its comment, as written.
+        PtyPeer peer;
+        const bool terminal = b.section == "Uart0";
+        if (terminal) {
+            const auto device =
+                std::find_if(b.values.begin(), b.values.end(), [](const auto& v) { return v.first == "Device"; });
+            ASSERT_NE(device, b.values.end());
+            const std::string shown = "=" + device->second;
+            std::string text = b.text;
+            ASSERT_NE(text.find(shown), std::string::npos);
+            ASSERT_TRUE(peer.isOpen());
+            text.replace(text.find(shown), shown.size(), "=" + peer.slavePath());
+            std::ofstream(unit + "/tarvo.ini") << text << machine;
+        }
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        if (terminal) {
+            // Port 0 is the terminal the line names: a host's VERSION is answered there.
+            std::string answer;
+            for (int i = 0; i < 15 && answer.find("Tarvo\r") == std::string::npos; ++i) {
+                peer.send("VERSION\r");
+                answer += peer.read(15, 2000);
+            }
+            EXPECT_NE(answer.find("Tarvo\r"), std::string::npos) << answer;
+        }
         kill(run.pid(), SIGTERM);
         run.waitForEnd(60);
         EXPECT_FALSE(run.hasLine("bad value"));
         EXPECT_FALSE(run.hasLine("refused"));
+    }
+}
+
+// A power cut's NUL bytes in "tarvo.ini" cost the damaged line only: the program names it on the
+// terminal, the line after it is in force, and a damaged section line gives its keys to no section.
+// The stage's power-on place shows it: the host's "s" reads X, Y, Z in mm, each count 0.0005 mm on
+// a fresh unit's encoders (the settings' default), before anything moved the stage.
+TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
+{
+    const std::string zeros(24, '\0');
+    struct Case {
+        const char* name;
+        std::string stage;
+        double x, y, z;
+        std::string line;
+    } cases[] = {
+        {"a NUL ending a line", std::string("XHome=700") + '\0' + "\nYHome=1200\nZHome=3000\n", 0, 0.6, 1.5,
+         "line 5 holds a NUL byte, refused"},
+        {"zeros over a section line", "YHome=1200\n" + zeros + "[Spare]\nXHome=700\nZHome=3000\n", 0, 0.6, 0,
+         "line 6 holds a NUL byte, refused, and the keys after a damaged '[' up to the next section with it"},
+    };
+    TempDir top;
+    const std::string unit = top.file("unit");
+    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    const std::string machine = fileText(unit + "/tarvo.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPeer host;
+        ASSERT_TRUE(host.isOpen());
+        std::ofstream(unit + "/tarvo.ini", std::ios::binary)
+            << "[Uart0]\nEmulated=0\nDevice=" << host.slavePath() << "\n[SimulatedStage]\n"
+            << c.stage << machine;
+        HeadlessRun run(unit);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        std::string reply;
+        for (int i = 0; i < 15 && reply.find('\r', std::min(reply.find("D,"), reply.size())) == std::string::npos;
+             ++i) {
+            host.send("s\r");
+            reply += host.read(64, 2000);
+        }
+        kill(run.pid(), SIGTERM);
+        run.waitForEnd(60);
+        double x = -1, y = -1, z = -1;
+        const std::size_t at = reply.find("D,");
+        ASSERT_NE(at, std::string::npos) << reply;
+        ASSERT_EQ(std::sscanf(reply.c_str() + at, "D, %lf, %lf, %lf", &x, &y, &z), 3) << reply;
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(z, c.z);
+        EXPECT_TRUE(run.hasLine(unit + "/tarvo.ini: " + c.line));
+        EXPECT_FALSE(run.hasLine("bad value"));
     }
 }
 

@@ -1,13 +1,16 @@
 // The simulated machine's sections of the unit's "tarvo.ini" ("[SimulatedStage]",
-// "[SimulatedBoard]", "[CameraSim]", "[SimulatedGauge]"), read as the program reads them at start:
+// "[SimulatedBoard]", "[SimulatedProbe]", "[CameraSim]", "[SimulatedGauge]"), read as the program
+// reads them at start:
 // every value taken is finite and within its bounds, and a value named as refused leaves the
 // default.
 #include "FuzzSupport.h"
 
 #include "platform/boarddrv/DspModel.h"
+#include "platform/boarddrv/ProbeScene.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "platform/camera/CameraSimSection.h"
 #include "platform/camera/SimCamera.h"
+#include "platform/ini/ProfileFile.h"
 #include "serial/GaugeInput.h"
 
 #include <algorithm>
@@ -90,6 +93,33 @@ void checkBoard()
         fail("a refused PnpInstance taken");
 }
 
+// The probe scene: sizes and places within their bounds, the block's corners in order, no probe
+// standing in material at power-on, and a refused value keeping its default.
+void checkProbe()
+{
+    std::vector<std::string> problems;
+    const double powerOn[3] = {0, 0, 0};
+    const bd::ProbeScene s = bd::readProbeScene(powerOn, problems);
+    const bd::ProbeScene def = bd::defaultProbeScene();
+    const auto within = [](double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; };
+    if (!within(s.tipDiameter, 1, 1e5) || !within(s.sphere.diameter, 1, 4e5) || !within(s.ball.diameter, 1, 4e5))
+        fail("probe diameters");
+    for (int i = 0; i < 3; ++i)
+        if (!within(s.sphere.centre[i], -2e9, 2e9) || !within(s.ball.centre[i], -2e9, 2e9) ||
+            !within(s.blockLow[i], -2e9, 2e9) || !within(s.blockHigh[i], -2e9, 2e9) ||
+            !(s.blockLow[i] < s.blockHigh[i]))
+            fail("probe places");
+    if (s.mounted && s.touches(powerOn))
+        fail("a probe mounted in material");
+    if (named(problems, "bad value for TipDiameter: ") && s.tipDiameter != def.tipDiameter)
+        fail("a refused TipDiameter taken");
+    if (named(problems, "bad value for Mounted: ") && s.mounted)
+        fail("a refused Mounted taken");
+    if (named(problems, "bad value for SphereCentre: ") &&
+        !std::equal(s.sphere.centre, s.sphere.centre + 3, def.sphere.centre))
+        fail("a refused SphereCentre taken");
+}
+
 simcamera::Settings gCamera;
 
 const camera::CameraSimulation kCamera = {
@@ -144,10 +174,13 @@ void checkGauge()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const std::string path = fuzz::home() + "/tarvo.ini";
+    // The reader's own lines (a damaged line, a value too long) say nothing here.
+    platform::setProfileLogHook([](const char*) {});
     if (size > (1u << 20) || !fuzz::writeFile(path, data, size))
         return 0;
     checkStage();
     checkBoard();
+    checkProbe();
     checkCamera();
     checkGauge();
     return 0;
@@ -160,6 +193,8 @@ void fuzzSeeds(const char* folder)
                        "[SimulatedStage]\nXMin=-200000\nXMax=200000\nXMarks=5000,5100\nXHome=0\nYLimitSwitches=0\n"
                        "ZFollowingError=2500\nQMin=-1e3\n"
                        "[CameraSim]\nScene=3\nDiscRadius=42.5\nPixelScaleX=12.5\nNoise=2\nSeed=7\nCameraType=2\n"
+                       "[SimulatedProbe]\nMounted=1 ; on\nTipDiameter=4000\nSphereCentre=0,0,-30000\n"
+                       "BlockLow=40000,-40000,-140000\nBlockHigh=100000,40000,-40000\n"
                        "[SimulatedGauge]\nResolution=0.001\n";
     fuzz::writeFile(std::string(folder) + "/tarvo.ini", reinterpret_cast<const uint8_t*>(ini), sizeof ini - 1);
 }

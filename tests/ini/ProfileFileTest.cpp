@@ -219,6 +219,33 @@ TEST_F(ProfileFileTest, aLineHoldingANulByteIsRefusedAndTheNextLineStands)
     }
 }
 
+// A damaged line may be what is left of a section's name: the keys below it are of a section no
+// one knows, so they are refused, never taken for the section above; the sections around stand.
+TEST_F(ProfileFileTest, theKeysBelowADamagedSectionLineAreNotTheSectionAbove)
+{
+    const std::string zeros(16, '\0');
+    const std::string below = "Device=/dev/ttyUSB9\n[Uart2]\nDevice=/dev/ttyS1\n";
+    const std::vector<std::string> damages = {
+        zeros + "[Uart1]\n",                 // zeros ending the line before it
+        "[Uart1]" + zeros + "\n",            // zeros after the name
+        "[Ua" + zeros + "\n",                // a name cut short
+        "Emulated=1" + zeros + "[Uart1]\n",  // one zeroed run over a key's end and a name
+    };
+    const std::vector<std::string>& lines = readerLines();
+    for (const std::string& damage : damages) {
+        SCOPED_TRACE(std::string(damage.c_str()) + "..." + damage.substr(damage.find_last_of('\0') + 1));
+        gReaderLines.clear();
+        write("[Uart0]\nEmulated=0\n" + damage + below);
+        EXPECT_EQ(readString("Uart0", "Device"), "dflt");
+        EXPECT_EQ(readInt("Uart0", "Emulated"), 0);
+        EXPECT_EQ(readString("Uart1", "Device"), "dflt");
+        EXPECT_EQ(readString("Uart2", "Device"), "/dev/ttyS1");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], mPath + ": line 3 holds a NUL byte, refused, and the keys after a damaged '[' up to the " +
+                                "next section with it");
+    }
+}
+
 // One comment rule for every value, text and paths as much as numbers: a ';' that opens the value
 // or follows a blank starts a comment; one inside a word or inside quotes is the value's.
 TEST_F(ProfileFileTest, everyValueEndsBeforeItsCommentAndQuotesKeepTheirText)

@@ -1,5 +1,6 @@
 // The lamp head's registers as the simulated USB light controller receives them.
 #include "video/RingLightDriver.h"
+#include "platform/ini/ProfileFile.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/TestSupport.h"
 
@@ -195,6 +196,20 @@ TEST_F(RingLight, theDeviceTracesItsBlocksOnlyWhenTheUnitsIniAsks)
             first = line;
     EXPECT_EQ(lines, 104);
     EXPECT_EQ(first, "4 65 0 0 0 0 0 0");
+}
+
+std::vector<std::string> gProfileLines;
+
+// The switch is 0 or 1: one the old leading-number rule took for 1 traces nothing and is named.
+TEST_F(RingLight, aTraceSwitchOtherThanZeroOrOneTracesNothingAndIsNamed)
+{
+    gProfileLines.clear();
+    platform::setProfileLogHook([](const char* line) { gProfileLines.push_back(line); });
+    std::ofstream(mHome.file("tarvo.ini")) << "[SimulatedLamp]\nTrace=1.5   ; on, said the old rule\n";
+    gRingLightDriver.initialize();
+    platform::setProfileLogHook(nullptr);
+    EXPECT_FALSE(std::ifstream(mHome.file(lamp::kTraceFile)).good());
+    EXPECT_EQ(gProfileLines, std::vector<std::string>{"SimulatedLamp: bad value for Trace: 1.5 (0 or 1), ignored"});
 }
 
 }  // namespace
