@@ -117,8 +117,9 @@ def read_keys(path):
 
 
 def language_code(code):
+    """A code as the tables are named: "cs", "zh-hans"."""
     parts = code.split("-")
-    return len(parts) <= 2 and all(p.isascii() and p.isalpha() and p.islower() for p in parts) and len(parts[0]) == 2
+    return len(parts) <= 2 and len(parts[0]) == 2 and all(p.isascii() and p.isalpha() and p.islower() for p in parts)
 
 
 def read_kept(path, keys, language):
@@ -141,7 +142,7 @@ def read_kept(path, keys, language):
         listed.add(key)
         codes = languages.split(" ")
         if tab and not all(language_code(c) for c in codes):
-            raise TableError("%s: key '%s' is kept for the languages %r, not codes apart by blanks"
+            raise TableError("%s: key '%s' is kept for %r, not language codes separated by blanks"
                              % (where, key, languages))
         if not tab or language in codes:
             kept.add(key)
