@@ -105,7 +105,7 @@ const Lookup kLookups[] = {
     {2, "FreeNodes", u"N\u0153uds libres:"},
     {3, "Finish", u"Finish"},
     {3, "Cancel", u"Cancella"},
-    {3, "Left1", u"Left #1"},
+    {3, "Left1", u"Sinistra 1"},
     {3, "NewPartMsg2", u" Secondi. Premere ENTER per cancellare l'elenco delle Figure."},
     {3, "ZoomMoving", u"Zoom in movimento - Attendere\u2026"},
     {3, "TargetFail2",

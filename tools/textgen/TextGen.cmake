@@ -1,9 +1,9 @@
 # tarvo_text_table(<out-var> LANGUAGE <code> SYMBOL <function> [CODEPAGE <codec>] [ONE_LINE])
 #   Checks assets/text/<code>.tsv at build time and generates <code>Table.cpp, which defines
 #   <function>() over the table in the given code page. The table's keys are those of
-#   assets/text/keys.txt; a translation, checked against the English texts, holds every one of
-#   them but those of assets/text/english-kept.tsv, which stay English on purpose. The generated
-#   file's path is stored in <out-var>.
+#   assets/text/keys.txt; a translation, checked against the English texts, holds a text of its
+#   own, not the English one, for every one of them but those assets/text/english-kept.tsv keeps
+#   in English for its language on purpose. The generated file's path is stored in <out-var>.
 
 set(TARVO_TEXTGEN ${CMAKE_CURRENT_LIST_DIR}/textgen.py)
 set(TARVO_PYTHON /usr/bin/python3)
@@ -17,7 +17,8 @@ function(tarvo_text_table_args out)
   endif()
   set(args --keys ${TARVO_TEXT_DIR}/keys.txt --table ${TARVO_TEXT_DIR}/${T_LANGUAGE}.tsv --codepage ${T_CODEPAGE})
   if(NOT T_LANGUAGE STREQUAL "en")
-    list(APPEND args --english ${TARVO_TEXT_DIR}/en.tsv --kept ${TARVO_TEXT_DIR}/english-kept.tsv)
+    list(APPEND args --english ${TARVO_TEXT_DIR}/en.tsv --kept ${TARVO_TEXT_DIR}/english-kept.tsv
+                     --language ${T_LANGUAGE})
   endif()
   if(T_ONE_LINE)
     list(APPEND args --one-line)

@@ -11,10 +11,12 @@ it no text of their own: "C", "R", "S", "T", "J" for the tables checked with tha
 --lacks, "r" and "p" for those that hold it with an empty text (--empty). The built-in tables use
 the kept list instead.
 
-Kept list (--kept, english-kept.tsv): the keys whose text stays English on purpose (units, axis
-letters, codes), each with its reason after a tab; "#" starts a comment line. With it a
-translation must hold every key of the key list but these, which it may hold or leave out (the
-English text shows); a key missing that is not on the list is refused as a gap.
+Kept list (--kept, english-kept.tsv, with --language): the keys whose text stays English on
+purpose (units, axis letters, codes), each with its reason after a tab and, after a further tab,
+the languages it is kept in when not all of them (a word those languages write as English does);
+"#" starts a comment line. With it a translation must hold every key of the key list but those kept
+for its language, which it may hold or leave out (the English text shows); a key missing that is
+not kept is refused as a gap, and so is one whose text is its English text.
 
 Without --kept, a table's key set is the keys of --set (the key list when not given) without those
 carrying a mark of --lacks; the keys carrying a mark of --empty must be held with an empty text, every
@@ -114,21 +116,36 @@ def read_keys(path):
     return read_key_list(path, KEY_MARKS)
 
 
-def read_kept(path, keys):
-    """The keys of the kept list, each of them a key of the key list and given a reason."""
+def language_code(code):
+    """A code as the tables are named: "cs", "zh-hans"."""
+    parts = code.split("-")
+    return len(parts) <= 2 and len(parts[0]) == 2 and all(p.isascii() and p.isalpha() and p.islower() for p in parts)
+
+
+def read_kept(path, keys, language):
+    """The keys of the kept list kept in English for the language, each of the list's keys a key
+    of the key list and given a reason."""
+    listed = set()
     kept = set()
     for n, line in enumerate(read_lines(path), 1):
         where = "%s:%d" % (path, n)
         if line == "" or line.startswith("#"):
             continue
-        key, _, reason = line.partition("\t")
+        key, _, rest = line.partition("\t")
+        reason, tab, languages = rest.partition("\t")
         if key not in keys:
             raise TableError("%s: '%s' is not a key of the key list" % (where, key))
         if reason.strip() == "":
             raise TableError("%s: key '%s' is kept in English without a reason" % (where, key))
-        if key in kept:
+        if key in listed:
             raise TableError("%s: key '%s' listed twice" % (where, key))
-        kept.add(key)
+        listed.add(key)
+        codes = languages.split(" ")
+        if tab and not all(language_code(c) for c in codes):
+            raise TableError("%s: key '%s' is kept for %r, not language codes separated by blanks"
+                             % (where, key, languages))
+        if not tab or language in codes:
+            kept.add(key)
     return kept
 
 
@@ -146,10 +163,11 @@ def placeholder_counts(text):
     return [text.count(c) for c in PLACEHOLDERS]
 
 
-def read_table(path, keys, wanted=None, english=None, one_line=False, optional=frozenset()):
+def read_table(path, keys, wanted=None, english=None, one_line=False, optional=None):
     """wanted: key -> must be empty (every key of the key list, none empty, when not given);
     english: key -> English text, against which a translation is checked; optional: the keys of
-    wanted that the table may leave out."""
+    wanted kept in English, which the table may leave out; given, every other key needs a text
+    of its own."""
     if wanted is None:
         wanted = collections.OrderedDict((k, False) for k in keys)
     table = collections.OrderedDict()
@@ -186,6 +204,11 @@ def read_table(path, keys, wanted=None, english=None, one_line=False, optional=f
         if text == "":
             errors.append("%s: empty text for key '%s'" % (where, key))
             continue
+        if optional is not None and key not in optional and text == english.get(key):
+            # A text copied from English is a gap the operator reads as English.
+            errors.append("%s: key '%s' has its English text %r and is not kept in English"
+                          % (where, key, text))
+            continue
         marks, breaks, flags = keys.get(key, ("", False, ""))
         held = "".join(c for c in text if c in PLACEHOLDERS)
         if english is None:
@@ -205,8 +228,8 @@ def read_table(path, keys, wanted=None, english=None, one_line=False, optional=f
         if "\r" in text or LINE_BREAK in text:
             errors.append("%s: key '%s' holds a raw control character" % (where, key))
     for key in wanted:
-        if key not in table and key not in optional and not any("'%s'" % key in e for e in errors):
-            errors.append("%s: missing key '%s'%s" % (path, key, " (not on the kept list)" if optional else ""))
+        if key not in table and key not in (optional or ()) and not any("'%s'" % key in e for e in errors):
+            errors.append("%s: missing key '%s'%s" % (path, key, " (not on the kept list)" if optional is not None else ""))
     if errors:
         raise TableError("\n".join(errors))
     return table
@@ -384,6 +407,7 @@ def main(argv):
     p.add_argument("--empty", default="", help="marks of the keys this table holds empty")
     p.add_argument("--one-line", action="store_true", help="two-line keys are one line here")
     p.add_argument("--kept", help="the keys a translation may leave in English, with the reasons")
+    p.add_argument("--language", help="the translation's language code, for --kept")
     p.add_argument("--widths", metavar="FONT", help="print the width report in this font")
     p.add_argument("--symbol", default="englishTextTable")
     p.add_argument("--header", default="text/TextTable.h")
@@ -393,9 +417,11 @@ def main(argv):
         keys = read_keys(args.keys)
         set_keys = read_key_list(args.set, LANGUAGE_MARKS) if args.set else keys
         wanted = table_set(keys, set_keys, args.lacks, args.empty)
-        optional = frozenset()
+        optional = None
         if args.kept:
-            optional = frozenset(read_kept(args.kept, keys))
+            if not args.english or not args.language or not language_code(args.language):
+                raise TableError("--kept needs --english and a --language code")
+            optional = frozenset(read_kept(args.kept, keys, args.language))
             wanted = collections.OrderedDict((k, False) for k in keys)
         english = read_table(args.english, keys) if args.english else None
         table = read_table(args.table, keys, wanted, english, args.one_line, optional)

@@ -1,0 +1,25 @@
+# Plants two faults in a copy of a built-in translation and runs the generator on it with the
+# build's own arguments: a text copied from English and a key left out, neither kept in English.
+#   cmake -DPYTHON=... -DGEN=... -DTABLE=<the real table> -DCOPY=<planted copy> -DOUT=...
+#         -DARGS=<the build's textgen arguments, separated by commas> -P PlantFault.cmake
+file(REMOVE ${OUT})
+file(READ ${TABLE} text)
+foreach(key Cancel Delete)
+  if(NOT text MATCHES "\n${key}\t")
+    message(FATAL_ERROR "${TABLE} holds no '${key}' to plant a fault on")
+  endif()
+endforeach()
+string(REGEX REPLACE "\nCancel\t[^\n]*" "\nCancel\tCancel" text "${text}")
+string(REGEX REPLACE "\nDelete\t[^\n]*" "" text "${text}")
+file(WRITE ${COPY} "${text}")
+string(REPLACE "," ";" ARGS "${ARGS}")
+list(TRANSFORM ARGS REPLACE "^${TABLE}$" "${COPY}")
+execute_process(COMMAND ${PYTHON} ${GEN} ${ARGS} --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR EXISTS ${OUT})
+  message(FATAL_ERROR "the generator accepted ${COPY} (exit ${rc})")
+endif()
+foreach(expect "key 'Cancel' has its English text" "missing key 'Delete' \\(not on the kept list\\)")
+  if(NOT err MATCHES "${expect}")
+    message(FATAL_ERROR "the refusal does not say '${expect}':\n${err}")
+  endif()
+endforeach()
