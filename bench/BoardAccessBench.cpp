@@ -1,7 +1,7 @@
 // One word-register read through the board's hardware access and the simulated driver, against a
 // plain virtual call that reads the same word from memory. A manual board reads about ten
 // registers a millisecond, so the goal is a read under 1 us.
-#include "axisbd/AxisBdHw.h"
+#include "axisbd/core/AxisBdHw.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 
 #include <benchmark/benchmark.h>

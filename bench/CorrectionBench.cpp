@@ -6,9 +6,9 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
-#include "geometry/ConversionSources.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/Datum.h"
+#include "geometry/core/ConversionSources.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/Datum.h"
 #include "misc/SystemConfig.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // One live update of the four DRO rows whose last digit changes ("Paint DRO Update" in every main
 // loop step), against a full paint of the same rows.
 
-#include "geometry/Datum.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
+#include "geometry/core/Datum.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/DroControl.h"

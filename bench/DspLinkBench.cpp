@@ -2,8 +2,8 @@
 // behind the simulated driver, against a bare two-thread ping-pong on a mutex and condition
 // variable, the least any hand-over between threads costs. The link hands each reply across
 // three threads; the goal is a median under 200 us, so that a 1 ms readout leaves room.
-#include "axisbd/AxisBdHw.h"
-#include "axisbd/DspComm.h"
+#include "axisbd/core/AxisBdHw.h"
+#include "axisbd/core/DspComm.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 

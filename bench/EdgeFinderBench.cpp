@@ -5,8 +5,8 @@
 // period (33 ms), sharp, defocused and with noise.
 #include "containers/MemoryAllocator.h"
 #include "platform/camera/SimCamera.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
 
 #include <benchmark/benchmark.h>
 

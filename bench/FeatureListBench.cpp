@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
 
 namespace {
 

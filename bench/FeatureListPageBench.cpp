@@ -5,7 +5,7 @@
 #include "UnitRun.h"
 
 #include "clientex/MainLoop.h"
-#include "features/FeatureList.h"
+#include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
 
 #include <algorithm>

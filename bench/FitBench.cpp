@@ -27,10 +27,10 @@
 #include "fitting/FitLine.h"
 #include "fitting/FitPlane.h"
 #include "fitting/FitSphere.h"
-#include "geometry/MathCircle.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
 
 namespace {
 

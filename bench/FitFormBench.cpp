@@ -12,12 +12,12 @@
 #include "fitting/FitBestFormLine.h"
 #include "fitting/FitBestFormPlane.h"
 #include "fitting/FitExtremeCircle.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
 
 namespace {
 

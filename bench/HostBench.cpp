@@ -2,7 +2,7 @@
 // host's screen and presented, on the fake host and on SDL's offscreen video driver, against a
 // plain copy of the screen's bytes; and the presentation alone of the whole screen and of one
 // button.
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
 #include "platform/host/SdlHost.h"

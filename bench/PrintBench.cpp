@@ -4,7 +4,7 @@
 #include "UnitRun.h"
 
 #include "clientex/HostShell.h"
-#include "features/FeatureList.h"
+#include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJob.h"

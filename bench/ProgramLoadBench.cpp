@@ -4,10 +4,10 @@
 // command line may name the step counts.
 #include "UnitRun.h"
 
-#include "features/FeatureList.h"
+#include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
-#include "programs/ProgramManager.h"
-#include "programs/ProgramStore.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStore.h"
 
 #include <sys/stat.h>
 

@@ -8,7 +8,7 @@
 #include "devices/InputEvents.h"
 #include "measure/MeasureState.h"
 #include "platform/host/Host.h"
-#include "programs/ProgramStore.h"
+#include "programs/core/ProgramStore.h"
 
 #include <cstdio>
 

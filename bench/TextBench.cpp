@@ -3,10 +3,10 @@
 // start of the font stack (FreeType, the interface face and the glyphs of one line, Latin or
 // Chinese).
 
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/FontSize.h"
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/FontSize.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "string/String.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // here the simulated library loaded in-process. The reference is the bare library calls the
 // reading needs (two per axis for the linear-scale counter; a latch and three reads for the
 // encoder counter) without the board around them. The goal is a reading under 20 us.
-#include "axisbd/UsbCounterBoards.h"
+#include "axisbd/core/UsbCounterBoards.h"
 
 #include <benchmark/benchmark.h>
 

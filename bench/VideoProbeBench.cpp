@@ -5,10 +5,10 @@
 #include "devices/DeviceHost.h"
 #include "platform/camera/SimCamera.h"
 #include "platform/host/FakeHost.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
-#include "video/LiveVideo.h"
-#include "video/VideoGeometry.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/VideoGeometry.h"
 
 #include <benchmark/benchmark.h>
 

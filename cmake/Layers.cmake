@@ -13,25 +13,25 @@ set(TARVO_LAYERS
   text                   5   # the text tables: they need only the foundation, so the settings read them
   storage                3
   misc                   3
-  graphicsapi            4   # the drawing: it needs only the settings, so the math sits above it without using it
+  graphicsapi/core       4   # the drawing: it needs only the settings, so the math sits above it without using it
   devices                2   # the unit's devices: they take the settings, the fonts and the texts
   clientex               2   # the host shell: it shows the devices' screen and the bezel
-  geometry               7   # the math: it needs no device, host, sound or graphics, so it links alone
+  geometry/core          7   # the math: it needs no device, host, sound or graphics, so it links alone
   fitting                8
   ui                     6
   graphicsapi/partview   4   # the part view: it draws the geometric results
-  programs               16  # steps, their recording, the store and undo: the feature model and the screens build on them
+  programs/core          16  # steps, their recording, the store and undo: the feature model and the screens build on them
   geometry/windows       7   # the geometry's windows, steps and undo: built on the toolkit and the programs
-  tolerances             15  # the tolerance classes: the feature model holds them
+  tolerances/core        15  # the tolerance classes: the feature model holds them
   constructions          10  # results built from parent results: the features hold their constructions
-  features               9
+  features/core          9
   features/view          9   # the features' drawing into the part view: above the feature model and the part view
   tolerances/windows     15  # the tolerance edit windows: built on the toolkit and the feature model
-  axisbd                 11
+  axisbd/core            11
   axisbd/windows         11  # reference marks and encoder calibration: built on the toolkit and the geometry
-  probes                 17  # the probes' core: settings, holders, the optical edge's state, hardware and arithmetic
+  probes/core            17  # the probes' core: settings, holders, the optical edge's state, hardware and arithmetic
   errorcomp              12
-  video                  18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets; below measure, which calls it directly and which it asks through its service
+  video/core             18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets; below measure, which calls it directly and which it asks through its service
   measure                14  # the measurement and its state: the main screens begin, show and finish it
   screens                13
   partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens

@@ -12,8 +12,8 @@
 #include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
-#include "features/Feature.h"
-#include "features/FeatureImage.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureImage.h"
 #include "services/Archive.h"
 
 #include <new>

@@ -4,9 +4,9 @@
 #include "archive/VAMarkupObject.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "clientex/DemoPicture.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "storage/SramApi.h"
 
 #include <cmath>

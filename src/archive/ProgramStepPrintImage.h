@@ -3,7 +3,7 @@
 // of feature or an image missing from the shown folder says "ImagePrintFailure", and the program
 // goes on. It comes only from loaded programs.
 
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 class ProgramStepPrintImage : public ProgramStep {
 public:

@@ -9,9 +9,9 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrPoint.h"
-#include "graphicsapi/ScrRect.h"
-#include "programs/UndoAction.h"
+#include "graphicsapi/core/ScrPoint.h"
+#include "graphicsapi/core/ScrRect.h"
+#include "programs/core/UndoAction.h"
 #include "string/QuickStringPair.h"
 #include "string/String.h"
 

@@ -1,7 +1,7 @@
 #include "archive/VideoArchiveImageList.h"
 
 #include "archive/VideoArchiveImageStore.h"
-#include "geometry/MathVideoImage.h"
+#include "geometry/core/MathVideoImage.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 #include "clientex/DemoPicture.h"
 
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "module/OtLog.h"
 #include "platform/camera/PictureFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demonstration picture of the simulated stage and the 640 x 408 picture buffer.
 //
-// Both hold pixels in the screen colour of the graphics layer (graphicsapi/ScreenColor.h), taken
+// Both hold pixels in the screen colour of the graphics layer (graphicsapi/core/ScreenColor.h), taken
 // from the 24-bit pixels of a BMP file, rows top-down. The picture's key colour is its first
 // pixel: it fills whatever a view of the picture shows beyond the picture's border.
 

@@ -2,7 +2,7 @@
 
 #include "clientex/CameraModule.h"
 #include "clientex/HostShell.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
 #include "module/OtLog.h"

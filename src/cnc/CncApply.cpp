@@ -3,16 +3,16 @@
 // of a wrapped value.
 #include "cnc/CncSettings.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/CncBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/CncBd.h"
 #include "containers/CountPtr.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/Datum.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/RefFrame.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/ExtraMenu.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "string/QuickString.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"

@@ -2,7 +2,7 @@
 
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SystemConfig.h"
 #include "ui/DeepControl.h"
 

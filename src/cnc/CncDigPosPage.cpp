@@ -1,10 +1,10 @@
 #include "cnc/CncDigPosPage.h"
 
-#include "axisbd/CncBd.h"
+#include "axisbd/core/CncBd.h"
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/TimerCmdList.h"
 #include "string/QuickString.h"
 #include "string/String.h"

@@ -1,7 +1,7 @@
 #include "cnc/CncEvents.h"
 
-#include "axisbd/BoardEventQueue.h"
-#include "axisbd/LatchedPoint.h"
+#include "axisbd/core/BoardEventQueue.h"
+#include "axisbd/core/LatchedPoint.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncCommands.h"
@@ -10,7 +10,7 @@
 #include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -18,14 +18,14 @@
 #include "module/ParamList.h"
 #include "partprograms/ProgramControl.h"
 #include "posvec/PosVec.h"
-#include "probes/OpticalEdge.h"
-#include "probes/OpticalEdgeState.h"
-#include "programs/ProgramManager.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeState.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
-#include "video/AutoFocus.h"
+#include "video/core/AutoFocus.h"
 
 #include <cmath>
 #include <cstdio>

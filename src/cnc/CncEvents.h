@@ -9,7 +9,7 @@
 // words are outside input: a report of the wrong length is ignored, a point whose floats are not
 // finite is dropped with a log line, and truncations to integers saturate.
 
-#include "axisbd/AxisBd.h"
+#include "axisbd/core/AxisBd.h"
 
 #include <atomic>
 #include <cstdint>

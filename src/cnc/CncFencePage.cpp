@@ -1,14 +1,14 @@
 #include "cnc/CncFencePage.h"
 
-#include "axisbd/CncBd.h"
+#include "axisbd/core/CncBd.h"
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
 #include "devices/Sound.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/RefFrame.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/RefFrame.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -25,7 +25,7 @@
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/ToolkitIcons.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <new>
 

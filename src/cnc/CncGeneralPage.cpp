@@ -2,9 +2,9 @@
 
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SystemConfig.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "string/QuickString.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"

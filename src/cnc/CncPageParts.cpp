@@ -1,9 +1,9 @@
 #include "cnc/CncPageParts.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/CncBd.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/CncBd.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "screens/SetupPage.h"
 #include "string/QuickString.h"

@@ -5,7 +5,7 @@
 // the left X, Y, Z, Q.
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "ui/Window.h"
 
 #include <cstdint>

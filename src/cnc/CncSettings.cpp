@@ -6,7 +6,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "cnc/CncStartup.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/BoardEventQueue.h"
-#include "axisbd/CncBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/BoardEventQueue.h"
+#include "axisbd/core/CncBd.h"
 #include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"

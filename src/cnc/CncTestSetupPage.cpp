@@ -1,10 +1,10 @@
 #include "cnc/CncTestSetupPage.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/CncBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/CncBd.h"
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"

@@ -4,7 +4,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
 #include "cnc/Zoom.h"
-#include "probes/OpticalEdgeSources.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "services/Machine.h"
 
 namespace {

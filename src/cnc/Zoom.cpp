@@ -1,7 +1,7 @@
 #include "cnc/Zoom.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/CncBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/CncBd.h"
 #include "containers/CountPtr.h"
 #include "devices/DeviceHost.h"
 #include "misc/SystemConfig.h"
@@ -12,7 +12,7 @@
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "cnc/CncPageParts.h"
 #include "cnc/Zoom.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"

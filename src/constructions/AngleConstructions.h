@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 #include "posvec/Forward.h"
 
 class MathFeat;

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathFeat.h"
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"

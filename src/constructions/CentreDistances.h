@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 #include "posvec/Forward.h"
 
 bool constructRadDist(ParentResults& parents, CountPtr<MathFeat>& result);

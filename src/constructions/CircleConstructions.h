@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class MathFeat;
 class UnitVec;

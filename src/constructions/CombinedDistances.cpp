@@ -1,8 +1,8 @@
 #include "constructions/CombinedDistances.h"
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathFeat.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"

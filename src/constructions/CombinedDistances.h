@@ -3,7 +3,7 @@
 // the average of several, and the longest and the shortest of several. Every algorithm follows
 // the construction calling contract.
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 bool constructSumDist(ParentResults& parents, CountPtr<MathFeat>& result);
 // The mean length along the summed vectors, placed at the in-plane origin at the parents' mean

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ConstructionGeometry.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
 #include "posvec/Projection.h"

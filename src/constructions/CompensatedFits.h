@@ -10,7 +10,7 @@
 // points.
 
 #include "containers/CountPtr.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 
 // The line in the working plane chosen from the mean probe direction and the points' run: both
 // ends at their common depth, the surface normal in that plane, its projection code that plane's.

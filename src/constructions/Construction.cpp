@@ -1,7 +1,7 @@
 #include "constructions/Construction.h"
 
 #include "constructions/ConstructionCriteria.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "string/QuickString.h"
 #include "text/TextList.h"
 

@@ -15,7 +15,7 @@
 
 #include "containers/CountPtr.h"
 #include "containers/Queue.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 #include "string/String.h"
 
 class ConstructionCriteria;

@@ -1,7 +1,7 @@
 #include "constructions/ConstructionCriteria.h"
 
-#include "geometry/MathFeat.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/RefFrame.h"
 
 namespace {
 

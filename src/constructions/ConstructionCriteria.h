@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class ConstructionCriteria {
 public:

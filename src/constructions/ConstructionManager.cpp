@@ -1,7 +1,7 @@
 #include "constructions/ConstructionManager.h"
 
 #include "constructions/Construction.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "module/OtLog.h"
 #include "string/String.h"
 

@@ -10,7 +10,7 @@
 #include "containers/BTree.h"
 #include "containers/CountPtr.h"
 #include "containers/MapNode.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class Construction;
 class MathFeat;

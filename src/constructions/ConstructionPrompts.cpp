@@ -1,6 +1,6 @@
 #include "constructions/ConstructionPrompts.h"
 
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"

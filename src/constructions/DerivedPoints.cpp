@@ -1,8 +1,8 @@
 #include "constructions/DerivedPoints.h"
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathPoint.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathPoint.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 

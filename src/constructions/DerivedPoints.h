@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 // The most positions one average takes.
 constexpr int32_t kMaxAveragedParents = 99;

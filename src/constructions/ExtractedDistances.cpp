@@ -1,9 +1,9 @@
 #include "constructions/ExtractedDistances.h"
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathLine.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathLine.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"

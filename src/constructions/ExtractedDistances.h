@@ -4,7 +4,7 @@
 // or a rectangle, and a distance as a line. Within a projection plane both ends get the depth of
 // their midpoint. Every algorithm follows the construction calling contract.
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 bool constructDupDist(ParentResults& parents, CountPtr<MathFeat>& result);
 bool constructLineDist(ParentResults& parents, CountPtr<MathFeat>& result);

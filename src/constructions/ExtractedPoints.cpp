@@ -1,11 +1,11 @@
 #include "constructions/ExtractedPoints.h"
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathAngle.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathPoint.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathAngle.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 

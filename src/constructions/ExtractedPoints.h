@@ -4,7 +4,7 @@
 // or smallest y, and the points of a line or plane nearest to the frame's origin. Every algorithm
 // follows the construction calling contract.
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 bool constructDupPt(ParentResults& parents, CountPtr<MathFeat>& result);
 bool constructLineMid(ParentResults& parents, CountPtr<MathFeat>& result);

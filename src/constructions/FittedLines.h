@@ -4,7 +4,7 @@
 // projection, in refusing a three-dimensional one, and in its log lines.
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class MathFeat;
 

@@ -3,7 +3,7 @@
 #include "constructions/AngleConstructions.h"
 #include "constructions/ConstructionPrompts.h"
 #include "constructions/LineConstructions.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"

@@ -4,7 +4,7 @@
 // is asked of the operator; a running part program takes the length of the recorded line.
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class MathFeat;
 

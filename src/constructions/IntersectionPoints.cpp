@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathPoint.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathPoint.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"

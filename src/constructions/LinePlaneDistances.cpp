@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "constructions/ResultAccess.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathFeat.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"

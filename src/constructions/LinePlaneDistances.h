@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class PosVec;
 

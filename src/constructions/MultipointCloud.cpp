@@ -1,8 +1,8 @@
 #include "constructions/MultipointCloud.h"
 
-#include "geometry/MathFeat.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
 

@@ -2,7 +2,7 @@
 
 #include "constructions/LineConstructions.h"
 #include "constructions/ResultAccess.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
 

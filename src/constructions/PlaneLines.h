@@ -5,7 +5,7 @@
 // these lines their length.
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class MathFeat;
 

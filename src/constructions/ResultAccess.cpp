@@ -1,13 +1,13 @@
 #include "constructions/ResultAccess.h"
 
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPoint.h"
-#include "geometry/MathSphere.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/MathSphere.h"
 
 MathPoint* pointResult(CountPtr<MathFeat>& result)
 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
-#include "geometry/Forward.h"
+#include "geometry/core/ConstructionGeometry.h"
+#include "geometry/core/Forward.h"
 
 class PosVec;
 

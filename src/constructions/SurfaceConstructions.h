@@ -5,7 +5,7 @@
 // point square to a line.
 
 #include "containers/CountPtr.h"
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 
 class MathFeat;
 

@@ -4,7 +4,7 @@
 // scheduler. Every call answers false and changes nothing for a point off the screen or before
 // the graphics layer has its buffers.
 
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 
 #include <cstdint>
 

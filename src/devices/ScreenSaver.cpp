@@ -7,7 +7,7 @@
 #include "devices/Keypad.h"
 #include "devices/ScreenPixels.h"
 #include "devices/TouchScreen.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "misc/LampSettings.h"
 #include "misc/TimerCmdList.h"
 #include "services/UnitState.h"

@@ -3,7 +3,7 @@
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
-#include "geometry/ConversionSources.h"
+#include "geometry/core/ConversionSources.h"
 #include "services/ErrorCorrection.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "errorcomp/StoredBlock.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "errorcomp/StoredBlock.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "module/OtLog.h"
 #include "storage/SramApi.h"
 

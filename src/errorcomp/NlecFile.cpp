@@ -8,7 +8,7 @@
 #include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/Nlec.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "services/MainScreen.h"

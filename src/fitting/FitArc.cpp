@@ -5,9 +5,9 @@
 #include <new>
 
 #include "fitting/FitReference.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitInfo.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 #include "posvec/Projection.h"
 
 // The full turn of the arc pass; short of 2 pi in its last digits, as the reference data are.

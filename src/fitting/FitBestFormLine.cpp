@@ -6,7 +6,7 @@
 
 #include "fitting/FitLine.h"
 #include "fitting/MinimumZone.h"
-#include "geometry/MathLine.h"
+#include "geometry/core/MathLine.h"
 #include "module/OtLog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "containers/CountPtr.h"
 #include "fitting/SolverBase.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/Projection.h"
 
 class MathLine;

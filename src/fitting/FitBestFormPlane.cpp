@@ -8,7 +8,7 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitPlane.h"
 #include "fitting/MinimumZone.h"
-#include "geometry/MathPlane.h"
+#include "geometry/core/MathPlane.h"
 #include "module/OtLog.h"
 
 BestFormPlaneDataEngineTix::BestFormPlaneDataEngineTix(const CountPtr<ProbedPointList>& points,

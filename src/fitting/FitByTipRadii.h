@@ -8,7 +8,7 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 #include "posvec/Projection.h"
 

@@ -10,10 +10,10 @@
 #include "fitting/FitSettings.h"
 #include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
-#include "geometry/MathCircle.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
 #include "module/OtLog.h"
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.

@@ -14,7 +14,7 @@
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitMath.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 #include "posvec/Projection.h"
 
 class String;

@@ -9,8 +9,8 @@
 #include "fitting/FitSettings.h"
 #include "fitting/Lanes.h"
 #include "fitting/Vec3Math.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 // ---- the base ----------------------------------------------------------------------------

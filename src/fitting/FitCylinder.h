@@ -15,7 +15,7 @@
 #include "fitting/AxialFitSource.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 #include "posvec/Projection.h"
 
 class String;

@@ -14,7 +14,7 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/Projection.h"
 
 struct FitSample {

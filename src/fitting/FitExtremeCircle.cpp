@@ -6,8 +6,8 @@
 #include "fitting/FitArc.h"
 #include "fitting/FitCircle.h"
 #include "fitting/MinimumZone.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
 #include "module/OtLog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "fitting/FitSettings.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 bool FitInfo::allocateResiduals()

@@ -4,8 +4,8 @@
 
 #include "fitting/FitMath.h"
 #include "fitting/FitReference.h"
-#include "geometry/MathLine.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 // hypot guards against overflow the fits cannot meet, at several times the cost.

@@ -6,8 +6,8 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitSettings.h"
 #include "fitting/Vec3Math.h"
-#include "geometry/MathPlane.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 // ---- the base ----------------------------------------------------------------------------

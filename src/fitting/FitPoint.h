@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
-#include "geometry/Forward.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/Forward.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/Projection.h"
 #include "posvec/Vec3.h"
 

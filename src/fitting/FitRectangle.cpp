@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/MathRectangle.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathRectangle.h"
+#include "geometry/core/ProbedPointList.h"
 
 template <class T>
 bool FitRectangleBase2D<T>::construct(ShapeConstruction<T>& shape)

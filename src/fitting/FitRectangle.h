@@ -8,7 +8,7 @@
 
 #include "containers/CountPtr.h"
 #include "fitting/FitSlot.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 #include "posvec/Projection.h"
 
 template <class T>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "module/OtLog.h"
 
 bool nistTestActive = false;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/MathSlot.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathSlot.h"
+#include "geometry/core/ProbedPointList.h"
 #include "module/OtLog.h"
 
 double safeAsin(double x)

@@ -12,7 +12,7 @@
 #include "containers/CountPtr.h"
 #include "fitting/FitEngine.h"
 #include "fitting/FitInfo.h"
-#include "geometry/Forward.h"
+#include "geometry/core/Forward.h"
 #include "posvec/Projection.h"
 #include "posvec/UnitVec.h"
 

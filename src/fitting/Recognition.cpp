@@ -5,8 +5,8 @@
 #include "fitting/FitMath.h"
 #include "fitting/FitPoint.h"
 #include "fitting/Vec3Math.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 

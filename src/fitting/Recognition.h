@@ -12,7 +12,7 @@
 
 #include "containers/CountPtr.h"
 #include "fitting/RecognitionStandIns.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/Projection.h"
 
 // A trace sink that discards everything; every insert returns the log itself.

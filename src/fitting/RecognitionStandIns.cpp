@@ -8,14 +8,14 @@
 #include "fitting/FitPlane.h"
 #include "fitting/FitPoint.h"
 #include "fitting/FitSphere.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/MathPoint.h"
-#include "geometry/MathSphere.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/MathSphere.h"
 
 CandidateFeature::CandidateFeature(Shape shape, const Projection& projection)
     : mShape(shape), mProjection(projection.getCode())

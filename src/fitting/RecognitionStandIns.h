@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
-#include "geometry/MathFeat.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/ProbedPointList.h"
 #include "posvec/Projection.h"
 
 class CandidateFeature {

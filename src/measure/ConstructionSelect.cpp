@@ -1,11 +1,11 @@
 #include "measure/ConstructionSelect.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
 #include "measure/MeasureState.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
 #include "string/String.h"
 

@@ -5,7 +5,7 @@
 // Each selection and deselection is one undo step.
 
 #include "containers/CountPtr.h"
-#include "programs/UndoAction.h"
+#include "programs/core/UndoAction.h"
 
 #include <cstdint>
 

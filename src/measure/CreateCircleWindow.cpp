@@ -1,12 +1,12 @@
 #include "measure/CreateCircleWindow.h"
 
-#include "features/CircleFeature.h"
-#include "features/FeatureList.h"
-#include "geometry/MathCircle.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/MathCircle.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
-#include "programs/UndoStack.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/UndoStack.h"
 #include "text/TextList.h"
 
 namespace {

@@ -16,8 +16,8 @@
 // (FINISH), load (the remembered values into the boxes), a build function and an undo action.
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrContext.h"
-#include "programs/UndoAction.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "programs/core/UndoAction.h"
 #include "ui/ModalWindow.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // to the measurement as it was.
 
 #include "containers/CountPtr.h"
-#include "programs/UndoAction.h"
+#include "programs/core/UndoAction.h"
 
 #include <cstdint>
 

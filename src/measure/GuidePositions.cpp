@@ -2,7 +2,7 @@
 
 #include "clientex/UsbDrive.h"
 #include "devices/InputEvents.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"

@@ -2,10 +2,10 @@
 
 #include "containers/Array.h"
 #include "devices/InputEvents.h"
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "geometry/MathFeat.h"
-#include "geometry/ProbedPointList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/ProbedPointList.h"
 #include "measure/ConstructionSelect.h"
 #include "measure/Finish.h"
 #include "measure/GuidePositions.h"
@@ -17,8 +17,8 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "programs/ProgramManager.h"
-#include "programs/UndoStack.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
 #include "services/Probes.h"
@@ -27,7 +27,7 @@
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
-#include "video/MultiEdge.h"
+#include "video/core/MultiEdge.h"
 
 #include <new>
 

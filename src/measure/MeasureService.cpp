@@ -1,14 +1,14 @@
 #include "measure/MeasureService.h"
 
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "measure/CreateSkewWindow.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
 #include "measure/ProgramStepMeasure.h"
-#include "probes/OpticalEdgeSources.h"
-#include "programs/ProgramManager.h"
+#include "probes/core/OpticalEdgeSources.h"
+#include "programs/core/ProgramManager.h"
 #include "services/Measure.h"
 
 #include <new>

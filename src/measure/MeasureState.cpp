@@ -1,13 +1,13 @@
 #include "measure/MeasureState.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "geometry/ProbedPointList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "string/String.h"
-#include "video/LiveVideo.h"
-#include "video/MultiEdge.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/MultiEdge.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 // (gLastFeature) are the feature model's.
 
 #include "containers/CountPtr.h"
-#include "features/MeasuredFeature.h"
+#include "features/core/MeasuredFeature.h"
 #include "services/UnitState.h"
 
 #include <cstdint>
@@ -64,6 +64,6 @@ extern int32_t gParentCount;
 void startNewPointList();
 // A new point list and the measurement ended: no parents, not measuring, constructing or creating.
 void endMeasuringState();
-// The predicates over the measured feature are features/MeasuredFeature.h's.
+// The predicates over the measured feature are features/core/MeasuredFeature.h's.
 // The measurement finishes by itself at its last point.
 bool isAutoFinishOn();

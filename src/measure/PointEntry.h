@@ -4,8 +4,8 @@
 // tools hand their points in; test data comes from ".ds" files. All but ENTER append through
 // addPointToMeasurement, which pushes no undo action; each ENTER point is one undo step.
 
-#include "geometry/ProbedPt.h"
-#include "programs/UndoAction.h"
+#include "geometry/core/ProbedPt.h"
+#include "programs/core/UndoAction.h"
 #include "services/Measure.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "measure/PointPrintFile.h"
 
-#include "geometry/ProbedPt.h"
+#include "geometry/core/ProbedPt.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"

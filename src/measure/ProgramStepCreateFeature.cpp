@@ -1,15 +1,15 @@
 #include "measure/ProgramStepCreateFeature.h"
 
-#include "features/Feature.h"
-#include "features/FeatureFactory.h"
-#include "features/FeatureList.h"
-#include "features/ToleranceBinding.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureFactory.h"
+#include "features/core/FeatureList.h"
+#include "features/core/ToleranceBinding.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/Projection.h"
-#include "programs/ProgramCursor.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramCursor.h"
+#include "programs/core/ProgramManager.h"
 #include "storage/TokenFile.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // then the feature's own record. A loaded feature is not listed.
 
 #include "containers/CountPtr.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 class Feature;
 

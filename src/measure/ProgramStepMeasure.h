@@ -4,7 +4,7 @@
 // feature list; a feature deleted from the list is held here alone and saved in full ("hidden").
 
 #include "measure/MeasureReplay.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "partprograms/PartProgramsService.h"
 
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramCursor.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramCursor.h"
+#include "programs/core/ProgramManager.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 // The operator's part programs (gProgramControl): recording, editing, append and insert, copying,
 // clearing the part for a program and the run itself, one step per idle tick. The program and its
-// state are the program manager's (programs/ProgramManager.h), the stored programs the store's
-// (programs/ProgramStore.h), what the steps ask of the run programs/ProgramRun.h; this module
+// state are the program manager's (programs/core/ProgramManager.h), the stored programs the store's
+// (programs/core/ProgramStore.h), what the steps ask of the run programs/core/ProgramRun.h; this module
 // sets them with the feature list, the measurement and the main screens, which sit below it, and
 // keeps the run's own bookkeeping: the legs and points of its moves, the first-move warning, the
 // step's projection and what an edit set aside. The modules below reach these functions through
 // the PartPrograms service.
 
 #include "containers/CountPtr.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
 #include "posvec/PosVec.h"
 
 #include <cstdint>

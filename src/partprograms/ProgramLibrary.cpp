@@ -3,8 +3,8 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramManager.h"
-#include "programs/ProgramStore.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStore.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"

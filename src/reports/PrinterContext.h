@@ -9,7 +9,7 @@
 // at a time; a second context clears the first's page. White (0xFFFF) is no ink: it marks rows
 // but does not grow the extent.
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // marked feature ids under "Ix0", "Ix1", ...
 
 #include "containers/Array.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 #include <cstdint>
 

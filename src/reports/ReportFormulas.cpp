@@ -4,9 +4,9 @@
 #include "reports/ReportFormula.h"
 #include "reports/ReportLookups.h"
 
-#include "features/Feature.h"
-#include "features/FeatureRows.h"
-#include "features/ToleranceBinding.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureRows.h"
+#include "features/core/ToleranceBinding.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"

@@ -1,7 +1,7 @@
 #include "reports/ReportLookups.h"
 
-#include "tolerances/BiDir2WithSizeTol.h"
-#include "tolerances/BossBoreTol.h"
+#include "tolerances/core/BiDir2WithSizeTol.h"
+#include "tolerances/core/BossBoreTol.h"
 
 #include <initializer_list>
 

@@ -6,7 +6,7 @@
 // nothing leaves tol empty.
 
 #include "containers/CountPtr.h"
-#include "features/Feature.h"
+#include "features/core/Feature.h"
 
 #include <cstdint>
 

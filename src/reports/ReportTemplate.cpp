@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "devices/Clock.h"
-#include "features/Feature.h"
-#include "features/FeatureList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "reports/PrintDevice.h"

@@ -1,8 +1,8 @@
 #include "screens/ExtraMenuConfigurator.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/ExtraMenu.h"

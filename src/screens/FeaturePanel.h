@@ -5,7 +5,7 @@
 // decimal marks. The same panel is printed on a page.
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/ScrRect.h"
 
 #include <cstdint>
 

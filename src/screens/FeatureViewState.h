@@ -8,8 +8,8 @@
 // (sin polar cos azimuth, sin polar sin azimuth, cos polar).
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/Forward.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/Forward.h"
+#include "graphicsapi/core/ScrRect.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "string/QuickString.h"
 #include "ui/Window.h"
 

@@ -1,9 +1,9 @@
 #include "screens/MainLeftSideWindow.h"
 
-#include "features/FeatureList.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "programs/ProgramCursor.h"
+#include "features/core/FeatureList.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "programs/core/ProgramCursor.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/NumPointsControl.h"

@@ -1,6 +1,6 @@
 #include "screens/MainScreenService.h"
 
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "posvec/PosVec.h"
 #include "screens/ExtraMenu.h"
 #include "screens/FeaturePanel.h"

@@ -1,9 +1,9 @@
 #include "screens/MainState.h"
 
-#include "geometry/Datum.h"
-#include "graphicsapi/ScrContext.h"
+#include "geometry/core/Datum.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "ui/DesktopWindow.h"

@@ -7,7 +7,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/ExtraMenu.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"

@@ -1,7 +1,7 @@
 #include "screens/MainTopRightWindow.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemConfig.h"
 #include "screens/PadIcons.h"
 #include "ui/ButtonFace.h"

@@ -3,7 +3,7 @@
 // run prints the view of the feature of that id again, or goes on without it when the feature is
 // gone. Its page shows where the print goes.
 
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 class ProgramStepPrintFeatureView : public ProgramStep {
 public:

@@ -2,8 +2,8 @@
 
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/TextLayout.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/TextLayout.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"

@@ -3,7 +3,7 @@
 #include "devices/AxisMotion.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"

@@ -14,7 +14,7 @@
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "text/TextList.h"
-#include "video/EdgeFrame.h"
+#include "video/core/EdgeFrame.h"
 
 #include <climits>
 #include <cmath>

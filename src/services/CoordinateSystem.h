@@ -14,7 +14,7 @@ class CoordinateSystem {
 public:
     virtual ~CoordinateSystem() = default;
 
-    // The codes are the datum's (geometry/Datum.h).
+    // The codes are the datum's (geometry/core/Datum.h).
     virtual void zeroAxes(int32_t code);
     virtual void preset(int32_t code, const double values[3]);
     virtual void presetQ(int32_t code, const double* value);

@@ -13,7 +13,7 @@ enum ProgramState : int32_t { kProgramIdle = 0, kProgramRunning = 1, kProgramEdi
 
 // The keys to the setters. Each is only declared here; its class is defined in its owner's one
 // source file, named beside it, so that no other module can make one.
-class ProgramStateKey;   // programs: the program manager's state (programs/ProgramManager.cpp)
+class ProgramStateKey;   // programs: the program manager's state (programs/core/ProgramManager.cpp)
 class MeasuringKey;      // measure: a measurement takes points (measure/MeasureState.cpp)
 class ModalKey;          // ui: a modal window is open (ui/Window.cpp)
 class ScreensKey;        // screens: the setup cover, the view mode, the start (screens/MainState.cpp)

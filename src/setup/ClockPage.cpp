@@ -1,7 +1,7 @@
 #include "setup/ClockPage.h"
 
 #include "devices/Clock.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "setup/PageParts.h"
 #include "ui/CycleListButton.h"
 #include "ui/DeepControl.h"

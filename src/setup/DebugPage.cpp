@@ -1,8 +1,8 @@
 #include "setup/DebugPage.h"
 
 #include "clientex/UsbDrive.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "misc/SystemConfig.h"
 #include "module/LogHistory.h"
 #include "module/OtLog.h"

@@ -2,8 +2,8 @@
 
 #include "devices/AxisMotion.h"
 #include "devices/DeviceBringUp.h"
-#include "geometry/Datum.h"
-#include "graphicsapi/DeviceContext.h"
+#include "geometry/core/Datum.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"

@@ -1,7 +1,7 @@
 #include "setup/ErrorMapPage.h"
 
 #include "errorcomp/ErrorMap3d.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"

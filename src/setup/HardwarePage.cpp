@@ -1,8 +1,8 @@
 #include "setup/HardwarePage.h"
 
-#include "axisbd/AxisBd.h"
+#include "axisbd/core/AxisBd.h"
 #include "devices/DeviceBringUp.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SystemConfig.h"
 #include "setup/PageParts.h"
 #include "text/TextList.h"

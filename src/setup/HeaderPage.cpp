@@ -1,7 +1,7 @@
 #include "setup/HeaderPage.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "setup/PageParts.h"
 #include "ui/DeepControl.h"

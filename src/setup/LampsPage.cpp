@@ -1,6 +1,6 @@
 #include "setup/LampsPage.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "setup/PageParts.h"

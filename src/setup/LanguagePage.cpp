@@ -1,6 +1,6 @@
 #include "setup/LanguagePage.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"

@@ -1,7 +1,7 @@
 #include "setup/MagnificationsPage.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "measure/CreateIcons.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
@@ -19,9 +19,9 @@
 #include "ui/PaintScheduler.h"
 #include "ui/TextEditBox.h"
 #include "ui/ToolkitIcons.h"
-#include "video/AutoFocus.h"
-#include "video/Magnification.h"
-#include "video/SetupMagValues.h"
+#include "video/core/AutoFocus.h"
+#include "video/core/Magnification.h"
+#include "video/core/SetupMagValues.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "setup/MemoryPage.h"
 
 #include "containers/MemoryAllocator.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "setup/PageRows.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"

@@ -2,17 +2,17 @@
 
 #include "devices/InputEvents.h"
 #include "devices/TouchScreen.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
 #include "ui/PaintScheduler.h"
-#include "video/ImageController.h"
+#include "video/core/ImageController.h"
 
 #include <initializer_list>
 #include <limits>

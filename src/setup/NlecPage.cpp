@@ -1,8 +1,8 @@
 #include "setup/NlecPage.h"
 
 #include "errorcomp/Nlec.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainState.h"

@@ -1,7 +1,7 @@
 #include "setup/OemPage.h"
 
 #include "devices/AxisMotion.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"

@@ -1,6 +1,6 @@
 #include "setup/OpticalEdgeValuesPage.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "probes/windows/OeSetup.h"
@@ -10,7 +10,7 @@
 #include "string/QuickString.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <cstdio>
 #include <new>

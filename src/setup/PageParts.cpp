@@ -1,6 +1,6 @@
 #include "setup/PageParts.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "screens/SetupPage.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"

@@ -1,7 +1,7 @@
 #include "setup/PageRows.h"
 
 #include "devices/AxisMotion.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/SetupPage.h"

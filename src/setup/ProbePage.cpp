@@ -1,7 +1,7 @@
 #include "setup/ProbePage.h"
 
-#include "probes/ProbeHolderManager.h"
-#include "probes/ProbeSettings.h"
+#include "probes/core/ProbeHolderManager.h"
+#include "probes/core/ProbeSettings.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "ui/CheckBoxButton.h"

@@ -3,7 +3,7 @@
 #include "setup/PageRows.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoSettings.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 #include "setup/SetupItemList.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"

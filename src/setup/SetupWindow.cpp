@@ -1,12 +1,12 @@
 #include "setup/SetupWindow.h"
 #include "serial/SerialPorts.h"
 
-#include "features/FeatureList.h"
-#include "graphicsapi/ScrContext.h"
+#include "features/core/FeatureList.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainTopRightWindow.h"
@@ -20,7 +20,7 @@
 #include "setup/SetupPassword.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
-#include "video/LiveVideo.h"
+#include "video/core/LiveVideo.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 #include "setup/SlecPage.h"
 
 #include "errorcomp/Slec.h"
-#include "geometry/CoordinateConverter.h"
-#include "graphicsapi/DeviceContext.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainState.h"

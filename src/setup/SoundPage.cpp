@@ -1,6 +1,6 @@
 #include "setup/SoundPage.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "setup/PageParts.h"
 #include "ui/DeepControl.h"

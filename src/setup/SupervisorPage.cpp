@@ -1,9 +1,9 @@
 #include "setup/SupervisorPage.h"
 
-#include "features/PartModelService.h"
-#include "graphicsapi/DeviceContext.h"
+#include "features/core/PartModelService.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/MainWindow.h"
 #include "setup/PageRows.h"
 #include "setup/SetupItemList.h"

@@ -2,8 +2,8 @@
 
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -18,7 +18,7 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TextField.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoSettings.h"
 
 #include <new>
 

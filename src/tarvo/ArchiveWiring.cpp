@@ -3,7 +3,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
-#include "features/Feature.h"
+#include "features/core/Feature.h"
 #include "services/Archive.h"
 #include "tarvo/Wiring.h"
 

@@ -5,7 +5,7 @@
 
 #include "cnc/CncPages.h"
 #include "cnc/MachineService.h"
-#include "probes/OpticalEdgeSources.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "services/Machine.h"
 
 void installCncLinks()

@@ -3,7 +3,7 @@
 // tells of its work shows on the setup page and in the title.
 #include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/ErrorCorrections.h"
-#include "geometry/ConversionSources.h"
+#include "geometry/core/ConversionSources.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/ErrorCorrection.h"
 #include "services/TitlePane.h"

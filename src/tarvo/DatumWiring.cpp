@@ -3,7 +3,7 @@
 #include "tarvo/Wiring.h"
 
 #include "cnc/MachineService.h"
-#include "features/PartModelService.h"
+#include "features/core/PartModelService.h"
 #include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumOperations.h"
 #include "measure/MeasureService.h"

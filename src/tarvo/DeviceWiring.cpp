@@ -5,14 +5,14 @@
 // devices and the axis board.
 #include "tarvo/Wiring.h"
 
-#include "axisbd/AxisBoardService.h"
+#include "axisbd/core/AxisBoardService.h"
 #include "devices/AxisMotion.h"
 #include "devices/Clock.h"
 #include "devices/DevicesService.h"
 #include "devices/HostClockChip.h"
-#include "features/PartModelService.h"
-#include "geometry/Datum.h"
-#include "geometry/MathVideoImage.h"
+#include "features/core/PartModelService.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/MathVideoImage.h"
 #include "misc/SetupSettingsListener.h"
 #include "services/AxisBoard.h"
 #include "services/PartModel.h"

@@ -3,8 +3,8 @@
 #include "tarvo/Wiring.h"
 
 #include "archive/ArchiveService.h"
-#include "features/FeatureClient.h"
-#include "features/PartModelService.h"
+#include "features/core/FeatureClient.h"
+#include "features/core/PartModelService.h"
 #include "features/view/FeatureViewClient.h"
 #include "measure/MeasureService.h"
 #include "probes/windows/ProbesService.h"
@@ -15,7 +15,7 @@
 #include "services/PartModel.h"
 #include "services/Probes.h"
 #include "services/Video.h"
-#include "tolerances/TolFeatureView.h"
+#include "tolerances/core/TolFeatureView.h"
 #include "video/windows/VideoService.h"
 
 namespace {

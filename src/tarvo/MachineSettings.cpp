@@ -8,11 +8,11 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "probes/ProbeSettings.h"
+#include "probes/core/ProbeSettings.h"
 #include "screens/ExtraMenu.h"
 #include "storage/SramApi.h"
 #include "tarvo/Wiring.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <cstdio>
 #include <cstring>

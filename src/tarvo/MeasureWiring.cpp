@@ -3,7 +3,7 @@
 #include "tarvo/Wiring.h"
 
 #include "measure/MeasureService.h"
-#include "probes/OpticalEdgeSources.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "services/Measure.h"
 
 void installMeasureLinks()

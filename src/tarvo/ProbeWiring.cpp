@@ -4,9 +4,9 @@
 // holders' events.
 #include "tarvo/Wiring.h"
 
-#include "geometry/ConversionSources.h"
-#include "probes/ConversionProbeAnswer.h"
-#include "probes/ProbeHolderEvents.h"
+#include "geometry/core/ConversionSources.h"
+#include "probes/core/ConversionProbeAnswer.h"
+#include "probes/core/ProbeHolderEvents.h"
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 

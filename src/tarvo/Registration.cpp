@@ -3,7 +3,7 @@
 #include "archive/ArchiveCommands.h"
 #include "clientex/HostShell.h"
 #include "cnc/CncStartup.h"
-#include "features/ProgramStepDeleteFeatures.h"
+#include "features/core/ProgramStepDeleteFeatures.h"
 #include "geometry/windows/DatumSteps.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "measure/ProgramStepMeasure.h"
@@ -15,7 +15,7 @@
 #include "setup/VedPage.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"
-#include "video/MagnificationCommands.h"
+#include "video/core/MagnificationCommands.h"
 #include "video/windows/VideoLibrary.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "tarvo/Wiring.h"
 
 #include "archive/ArchiveService.h"
-#include "axisbd/AxisBoardService.h"
-#include "axisbd/BoardBringUp.h"
+#include "axisbd/core/AxisBoardService.h"
+#include "axisbd/core/BoardBringUp.h"
 #include "clientex/HostShell.h"
 #include "clientex/UsbDrive.h"
 #include "cnc/MachineService.h"

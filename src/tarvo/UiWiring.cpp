@@ -8,7 +8,7 @@
 #include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
-#include "video/ImageController.h"
+#include "video/core/ImageController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "axisbd/AxBdLog.h"
+#include "axisbd/core/AxBdLog.h"
 #include "devices/AxisMotion.h"
 #include "module/OtLog.h"
 #include "module/TerminalEcho.h"

@@ -1,6 +1,6 @@
 #include "ui/BarIcons.h"
 
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "ui/IconCanvas.h"
 
 #include <cstdint>

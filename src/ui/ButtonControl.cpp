@@ -1,9 +1,9 @@
 #include "ui/ButtonControl.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "module/CommandBus.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiDrawing.h"

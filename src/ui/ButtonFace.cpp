@@ -1,9 +1,9 @@
 #include "ui/ButtonFace.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "module/CommandBus.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"

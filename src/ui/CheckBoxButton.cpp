@@ -1,9 +1,9 @@
 #include "ui/CheckBoxButton.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "module/CommandBus.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"

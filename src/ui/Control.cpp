@@ -1,6 +1,6 @@
 #include "ui/Control.h"
 
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "module/CommandBus.h"
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"

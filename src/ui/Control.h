@@ -15,9 +15,9 @@
 
 #include "containers/CountPtr.h"
 #include "containers/DeQueue.h"
-#include "graphicsapi/Forward.h"
-#include "graphicsapi/ScrPoint.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/Forward.h"
+#include "graphicsapi/core/ScrPoint.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 

@@ -1,6 +1,6 @@
 #include "ui/DeepControl.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/Dimple.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 Dimple::Dimple(const ScrRect& rect, int16_t id, const char* pressCommand, const char* bitmapCommand, uint16_t faceColor)
     : DynamicButtonIcon(rect, id, pressCommand, bitmapCommand, faceColor)

@@ -1,7 +1,7 @@
 #include "ui/DynamicTextButton.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "ui/UiLinks.h"
 

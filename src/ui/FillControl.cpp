@@ -1,6 +1,6 @@
 #include "ui/FillControl.h"
 
-#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "ui/UiDrawing.h"
 
 FillControl::FillControl(const ScrRect& rect, int16_t id, uint16_t fillColor, uint16_t borderColor)

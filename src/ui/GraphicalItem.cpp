@@ -1,6 +1,6 @@
 #include "ui/GraphicalItem.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 #include "module/CommandBus.h"
 #include "ui/UiLinks.h"

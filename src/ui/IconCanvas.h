@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/ScrBitmap.h"
 
 struct IconCanvas {
     int32_t w;

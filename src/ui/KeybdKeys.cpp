@@ -1,10 +1,10 @@
 #include "ui/KeybdKeys.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "ui/MainKeybdWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TextField.h"

@@ -1,7 +1,7 @@
 #include "ui/MainKeybdWindow.h"
 
 #include "devices/InputEvents.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "text/TextList.h"

@@ -2,8 +2,8 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "ui/ButtonFace.h"

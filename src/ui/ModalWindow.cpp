@@ -3,7 +3,7 @@
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "devices/Sound.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "platform/host/Host.h"
 #include "ui/DesktopWindow.h"

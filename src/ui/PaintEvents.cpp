@@ -1,6 +1,6 @@
 #include "ui/PaintEvents.h"
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"

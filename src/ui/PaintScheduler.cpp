@@ -1,6 +1,6 @@
 #include "ui/PaintScheduler.h"
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 
 PaintScheduler gPaintScheduler;

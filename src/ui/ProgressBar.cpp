@@ -1,9 +1,9 @@
 #include "ui/ProgressBar.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScreenColor.h"
 
 #include <cmath>
 

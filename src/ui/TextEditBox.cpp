@@ -2,7 +2,7 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "services/UnitState.h"
 #include "ui/DesktopWindow.h"

@@ -8,7 +8,7 @@
 // The edit opened by a touch stays open after the keyboard closes until FINISH or QUIT reaches
 // the focused box; QUIT then puts back the text from before the last setText.
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "ui/Control.h"
 
 class TextEditBox : public Control {

@@ -1,6 +1,6 @@
 #include "ui/TextField.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 #include "devices/Sound.h"
 #include "module/CommandBus.h"

@@ -9,7 +9,7 @@
 // - LabelTextField: a label and a value on one baseline from the horizontal centre of the field.
 //   Its rectangle is in screen coordinates: the parent's position is not added.
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "ui/Control.h"
 
 class TextField : public Control {

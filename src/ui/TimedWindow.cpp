@@ -2,8 +2,8 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"

@@ -1,8 +1,8 @@
 #include "ui/TolEditBox.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
 

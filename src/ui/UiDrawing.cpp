@@ -1,7 +1,7 @@
 #include "ui/UiDrawing.h"
 
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/RasterPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/RasterPrimitives.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/UiLinks.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 
 #include "devices/DeviceHost.h"
 #include "misc/SetupSettings.h"

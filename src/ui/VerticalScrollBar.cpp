@@ -1,9 +1,9 @@
 #include "ui/VerticalScrollBar.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitIcons.h"

@@ -12,7 +12,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
-#include "geometry/MathVideoImage.h"
+#include "geometry/core/MathVideoImage.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 

@@ -2,10 +2,10 @@
 #include "ArchiveFixture.h"
 
 #include "archive/VAMarkupObject.h"
-#include "features/FeatureList.h"
-#include "features/VideoImageFeature.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/ProbedPt.h"
+#include "features/core/FeatureList.h"
+#include "features/core/VideoImageFeature.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/ProbedPt.h"
 #include "screens/MainState.h"
 #include "support/ScopedUnitState.h"
 

@@ -2,10 +2,10 @@
 #include "ArchiveFixture.h"
 
 #include "archive/DataBar.h"
-#include "features/FeatureList.h"
-#include "features/PointFeature.h"
-#include "features/VideoImageFeature.h"
-#include "geometry/MathPoint.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
+#include "features/core/VideoImageFeature.h"
+#include "geometry/core/MathPoint.h"
 #include "module/ParamList.h"
 #include "ui/MessageBoxWindow.h"
 

@@ -2,7 +2,7 @@
 #include "ArchiveFixture.h"
 
 #include "clientex/DemoPicture.h"
-#include "geometry/MathVideoImage.h"
+#include "geometry/core/MathVideoImage.h"
 #include "misc/DisplaySettings.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // and the settings it keeps.
 #include "ScreenArchiveFixture.h"
 
-#include "features/FeatureList.h"
-#include "features/VideoImageFeature.h"
-#include "geometry/MathVideoImage.h"
+#include "features/core/FeatureList.h"
+#include "features/core/VideoImageFeature.h"
+#include "geometry/core/MathVideoImage.h"
 
 #include <algorithm>
 #include <cstdio>

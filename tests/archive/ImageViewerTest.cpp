@@ -3,11 +3,11 @@
 
 #include "archive/ImageViewer.h"
 #include "devices/DeviceHost.h"
-#include "features/FeatureList.h"
-#include "features/VideoImageFeature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/VideoImageFeature.h"
 #include "module/ParamList.h"
 #include "platform/host/FakeHost.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "ui/DesktopWindow.h"
 
 #include <cmath>

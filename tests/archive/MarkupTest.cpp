@@ -1,8 +1,8 @@
 // Markup objects: their records, drawing, hit tests, drags, text boxes and the undo of a deletion.
 #include "ScreenArchiveFixture.h"
 
-#include "graphicsapi/ScrContext.h"
-#include "programs/UndoStack.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "programs/core/UndoStack.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 

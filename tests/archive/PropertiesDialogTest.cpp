@@ -3,7 +3,7 @@
 #include "ScreenArchiveFixture.h"
 
 #include "archive/PropertiesDialog.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "ui/ButtonControl.h"
 

@@ -1,7 +1,7 @@
 // Drawing archived images: the crosshair, the edge points, the reduced drawing and the live picture.
 #include "ScreenArchiveFixture.h"
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,10 +3,10 @@
 // the painter's clip comes back as it was.
 
 #include "ArchiveFixture.h"
-#include "graphicsapi/ScreenFixture.h"
+#include "graphicsapi/core/ScreenFixture.h"
 
 #include "archive/VAMarkupObject.h"
-#include "graphicsapi/FontManager.h"
+#include "graphicsapi/core/FontManager.h"
 
 class ScreenArchiveTest : public ArchiveTest {
 protected:

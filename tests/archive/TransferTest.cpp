@@ -8,7 +8,7 @@
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
-#include "features/FeatureList.h"
+#include "features/core/FeatureList.h"
 #include "platform/host/FakeHost.h"
 #include "ui/MessageBoxWindow.h"
 

@@ -2,8 +2,8 @@
 // the lookups and changes of the items.
 #include "ArchiveFixture.h"
 
-#include "features/VideoImageFeature.h"
-#include "geometry/MathVideoImage.h"
+#include "features/core/VideoImageFeature.h"
+#include "geometry/core/MathVideoImage.h"
 
 #include <cstring>
 #include <sys/stat.h>

@@ -3,8 +3,8 @@
 #include "CncFixture.h"
 
 #include "cnc/AutoHome.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/RefFrame.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 

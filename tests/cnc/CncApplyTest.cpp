@@ -3,7 +3,7 @@
 // the run-time modes.
 #include "CncFixture.h"
 
-#include "geometry/RefFrame.h"
+#include "geometry/core/RefFrame.h"
 #include "module/CommandBus.h"
 
 #include <cmath>

@@ -13,18 +13,18 @@
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/TouchScreen.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "measure/Finish.h"
 #include "measure/MainKeys.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramStepGoto.h"
+#include "programs/core/ProgramStepGoto.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/EditBox.h"
-#include "video/AutoFocus.h"
-#include "video/LiveVideo.h"
-#include "video/Magnification.h"
+#include "video/core/AutoFocus.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/Magnification.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,21 +3,21 @@
 // manager and warning boxes on the main thread.
 #include "CncMeasureFixture.h"
 
-#include "axisbd/BoardEventQueue.h"
-#include "axisbd/LatchedPoint.h"
+#include "axisbd/core/BoardEventQueue.h"
+#include "axisbd/core/LatchedPoint.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/Datum.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/Datum.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
-#include "probes/OpticalEdgeState.h"
+#include "probes/core/OpticalEdgeState.h"
 #include "support/TestSupport.h"
-#include "video/AutoFocus.h"
+#include "video/core/AutoFocus.h"
 
 #include <algorithm>
 #include <cstring>

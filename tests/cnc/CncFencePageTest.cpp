@@ -5,11 +5,11 @@
 #include "CncPageFixture.h"
 
 #include "cnc/CncFencePage.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/Datum.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/RefFrame.h"
 #include "ui/DesktopWindow.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // the DSP model logging what it receives. Every global touched is put back.
 
 #include "SimulatedCnc.h"
-#include "axisbd/AxBdLog.h"
-#include "axisbd/AxisBd.h"
-#include "axisbd/PciCncBd.h"
+#include "axisbd/core/AxBdLog.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/PciCncBd.h"
 #include "cnc/CncCommands.h"
 #include "cnc/CncSettings.h"
 #include "containers/MemoryManager.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/AxisKey.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -18,7 +18,7 @@
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "support/TestSupport.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <gtest/gtest.h>
 

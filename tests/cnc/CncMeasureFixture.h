@@ -11,7 +11,7 @@
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
 #include "support/TestSupport.h"
-#include "video/AutoFocus.h"
+#include "video/core/AutoFocus.h"
 
 class CncMeasureTest : public MeasureTest {
 protected:

@@ -5,7 +5,7 @@
 
 #include "cnc/CncPidSetupPage.h"
 #include "cnc/CncTestSetupPage.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
 #include "ui/EditBox.h"

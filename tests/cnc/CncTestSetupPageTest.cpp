@@ -6,7 +6,7 @@
 
 #include "cnc/CncPidSetupPage.h"
 #include "cnc/CncTestSetupPage.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the camera's frames are on time all the same, and the scan must still end at the focus.
 #include "CncMeasureFixture.h"
 
-#include "axisbd/BoardEventQueue.h"
+#include "axisbd/core/BoardEventQueue.h"
 #include "clientex/CameraModule.h"
 #include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"
@@ -12,9 +12,9 @@
 #include "module/CommandBus.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/SimCamera.h"
-#include "video/AutoFocus.h"
-#include "video/Magnification.h"
-#include "video/VideoGeometry.h"
+#include "video/core/AutoFocus.h"
+#include "video/core/Magnification.h"
+#include "video/core/VideoGeometry.h"
 
 #include <cmath>
 #include <cstdio>

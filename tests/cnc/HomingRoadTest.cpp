@@ -5,16 +5,16 @@
 // service step runs the stage on the host's clock in every loop, modal ones too.
 #include "CncFixture.h"
 
-#include "axisbd/BoardEventQueue.h"
+#include "axisbd/core/BoardEventQueue.h"
 #include "axisbd/windows/AxisWindowsFixture.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
 #include "cnc/MachineService.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/RefFrame.h"
 #include "services/ScopedService.h"
-#include "video/AutoFocus.h"
+#include "video/core/AutoFocus.h"
 
 #include <cctype>
 #include <cstring>

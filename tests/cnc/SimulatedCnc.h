@@ -3,8 +3,8 @@
 // in use (gAxisBd, gCncBd), with the DSP model logging every datagram it receives; and the wait
 // for the board's own messages to come through the link.
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/PciCncBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/PciCncBd.h"
 #include "clientex/MainLoop.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"

@@ -8,7 +8,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramApi.h"
 #include "ui/ButtonFace.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 class ZoomTest : public CncStagePageTest {
 protected:

@@ -1,9 +1,9 @@
 #include "ConstructionFixture.h"
 
 #include "constructions/CircleConstructions.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathDistance.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathDistance.h"
 #include "partprograms/ProgramControl.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "constructions/CompensatedFits.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/ProbedPointList.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "constructions/ConstructionManager.h"
 #include "constructions/ConstructionTable.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathDistance.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathDistance.h"
 
 #include <map>
 #include <set>

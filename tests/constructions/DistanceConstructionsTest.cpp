@@ -4,8 +4,8 @@
 #include "constructions/CombinedDistances.h"
 #include "constructions/ExtractedDistances.h"
 #include "constructions/LinePlaneDistances.h"
-#include "geometry/MathRectangle.h"
-#include "geometry/MathSlot.h"
+#include "geometry/core/MathRectangle.h"
+#include "geometry/core/MathSlot.h"
 
 #include <cmath>
 

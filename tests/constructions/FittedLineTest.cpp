@@ -2,7 +2,7 @@
 
 #include "constructions/FittedLines.h"
 #include "constructions/MultipointCloud.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 
 #include <vector>
 

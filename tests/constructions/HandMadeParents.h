@@ -2,16 +2,16 @@
 // Hand-made parent results for the point and distance algorithms, and a fixture that sets the
 // machine class and the system projection for a test and puts both back after it.
 
-#include "geometry/ConstructionGeometry.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/MathPoint.h"
-#include "geometry/MathSphere.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/ConstructionGeometry.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/MathSphere.h"
+#include "geometry/core/RefFrame.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 

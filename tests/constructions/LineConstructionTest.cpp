@@ -2,9 +2,9 @@
 
 #include "constructions/GageLine.h"
 #include "constructions/LineConstructions.h"
-#include "geometry/MathAngle.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathDistance.h"
+#include "geometry/core/MathAngle.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathDistance.h"
 #include "partprograms/ProgramControl.h"
 
 #include <cmath>

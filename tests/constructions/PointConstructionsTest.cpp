@@ -3,9 +3,9 @@
 #include "constructions/DerivedPoints.h"
 #include "constructions/ExtractedPoints.h"
 #include "constructions/IntersectionPoints.h"
-#include "geometry/MathAngle.h"
-#include "geometry/MathCone.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathAngle.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/ProbedPointList.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "ConstructionFixture.h"
 
 #include "constructions/SurfaceConstructions.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathSphere.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathSphere.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "DeviceFixture.h"
 
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"

@@ -1,7 +1,7 @@
 #include "DeviceFixture.h"
 
 #include "devices/DisplaySwitch.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/AccessCodes.h"
 #include "services/PartModel.h"
 

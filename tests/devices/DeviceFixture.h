@@ -12,7 +12,7 @@
 #include "devices/ScreenSaver.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "misc/LampSettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"

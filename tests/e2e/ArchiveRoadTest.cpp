@@ -8,7 +8,7 @@
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "archive/VqfImage.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "hpprinter/PrintedFiles.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"

@@ -13,14 +13,14 @@
 #include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
 #include "platform/boarddrv/DspModel.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "services/PartPrograms.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <gtest/gtest.h>
 

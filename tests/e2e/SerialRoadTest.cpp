@@ -2,9 +2,9 @@
 // program for its version, moves a grid table and receives a measured circle; closing the program
 // ends the port's threads.
 #include "ShellRoad.h"
-#include "features/FeatureList.h"
+#include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "support/PseudoTerminal.h"
 #include "support/TestSupport.h"
 #include "support/TransferFrames.h"

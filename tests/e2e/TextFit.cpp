@@ -1,9 +1,9 @@
 #include "TextFit.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "string/String.h"
 #include "text/EnglishText.h"
 #include "text/LanguageTables.h"

@@ -11,7 +11,7 @@
 // what a window's panel erases of the screen beneath it.
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/TextPlaces.h"
+#include "graphicsapi/core/TextPlaces.h"
 #include "text/TextList.h"
 
 #include <cstdint>

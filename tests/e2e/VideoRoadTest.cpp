@@ -8,9 +8,9 @@
 #include "archive/VqfImage.h"
 #include "clientex/DemoStage.h"
 #include "devices/AxisMotion.h"
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "geometry/MathCircle.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/MathCircle.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
@@ -19,7 +19,7 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
-#include "video/LiveVideo.h"
+#include "video/core/LiveVideo.h"
 #include "video/windows/VideoWindows.h"
 
 #include <gtest/gtest.h>

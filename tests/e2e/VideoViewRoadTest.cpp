@@ -9,17 +9,17 @@
 
 #include "clientex/DemoStage.h"
 #include "devices/AxisMotion.h"
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "measure/Measurement.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
-#include "video/EdgeFinder.h"
-#include "video/LiveVideo.h"
-#include "video/VideoDraw.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/VideoDraw.h"
 
 #include <gtest/gtest.h>
 

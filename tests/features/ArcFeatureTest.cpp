@@ -1,10 +1,10 @@
 #include "ShapeFixture.h"
 
-#include "features/ArcFeature.h"
+#include "features/core/ArcFeature.h"
 #include "features/view/FeatureView.h"
-#include "geometry/MathArc.h"
+#include "geometry/core/MathArc.h"
 #include "support/TestSupport.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "FeatureFixture.h"
 
-#include "features/CircleFeature.h"
-#include "features/FeaturePoints.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/FeaturePoints.h"
 #include "features/view/FeatureView.h"
-#include "geometry/ProbedPointList.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScrRect.h"
+#include "geometry/core/ProbedPointList.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "graphicsapi/partview/FsDraw.h"
 #include "graphicsapi/partview/PartView.h"
 #include "misc/DisplaySettings.h"
@@ -14,7 +14,7 @@
 #include "misc/SystemProjection.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "SolidFeatureFixture.h"
 
-#include "features/ConeFeature.h"
+#include "features/core/ConeFeature.h"
 #include "features/view/FeatureView.h"
-#include "geometry/MathCone.h"
+#include "geometry/core/MathCone.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramManager.h"
-#include "tolerances/ToleranceKinds.h"
+#include "programs/core/ProgramManager.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <cmath>
 

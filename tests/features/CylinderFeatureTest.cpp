@@ -1,10 +1,10 @@
 #include "SolidFeatureFixture.h"
 
-#include "features/CylinderFeature.h"
-#include "geometry/MathCylinder.h"
+#include "features/core/CylinderFeature.h"
+#include "geometry/core/MathCylinder.h"
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <cmath>
 

@@ -2,19 +2,19 @@
 #include "features/view/FeatureView.h"
 #include "support/fakes/ProbesFake.h"
 
-#include "features/DistanceFeature.h"
-#include "features/FeatureClassSupport.h"
-#include "features/FeaturePoints.h"
-#include "geometry/MathDistance.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScrRect.h"
+#include "features/core/DistanceFeature.h"
+#include "features/core/FeatureClassSupport.h"
+#include "features/core/FeaturePoints.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "graphicsapi/partview/FsDraw.h"
 #include "graphicsapi/partview/PartView.h"
 #include "misc/SystemProjection.h"
 #include "text/TextList.h"
-#include "tolerances/Tol.h"
+#include "tolerances/core/Tol.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "FeatureFixture.h"
 
-#include "features/FeaturePoints.h"
-#include "features/FeatureRows.h"
-#include "features/MagicFeature.h"
-#include "features/ToleranceBinding.h"
-#include "tolerances/BiDir2Tol.h"
-#include "tolerances/BiDirTol.h"
+#include "features/core/FeaturePoints.h"
+#include "features/core/FeatureRows.h"
+#include "features/core/MagicFeature.h"
+#include "features/core/ToleranceBinding.h"
+#include "tolerances/core/BiDir2Tol.h"
+#include "tolerances/core/BiDirTol.h"
 
 #include <cmath>
 #include <string>

@@ -2,8 +2,8 @@
 // What the feature-class tests share: texts and name lists as plain strings, the tolerance groups
 // as popped, and the screen written as a PNG under the build tree.
 
-#include "features/Feature.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "features/core/Feature.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "platform/host/PngDump.h"
 #include "text/TextList.h"
 

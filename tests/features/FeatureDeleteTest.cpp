@@ -1,7 +1,7 @@
 #include "FeatureFixture.h"
 
-#include "features/PointFeature.h"
-#include "features/ProgramStepDeleteFeatures.h"
+#include "features/core/PointFeature.h"
+#include "features/core/ProgramStepDeleteFeatures.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "partprograms/ProgramControl.h"

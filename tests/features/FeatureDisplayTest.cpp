@@ -1,15 +1,15 @@
 #include "FeatureFixture.h"
 
-#include "features/FeatureConstruction.h"
-#include "features/FeatureNeighbours.h"
-#include "features/FeatureRows.h"
-#include "features/ToleranceBinding.h"
-#include "geometry/Datum.h"
-#include "geometry/MathCylinder.h"
+#include "features/core/FeatureConstruction.h"
+#include "features/core/FeatureNeighbours.h"
+#include "features/core/FeatureRows.h"
+#include "features/core/ToleranceBinding.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/MathCylinder.h"
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
-#include "tolerances/BiDir2Tol.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/BiDir2Tol.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <cmath>
 #include <string>

@@ -4,13 +4,13 @@
 
 #include "ProgramFixture.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "features/PartModelService.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathFeat.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPoint.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PartModelService.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPoint.h"
 #include "misc/SystemConfig.h"
 #include "services/ScopedService.h"
 

@@ -1,8 +1,8 @@
 #include "FeatureFixture.h"
 
-#include "features/PartModelService.h"
-#include "geometry/Datum.h"
-#include "geometry/MathPoint.h"
+#include "features/core/PartModelService.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/MathPoint.h"
 
 #include <string>
 

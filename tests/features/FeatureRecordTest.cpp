@@ -5,9 +5,9 @@
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
-#include "tolerances/BiDir2Tol.h"
-#include "tolerances/BiDirTol.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/BiDir2Tol.h"
+#include "tolerances/core/BiDirTol.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "SolidFeatureFixture.h"
 
-#include "features/LevelFeature.h"
-#include "geometry/MathPlane.h"
+#include "features/core/LevelFeature.h"
+#include "geometry/core/MathPlane.h"
 #include "geometry/windows/DatumOperations.h"
 
 #include <cmath>

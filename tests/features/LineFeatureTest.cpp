@@ -1,15 +1,15 @@
 #include "FeatureFixture.h"
 
-#include "features/FeaturePoints.h"
-#include "features/LineFeature.h"
-#include "geometry/ProbedPointList.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "features/core/FeaturePoints.h"
+#include "features/core/LineFeature.h"
+#include "geometry/core/ProbedPointList.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemProjection.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
 #include <cmath>

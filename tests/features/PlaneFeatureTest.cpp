@@ -1,12 +1,12 @@
 #include "SolidFeatureFixture.h"
 
-#include "features/PlaneFeature.h"
+#include "features/core/PlaneFeature.h"
 #include "features/view/FeatureView.h"
-#include "geometry/MathPlane.h"
+#include "geometry/core/MathPlane.h"
 #include "misc/DisplaySettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "support/TestSupport.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
 #include <cmath>

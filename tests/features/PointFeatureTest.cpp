@@ -1,18 +1,18 @@
 #include "FeatureFixture.h"
 
-#include "features/FeaturePoints.h"
-#include "features/PointFeature.h"
+#include "features/core/FeaturePoints.h"
+#include "features/core/PointFeature.h"
 #include "features/view/FeatureView.h"
-#include "geometry/ProbedPointList.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScrRect.h"
+#include "geometry/core/ProbedPointList.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "graphicsapi/partview/FsDraw.h"
 #include "graphicsapi/partview/PartView.h"
 #include "misc/SystemProjection.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "ShapeFixture.h"
 
-#include "features/FeaturePoints.h"
-#include "features/RectangleFeature.h"
+#include "features/core/FeaturePoints.h"
+#include "features/core/RectangleFeature.h"
 #include "features/view/FeatureView.h"
-#include "geometry/MathRectangle.h"
+#include "geometry/core/MathRectangle.h"
 #include "support/TestSupport.h"
 
 namespace {

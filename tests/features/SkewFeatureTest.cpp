@@ -1,10 +1,10 @@
 #include "FeatureFixture.h"
 
-#include "features/SkewFeature.h"
-#include "geometry/Datum.h"
-#include "geometry/MathLine.h"
+#include "features/core/SkewFeature.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/MathLine.h"
 #include "misc/SetupSettings.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 

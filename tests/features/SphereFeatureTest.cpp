@@ -1,10 +1,10 @@
 #include "SolidFeatureFixture.h"
 
-#include "features/SphereFeature.h"
-#include "geometry/MathSphere.h"
+#include "features/core/SphereFeature.h"
+#include "geometry/core/MathSphere.h"
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
-#include "tolerances/ToleranceKinds.h"
+#include "tolerances/core/ToleranceKinds.h"
 #include "ui/FitStatus.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCone.h"
-#include "geometry/MathCone.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
 #include "support/TestSupport.h"

@@ -4,9 +4,9 @@
 
 #include "Fit3dTestPoints.h"
 #include "fitting/FitCylinder.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
 #include "support/TestSupport.h"

@@ -5,8 +5,8 @@
 #include "FitTestPoints.h"
 #include "fitting/FitInfo.h"
 #include "fitting/FitLine.h"
-#include "geometry/MathLine.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "Fit3dTestPoints.h"
 #include "fitting/FitPlane.h"
-#include "geometry/MathPlane.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "posvec/PosVec.h"
 #include "support/TestSupport.h"
 

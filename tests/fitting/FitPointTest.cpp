@@ -5,9 +5,9 @@
 #include "FitTestPoints.h"
 #include "containers/CountPtr.h"
 #include "fitting/FitPoint.h"
-#include "geometry/MathPoint.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "containers/CountPtr.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/ProbedPointList.h"
 
 struct TestHit {
     double x, y, z;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "geometry/MathCircle.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPoint.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/RefFrame.h"
 #include "module/OtLog.h"
 #include "string/String.h"
 #include "support/TestSupport.h"

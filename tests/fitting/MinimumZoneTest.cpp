@@ -13,8 +13,8 @@
 #include "FitTestPoints.h"
 #include "fitting/FitExtremeCircle.h"
 #include "fitting/MinimumZone.h"
-#include "geometry/MathCircle.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/RefFrame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "FitTestPoints.h"
 #include "fitting/Recognition.h"
-#include "geometry/MathFeat.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/RefFrame.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "graphicsapi/RomFileStream.h"
-#include "graphicsapi/RomFile.h"
+#include "graphicsapi/core/RomFileStream.h"
+#include "graphicsapi/core/RomFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

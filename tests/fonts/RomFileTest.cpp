@@ -1,4 +1,4 @@
-#include "graphicsapi/RomFile.h"
+#include "graphicsapi/core/RomFile.h"
 
 #include <gtest/gtest.h>
 

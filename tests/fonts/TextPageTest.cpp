@@ -1,10 +1,10 @@
 // Writes test pages of every font, size and colour scheme, with Latin, Cyrillic and Japanese
 // text, as PNG files under <build>/tests/fonts for review, and checks that every line left ink.
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/RomFile.h"
-#include "graphicsapi/ScreenFixture.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/RomFile.h"
+#include "graphicsapi/core/ScreenFixture.h"
 #include "string/String.h"
 
 #include <ft2build.h>

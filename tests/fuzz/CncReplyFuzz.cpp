@@ -8,9 +8,9 @@
 //   that reply.
 #include "FuzzSupport.h"
 
-#include "axisbd/AxBdLog.h"
-#include "axisbd/DspWords.h"
-#include "axisbd/SimCncBoard.h"
+#include "axisbd/core/AxBdLog.h"
+#include "axisbd/core/DspWords.h"
+#include "axisbd/core/SimCncBoard.h"
 #include "platform/boarddrv/DspModel.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // driver writes back to the same bytes, and the reply's floats are refused unless finite.
 #include "FuzzSupport.h"
 
-#include "axisbd/DspDatagram.h"
-#include "axisbd/DspWords.h"
+#include "axisbd/core/DspDatagram.h"
+#include "axisbd/core/DspWords.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,14 +5,14 @@
 #include "RecordFuzz.h"
 
 #include "containers/CountPtr.h"
-#include "features/Feature.h"
-#include "features/FeatureFactory.h"
-#include "features/FeatureList.h"
-#include "features/PartModelService.h"
-#include "geometry/Datum.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureFactory.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PartModelService.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 
 namespace {
 

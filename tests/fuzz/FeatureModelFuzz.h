@@ -3,10 +3,10 @@
 // empty datum and feature list. Made once per process, before the first input.
 
 #include "FuzzSupport.h"
-#include "features/FeatureList.h"
-#include "geometry/Datum.h"
-#include "geometry/RefFrame.h"
-#include "geometry/SettingsSandbox.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/RefFrame.h"
+#include "geometry/core/SettingsSandbox.h"
 
 namespace fuzz {
 

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "errorcomp/Slec.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "storage/FileIoUsb.h"
 
 #include <fstream>

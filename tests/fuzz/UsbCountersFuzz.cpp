@@ -8,8 +8,8 @@
 //   steps of an operation byte and its arguments.
 #include "FuzzSupport.h"
 
-#include "axisbd/AxBdLog.h"
-#include "axisbd/UsbCounterBoards.h"
+#include "axisbd/core/AxBdLog.h"
+#include "axisbd/core/UsbCounterBoards.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "platform/host/FakeHost.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "platform/host/PanelLayout.h"
 
 #include <gtest/gtest.h>

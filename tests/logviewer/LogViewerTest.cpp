@@ -1,4 +1,4 @@
-#include "axisbd/AxBdLog.h"
+#include "axisbd/core/AxBdLog.h"
 #include "module/OtLog.h"
 #include "platform/shmlog/ShmLog.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
 #include "CreateFixture.h"
 
-#include "features/CircleFeature.h"
-#include "features/FeatureFactory.h"
-#include "features/SkewFeature.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathLine.h"
-#include "geometry/RefFrame.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/FeatureFactory.h"
+#include "features/core/SkewFeature.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "partprograms/ProgramControl.h"
@@ -15,7 +15,7 @@
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 #include "support/TestSupport.h"
-#include "tolerances/FormTol.h"
+#include "tolerances/core/FormTol.h"
 
 #include <vector>
 

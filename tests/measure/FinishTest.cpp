@@ -1,15 +1,15 @@
 #include "MeasureFixture.h"
 
-#include "features/AngleFeature.h"
-#include "features/CircleFeature.h"
-#include "features/LineFeature.h"
-#include "features/PointFeature.h"
-#include "geometry/MathFeat.h"
+#include "features/core/AngleFeature.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/LineFeature.h"
+#include "features/core/PointFeature.h"
+#include "geometry/core/MathFeat.h"
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 
 namespace {
 

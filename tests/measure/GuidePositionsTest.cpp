@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "clientex/UsbDrive.h"
-#include "geometry/MathPoint.h"
+#include "geometry/core/MathPoint.h"
 #include "measure/Finish.h"
 #include "measure/GuidePositions.h"
 #include "measure/Measurement.h"

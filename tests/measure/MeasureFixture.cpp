@@ -1,8 +1,8 @@
 #include "MeasureFixture.h"
 
 #include "constructions/ConstructionManager.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/RefFrame.h"
 #include "measure/MeasureService.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
@@ -16,10 +16,10 @@
 #include "string/QuickString.h"
 #include "support/ScopedUnitState.h"
 #include "ui/FailureNotices.h"
-#include "video/LiveVideo.h"
-#include "video/MultiEdge.h"
-#include "video/VideoDraw.h"
-#include "video/VideoSettings.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/MultiEdge.h"
+#include "video/core/VideoDraw.h"
+#include "video/core/VideoSettings.h"
 
 #include <filesystem>
 #include <fstream>

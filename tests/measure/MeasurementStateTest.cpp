@@ -1,11 +1,11 @@
 #include "MeasureFixture.h"
 
-#include "features/AngleFeature.h"
-#include "features/CircleFeature.h"
-#include "features/LineFeature.h"
-#include "features/PointFeature.h"
-#include "features/SkewFeature.h"
-#include "features/SlotFeature.h"
+#include "features/core/AngleFeature.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/LineFeature.h"
+#include "features/core/PointFeature.h"
+#include "features/core/SkewFeature.h"
+#include "features/core/SlotFeature.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
@@ -15,9 +15,9 @@
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/PartProgramsFake.h"
-#include "video/LiveVideo.h"
-#include "video/MultiEdge.h"
-#include "video/VideoDraw.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/MultiEdge.h"
+#include "video/core/VideoDraw.h"
 
 #include <functional>
 #include <vector>

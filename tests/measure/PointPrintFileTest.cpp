@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "geometry/ProbedPt.h"
+#include "geometry/core/ProbedPt.h"
 #include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
 #include "posvec/PosVec.h"

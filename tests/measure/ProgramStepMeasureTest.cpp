@@ -1,10 +1,10 @@
 #include "MeasureFixture.h"
 
-#include "features/CircleFeature.h"
-#include "features/LineFeature.h"
-#include "features/MagicFeature.h"
-#include "features/PointFeature.h"
-#include "geometry/MathFeat.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/LineFeature.h"
+#include "features/core/MagicFeature.h"
+#include "features/core/PointFeature.h"
+#include "geometry/core/MathFeat.h"
 #include "measure/Finish.h"
 #include "measure/Measurement.h"
 #include "measure/ProgramStepMeasure.h"
@@ -12,7 +12,7 @@
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
 #include "partprograms/ProgramLibrary.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "storage/File.h"
 #include "storage/SramApi.h"
 #include "storage/TokenFile.h"
@@ -20,9 +20,9 @@
 #include "support/RecordBytes.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
-#include "video/LiveVideo.h"
-#include "video/Magnification.h"
-#include "video/VideoSettings.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/Magnification.h"
+#include "video/core/VideoSettings.h"
 
 #include <functional>
 

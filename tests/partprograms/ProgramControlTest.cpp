@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
-#include "features/FeatureList.h"
-#include "programs/ProgramStore.h"
+#include "features/core/FeatureList.h"
+#include "programs/core/ProgramStore.h"
 #include "storage/SramApi.h"
 
 namespace {

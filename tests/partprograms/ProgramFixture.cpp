@@ -1,11 +1,11 @@
 #include "ProgramFixture.h"
 
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "misc/AccessCodes.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramLibrary.h"
-#include "programs/ProgramStepProgramSettings.h"
-#include "programs/ProgramStore.h"
+#include "programs/core/ProgramStepProgramSettings.h"
+#include "programs/core/ProgramStore.h"
 #include "storage/TokenFile.h"
 #include "ui/MessageBoxWindow.h"
 

@@ -3,7 +3,7 @@
 // return function of index 0 raises "Cnc Event Callback" as the board's dispatch does.
 #include "ProbesFixture.h"
 
-#include "axisbd/PciCncBd.h"
+#include "axisbd/core/PciCncBd.h"
 #include "misc/SetupSettings.h"
 #include "platform/boarddrv/BoardDriver.h"
 #include "platform/boarddrv/DspModel.h"

@@ -1,9 +1,9 @@
 #include "ProbesFixture.h"
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
-#include "probes/IndexableProbeHolders.h"
-#include "probes/ProbeIcons.h"
+#include "probes/core/IndexableProbeHolders.h"
+#include "probes/core/ProbeIcons.h"
 
 #include <gtest/gtest.h>
 

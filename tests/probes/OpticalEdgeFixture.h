@@ -6,7 +6,7 @@
 
 #include "ProbesFixture.h"
 
-#include "axisbd/PciCncBd.h"
+#include "axisbd/core/PciCncBd.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -15,8 +15,8 @@
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
-#include "probes/OpticalEdge.h"
-#include "probes/OpticalEdgeHardware.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeHardware.h"
 #include "probes/windows/OeSetup.h"
 
 #include <gtest/gtest.h>

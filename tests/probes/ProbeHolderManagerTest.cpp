@@ -1,6 +1,6 @@
 #include "ProbesFixture.h"
 
-#include "features/Feature.h"
+#include "features/core/Feature.h"
 #include "measure/Finish.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"

@@ -1,6 +1,6 @@
 #include "ProbesFixture.h"
 
-#include "probes/ProbeIcons.h"
+#include "probes/core/ProbeIcons.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
 #include "ui/EditBox.h"

@@ -1,9 +1,9 @@
 #include "ProbesFixture.h"
 
 #include "devices/InputEvents.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScreenFixture.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScreenFixture.h"
 #include "misc/SetupSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainTopLeftWindow.h"

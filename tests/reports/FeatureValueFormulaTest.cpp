@@ -5,7 +5,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "tolerances/RFSTol.h"
+#include "tolerances/core/RFSTol.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The plus/minus bars, the excess outside the limits and the blank formulas.
 #include "ReportFixture.h"
 
-#include "geometry/MathSlot.h"
-#include "tolerances/BiDirTol.h"
-#include "tolerances/OrientTol.h"
-#include "tolerances/RFSTol.h"
+#include "geometry/core/MathSlot.h"
+#include "tolerances/core/BiDirTol.h"
+#include "tolerances/core/OrientTol.h"
+#include "tolerances/core/RFSTol.h"
 
 namespace {
 

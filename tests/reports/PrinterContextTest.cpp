@@ -1,8 +1,8 @@
 #include "reports/PrinterContext.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/TextLayout.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/TextLayout.h"
 #include "hpprinter/PrintedFiles.h"
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"

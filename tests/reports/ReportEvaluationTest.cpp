@@ -4,10 +4,10 @@
 
 #include "reports/ReportLookups.h"
 #include "support/TestSupport.h"
-#include "tolerances/BiDir2WithSizeTol.h"
-#include "tolerances/BiDirPartsTol.h"
-#include "tolerances/BossBoreTol.h"
-#include "tolerances/OrientTol.h"
+#include "tolerances/core/BiDir2WithSizeTol.h"
+#include "tolerances/core/BiDirPartsTol.h"
+#include "tolerances/core/BossBoreTol.h"
+#include "tolerances/core/OrientTol.h"
 
 #include <functional>
 #include <vector>

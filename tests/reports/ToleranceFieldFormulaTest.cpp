@@ -3,13 +3,13 @@
 // deviation), all decided by the quantity's one lookup.
 #include "ReportFixture.h"
 
-#include "geometry/MathSlot.h"
+#include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
-#include "tolerances/BiDirPartsTol.h"
-#include "tolerances/BiDirTol.h"
-#include "tolerances/BossBoreTol.h"
-#include "tolerances/OrientTol.h"
-#include "tolerances/RFSTol.h"
+#include "tolerances/core/BiDirPartsTol.h"
+#include "tolerances/core/BiDirTol.h"
+#include "tolerances/core/BossBoreTol.h"
+#include "tolerances/core/OrientTol.h"
+#include "tolerances/core/RFSTol.h"
 
 #include <string>
 #include <vector>

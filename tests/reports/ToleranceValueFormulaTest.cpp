@@ -4,13 +4,13 @@
 #include "ReportFixture.h"
 #include "ToleranceFixture.h"
 
-#include "geometry/MathSlot.h"
+#include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
-#include "tolerances/BiDirPartsTol.h"
-#include "tolerances/BossBoreTol.h"
-#include "tolerances/FormTol.h"
-#include "tolerances/OrientTol.h"
-#include "tolerances/RFSTol.h"
+#include "tolerances/core/BiDirPartsTol.h"
+#include "tolerances/core/BossBoreTol.h"
+#include "tolerances/core/FormTol.h"
+#include "tolerances/core/OrientTol.h"
+#include "tolerances/core/RFSTol.h"
 
 namespace {
 

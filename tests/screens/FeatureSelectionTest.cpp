@@ -3,18 +3,18 @@
 #include "support/fakes/ProgramFiles.h"
 
 #include "containers/DeQueue.h"
-#include "features/CircleFeature.h"
-#include "features/FeatureList.h"
-#include "features/PointFeature.h"
-#include "geometry/MathCircle.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
+#include "geometry/core/MathCircle.h"
 #include "measure/ConstructionSelect.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
 #include "support/ScopedUnitState.h"
-#include "tolerances/Tol.h"
+#include "tolerances/core/Tol.h"
 
 #include <pthread.h>
 

@@ -1,9 +1,9 @@
 #include "ScreenFixture.h"
 
-#include "features/FeatureList.h"
-#include "features/PointFeature.h"
-#include "graphicsapi/FontManager.h"
-#include "programs/ProgramCursor.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
+#include "graphicsapi/core/FontManager.h"
+#include "programs/core/ProgramCursor.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainLeftSideWindow.h"
 #include "screens/MainState.h"

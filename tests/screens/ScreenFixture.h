@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "support/RealPartPrograms.h"
 #include "text/TextList.h"
 

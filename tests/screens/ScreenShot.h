@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
 
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 
 #include "containers/Array.h"
 #include "devices/InputEvents.h"
-#include "features/FeatureFactory.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "features/core/FeatureFactory.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "screens/MainWindow.h"
 #include "screens/SelectionWindows.h"
 #include "ui/GraphicalItem.h"

@@ -5,7 +5,7 @@
 #include "errorcomp/Slec.h"
 #include "misc/DisplaySettings.h"
 #include "module/ParamList.h"
-#include "programs/UndoStack.h"
+#include "programs/core/UndoStack.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"

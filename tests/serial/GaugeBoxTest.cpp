@@ -3,7 +3,7 @@
 #include "platform/serial/GaugeBox.h"
 #include "SerialTestSupport.h"
 #include "devices/DeviceHost.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "platform/host/FakeHost.h"
 #include "platform/paths/UnitFolder.h"
 #include "serial/GaugeInput.h"

@@ -3,7 +3,7 @@
 #include "serial/GaugeInput.h"
 #include "SerialTestSupport.h"
 #include "devices/DeviceHost.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "misc/SetupSettings.h"
 #include "platform/host/FakeHost.h"
 #include "serial/Rs232PortTable.h"

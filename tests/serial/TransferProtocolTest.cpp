@@ -5,10 +5,10 @@
 #include "devices/DeviceHost.h"
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
-#include "features/CircleFeature.h"
-#include "features/FeatureList.h"
-#include "geometry/ProbeTip.h"
-#include "geometry/SettingsSandbox.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/ProbeTip.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "misc/SystemConfig.h"
 #include "platform/host/FakeHost.h"
 #include "screens/MainState.h"
@@ -21,7 +21,7 @@
 #include "support/TransferFrames.h"
 #include "support/fakes/ToolkitFake.h"
 #include "support/fakes/VideoFake.h"
-#include "video/EdgeFrame.h"
+#include "video/core/EdgeFrame.h"
 
 #include <gtest/gtest.h>
 

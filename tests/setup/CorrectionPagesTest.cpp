@@ -10,7 +10,7 @@
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "errorcomp/StoredBlock.h"
-#include "geometry/ConversionSources.h"
+#include "geometry/core/ConversionSources.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "services/ScopedService.h"

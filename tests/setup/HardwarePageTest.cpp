@@ -2,7 +2,7 @@
 // software version, the board's information texts and the board's answers.
 #include "SetupCentreFixture.h"
 
-#include "axisbd/AxisBd.h"
+#include "axisbd/core/AxisBd.h"
 #include "devices/DeviceBringUp.h"
 #include "setup/HardwarePage.h"
 

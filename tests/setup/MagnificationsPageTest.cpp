@@ -12,10 +12,10 @@
 #include "support/ScopedUnitState.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
-#include "video/Magnification.h"
-#include "video/MagnificationCommands.h"
-#include "video/SetupMagValues.h"
-#include "video/VideoSettings.h"
+#include "video/core/Magnification.h"
+#include "video/core/MagnificationCommands.h"
+#include "video/core/SetupMagValues.h"
+#include "video/core/VideoSettings.h"
 
 #include <string>
 #include <vector>

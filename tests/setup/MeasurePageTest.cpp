@@ -7,7 +7,7 @@
 #include "misc/SetupSettings.h"
 #include "setup/MeasurePage.h"
 #include "storage/SramApi.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoSettings.h"
 
 #include <string>
 

@@ -6,11 +6,11 @@
 #include "AnsweredBoxes.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/TouchScreenCalibration.h"
 #include "setup/MiscellaneousPage.h"
 #include "storage/SramApi.h"
-#include "video/ImageController.h"
+#include "video/core/ImageController.h"
 
 #include <string>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "support/TestSupport.h"
 #include "support/fakes/AxisBoardFake.h"
 #include "ui/EditBox.h"
-#include "video/Magnification.h"
-#include "video/MagnificationCommands.h"
+#include "video/core/Magnification.h"
+#include "video/core/MagnificationCommands.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Without the archive and the setup centre installed, their defaults answer as if nothing were
 // there: a read, a copy or a save of an image fails, a window is not made (the caller keeps its
 // place), no setup page is open; each says once that it is not connected.
-#include "features/Feature.h"
-#include "features/FeatureImage.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureImage.h"
 #include "module/NotConnected.h"
 #include "services/Archive.h"
 #include "services/Setup.h"

@@ -7,8 +7,8 @@
 #include "ScreenFixture.h"
 
 #include "devices/InputEvents.h"
-#include "features/FeatureList.h"
-#include "geometry/Datum.h"
+#include "features/core/FeatureList.h"
+#include "geometry/core/Datum.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainHandlers.h"

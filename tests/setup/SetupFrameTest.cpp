@@ -1,7 +1,7 @@
 // Entering and leaving setup, and when the frame saves and loads its pages.
 #include "SetupCentreFixture.h"
 
-#include "features/Feature.h"
+#include "features/core/Feature.h"
 #include "misc/SetupSettings.h"
 #include "screens/MainTabsWindow.h"
 #include "support/ScopedUnitState.h"

@@ -3,7 +3,7 @@
 #include "SetupCentreFixture.h"
 
 #include "AnsweredBoxes.h"
-#include "geometry/CoordinateConverter.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "setup/SquarenessPage.h"

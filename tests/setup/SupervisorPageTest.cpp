@@ -3,7 +3,7 @@
 #include "SetupCentreFixture.h"
 
 #include "misc/SetupSettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "setup/SupervisorPage.h"
 #include "ui/EditBox.h"
 

@@ -7,7 +7,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "devices/AxisMotion.h"
-#include "features/Feature.h"
+#include "features/core/Feature.h"
 #include "misc/LampSettings.h"
 #include "setup/ProgrammingPage.h"
 #include "setup/VedPage.h"
@@ -15,7 +15,7 @@
 #include "support/TestSupport.h"
 #include "ui/EditBox.h"
 #include "ui/TextField.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoSettings.h"
 
 #include <cmath>
 #include <map>

@@ -5,7 +5,7 @@
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/FakeHost.h"

@@ -6,7 +6,7 @@
 #include "containers/CountPtr.h"
 #include "storage/SramApi.h"
 #include "string/String.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <string>
 

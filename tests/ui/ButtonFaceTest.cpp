@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/ToolkitIcons.h"

@@ -1,6 +1,6 @@
 #include "ChoiceFixture.h"
 
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "ui/CheckBoxButton.h"
 
 namespace {

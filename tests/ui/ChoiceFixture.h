@@ -7,7 +7,7 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "graphicsapi/FontManager.h"
+#include "graphicsapi/core/FontManager.h"
 #include "module/CommandBus.h"
 #include "text/TextList.h"
 #include "ui/Window.h"

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "ui/Control.h"
 #include "ui/FillControl.h"
 

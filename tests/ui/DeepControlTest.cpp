@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "ui/DeepControl.h"
 
 namespace {

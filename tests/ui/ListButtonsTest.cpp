@@ -1,8 +1,8 @@
 #include "UiFixture.h"
 
 #include "devices/InputEvents.h"
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "ui/ListButtons.h"

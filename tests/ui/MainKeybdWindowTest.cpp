@@ -1,7 +1,7 @@
 #include "KeybdFixture.h"
 
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"

@@ -1,7 +1,7 @@
 #include "ChoiceFixture.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "ui/ProgressBar.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "graphicsapi/FontManager.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "support/ScopedUnitState.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"

@@ -3,8 +3,8 @@
 // frame layer, the bus running, the paint events registered, an empty desktop, and commands
 // that record how buttons call them. What the test registers on the bus ends with it. Screen pixels are read back from the frame layer.
 
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"

@@ -1,6 +1,6 @@
 #include "ChoiceFixture.h"
 
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "ui/ToolkitIcons.h"
 #include "ui/VerticalScrollBar.h"
 

@@ -6,9 +6,9 @@
 #include "EdgeTestFrames.h"
 
 #include "support/TestSupport.h"
-#include "video/AutoCircle.h"
-#include "video/EdgeFrame.h"
-#include "video/VideoGeometry.h"
+#include "video/core/AutoCircle.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/VideoGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // own whose Z moves on a test clock and which reports each move's end as the CNC layer does.
 #include "VideoFixture.h"
 
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "measure/MainKeys.h"
 #include "misc/SetupSettings.h"
 #include "platform/camera/SimCamera.h"
 #include "storage/SramApi.h"
-#include "video/AutoFocus.h"
-#include "video/EdgeFrame.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoSettings.h"
+#include "video/core/AutoFocus.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/VideoGeometry.h"
+#include "video/core/VideoSettings.h"
 
 #include <cmath>
 #include <deque>

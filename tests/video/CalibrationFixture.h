@@ -6,7 +6,7 @@
 #include "CameraFrame.h"
 #include "VideoFixture.h"
 
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/ScopedService.h"
@@ -15,11 +15,11 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
-#include "video/EdgeFrame.h"
-#include "video/LiveVideo.h"
-#include "video/VideoDraw.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoSettings.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/VideoDraw.h"
+#include "video/core/VideoGeometry.h"
+#include "video/core/VideoSettings.h"
 #include "video/windows/VideoLibrary.h"
 
 #include <memory>

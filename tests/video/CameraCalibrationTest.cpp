@@ -7,7 +7,7 @@
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/SetupFake.h"
-#include "video/CameraCalibration.h"
+#include "video/core/CameraCalibration.h"
 
 #include <cmath>
 #include <string>

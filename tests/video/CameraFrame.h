@@ -3,8 +3,8 @@
 // picture, and the edge search near a point as the video probe makes it.
 
 #include "platform/camera/SimCamera.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
 
 #include <cstdint>
 #include <vector>

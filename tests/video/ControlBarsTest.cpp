@@ -3,15 +3,15 @@
 #include "ScreenShot.h"
 #include "UiFixture.h"
 
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "misc/LampSettings.h"
 #include "screens/MainWindow.h"
 #include "ui/BarIcons.h"
 #include "ui/DeepControl.h"
 #include "ui/PaintScheduler.h"
-#include "video/ImageController.h"
-#include "video/LightController.h"
+#include "video/core/ImageController.h"
+#include "video/core/LightController.h"
 #include "video/windows/ControlBars.h"
 
 #include <string>

@@ -2,10 +2,10 @@
 // direction, the sub-pixel position and the signature search.
 #include "EdgeTestFrames.h"
 
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "support/TestSupport.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "ui/DesktopWindow.h"
-#include "video/HalvaneCalibration.h"
+#include "video/core/HalvaneCalibration.h"
 #include "video/windows/VideoWindows.h"
 
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "partprograms/ProgramControl.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/RecordBytes.h"
-#include "video/LightController.h"
-#include "video/RingLightDriver.h"
+#include "video/core/LightController.h"
+#include "video/core/RingLightDriver.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "CalibrationFixture.h"
 
 #include "module/ParamList.h"
-#include "video/LineCalibration.h"
+#include "video/core/LineCalibration.h"
 
 #include <cmath>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "stage/StageFixture.h"
 
 #include "clientex/CameraModule.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
-#include "video/QuickCircleFit.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/QuickCircleFit.h"
 
 #include <gtest/gtest.h>
 

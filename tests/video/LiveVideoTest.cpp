@@ -2,19 +2,19 @@
 // median, the 100 ms service, and ENTER on the crosshair and on an edge of a grey frame.
 #include "VideoFixture.h"
 
-#include "geometry/CoordinateConverter.h"
-#include "geometry/ProbedPt.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/ProbedPt.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/VideoFake.h"
-#include "video/EdgeFrame.h"
-#include "video/LiveVideo.h"
-#include "video/MultiEdge.h"
-#include "video/VideoAutoEnter.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoSettings.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/MultiEdge.h"
+#include "video/core/VideoAutoEnter.h"
+#include "video/core/VideoGeometry.h"
+#include "video/core/VideoSettings.h"
 
 #include <cmath>
 #include <vector>

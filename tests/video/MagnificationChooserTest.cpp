@@ -1,14 +1,14 @@
 // The top-right pad's magnification button and its chooser over the magnification list.
 #include "VideoFixture.h"
 
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/PadIcons.h"
 #include "support/ScopedUnitState.h"
 #include "ui/DesktopWindow.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 #include "video/windows/MagnificationChooser.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramCursor.h"
+#include "programs/core/ProgramCursor.h"
 #include "support/RecordBytes.h"
 #include "support/fakes/MachineFake.h"
-#include "video/ProgramMagnificationControl.h"
+#include "video/core/ProgramMagnificationControl.h"
 
 #include <cmath>
 #include <limits>

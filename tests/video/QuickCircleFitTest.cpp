@@ -3,9 +3,9 @@
 #include "EdgeTestFrames.h"
 
 #include "containers/DeQueue.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
-#include "video/QuickCircleFit.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/QuickCircleFit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The lamp head's registers as the simulated USB light controller receives them.
-#include "video/RingLightDriver.h"
+#include "video/core/RingLightDriver.h"
 #include "platform/ini/ProfileFile.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/TestSupport.h"

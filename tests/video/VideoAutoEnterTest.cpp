@@ -2,18 +2,18 @@
 // crosshair, the host's clock times the rest, and real measurements and message boxes decide.
 #include "VideoFixture.h"
 
-#include "geometry/Datum.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScrRect.h"
+#include "geometry/core/Datum.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "measure/Measurement.h"
 #include "misc/SetupSettings.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "support/ScopedUnitState.h"
 #include "ui/ModalWindow.h"
-#include "video/VideoAutoEnter.h"
-#include "video/VideoDraw.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoAutoEnter.h"
+#include "video/core/VideoDraw.h"
+#include "video/core/VideoSettings.h"
 
 #include <cmath>
 #include <string>

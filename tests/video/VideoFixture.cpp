@@ -1,13 +1,13 @@
 #include "VideoFixture.h"
 
-#include "features/PointFeature.h"
+#include "features/core/PointFeature.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
 #include "text/TextList.h"
-#include "video/LiveVideo.h"
-#include "video/MagnificationCommands.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/MagnificationCommands.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "support/fakes/VideoFake.h"
 
-#include "programs/ProgramManager.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStep.h"
 #include "storage/SramApi.h"
-#include "video/ConversionCameraAnswer.h"
-#include "video/ImageController.h"
-#include "video/Magnification.h"
-#include "video/VideoSettings.h"
+#include "video/core/ConversionCameraAnswer.h"
+#include "video/core/ImageController.h"
+#include "video/core/Magnification.h"
+#include "video/core/VideoSettings.h"
 
 #include <string>
 #include <vector>

@@ -4,16 +4,16 @@
 #include "CameraFrame.h"
 #include "VideoFixture.h"
 
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "misc/SystemConfig.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"
-#include "video/EdgeFinder.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoSettings.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/VideoGeometry.h"
+#include "video/core/VideoSettings.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,7 +4,7 @@
 #include "VideoFixture.h"
 
 #include "devices/InputEvents.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -14,8 +14,8 @@
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"
-#include "video/VideoOptionsWindow.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoOptionsWindow.h"
+#include "video/core/VideoSettings.h"
 
 #include <string>
 

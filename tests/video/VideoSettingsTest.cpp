@@ -11,8 +11,8 @@
 #include "screens/MainState.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
-#include "video/EdgeFinder.h"
-#include "video/VideoSettings.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/VideoSettings.h"
 #include "video/windows/VideoLibrary.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "axisbd/windows/DistanceCoded.h"
 
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 

@@ -1,8 +1,8 @@
 #include "axisbd/windows/EcPixelStack.h"
 
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/RasterPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/RasterPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 
 #include <new>
 

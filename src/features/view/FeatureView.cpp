@@ -1,20 +1,20 @@
 #include "features/view/FeatureView.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "features/FeaturePoints.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/FeaturePoints.h"
 #include "features/view/FeatureViewClient.h"
-#include "geometry/CoordinateConverter.h"
-#include "geometry/ProbedPointList.h"
-#include "geometry/RefFrame.h"
-#include "graphicsapi/ScrRect.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/ProbedPointList.h"
+#include "geometry/core/RefFrame.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "graphicsapi/partview/FStamp.h"
 #include "graphicsapi/partview/FsDraw.h"
 #include "graphicsapi/partview/ParentOutlines.h"
 #include "graphicsapi/partview/PartView.h"
 #include "graphicsapi/partview/ViewShapes.h"
 #include "misc/DisplaySettings.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 
 namespace featureView {
 // The drawing of the feature's class from the table of the classes (features/view/ClassViews.cpp).

@@ -6,9 +6,9 @@
 // recorded positions are only shown as the target). Records read from a program file come from
 // outside: a code outside the values an operation can record fails the record.
 
-#include "graphicsapi/Forward.h"
+#include "graphicsapi/core/Forward.h"
 #include "posvec/PosVec.h"
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 #include "string/String.h"
 
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "geometry/windows/DatumUndo.h"
 
 #include "containers/CountPtr.h"
-#include "geometry/Datum.h"
-#include "geometry/DatumFeatureList.h"
-#include "geometry/MathFeat.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/Datum.h"
+#include "geometry/core/DatumFeatureList.h"
+#include "geometry/core/MathFeat.h"
+#include "geometry/core/RefFrame.h"
 #include "geometry/windows/DatumClient.h"
 #include "geometry/windows/DatumSteps.h"
 #include "misc/SettingsValues.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 
 UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, int32_t zero, int32_t yZero,
                      int32_t zZero)

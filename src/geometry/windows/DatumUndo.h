@@ -5,7 +5,7 @@
 // Actions refer to frames by id and own none, so a frame removed meanwhile ends the undo with a
 // log line before anything changes.
 
-#include "programs/UndoAction.h"
+#include "programs/core/UndoAction.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "geometry/windows/SelectorIcons.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"

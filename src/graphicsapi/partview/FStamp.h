@@ -9,7 +9,7 @@
 // feature's extreme points and are drawn red.
 
 #include "containers/CountPtr.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/ProbedPointList.h"
 #include "graphicsapi/partview/Draw.h"
 #include "posvec/Data3.h"
 

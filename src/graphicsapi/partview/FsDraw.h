@@ -9,7 +9,7 @@
 // must neither draw over the neighbouring panes nor be "restored" there later.
 
 #include "containers/DeQueue.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/partview/Draw.h"
 
 #include <cstdint>

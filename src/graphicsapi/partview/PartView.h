@@ -16,7 +16,7 @@
 // ViewShapes.h, ParentOutlines.h, FStamp.h), renderPartView.
 
 #include "containers/Queue.h"
-#include "graphicsapi/ScrRect.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "graphicsapi/partview/Draw.h"
 #include "posvec/Data3.h"
 

@@ -1,7 +1,7 @@
 // Rasterising the queue: the fit of the bounds to the drawing rectangle and the pixel patterns of
 // each primitive. Everything goes through Draw::plot, so the screen drawer remembers each pixel.
 
-#include "graphicsapi/RasterPrimitives.h"
+#include "graphicsapi/core/RasterPrimitives.h"
 #include "graphicsapi/partview/PartView.h"
 
 #include "containers/ForwardIterator.h"

@@ -4,7 +4,7 @@
 // serve the builders. Distances in a projection, feet and points along a line are the
 // construction geometry's.
 
-#include "geometry/ConstructionGeometry.h"
+#include "geometry/core/ConstructionGeometry.h"
 #include "posvec/Vec3.h"
 
 #include <cstdint>

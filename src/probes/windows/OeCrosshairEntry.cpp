@@ -1,14 +1,14 @@
 #include "probes/windows/OeCrosshairEntry.h"
 
 #include "devices/DeviceHost.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
-#include "probes/OpticalEdgeHardware.h"
-#include "probes/OpticalEdgeState.h"
+#include "probes/core/OpticalEdgeHardware.h"
+#include "probes/core/OpticalEdgeState.h"
 #include "screens/MainState.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // button shows the wait: ten dots on a circle of 20 pixels, dot 0 green while the stage moves,
 // then dot by dot toward red as the wait runs out; red dot 9 at rest.
 
-#include "graphicsapi/Forward.h"
+#include "graphicsapi/core/Forward.h"
 
 #include <cstdint>
 

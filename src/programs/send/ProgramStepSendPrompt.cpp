@@ -1,9 +1,9 @@
 #include "programs/send/ProgramStepSendPrompt.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
 #include "module/OtLog.h"
-#include "programs/ProgramIcons.h"
+#include "programs/core/ProgramIcons.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 

@@ -3,7 +3,7 @@
 // the labels flag and the labels of the ticked values. In the program editor the step shows the
 // same tabs and boxes, so the choice can be changed there.
 
-#include "programs/ProgramStep.h"
+#include "programs/core/ProgramStep.h"
 #include "programs/send/SendPromptSelection.h"
 
 class ProgramStepSendPrompt : public ProgramStep {

@@ -1,9 +1,9 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 
 #include "devices/Sound.h"
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "graphicsapi/ScrContext.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "module/ParamList.h"
 #include "programs/send/ProgramStepSendPrompt.h"
 #include "ui/DesktopWindow.h"

@@ -1,7 +1,7 @@
 #include "tolerances/windows/AngleTolWindows.h"
 
 #include "text/TextList.h"
-#include "tolerances/BiDirTol.h"
+#include "tolerances/core/BiDirTol.h"
 #include "ui/EditBox.h"
 
 namespace {

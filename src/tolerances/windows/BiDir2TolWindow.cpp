@@ -1,8 +1,8 @@
 #include "tolerances/windows/BiDir2TolWindow.h"
 
 #include "misc/SystemConfig.h"
-#include "tolerances/BiDir2Tol.h"
-#include "tolerances/BiDir2WithSizeTol.h"
+#include "tolerances/core/BiDir2Tol.h"
+#include "tolerances/core/BiDir2WithSizeTol.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tolerances/windows/BiDirPartsTolWindow.h"
 
-#include "features/Feature.h"
-#include "features/FeatureList.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
 #include "misc/SystemConfig.h"
 #include "text/TextList.h"
-#include "tolerances/BiDirPartsTol.h"
+#include "tolerances/core/BiDirPartsTol.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tolerances/windows/FormTolWindows.h"
 
 #include "text/TextList.h"
-#include "tolerances/FormTol.h"
+#include "tolerances/core/FormTol.h"
 #include "ui/EditBox.h"
 
 namespace {

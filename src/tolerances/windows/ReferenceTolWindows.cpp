@@ -1,7 +1,7 @@
 #include "tolerances/windows/ReferenceTolWindows.h"
 
 #include "text/TextList.h"
-#include "tolerances/OrientTol.h"
+#include "tolerances/core/OrientTol.h"
 #include "ui/EditBox.h"
 
 #include <cstdio>

@@ -12,7 +12,7 @@
 
 #include "containers/CountPtr.h"
 #include "string/String.h"
-#include "tolerances/BiDirTol.h"
+#include "tolerances/core/BiDirTol.h"
 #include "ui/TolEditBox.h"
 #include "ui/Window.h"
 

@@ -1,9 +1,9 @@
 #include "video/windows/ControlBars.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrBitmap.h"
-#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainWindow.h"
 #include "string/String.h"
@@ -12,8 +12,8 @@
 #include "ui/DeepControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
-#include "video/ImageController.h"
-#include "video/LightController.h"
+#include "video/core/ImageController.h"
+#include "video/core/LightController.h"
 
 namespace {
 

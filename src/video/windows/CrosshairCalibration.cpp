@@ -2,8 +2,8 @@
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
-#include "graphicsapi/DeviceContext.h"
-#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -14,9 +14,9 @@
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
 #include "ui/ToolkitIcons.h"
-#include "video/VideoDraw.h"
-#include "video/VideoGeometry.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoDraw.h"
+#include "video/core/VideoGeometry.h"
+#include "video/core/VideoSettings.h"
 
 #include <new>
 

@@ -1,19 +1,19 @@
 #include "video/windows/MagnificationChooser.h"
 
 #include "devices/Sound.h"
-#include "features/MeasuredFeature.h"
-#include "graphicsapi/DrawPrimitives.h"
-#include "graphicsapi/ScrContext.h"
+#include "features/core/MeasuredFeature.h"
+#include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
 #include "module/ParamList.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramManager.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
-#include "video/Magnification.h"
+#include "video/core/Magnification.h"
 
 #include <new>
 

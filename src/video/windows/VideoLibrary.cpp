@@ -3,7 +3,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "video/VideoSettings.h"
+#include "video/core/VideoSettings.h"
 #include "video/windows/CrosshairCalibration.h"
 #include "video/windows/VideoWindows.h"
 

@@ -6,8 +6,8 @@
 // VideoConfigWindow the modal choice of tool and crosshair colour, each choice undoable.
 
 #include "containers/CountPtr.h"
-#include "graphicsapi/ScrRect.h"
-#include "programs/UndoAction.h"
+#include "graphicsapi/core/ScrRect.h"
+#include "programs/core/UndoAction.h"
 #include "string/String.h"
 #include "ui/DeepControl.h"
 #include "ui/ModalWindow.h"

@@ -5,11 +5,11 @@
 
 #include "UiFixture.h"
 
-#include "axisbd/AxisBd.h"
-#include "axisbd/ManualBd.h"
+#include "axisbd/core/AxisBd.h"
+#include "axisbd/core/ManualBd.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "devices/Sound.h"
-#include "geometry/Datum.h"
+#include "geometry/core/Datum.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"

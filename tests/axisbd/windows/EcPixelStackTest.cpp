@@ -1,7 +1,7 @@
 #include "AxisWindowsFixture.h"
 
 #include "axisbd/windows/EcPixelStack.h"
-#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/core/FrameBuffer.h"
 
 #include <set>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "AxisWindowsFixture.h"
 
-#include "axisbd/EmulatedBoards.h"
+#include "axisbd/core/EmulatedBoards.h"
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "devices/ScaleErrors.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
 #include "storage/SramApi.h"
 

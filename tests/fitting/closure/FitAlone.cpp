@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "fitting/FitCircle.h"
-#include "geometry/MathCircle.h"
-#include "geometry/ProbedPointList.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/ProbedPointList.h"
 
 int main()
 {

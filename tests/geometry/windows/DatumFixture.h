@@ -5,7 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "containers/CountPtr.h"
-#include "geometry/RefFrame.h"
+#include "geometry/core/RefFrame.h"
 #include "geometry/windows/DatumOperations.h"
 #include "geometry/windows/DatumSteps.h"
 #include "geometry/windows/GeometryWindows.h"

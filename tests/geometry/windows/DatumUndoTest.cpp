@@ -1,11 +1,11 @@
 #include "DatumFixture.h"
 
-#include "geometry/MathCircle.h"
+#include "geometry/core/MathCircle.h"
 #include "geometry/windows/DatumUndo.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
-#include "programs/ProgramStore.h"
+#include "programs/core/ProgramStore.h"
 #include "support/TestSupport.h"
 #include "support/fakes/MachineFake.h"
 

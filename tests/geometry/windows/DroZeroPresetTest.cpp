@@ -1,7 +1,7 @@
 #include "DatumFixture.h"
 
-#include "geometry/CoordinateConverter.h"
-#include "geometry/MathCircle.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/MathCircle.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SetupSettings.h"
 #include "partprograms/ProgramControl.h"

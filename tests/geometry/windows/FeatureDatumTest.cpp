@@ -1,9 +1,9 @@
 #include "DatumFixture.h"
 
-#include "geometry/MathCircle.h"
-#include "geometry/MathDistance.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathDistance.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SystemConfig.h"
 #include "services/CoordinateSystem.h"

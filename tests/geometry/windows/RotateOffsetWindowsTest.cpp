@@ -4,7 +4,7 @@
 #include "geometry/windows/GeometryWindows.h"
 #include "geometry/windows/RotateOffsetWindows.h"
 #include "geometry/windows/SelectorIcons.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
 #include "support/fakes/PartModelFake.h"
 #include "support/fakes/RecordingMeasure.h"

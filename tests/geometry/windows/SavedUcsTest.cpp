@@ -1,6 +1,6 @@
 #include "DatumFixture.h"
 
-#include "geometry/MathPoint.h"
+#include "geometry/core/MathPoint.h"
 #include "geometry/windows/DatumOperations.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"

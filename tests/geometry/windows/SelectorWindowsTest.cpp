@@ -4,7 +4,7 @@
 #include "geometry/windows/GeometryWindows.h"
 #include "geometry/windows/SelectorIcons.h"
 #include "geometry/windows/SelectorWindows.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "misc/SystemProjection.h"
 #include "platform/host/PngDump.h"
 #include "ui/ButtonFace.h"

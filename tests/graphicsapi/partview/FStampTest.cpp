@@ -3,16 +3,16 @@
 #include "graphicsapi/partview/PartView.h"
 
 #include "PartViewFixture.h"
-#include "geometry/MathArc.h"
-#include "geometry/MathCircle.h"
-#include "geometry/MathCone.h"
-#include "geometry/MathCylinder.h"
-#include "geometry/MathLine.h"
-#include "geometry/MathPlane.h"
-#include "geometry/MathPoint.h"
-#include "geometry/MathSlot.h"
-#include "geometry/MathSphere.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathArc.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/MathCone.h"
+#include "geometry/core/MathCylinder.h"
+#include "geometry/core/MathLine.h"
+#include "geometry/core/MathPlane.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/MathSlot.h"
+#include "geometry/core/MathSphere.h"
+#include "geometry/core/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 

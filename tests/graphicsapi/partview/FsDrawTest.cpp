@@ -1,14 +1,14 @@
 #include "graphicsapi/partview/FsDraw.h"
 
-#include "graphicsapi/ScreenFixture.h"
+#include "graphicsapi/core/ScreenFixture.h"
 #include "graphicsapi/partview/FStamp.h"
 #include "graphicsapi/partview/ParentOutlines.h"
 #include "graphicsapi/partview/PartView.h"
 #include "graphicsapi/partview/ViewShapes.h"
 
 #include "PartViewFixture.h"
-#include "geometry/MathCircle.h"
-#include "geometry/SettingsSandbox.h"
+#include "geometry/core/MathCircle.h"
+#include "geometry/core/SettingsSandbox.h"
 #include "platform/host/PngDump.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The point the board event handlers latched last, and the client the manual board asks.
-#include "axisbd/LatchedPoint.h"
-#include "axisbd/ManualBoardClient.h"
+#include "axisbd/core/LatchedPoint.h"
+#include "axisbd/core/ManualBoardClient.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
 #include "support/GlobalCheck.h"

@@ -18,8 +18,9 @@ public:
     void startAutoHome(int32_t axis, int32_t finalGoal, double maxVelocity) override
     {
         Machine& homing = machine();
-        homing.startAutoHome(axis, finalGoal, homing.getAutoHomeDir(axis), static_cast<double>(homing.getAutoHomeVel(axis)),
-                             maxVelocity, homing.getAutoHomeUseLimits(axis), homing.isSafeMovesEnabled());
+        homing.startAutoHome(axis, finalGoal, homing.getAutoHomeDir(axis),
+                             static_cast<double>(homing.getAutoHomeVel(axis)), maxVelocity,
+                             homing.getAutoHomeUseLimits(axis), homing.isSafeMovesEnabled());
     }
     bool isSearchingRefMark() override { return machine().isSearchingRefMark(); }
     void handleInConZoneMessage(int32_t message) override { machine().handleInConZoneMessage(message); }

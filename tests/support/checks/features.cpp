@@ -1,7 +1,7 @@
 // The feature list and what the measurement marks in it, and the client the classes ask.
-#include "features/FeatureClient.h"
-#include "features/FeatureList.h"
-#include "features/ToleranceBinding.h"
+#include "features/core/FeatureClient.h"
+#include "features/core/FeatureList.h"
+#include "features/core/ToleranceBinding.h"
 #include "support/GlobalCheck.h"
 #include "support/fakes/FeatureClientThroughServices.h"
 

@@ -1,8 +1,8 @@
 // The client the feature view asks of the screen it draws on.
 #include "features/view/FeatureViewClient.h"
-#include "support/GlobalCheck.h"
 #include "services/MainScreen.h"
 #include "services/Video.h"
+#include "support/GlobalCheck.h"
 
 // Every test starts with the feature view asking the main screen and the video through their
 // services, whose shared fakes the tests install; a test that wires the unit puts in the unit's

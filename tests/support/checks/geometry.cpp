@@ -1,7 +1,7 @@
 // What the geometry's own interfaces reach: the conversion's corrections, camera and tip, and
 // the feature list the datum walks.
-#include "geometry/ConversionSources.h"
-#include "geometry/DatumFeatureList.h"
+#include "geometry/core/ConversionSources.h"
+#include "geometry/core/DatumFeatureList.h"
 #include "support/GlobalCheck.h"
 
 #include <cstdio>

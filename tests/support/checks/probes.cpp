@@ -1,8 +1,8 @@
 // The probe holder manager, the teach window's page and the optical edge's mode and circle.
-#include "probes/OpticalEdge.h"
-#include "probes/OpticalEdgeState.h"
-#include "probes/ProbeHolder.h"
-#include "probes/ProbeHolderManager.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeState.h"
+#include "probes/core/ProbeHolder.h"
+#include "probes/core/ProbeHolderManager.h"
 #include "support/GlobalCheck.h"
 
 #include <string>

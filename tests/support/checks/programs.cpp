@@ -1,8 +1,8 @@
 // The program store and the undo stack.
-#include "programs/ProgramClient.h"
-#include "programs/ProgramManager.h"
-#include "programs/ProgramStore.h"
-#include "programs/UndoStack.h"
+#include "programs/core/ProgramClient.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStore.h"
+#include "programs/core/UndoStack.h"
 #include "support/GlobalCheck.h"
 #include "support/fakes/ProgramClientThroughServices.h"
 

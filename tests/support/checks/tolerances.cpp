@@ -1,7 +1,7 @@
 // The finder the tolerances find their features by.
-#include "support/GlobalCheck.h"
 #include "services/PartModel.h"
-#include "tolerances/TolFeatureView.h"
+#include "support/GlobalCheck.h"
+#include "tolerances/core/TolFeatureView.h"
 
 // Every test starts with the tolerances finding features through the part model's service, whose
 // shared fake the tests install; a test that wires the unit puts in the unit's own, and each test

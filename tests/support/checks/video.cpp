@@ -2,14 +2,14 @@
 // the lights and the ring light with its device.
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/GlobalCheck.h"
-#include "video/AutoFocus.h"
-#include "video/EdgeFinder.h"
-#include "video/EdgeFrame.h"
-#include "video/ImageController.h"
-#include "video/LightController.h"
-#include "video/LiveVideo.h"
-#include "video/Magnification.h"
-#include "video/RingLightDriver.h"
+#include "video/core/AutoFocus.h"
+#include "video/core/EdgeFinder.h"
+#include "video/core/EdgeFrame.h"
+#include "video/core/ImageController.h"
+#include "video/core/LightController.h"
+#include "video/core/LiveVideo.h"
+#include "video/core/Magnification.h"
+#include "video/core/RingLightDriver.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // order ("mode 2", "filter", "capture", ...), and image features' pictures kept by id. Installed
 // while it lives.
 
-#include "features/FeatureImage.h"
+#include "features/core/FeatureImage.h"
 #include "services/Archive.h"
 #include "services/ScopedService.h"
 #include "ui/Control.h"

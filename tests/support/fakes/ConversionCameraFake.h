@@ -3,7 +3,7 @@
 // while present is false), the skew, the crosshair offset, an edge at the crosshair and the
 // Halvane calibration's tool. Answers are public members; installed while it lives.
 
-#include "geometry/ConversionSources.h"
+#include "geometry/core/ConversionSources.h"
 #include "services/ScopedService.h"
 
 class ConversionCameraFake : public ConversionCamera {

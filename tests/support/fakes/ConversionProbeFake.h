@@ -2,8 +2,8 @@
 // The shared fake of the probe tip the position conversion reads: none until a test sets one.
 // Installed while it lives.
 
-#include "geometry/ConversionSources.h"
-#include "geometry/ProbeTip.h"
+#include "geometry/core/ConversionSources.h"
+#include "geometry/core/ProbeTip.h"
 #include "services/ScopedService.h"
 
 class ConversionProbeFake : public ConversionProbe {

@@ -5,7 +5,7 @@
 // Installed while it lives; it puts back the operations it found.
 
 #include "containers/CountPtr.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/MathFeat.h"
 #include "services/CoordinateSystem.h"
 #include "services/ScopedService.h"
 

@@ -4,7 +4,7 @@
 // measurement), so that the shared fakes a test installs see what the classes ask. The unit's
 // wiring answers the same calls straight from those modules (src/tarvo/FeatureWiring.cpp).
 
-#include "features/FeatureClient.h"
+#include "features/core/FeatureClient.h"
 #include "services/Archive.h"
 #include "services/Measure.h"
 #include "services/Probes.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "containers/CountPtr.h"
-#include "geometry/DatumFeatureList.h"
-#include "geometry/MathFeat.h"
+#include "geometry/core/DatumFeatureList.h"
+#include "geometry/core/MathFeat.h"
 #include "services/PartModel.h"
 #include "services/ScopedService.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
 #include "string/String.h"
-#include "tolerances/TolFeatureView.h"
+#include "tolerances/core/TolFeatureView.h"
 
 class PartModelFake : public PartModel, public DatumFeatureList {
 public:

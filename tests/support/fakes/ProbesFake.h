@@ -4,7 +4,7 @@
 // Installed while it lives; it puts back the probes it found.
 
 #include "containers/CountPtr.h"
-#include "geometry/ProbeTip.h"
+#include "geometry/core/ProbeTip.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "services/Probes.h"

@@ -5,8 +5,8 @@
 // shared fakes a test installs see what the steps, the store and the manager tell. The unit's
 // wiring answers the same calls straight from those modules (src/tarvo/ProgramWiring.cpp).
 
-#include "programs/ProgramClient.h"
-#include "programs/ProgramManager.h"
+#include "programs/core/ProgramClient.h"
+#include "programs/core/ProgramManager.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"

@@ -2,8 +2,8 @@
 // For a test that records or runs part programs: a program file holds the part's features, so
 // the feature model answers the frames' record (with a feature list of its own when none is
 // there) for the life of the scope, a fixture member.
-#include "features/FeatureList.h"
-#include "features/PartModelService.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PartModelService.h"
 #include "services/ScopedService.h"
 
 class ProgramFilesScope {

@@ -3,7 +3,7 @@
 // constant shifts (map, grids) and scales (axis tables); everything off until a test switches it
 // on. Installed while it lives.
 
-#include "geometry/ConversionSources.h"
+#include "geometry/core/ConversionSources.h"
 #include "services/ScopedService.h"
 
 class StageCorrectionFake : public StageCorrection {

@@ -1,7 +1,7 @@
 // A planted fault: one test leaves a feature in the list, which the next test would find. Run
 // whole and shuffled, the program must fail the test that left it (tests/CMakeLists.txt).
-#include "features/FeatureList.h"
-#include "features/PointFeature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
 
 #include <gtest/gtest.h>
 

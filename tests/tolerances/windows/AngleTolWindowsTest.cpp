@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "tolerances/BiDirTol.h"
+#include "tolerances/core/BiDirTol.h"
 #include "tolerances/windows/AngleTolWindows.h"
 
 #include <cmath>

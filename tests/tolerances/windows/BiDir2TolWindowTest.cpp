@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
-#include "geometry/MathPoint.h"
+#include "geometry/core/MathPoint.h"
 #include "support/ScopedUnitState.h"
-#include "tolerances/BiDir2Tol.h"
+#include "tolerances/core/BiDir2Tol.h"
 #include "tolerances/windows/BiDir2TolWindow.h"
 
 #include <cmath>

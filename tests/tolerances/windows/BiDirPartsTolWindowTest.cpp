@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "tolerances/BiDirPartsTol.h"
+#include "tolerances/core/BiDirPartsTol.h"
 #include "tolerances/windows/BiDirPartsTolWindow.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "tolerances/FormTol.h"
+#include "tolerances/core/FormTol.h"
 #include "tolerances/windows/FormTolWindows.h"
 
 #include <functional>

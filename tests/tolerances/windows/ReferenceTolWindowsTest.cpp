@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
 #include "support/ScopedUnitState.h"
-#include "tolerances/OrientTol.h"
-#include "tolerances/RunoutTol.h"
-#include "tolerances/TolFeatureView.h"
+#include "tolerances/core/OrientTol.h"
+#include "tolerances/core/RunoutTol.h"
+#include "tolerances/core/TolFeatureView.h"
 #include "tolerances/windows/ReferenceTolWindows.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "UiFixture.h"
 
 #include "devices/InputEvents.h"
-#include "features/Feature.h"
-#include "features/FeatureList.h"
-#include "graphicsapi/FontManager.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/RecordingMainScreen.h"

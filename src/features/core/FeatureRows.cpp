@@ -1,0 +1,82 @@
+#include "features/core/FeatureRows.h"
+
+#include "features/core/Feature.h"
+#include "features/core/FeatureClassSupport.h"
+#include "features/core/FeatureList.h"
+#include "features/core/FeatureTypes.h"
+#include "string/QuickString.h"
+
+namespace featureRows {
+
+String getPrintedLabel(Feature& feature)
+{
+    String label = feature.getPrintedTypeText();
+    label.append(" ");
+    label.append(feature.getName());
+    return label;
+}
+
+QuickString getProbeAllPrompt(const Feature& feature)
+{
+    using namespace featureType;
+    switch (feature.getType()) {
+    case kAngle:
+        return gMeasuredFeature.isValid() && gMeasuredFeature->getLegCount() != 0 ? "ProbeAngles2" : "ProbeAngles1";
+    case kCircle:
+        return "ProbeCircles";
+    case kCone:
+        return "ProbeCones";
+    case kCylinder:
+        return "ProbeCylinders";
+    case kDistance:
+        return "ProbeDistances";
+    case kLine:
+        return "ProbeLines";
+    case kPlane:
+        return "ProbePlanes";
+    case kPoint:
+        return feature.flags().isHeightFeature() ? "ProbeHeightPoints" : "ProbePoints";
+    case kSlot:
+        return "ProbeSlots";
+    case kSphere:
+        return "ProbeSpheres";
+    case kArc:
+        return "ProbeArcs";
+    case kRectangle:
+        return "ProbeRectangles";
+    default:
+        return "ProbeMagics";
+    }
+}
+
+String getCountLabel(const Feature& feature)
+{
+    const int32_t points = feature.counts().getPointCount();
+    if (points == 0 && feature.counts().getFeatureCount() == 0)
+        return featureClass::text("Created");
+    return featureClass::text(points != 0 ? "NumPts" : "NumFeatures");
+}
+
+String getCountText(Feature& feature)
+{
+    String text;
+    const int32_t read = feature.counts().getPointCount();
+    const int32_t feats = feature.counts().getFeatureCount();
+    if (read <= 0 && feats <= 0)
+        return text;
+    if (read != 0) {
+        const CountPtr<MathFeat> result = feature.getMathFeat();
+        if (!result.isValid())
+            return text;
+        const int32_t kept = result->getPointCount();
+        text.append(int(kept));
+        if (kept != read) {
+            text.append(" of ");
+            text.append(int(read));
+        }
+        return text;
+    }
+    return text.append(int(feats));
+}
+
+}  // namespace featureRows

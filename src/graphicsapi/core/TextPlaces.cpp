@@ -1,0 +1,47 @@
+#include "graphicsapi/core/TextPlaces.h"
+
+#include "graphicsapi/core/DeviceContext.h"
+
+namespace {
+
+TextPlaceWatch gWatch = nullptr;
+int32_t gHolds = 0;
+
+}  // namespace
+
+void setTextPlaceWatch(TextPlaceWatch watch) { gWatch = watch; }
+
+bool textPlacesWatched() { return gWatch != nullptr && gHolds == 0; }
+
+void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind kind, int32_t left, int32_t right,
+                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn)
+{
+    if (!textPlacesWatched())
+        return;
+    TextPlace place;
+    place.text = &text;
+    place.kind = kind;
+    place.centreVertically = centreVertically;
+    place.font = context.getFont();
+    place.size = context.getFontSize();
+    place.margin = context.getMargin();
+    place.justification = context.getJustification();
+    place.left = left;
+    place.right = right;
+    place.top = top;
+    place.bottom = bottom;
+    place.baseline = baseline;
+    place.drawn = drawn;
+    gWatch(place);
+}
+
+TextPlaceHold::TextPlaceHold() { ++gHolds; }
+
+TextPlaceHold::~TextPlaceHold() { release(); }
+
+void TextPlaceHold::release()
+{
+    if (mHeld)
+        --gHolds;
+    mHeld = false;
+}

@@ -1,0 +1,28 @@
+#include "video/core/OeCameraAnswer.h"
+
+#include "probes/core/OpticalEdgeSources.h"
+#include "video/core/Magnification.h"
+
+namespace {
+
+class MagnificationOeCamera final : public OeCamera {
+public:
+    bool hasMagnification() override { return getCurMagIndex() >= 0; }
+    // 100 and four points without a magnification, as the circle always had.
+    double circleTravel() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) ? mag->mAcMaxDiameter : 100.0;
+    }
+    bool isEightPointCircle() override
+    {
+        CountPtr<Magnification> mag;
+        return gMagnificationList.getCurrentMag(mag) && mag->mAcUse8Pts;
+    }
+};
+
+MagnificationOeCamera gCamera;
+
+}  // namespace
+
+OeCamera& videoOeCamera() { return gCamera; }
