@@ -34,9 +34,8 @@ def pages(path):
     return (os.path.getsize(path) + PAGE - 1) // PAGE
 
 
-def archive_and_copy(unit, first):
-    """The camera picture archived from the Archive tab, then the folder view's copy to the drive;
-    the text of the copy's report box is left to the caller's check of the files."""
+def archive_to_folder(unit, first):
+    """The camera picture archived from the Archive tab, then the archive's folder view with it."""
     if not first:
         unit.key("QUIT")
         unit.wait_main()
@@ -47,6 +46,11 @@ def archive_and_copy(unit, first):
     tool_button(unit, FOLDER)
     unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and
                      p.pixel(118, 118) != p.pixel(5, 590), 10)
+
+
+def archive_and_copy(unit, first):
+    """The picture archived and copied to the drive: the copy's report box, and its screenshot."""
+    archive_to_folder(unit, first)
     tool_button(unit, COPY)
     p = unit.wait_screen("the copy's report", lambda p: len(unit.box_buttons(p)) == 1, 20)
     _, shot = unit.screenshot("copy-report")

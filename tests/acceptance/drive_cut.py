@@ -3,7 +3,8 @@ at each point of a save (the temporary just opened, part way through its bytes, 
 it) as the operator ends a recording. A cut save leaves its temporary and never a part of the
 program under its own name; the next start removes the temporary, and so does the next save of a
 running unit, here on a drive that comes from a unit cut before; the program whose rename was made
-is whole. The cut comes from a library put in front of the C library (tarvo-savecut), which the
+is whole, and loads and runs without an error line. A copy of an archived picture cut likewise
+leaves its item file's temporary until the next start. The cut comes from a library put in front of the C library (tarvo-savecut), which the
 unit itself knows nothing of."""
 import os
 import re
@@ -11,6 +12,8 @@ import shutil
 import signal
 import struct
 
+from archive_full_drive import archive_to_folder
+from archive_export import COPY, tool_button
 from driver import BIN, expect, figure, run, step, wait_until
 from program_moved_part import (PROGRAM_TAB, RECORD, RUN, STOP, choose_drive, end_box_shown, open_program_list)
 from video_steps import first_start, keyboard_shown
@@ -111,10 +114,22 @@ def scenario(unit):
     expect(left == [], "the save left %s" % left)
     expect(whole_program(os.path.join(drive, "cutd.prg")), "cutd.prg is not a whole token stream")
 
+    step("an archived picture's copy to the drive cut after its item file's temporary was opened")
+    restart(unit, dict(cut_env("opened"), TARVO_CUT_NAME=".vqf.tmp"))
+    pid = unit.program.pid
+    archive_to_folder(unit, True)
+    tool_button(unit, COPY)
+    wait_until("the unit cut in the copy", lambda: unit.program.poll() is not None, 30)
+    expect(unit.program.returncode == -signal.SIGKILL, "the copy was not cut: status %s" % unit.program.returncode)
+    images = os.path.join(drive, "images")
+    figure("the drive's images after the cut", ", ".join(sorted(os.listdir(images))))
+    expect(temporaries(images) == ["1.vqf.tmp%d" % pid], "the images hold %s" % temporaries(images))
+
     step("a start without cuts: the program of the renamed save is listed on the drive, loads without an error "
          "line and runs to its end")
     restart(unit)
-    expect(temporaries(drive) == [], "the start left %s" % temporaries(drive))
+    left = temporaries(drive) + temporaries(images)
+    expect(left == [], "the start left %s" % left)
     mark = unit.log.mark()
     open_program_list(unit)
     choose_drive(unit)
@@ -128,7 +143,7 @@ def scenario(unit):
     expect(unit.stop() == 0, "tarvo did not end cleanly")
     errors = [line for line in unit.log.lines()[mark:] if "ERROR" in line]
     expect(not errors, "the load and run logged %s" % errors)
-    expect(temporaries(drive) == [], "the drive holds %s" % temporaries(drive))
+    expect(temporaries(drive) + temporaries(images) == [], "the drive holds %s" % temporaries(drive))
     figure("the drive at the end", ", ".join(sorted(os.listdir(drive))))
 
 if __name__ == "__main__":
