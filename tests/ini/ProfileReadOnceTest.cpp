@@ -54,7 +54,8 @@ TEST(ProfileReadOnce, manyKeysOfALargeFileReadItsBytesOnce)
         EXPECT_EQ(platform::profileReadInt(path.c_str(), "Uart0", "Port", -1), 3);
         platform::profileReadString(path.c_str(), "Uart0", "Device", "", device, sizeof device);
         EXPECT_STREQ(device, "/dev/ttyS3");
-        EXPECT_EQ(platform::profileReadInt(path.c_str(), "Uart1", "Port", -1), -1) << "absent: the whole file looked at";
+        EXPECT_EQ(platform::profileReadInt(path.c_str(), "Uart1", "Port", -1), -1)
+            << "absent: the whole file looked at";
     }
     EXPECT_LT(bytesReadSoFar() - before, bytes.size()) << "the file was read again for its keys";
 
