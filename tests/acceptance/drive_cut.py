@@ -3,8 +3,9 @@ at each point of a save (the temporary just opened, part way through its bytes, 
 it) as the operator ends a recording. A cut save leaves its temporary and never a part of the
 program under its own name; the next start removes the temporary, and so does the next save of a
 running unit, here on a drive that comes from a unit cut before; the program whose rename was made
-is whole, and loads and runs without an error line. A copy of an archived picture cut likewise
-leaves its item file's temporary until the next start. The cut comes from a library put in front of the C library (tarvo-savecut), which the
+is whole, and loads and runs without an error line. A copy of an archived picture cut once its
+JPEG is written and its item file's temporary opened leaves the two temporaries alone, neither of
+them in place, until the next start. The cut comes from a library put in front of the C library (tarvo-savecut), which the
 unit itself knows nothing of."""
 import os
 import re
@@ -123,7 +124,9 @@ def scenario(unit):
     expect(unit.program.returncode == -signal.SIGKILL, "the copy was not cut: status %s" % unit.program.returncode)
     images = os.path.join(drive, "images")
     figure("the drive's images after the cut", ", ".join(sorted(os.listdir(images))))
-    expect(temporaries(images) == ["1.vqf.tmp%d" % pid], "the images hold %s" % temporaries(images))
+    # The JPEG is written by then, but goes into place only with its item file.
+    held = sorted(os.listdir(images))
+    expect(held == ["1.vqf.tmp%d" % pid, "I1.jpg.tmp%d" % pid], "the images hold %s, not the temporaries alone" % held)
 
     step("a start without cuts: the program of the renamed save is listed on the drive, loads without an error "
          "line and runs to its end")
