@@ -126,6 +126,69 @@ bool writeFileAtomically(const char* path, const void* data, std::size_t length)
     return true;
 }
 
+bool writeFilesAtomically(const AtomicFile* files, std::size_t count, std::size_t& failed)
+{
+    constexpr std::size_t kMaxFiles = 4;
+    if (files == nullptr || count == 0 || count > kMaxFiles) {
+        failed = 0;
+        return false;
+    }
+    char temporaries[kMaxFiles][4096];
+    int fds[kMaxFiles];
+    std::size_t made = 0;
+    bool ok = true;
+    for (; ok && made < count; ++made) {
+        const AtomicFile& f = files[made];
+        const int written = f.path != nullptr && f.path[0] != '\0' && (f.data != nullptr || f.length == 0)
+                                ? std::snprintf(temporaries[made], sizeof temporaries[made], "%s.tmp%ld", f.path,
+                                                static_cast<long>(::getpid()))
+                                : -1;
+        fds[made] = written >= 0 && static_cast<std::size_t>(written) < sizeof temporaries[made]
+                        ? openLockedTemporary(temporaries[made])
+                        : -1;
+        if (fds[made] < 0) {
+            failed = made;
+            ok = false;
+            break;
+        }
+        step(AtomicWriteStep::kOpened);
+        const auto* bytes = static_cast<const unsigned char*>(f.data);
+        ok = writeAll(fds[made], bytes, f.length / 2);
+        step(AtomicWriteStep::kHalfWritten);
+        ok = ok && writeAll(fds[made], bytes + f.length / 2, f.length - f.length / 2) && ::fsync(fds[made]) == 0;
+        if (!ok)
+            failed = made;
+    }
+    if (ok)
+        step(AtomicWriteStep::kBeforeRename);
+    // A rename refused part way (a folder in a file's place) takes back the files it made.
+    bool existed[kMaxFiles] = {};
+    struct stat st;
+    for (std::size_t i = 0; ok && i < count; ++i)
+        existed[i] = ::lstat(files[i].path, &st) == 0;
+    std::size_t renamed = 0;
+    for (; ok && renamed < count; ++renamed)
+        if (::rename(temporaries[renamed], files[renamed].path) != 0) {
+            failed = count;
+            ok = false;
+            for (std::size_t i = 0; i < renamed; ++i)
+                if (!existed[i])
+                    ::unlink(files[i].path);
+            break;
+        }
+    // What was not renamed goes; the closes only let the locks go.
+    for (std::size_t i = 0; i < made; ++i) {
+        if (i >= renamed)
+            ::unlink(temporaries[i]);
+        ::close(fds[i]);
+    }
+    if (!ok)
+        return false;
+    step(AtomicWriteStep::kRenamed);
+    syncFolderOf(files[0].path);
+    return true;
+}
+
 namespace {
 
 // The length of the saved file's name in "<name>.tmp<pid>"; 0 for any other name.

@@ -12,6 +12,20 @@ namespace platform {
 // temporary file is removed.
 bool writeFileAtomically(const char* path, const void* data, std::size_t length);
 
+// One file of a set written together.
+struct AtomicFile {
+    const char* path;
+    const void* data;
+    std::size_t length;
+};
+// Writes each file whole as writeFileAtomically does, and renames them into place, in order, only
+// once every one is written and synced (the files share a folder): a file that cannot be written
+// leaves every previous file as it was; a rename refused part way removes the files renamed before
+// it that were not there before. A power cut leaves at most the files renamed before it beside the
+// others' temporaries. failed: the index of the file that could not be written (count when a
+// rename failed); untouched on success.
+bool writeFilesAtomically(const AtomicFile* files, std::size_t count, std::size_t& failed);
+
 // Removes the temporary files that saves of path cut short (the process killed or the power lost)
 // left beside it ("<path>.tmp<pid>"). A save holds a lock on its temporary until it is renamed or
 // removed, and the lock goes with its process, so a temporary whose lock can be taken has no live

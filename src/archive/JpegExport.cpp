@@ -363,8 +363,9 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
         archiveClearTitleMessages();
         return false;
     }
-    // The JPEG is compressed into memory and written whole, then the item file: a drive that fills
-    // on the way keeps neither of a copy that did not arrive.
+    // The JPEG is compressed into memory; it and the item file are written whole and renamed into
+    // place only once both are: a drive that fills on the way keeps neither of a copy that did not
+    // arrive, and the copy it held before stays.
     JpegRows written = JpegRows::kFailed;
     char* jpeg = nullptr;
     std::size_t jpegSize = 0;
@@ -405,17 +406,11 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
         VideoArchiveImageStore::removeStaleSaves();
         const bool named =
             VideoArchiveImageStore::imageFolder(path, sizeof path) && platform::appendFileName(path, sizeof path, name);
-        std::FILE* old = named ? platform::openRegularFile(path, "rb", nullptr) : nullptr;
-        if (old != nullptr)
-            std::fclose(old);
-        if (!named || !platform::writeFileAtomically(path, jpeg, jpegSize)) {
+        bool jpegFailed = !named;
+        if (named)
+            itemFile = gVideoArchiveImageStore.writeVqfFileWithJpeg(image, path, jpeg, jpegSize, jpegFailed);
+        if (jpegFailed)
             gOtLog << "Unable to open output file " << name << '\n';
-        } else {
-            itemFile = gVideoArchiveImageStore.writeVqfFile(image, replace);
-            // A JPEG this copy made goes with the item file it lacks.
-            if (!itemFile && old == nullptr)
-                std::remove(path);
-        }
     }
     std::free(jpeg);
     archiveClearTitleMessages();

@@ -246,6 +246,32 @@ bool VideoArchiveImageStore::writeVqfFile(const CountPtr<VqfImage>& image, bool 
     return true;
 }
 
+bool VideoArchiveImageStore::writeVqfFileWithJpeg(const CountPtr<VqfImage>& image, const char* jpegPath,
+                                                  const void* jpeg, std::size_t jpegSize, bool& jpegFailed)
+{
+    jpegFailed = false;
+    if (!image.isValid())
+        return false;
+    char path[kMaxPath];
+    char name[32];
+    Array<uint8_t> bytes;
+    removeStaleSaves();
+    if (!vqfPath(getImageId(image), path, sizeof path, name, sizeof name) || !image->toBytes(bytes)) {
+        gOtLog << "Unable to write " << name << '\n';
+        return false;
+    }
+    // The item file is renamed last: a power cut between the renames leaves the JPEG alone, never
+    // an item file that the drive's archive lists without its JPEG.
+    const platform::AtomicFile files[2] = {{jpegPath, jpeg, jpegSize}, {path, bytes.firstPos(), bytes.count()}};
+    std::size_t failed = 0;
+    if (platform::writeFilesAtomically(files, 2, failed))
+        return true;
+    jpegFailed = failed == 0;
+    if (!jpegFailed)
+        gOtLog << "Unable to write " << name << '\n';
+    return false;
+}
+
 bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>& out)
 {
     long size = -1;

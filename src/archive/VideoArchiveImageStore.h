@@ -68,6 +68,11 @@ public:
     // The item file of the image in the drive's image folder, written whole or not at all.
     // False (logged "Unable to write " and the name) when it cannot be written.
     bool writeVqfFile(const CountPtr<VqfImage>& image, bool replace);
+    // The item file together with the image's JPEG at jpegPath (of the image folder), both renamed
+    // into place only once both are written. False when either cannot be written, the files there
+    // left as they were; jpegFailed says whether it was the JPEG (the item file's is logged).
+    bool writeVqfFileWithJpeg(const CountPtr<VqfImage>& image, const char* jpegPath, const void* jpeg,
+                              std::size_t jpegSize, bool& jpegFailed);
     // One file of the image folder; false (nothing made) when it is missing, empty, larger than
     // the bounds or unreadable.
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;

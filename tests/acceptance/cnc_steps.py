@@ -116,6 +116,9 @@ def home_at_start(unit):
     unit.wait_main()
     timeouts = unit.log.has(r"Continuation zone timeout", mark)
     expect(not timeouts, "homing ran into the continuation zone's time-out: %s" % timeouts)
+    # Each mark's stop is the one the homing asked for: a homing that succeeds writes no error line.
+    errors = unit.log.has(r"ERROR", mark)
+    expect(not errors, "the homing that succeeded logged %s" % errors[:3])
     figure("the stage after homing", "X %d Y %d Z %d counts: past the marks by %s mm (each search's stop)" % (
         at + (", ".join("%.4f" % part_mm(c) for c in at),)))
     return at

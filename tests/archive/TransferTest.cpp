@@ -13,6 +13,8 @@
 #include "ui/MessageBoxWindow.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
@@ -222,12 +224,16 @@ TEST_F(Transfer, aCopyToADriveThatFillsLeavesNoFileOfTheImageThatDidNotFit)
     const uint64_t item = size("1.vqf");
     std::filesystem::remove_all(imageFolder());
     gVideoArchiveImageList.setAllChecked(false);
+    // replacing: the drive holds an earlier copy of the first image, and the new one's JPEG fits
+    // beside it but its item file does not: the earlier copy stays as it was, both of its files.
     struct Case {
         const char* name;
         uint64_t driveBytes;
+        bool replacing;
     } cases[] = {
-        {"the second JPEG does not fit", jpeg + item + jpeg / 2},
-        {"the second item file does not fit", 2 * jpeg + item + item / 2},
+        {"the second JPEG does not fit", jpeg + item + jpeg / 2, false},
+        {"the second item file does not fit", 2 * jpeg + item + item / 2, false},
+        {"a copy over an earlier one", 2 * jpeg + item / 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,15 +246,27 @@ TEST_F(Transfer, aCopyToADriveThatFillsLeavesNoFileOfTheImageThatDidNotFit)
             if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 mount("tarvo-full-drive", drive.c_str(), "tmpfs", 0, options.c_str()) != 0)
                 _exit(77);
-            for (int32_t i = 0; i < 3; ++i)
+            const std::string earlier = "an earlier copy";
+            if (c.replacing) {
+                std::filesystem::create_directories(imageFolder());
+                for (const char* name : {"1.vqf", "I1.jpg"})
+                    std::ofstream(imageFile(name), std::ios::binary) << earlier << name;
+            }
+            for (int32_t i = 0; i < (c.replacing ? 1 : 3); ++i)
                 check(i);
             gAsked.clear();
+            gAnswers = {MessageBoxWindow::kAnswerYes};  // the earlier copy replaced
             copyArchiveImages();
             std::string report;
             for (const std::string& asked : gAsked)
                 report += asked + ";";
-            for (const std::string& name : usbFiles())
+            for (const std::string& name : usbFiles()) {
                 report += " " + name;
+                std::ifstream kept(imageFile(name), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+                if (c.replacing && bytes != earlier + name)
+                    report += " (replaced)";
+            }
             _exit(write(out[1], report.data(), report.size()) == ssize_t(report.size()) ? 0 : 1);
         }
         close(out[1]);
@@ -261,7 +279,8 @@ TEST_F(Transfer, aCopyToADriveThatFillsLeavesNoFileOfTheImageThatDidNotFit)
         waitpid(child, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
             GTEST_SKIP() << "no mount namespace for a small drive here";
-        EXPECT_EQ(report, "VideoArchiveFailure; 1.vqf I1.jpg");
+        EXPECT_EQ(report, c.replacing ? "ImageCopyWarning;VideoArchiveFailure; 1.vqf I1.jpg"
+                                      : "VideoArchiveFailure; 1.vqf I1.jpg");
     }
 }
 
