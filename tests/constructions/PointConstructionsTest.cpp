@@ -234,6 +234,11 @@ TEST_F(IntersectionPoints, planesMeetALineOrEachOther)
     EXPECT_TRUE(
         failedUntouched(buildPoint(construct3PlnInt, parents({x, y, plane(PosVec(0, 5, 0), UnitVec(0, 1, 0))}))))
         << "two parallel planes";
+    // x = 0, y = 10 and x + y = 20 bound a prism: no pair is parallel, and no point is common.
+    EXPECT_TRUE(failedUntouched(buildPoint(
+        construct3PlnInt, parents({plane(PosVec(0, 0, 0), UnitVec(1, 0, 0)), plane(PosVec(0, 10, 0), UnitVec(0, 1, 0)),
+                                   plane(PosVec(10, 10, 0), UnitVec(1, 1, 0))}))))
+        << "normals in one plane";
     EXPECT_TRUE(failedUntouched(buildPoint(construct3PlnInt, parents({x, y}))));
 }
 

@@ -168,7 +168,10 @@ TEST_F(ErrorMapTextTest, anExportedRangeReadsBackAsItWas)
         ASSERT_TRUE(gErrorMap3d.exportText());
         gErrorMap3d = ErrorMap3d();
         LogCapture log;
-        ASSERT_TRUE(gErrorMap3d.importText()) << readUsb("kvlemap.txt").substr(0, 200);
+        if (!gErrorMap3d.importText()) {
+            ADD_FAILURE() << "the export did not import again:\n" << readUsb("kvlemap.txt").substr(0, 200);
+            continue;
+        }
         const ErrorMap3d::Table& back = gErrorMap3d.table(0);
         EXPECT_EQ(back.start, c.start);
         EXPECT_EQ(back.end, c.end);

@@ -3,11 +3,13 @@
 #include "platform/printkit/PrintKit.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 
 bool PngPicture::isInk(int x, int y) const
 {
@@ -71,4 +73,27 @@ PrintFolder::~PrintFolder()
         setenv("TARVO_PRINT", mSaved.c_str(), 1);
     else
         unsetenv("TARVO_PRINT");
+}
+
+StandInLp::StandInLp(const PrintFolder& folder) : record(folder.file("lp-arguments"))
+{
+    const std::string bin = folder.file("bin");
+    mkdir(bin.c_str(), 0700);
+    {
+        std::ofstream lp(bin + "/lp");
+        lp << "#!/bin/sh\necho \"$@\" > '" << record << "'\n";
+    }
+    chmod((bin + "/lp").c_str(), 0700);
+    mSavedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + mSavedPath).c_str(), 1);
+}
+
+StandInLp::~StandInLp() { setenv("PATH", mSavedPath.c_str(), 1); }
+
+std::string StandInLp::arguments() const
+{
+    std::ifstream in(record);
+    std::string line;
+    std::getline(in, line);
+    return line;
 }

@@ -35,3 +35,20 @@ private:
     std::string mSaved;
     bool mHadSaved = false;
 };
+
+// A stand-in lp first on the PATH while it lives, recording the arguments it was run with.
+class StandInLp {
+public:
+    explicit StandInLp(const PrintFolder& folder);
+    ~StandInLp();
+    StandInLp(const StandInLp&) = delete;
+    StandInLp& operator=(const StandInLp&) = delete;
+
+    // The arguments of the last run; empty when lp never ran.
+    std::string arguments() const;
+
+    const std::string record;
+
+private:
+    std::string mSavedPath;
+};

@@ -49,40 +49,6 @@ std::vector<std::pair<std::string, double>> wordTops(const std::string& pdf)
     return words;
 }
 
-// A stand-in lp first on the PATH while it lives, recording its arguments.
-class StandInLp {
-public:
-    explicit StandInLp(const PrintFolder& folder) : record(folder.file("lp-arguments"))
-    {
-        const std::string bin = folder.file("bin");
-        mkdir(bin.c_str(), 0700);
-        {
-            std::ofstream lp(bin + "/lp");
-            lp << "#!/bin/sh\necho \"$@\" > '" << record << "'\n";
-        }
-        chmod((bin + "/lp").c_str(), 0700);
-        mSavedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-        setenv("PATH", (bin + ":" + mSavedPath).c_str(), 1);
-    }
-    ~StandInLp() { setenv("PATH", mSavedPath.c_str(), 1); }
-    StandInLp(const StandInLp&) = delete;
-    StandInLp& operator=(const StandInLp&) = delete;
-
-    // The arguments of the last run; empty when lp never ran.
-    std::string arguments() const
-    {
-        std::ifstream in(record);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
-
-    const std::string record;
-
-private:
-    std::string mSavedPath;
-};
-
 // The inked dots of the rows from top to bottom, over the left quarter of the page.
 int inkIn(const PngPicture& picture, int top, int bottom)
 {

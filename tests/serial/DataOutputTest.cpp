@@ -249,10 +249,9 @@ TEST_F(DataOutput, sendAllSendsTheFeatureData)
     circle->z = 3;
     circle->radius = 2.5;
     CountPtr<Feature> c = listed(circle, true);
-    const std::string form = linear(c->getMathFeat()->getForm());
     sendMarkedFeatures();
     std::string expected = "Name C1\r\nX " + linear(1) + "\r\nY " + linear(2) + "\r\nZ " + linear(3) + "\r\nD " +
-                           linear(5) + "\r\nF " + form + "\r\n\r\n";
+                           linear(5) + "\r\nF " + linear(0.0) + "\r\n\r\n";  // no points, no form
     EXPECT_EQ(received(expected.size()), expected);
     c->setMarked(false);
 
