@@ -14,7 +14,8 @@ void setTextPlaceWatch(TextPlaceWatch watch) { gWatch = watch; }
 bool textPlacesWatched() { return gWatch != nullptr && gHolds == 0; }
 
 void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind kind, int32_t left, int32_t right,
-                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn)
+                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn,
+                     const char* key)
 {
     if (!textPlacesWatched())
         return;
@@ -32,6 +33,7 @@ void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind
     place.bottom = bottom;
     place.baseline = baseline;
     place.drawn = drawn;
+    place.key = key;
     gWatch(place);
 }
 

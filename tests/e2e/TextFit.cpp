@@ -65,6 +65,8 @@ void keep(const TextPlace& p)
     place.bottom = p.bottom;
     place.baseline = p.baseline;
     place.scene = gScene;
+    if (p.key != nullptr)
+        place.key = p.key;
     // A place drawn again in its scene (a repaint) is kept once.
     for (auto it = gPlaces.rbegin(); it != gPlaces.rend() && it->scene == gScene; ++it)
         if (it->slot() == place.slot() && it->text == place.text)
@@ -267,13 +269,21 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         if (seen.insert({language, what}).second)
             failures.push_back({language, what});
     };
-    auto name = [&](const Place& p, const std::u16string& text) {
+    // The keys of a place: the one its drawer told, else every key whose English text it shows.
+    std::map<std::string, std::vector<std::string>> told;
+    auto keysFor = [&](const Place& p) -> const std::vector<std::string>* {
+        if (!p.key.empty())
+            return &told.try_emplace(p.key, std::vector<std::string>{p.key}).first->second;
         auto it = keysOf.find(p.text);
+        return it == keysOf.end() ? nullptr : &it->second;
+    };
+    auto name = [&](const Place& p, const std::u16string& text) {
+        const std::vector<std::string>* of = keysFor(p);
         std::string keys;
-        if (it == keysOf.end()) {
+        if (of == nullptr) {
             keys = "(no key)";
         } else {
-            for (const std::string& key : it->second)
+            for (const std::string& key : *of)
                 keys += (keys.empty() ? "" : "/") + key;
         }
         return keys + " \"" + narrow(text) + "\" (font " + std::to_string(p.font) + ", " + std::to_string(p.size) +
@@ -281,8 +291,8 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
     };
     if (keys != nullptr)
         for (const Place& p : places)
-            if (auto it = keysOf.find(p.text); it != keysOf.end())
-                keys->insert(it->second.begin(), it->second.end());
+            if (const std::vector<std::string>* of = keysFor(p))
+                keys->insert(of->begin(), of->end());
     std::vector<std::pair<const Place*, Layout>> englishLaid;
     for (const Language& language : languages) {
         // Each place's text in this language: that of the first key whose English text it is,
@@ -290,19 +300,19 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         std::vector<std::pair<const Place*, Layout>> laid;
         std::vector<std::u16string> texts;
         for (const Place& p : places) {
-            auto it = keysOf.find(p.text);
+            const std::vector<std::string>* of = keysFor(p);
             std::vector<std::u16string> own;
-            if (it == keysOf.end() || language.code == "en") {
+            if (of == nullptr || language.code == "en") {
                 own.push_back(p.text);
             } else {
-                for (const std::string& key : it->second)
+                for (const std::string& key : *of)
                     own.push_back(wide(language.texts->getText(key.c_str())));
             }
             // A text that is no key's (a value, a name) takes part only as a neighbour.
-            const bool told = it != keysOf.end();
+            const bool isKeys = of != nullptr;
             for (size_t k = 0; k < own.size(); ++k) {
                 Layout layout = layOut(p, own[k]);
-                if (!layout.fits && told)
+                if (!layout.fits && isKeys)
                     fail(language.code, name(p, own[k]) + ": " + layout.why);
                 if (k == 0) {
                     laid.emplace_back(&p, layout);
