@@ -39,8 +39,8 @@ void logCut(const TextPlace& place)
         return;
     gTold[gToldCount++] = h;
     gOtLog << "Text cut: <<" << text << ">> " << static_cast<int>(place.drawn) << " of "
-           << static_cast<unsigned>(text.length()) << " characters in " << static_cast<int>(place.right - place.left + 1)
-           << " pixels" << '\n';
+           << static_cast<unsigned>(text.length()) << " characters in "
+           << static_cast<int>(place.right - place.left + 1) << " pixels" << '\n';
 }
 
 }  // namespace
