@@ -6,6 +6,7 @@ namespace {
 
 TextPlaceWatch gWatch = nullptr;
 int32_t gHolds = 0;
+const char* gKey = nullptr;
 
 }  // namespace
 
@@ -33,7 +34,7 @@ void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind
     place.bottom = bottom;
     place.baseline = baseline;
     place.drawn = drawn;
-    place.key = key;
+    place.key = key != nullptr ? key : gKey;
     gWatch(place);
 }
 
@@ -47,3 +48,7 @@ void TextPlaceHold::release()
         --gHolds;
     mHeld = false;
 }
+
+TextPlaceKey::TextPlaceKey(const char* key) : mOuter(gKey) { gKey = key; }
+
+TextPlaceKey::~TextPlaceKey() { gKey = mOuter; }

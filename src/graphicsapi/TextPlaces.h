@@ -57,5 +57,18 @@ private:
     bool mHeld = true;
 };
 
+// While one lives, the texts drawn are reported as the text of its key (a control that looks its
+// label up by key says so around its drawing).
+class TextPlaceKey {
+public:
+    explicit TextPlaceKey(const char* key);
+    ~TextPlaceKey();
+    TextPlaceKey(const TextPlaceKey&) = delete;
+    TextPlaceKey& operator=(const TextPlaceKey&) = delete;
+
+private:
+    const char* mOuter;
+};
+
 // True while a watch is set and no hold is on: what a caller checks before filling a place.
 bool textPlacesWatched();

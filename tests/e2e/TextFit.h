@@ -6,8 +6,9 @@
 // it out in the same place with the same font: a one-line text must be narrower than its box
 // and whole, a text laid over lines must keep its words whole within the box's lines, a text
 // drawn at a pen must end on the screen, and no two texts of one scene may cover each other.
-// A place whose text is no key's (a value, a name, a text with a number put in) is only a
-// neighbour. Texts that cover each other in English as well are not told: the walk cannot see
+// A place whose drawer told its key (TextPlaceKey) is that key's alone; another stands for
+// every key whose English text it shows. A place whose text is no key's (a value, a name, a text
+// with a number put in) is only a neighbour. Texts that cover each other in English as well are not told: the walk cannot see
 // what a window's panel erases of the screen beneath it.
 
 #include "containers/CountPtr.h"

@@ -1,10 +1,10 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
-// touch-probe unit and of a video unit walks every page of the setup centre at level 2, and on
-// the touch-probe unit opens the probe window's two pages and the Teach Probe window; every text
-// drawn on the way is kept with its place, and each language's text of the same key is laid out
-// there with the same font (TextFit.h). A text planted too long for its place is found. The
-// probe pages are also shown in English, German and Czech, each in a run of its own language,
-// and left as pictures in <build>/test-output.
+// touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
+// level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
+// window; every text drawn on the way is kept with its place, and each language's text of the
+// same key is laid out there with the same font (TextFit.h). A text planted too long for its
+// place is found. The probe pages are also shown in English, German and Czech, each in a run of
+// its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
 
@@ -243,6 +243,16 @@ void configureOpticalEdge(void*)
     shellRoad::configured() = true;
 }
 
+// A video unit under CNC: the CNC setup pages too.
+void configureCnc(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(false);
+    gSystemConfig.setCncEnabled(true);
+    shellRoad::configured() = true;
+}
+
 bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
 {
     gRoad = Road();
@@ -365,6 +375,18 @@ void walkVideoUnit()
     });
 }
 
+void walkCncUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configureCnc, [](std::vector<std::function<bool()>>& steps) {
+        steps.push_back([] { return gSystemConfig.isCncEnabled(); });
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
+}
+
 void walkOpticalEdgeUnit()
 {
     KeptUnit kept;
@@ -387,3 +409,5 @@ TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAnOpticalEdgeUnit
 {
     textFitRoad::walkOpticalEdgeUnit();
 }
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnACncUnit) { textFitRoad::walkCncUnit(); }
