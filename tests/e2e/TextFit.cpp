@@ -4,6 +4,7 @@
 #include "graphicsapi/FontManager.h"
 #include "graphicsapi/FrameBuffer.h"
 #include "graphicsapi/ScrContext.h"
+#include "graphicsapi/TextLayout.h"
 #include "string/String.h"
 #include "text/EnglishText.h"
 #include "text/LanguageTables.h"
@@ -113,8 +114,10 @@ Layout layOut(const Place& p, const std::u16string& text)
         const int32_t room = (p.bottom - p.top) - 2 * margin;
         const int32_t maxLines = room < 0 ? 1 << 20 : room / spacing;
         // Each line as drawMultilineText lays it: its box is the place less the margins, and the
-        // line's own drawing takes the margin off again.
-        const int32_t available = (p.right - margin) - (p.left + margin) - 2 * margin;
+        // line's own drawing takes the margin off again. The last character may reach into the
+        // margins, so a line fits when its ink stays inside the place.
+        const int32_t lineLeft = p.left + margin, lineRight = p.right - margin;
+        const int32_t available = p.right - p.left + 1;
         String rest(s);
         int32_t lines = 0;
         while (rest.length() > 0) {
@@ -124,12 +127,24 @@ Layout layOut(const Place& p, const std::u16string& text)
                 break;
             ++lines;
             std::u16string line(rest.data(), rest.data() + k);
-            const bool brokeWord = static_cast<uint32_t>(k) < rest.length() && line.back() != u' ' &&
-                                   !isBreak(line.back()) && rest[static_cast<uint32_t>(k)] != u' ';
+            const char16_t next = static_cast<uint32_t>(k) < rest.length() ? rest[static_cast<uint32_t>(k)] : u' ';
+            const bool brokeWord =
+                line.back() != u' ' && !isBreak(line.back()) && next != u' ' && !(isCjk(line.back()) || isCjk(next));
+            // The line's width as drawn: with its trailing space, which the justification counts.
+            std::u16string ink = line;
             while (!line.empty() && (line.back() == u' ' || isBreak(line.back())))
                 line.pop_back();
+            while (!ink.empty() && isBreak(ink.back()))
+                ink.pop_back();
+            const int32_t drawnWidth = gFontManager->measureText(context, toString(ink)).width;
             const int32_t width = gFontManager->measureText(context, toString(line)).width;
-            if (out.fits && (brokeWord || width >= available)) {
+            int32_t x = lineLeft + margin;
+            if (p.justification == DeviceContext::kRight)
+                x = lineRight - drawnWidth - margin;
+            else if (p.justification == DeviceContext::kCentre)
+                x = floorDiv(lineLeft + lineRight - drawnWidth, 2);
+            const bool inside = x >= p.left && x + width <= p.right + 1;
+            if (out.fits && (brokeWord || !inside)) {
                 out.fits = false;
                 out.why = "line \"" + narrow(line) + "\" " + px(width, available);
             }
@@ -334,6 +349,36 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
                     fail(language.code, name(*laid[a].first, texts[a]) + " covers " + name(*laid[b].first, texts[b]));
     }
     return failures;
+}
+
+std::vector<std::string> sentenceKeys()
+{
+    std::vector<std::string> keys;
+    std::ifstream keyList(TARVO_TEST_SOURCE_DIR "/assets/text/keys.txt");
+    for (std::string line; std::getline(keyList, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        if (key.empty())
+            continue;
+        const String text = gEnglishText->getText(key.c_str());
+        const uint32_t n = text.length();
+        if (n > 0 && (text[n - 1] == '.' || text[n - 1] == '?' || text[n - 1] == '!'))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<Place> placesInBox(const Place& box, const std::vector<std::string>& keys)
+{
+    std::vector<Place> places;
+    for (const std::string& key : keys) {
+        Place place = box;
+        place.key = key;
+        place.text = wide(gEnglishText->getText(key.c_str()));
+        place.scene = box.scene * 100000 + static_cast<int32_t>(places.size()) + 1;
+        if (layOut(place, place.text).fits)
+            places.push_back(place);
+    }
+    return places;
 }
 
 }  // namespace textFit

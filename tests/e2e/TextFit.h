@@ -60,4 +60,11 @@ struct Failure {
 std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages,
                            std::set<std::string>* keys = nullptr);
 
+// The keys whose English text is a sentence (ends in ".", "?" or "!"): the messages of boxes.
+std::vector<std::string> sentenceKeys();
+
+// The places of the keys' English texts laid in the place of a box's text, each a scene of its
+// own; only those where the English text fits, as a translation must fit where its English does.
+std::vector<Place> placesInBox(const Place& box, const std::vector<std::string>& keys);
+
 }  // namespace textFit
