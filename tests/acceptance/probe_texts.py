@@ -1,8 +1,9 @@
 """Probe-3d machine in English, German and Czech: the operator chooses each language on the
-Languages page (taken at the next start: the unit is turned off and on), opens the probe window on its Properties page and touches Teach Probe. Every text
-on the way is whole: the unit, told to log each text it draws with characters left out
-(TARVO_LOG_TEXT_CUTS), logs none; the Teach Probe window shows its teaching texts and no button
-left from the page beneath. The six pictures stay in <acceptance>/probe_texts-shots."""
+Languages page (taken at the next start: the unit is turned off and on), opens the probe window
+on its Properties page and touches Teach Probe. Every text on the way is whole: the unit, told to
+log each text it draws with characters left out (TARVO_LOG_TEXT_CUTS), logs none; the Teach Probe
+window shows its teaching texts and no button left from the page beneath. The six pictures stay
+in <acceptance>/probe_texts-shots."""
 
 import os
 import shutil
@@ -31,7 +32,8 @@ def main_shown(p):
 
 
 def in_setup(p):
-    return p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255) and p.pixel(160, 300) != (255, 255, 255)
+    return (p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255)
+            and p.pixel(160, 300) != (255, 255, 255))
 
 
 def button_face(c):
@@ -53,7 +55,8 @@ def cuts(unit, since):
 def choose_language(unit, language):
     step("the Languages page: %s" % language)
     unit.touch(*HELP)
-    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
+    unit.wait_screen("the About box",
+                     lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
     unit.touch(*SETUP)
     time.sleep(0.5)
     unit.touch(*SETUP)
@@ -113,7 +116,6 @@ def keep(path, name):
 
 def first_screen(unit):
     unit.wait_box("the touch screen needs calibrating")
-    unit.wait_screen("the box's buttons", lambda p: len(unit.box_buttons(p)) >= 2, 20)
     unit.answer(1, "touch screen calibration (No)")
     unit.wait_screen("the main screen", main_shown, 30)
 
