@@ -2,6 +2,7 @@
 
 #include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"
+#include "clientex/TextCutLog.h"
 #include "clientex/UsbDrive.h"
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
@@ -269,6 +270,7 @@ int startupSystem()
     if (!runTested("initializeHardwareDevices", "Hardware Devices", parts.initializeHardwareDevices) ||
         !runTested("initializeGraphics", "Graphics", parts.initializeGraphics))
         return -1;
+    startTextCutLog();
     // The optical edge after the graphics; its result is not examined.
     runStage(gStages.graphicsStarted);
     if (!runTested("initializeUsb", "USB", parts.initializeUsb))
@@ -291,6 +293,7 @@ int shutdownSystem()
     logLine("Tarvo shutting down");
     // The settings the unit ran with are lost when their image was not written: a failure.
     const bool saved = sramShutdown();
+    stopTextCutLog();
     shutdownGraphics();
     if (shellParts().shutdownHardware != nullptr)
         shellParts().shutdownHardware();

@@ -1,9 +1,10 @@
 #include "ui/ButtonFace.h"
 
-#include "graphicsapi/core/DeviceContext.h"
-#include "graphicsapi/core/ScrBitmap.h"
-#include "graphicsapi/core/ScrContext.h"
-#include "graphicsapi/core/ScreenColor.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/ScrBitmap.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/TextPlaces.h"
 #include "module/CommandBus.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"
@@ -250,6 +251,7 @@ void TextButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     }
     context.setJustification(mLabelJustification);
     UiLinks& links = uiLinks();
+    TextPlaceKey told(mLabelIsKey && !mLabelFromCommand && !mLabelIsLiteral ? mTextKey.c_str() : nullptr);
     if (mLabelMultiline)
         links.drawMultilineText(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false,
                                 0);

@@ -1,9 +1,10 @@
 #include "ui/CycleListButton.h"
 
 #include "devices/Sound.h"
-#include "graphicsapi/core/DeviceContext.h"
-#include "graphicsapi/core/DrawPrimitives.h"
-#include "graphicsapi/core/ScreenColor.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/TextPlaces.h"
 #include "module/CommandBus.h"
 #include "text/TextList.h"
 #include "ui/PaintScheduler.h"
@@ -90,9 +91,15 @@ void CycleListButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     context.setFontSize(mFontSize);
     context.setColor(mScheme);
     String text;
-    if (mIndex < itemCount() && gCurrentText.isValid())
-        text = gCurrentText->getText(mItems[mIndex]);
-    drawText(context, text, left, right, top, bottom, true, false, 0);
+    const char* key = nullptr;
+    if (mIndex < itemCount() && gCurrentText.isValid()) {
+        key = mItems[mIndex];
+        text = gCurrentText->getText(key);
+    }
+    {
+        TextPlaceKey told(key);
+        drawText(context, text, left, right, top, bottom, true, false, 0);
+    }
 
     if (mIcon == nullptr && uiAccessLevel() >= mRequiredLevel) {
         TextExtent extent;

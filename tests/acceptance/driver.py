@@ -470,7 +470,11 @@ class Unit:
 
     def answer(self, index, what):
         """Touches the box's button (0 the leftmost) until the box is gone."""
-        p = self.screen()
+        # A loaded machine may show the box's panel a step before its buttons.
+        try:
+            p = self.wait_screen("the box %s's buttons" % what, lambda q: len(self.box_buttons(q)) > index, 5)
+        except Failure:
+            p = self.screen()
         buttons = self.box_buttons(p)
         expect(len(buttons) > index, "the box %s has %d buttons, not %d" % (what, len(buttons), index + 1))
         before = p.crop(150, 200, 500, 220).data

@@ -1,9 +1,10 @@
 #include "TextFit.h"
 
-#include "graphicsapi/core/DrawPrimitives.h"
-#include "graphicsapi/core/FontManager.h"
-#include "graphicsapi/core/FrameBuffer.h"
-#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/FontManager.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/TextLayout.h"
 #include "string/String.h"
 #include "text/EnglishText.h"
 #include "text/LanguageTables.h"
@@ -65,6 +66,8 @@ void keep(const TextPlace& p)
     place.bottom = p.bottom;
     place.baseline = p.baseline;
     place.scene = gScene;
+    if (p.key != nullptr)
+        place.key = p.key;
     // A place drawn again in its scene (a repaint) is kept once.
     for (auto it = gPlaces.rbegin(); it != gPlaces.rend() && it->scene == gScene; ++it)
         if (it->slot() == place.slot() && it->text == place.text)
@@ -111,8 +114,10 @@ Layout layOut(const Place& p, const std::u16string& text)
         const int32_t room = (p.bottom - p.top) - 2 * margin;
         const int32_t maxLines = room < 0 ? 1 << 20 : room / spacing;
         // Each line as drawMultilineText lays it: its box is the place less the margins, and the
-        // line's own drawing takes the margin off again.
-        const int32_t available = (p.right - margin) - (p.left + margin) - 2 * margin;
+        // line's own drawing takes the margin off again. The last character may reach into the
+        // margins, so a line fits when its ink stays inside the place.
+        const int32_t lineLeft = p.left + margin, lineRight = p.right - margin;
+        const int32_t available = p.right - p.left + 1;
         String rest(s);
         int32_t lines = 0;
         while (rest.length() > 0) {
@@ -122,12 +127,24 @@ Layout layOut(const Place& p, const std::u16string& text)
                 break;
             ++lines;
             std::u16string line(rest.data(), rest.data() + k);
-            const bool brokeWord = static_cast<uint32_t>(k) < rest.length() && line.back() != u' ' &&
-                                   !isBreak(line.back()) && rest[static_cast<uint32_t>(k)] != u' ';
+            const char16_t next = static_cast<uint32_t>(k) < rest.length() ? rest[static_cast<uint32_t>(k)] : u' ';
+            const bool brokeWord =
+                line.back() != u' ' && !isBreak(line.back()) && next != u' ' && !(isCjk(line.back()) || isCjk(next));
+            // The line's width as drawn: with its trailing space, which the justification counts.
+            std::u16string ink = line;
             while (!line.empty() && (line.back() == u' ' || isBreak(line.back())))
                 line.pop_back();
+            while (!ink.empty() && isBreak(ink.back()))
+                ink.pop_back();
+            const int32_t drawnWidth = gFontManager->measureText(context, toString(ink)).width;
             const int32_t width = gFontManager->measureText(context, toString(line)).width;
-            if (out.fits && (brokeWord || width >= available)) {
+            int32_t x = lineLeft + margin;
+            if (p.justification == DeviceContext::kRight)
+                x = lineRight - drawnWidth - margin;
+            else if (p.justification == DeviceContext::kCentre)
+                x = floorDiv(lineLeft + lineRight - drawnWidth, 2);
+            const bool inside = x >= p.left && x + width <= p.right + 1;
+            if (out.fits && (brokeWord || !inside)) {
                 out.fits = false;
                 out.why = "line \"" + narrow(line) + "\" " + px(width, available);
             }
@@ -267,13 +284,21 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         if (seen.insert({language, what}).second)
             failures.push_back({language, what});
     };
-    auto name = [&](const Place& p, const std::u16string& text) {
+    // The keys of a place: the one its drawer told, else every key whose English text it shows.
+    std::map<std::string, std::vector<std::string>> told;
+    auto keysFor = [&](const Place& p) -> const std::vector<std::string>* {
+        if (!p.key.empty())
+            return &told.try_emplace(p.key, std::vector<std::string>{p.key}).first->second;
         auto it = keysOf.find(p.text);
+        return it == keysOf.end() ? nullptr : &it->second;
+    };
+    auto name = [&](const Place& p, const std::u16string& text) {
+        const std::vector<std::string>* of = keysFor(p);
         std::string keys;
-        if (it == keysOf.end()) {
+        if (of == nullptr) {
             keys = "(no key)";
         } else {
-            for (const std::string& key : it->second)
+            for (const std::string& key : *of)
                 keys += (keys.empty() ? "" : "/") + key;
         }
         return keys + " \"" + narrow(text) + "\" (font " + std::to_string(p.font) + ", " + std::to_string(p.size) +
@@ -281,8 +306,8 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
     };
     if (keys != nullptr)
         for (const Place& p : places)
-            if (auto it = keysOf.find(p.text); it != keysOf.end())
-                keys->insert(it->second.begin(), it->second.end());
+            if (const std::vector<std::string>* of = keysFor(p))
+                keys->insert(of->begin(), of->end());
     std::vector<std::pair<const Place*, Layout>> englishLaid;
     for (const Language& language : languages) {
         // Each place's text in this language: that of the first key whose English text it is,
@@ -290,19 +315,19 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         std::vector<std::pair<const Place*, Layout>> laid;
         std::vector<std::u16string> texts;
         for (const Place& p : places) {
-            auto it = keysOf.find(p.text);
+            const std::vector<std::string>* of = keysFor(p);
             std::vector<std::u16string> own;
-            if (it == keysOf.end() || language.code == "en") {
+            if (of == nullptr || language.code == "en") {
                 own.push_back(p.text);
             } else {
-                for (const std::string& key : it->second)
+                for (const std::string& key : *of)
                     own.push_back(wide(language.texts->getText(key.c_str())));
             }
             // A text that is no key's (a value, a name) takes part only as a neighbour.
-            const bool told = it != keysOf.end();
+            const bool isKeys = of != nullptr;
             for (size_t k = 0; k < own.size(); ++k) {
                 Layout layout = layOut(p, own[k]);
-                if (!layout.fits && told)
+                if (!layout.fits && isKeys)
                     fail(language.code, name(p, own[k]) + ": " + layout.why);
                 if (k == 0) {
                     laid.emplace_back(&p, layout);
@@ -324,6 +349,36 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
                     fail(language.code, name(*laid[a].first, texts[a]) + " covers " + name(*laid[b].first, texts[b]));
     }
     return failures;
+}
+
+std::vector<std::string> sentenceKeys()
+{
+    std::vector<std::string> keys;
+    std::ifstream keyList(TARVO_TEST_SOURCE_DIR "/assets/text/keys.txt");
+    for (std::string line; std::getline(keyList, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        if (key.empty())
+            continue;
+        const String text = gEnglishText->getText(key.c_str());
+        const uint32_t n = text.length();
+        if (n > 0 && (text[n - 1] == '.' || text[n - 1] == '?' || text[n - 1] == '!'))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<Place> placesInBox(const Place& box, const std::vector<std::string>& keys)
+{
+    std::vector<Place> places;
+    for (const std::string& key : keys) {
+        Place place = box;
+        place.key = key;
+        place.text = wide(gEnglishText->getText(key.c_str()));
+        place.scene = box.scene * 100000 + static_cast<int32_t>(places.size()) + 1;
+        if (layOut(place, place.text).fits)
+            places.push_back(place);
+    }
+    return places;
 }
 
 }  // namespace textFit

@@ -6,8 +6,9 @@
 // it out in the same place with the same font: a one-line text must be narrower than its box
 // and whole, a text laid over lines must keep its words whole within the box's lines, a text
 // drawn at a pen must end on the screen, and no two texts of one scene may cover each other.
-// A place whose text is no key's (a value, a name, a text with a number put in) is only a
-// neighbour. Texts that cover each other in English as well are not told: the walk cannot see
+// A place whose drawer told its key (TextPlaceKey) is that key's alone; another stands for
+// every key whose English text it shows. A place whose text is no key's (a value, a name, a text
+// with a number put in) is only a neighbour. Texts that cover each other in English as well are not told: the walk cannot see
 // what a window's panel erases of the screen beneath it.
 
 #include "containers/CountPtr.h"
@@ -29,6 +30,7 @@ struct Place {
     int32_t font = 0, size = 0, margin = 0, justification = 0;
     int32_t left = 0, right = 0, top = 0, bottom = 0, baseline = 0;
     int32_t scene = 0;
+    std::string key;  // where the drawer told it: the place's only key
 
     auto slot() const { return std::tuple(kind, font, size, left, right, top, bottom, baseline); }
 };
@@ -57,5 +59,12 @@ struct Failure {
 // checked go to keys when given.
 std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages,
                            std::set<std::string>* keys = nullptr);
+
+// The keys whose English text is a sentence (ends in ".", "?" or "!"): the messages of boxes.
+std::vector<std::string> sentenceKeys();
+
+// The places of the keys' English texts laid in the place of a box's text, each a scene of its
+// own; only those where the English text fits, as a translation must fit where its English does.
+std::vector<Place> placesInBox(const Place& box, const std::vector<std::string>& keys);
 
 }  // namespace textFit

@@ -1,15 +1,16 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
-// touch-probe unit and of a video unit walks every page of the setup centre at level 2, and on
-// the touch-probe unit opens the probe window's two pages and the Teach Probe window; every text
-// drawn on the way is kept with its place, and each language's text of the same key is laid out
-// there with the same font (TextFit.h). A text planted too long for its place is found. The
-// probe pages are also shown in English, German and Czech, each in a run of its own language,
-// and left as pictures in <build>/test-output.
+// touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
+// level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
+// window; every text drawn on the way is kept with its place, and each language's text of the
+// same key is laid out there with the same font (TextFit.h). A text planted too long for its
+// place is found. The probe pages are also shown in English, German and Czech, each in a run of
+// its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
 
-#include "graphicsapi/core/FrameBuffer.h"
-#include "graphicsapi/core/ScreenColor.h"
+#include "graphicsapi/FrameBuffer.h"
+#include "graphicsapi/ScrContext.h"
+#include "graphicsapi/ScreenColor.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -23,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
+#include "ui/MessageBoxWindow.h"
 
 #include <sys/stat.h>
 
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -243,6 +246,16 @@ void configureOpticalEdge(void*)
     shellRoad::configured() = true;
 }
 
+// A video unit under CNC: the CNC setup pages too.
+void configureCnc(void*)
+{
+    if (shellRoad::answerNo() || !gMainStarted || shellRoad::configured())
+        return;
+    configure(false);
+    gSystemConfig.setCncEnabled(true);
+    shellRoad::configured() = true;
+}
+
 bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
 {
     gRoad = Road();
@@ -256,15 +269,78 @@ bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
 // The failures of the places the road recorded, checked at its end while the fonts are up.
 std::vector<textFit::Failure> gFailures;
 std::vector<textFit::Failure> gPlantedFailures;
+std::vector<textFit::Failure> gBoxFailures;
 
-void checkAtEnd(std::vector<std::function<bool()>>& steps)
+// The text's place in the standard box (400 x 170, as the units' notices and questions are)
+// without buttons, the most room a box gives its text, drawn by the box itself: a message that
+// does not fit there is cut in every box.
+std::vector<textFit::Place> standardBoxPlaces()
 {
-    steps.push_back([] {
+    std::vector<textFit::Place> boxes;
+    for (int32_t set : {MessageBoxWindow::kNoButtons}) {
+        textFit::nextScene();
+        const size_t before = textFit::recordedPlaces().size();
+        CountPtr<Control> held(new (std::nothrow) MessageBoxWindow(ScrRect(400, 170, 0, 0, ScrRect::kCentred),
+                                                                   String("."), set, 0, 10, nullptr, 0, false));
+        ScrContext context;
+        held->paint(context, 0, 0, 0);
+        static_cast<MessageBoxWindow&>(*held).close(false);
+        for (size_t i = before; i < textFit::recordedPlaces().size(); ++i)
+            if (textFit::recordedPlaces()[i].kind == TextPlace::kLines)
+                boxes.push_back(textFit::recordedPlaces()[i]);
+    }
+    return boxes;
+}
+
+// The sentences' failures in the boxes' places.
+std::vector<textFit::Failure> checkSentences(const std::vector<textFit::Place>& boxes,
+                                             const std::vector<textFit::Language>& languages, bool tell)
+{
+    std::vector<textFit::Failure> failures;
+    const std::vector<std::string> sentences = textFit::sentenceKeys();
+    for (const textFit::Place& box : boxes) {
+        const std::vector<textFit::Place> inBox = textFit::placesInBox(box, sentences);
+        if (tell)
+            std::printf("box text %d..%d x %d..%d: %zu of %zu sentences fit in English\n", box.left, box.right, box.top,
+                        box.bottom, inBox.size(), sentences.size());
+        for (textFit::Failure& f : textFit::check(inBox, languages))
+            failures.push_back(f);
+    }
+    return failures;
+}
+
+std::vector<textFit::Failure> gPlantedBoxFailures;
+
+// With boxes, the sentences are checked in the standard box too (they are the same on every
+// unit: once is enough).
+void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
+{
+    steps.push_back([boxes] {
+        const std::vector<textFit::Place> boxPlaces = boxes ? standardBoxPlaces() : std::vector<textFit::Place>();
         textFit::stopRecording();
         std::vector<textFit::Language> languages = textFit::offeredLanguages();
         std::set<std::string> keys;
         gFailures = textFit::check(textFit::recordedPlaces(), languages, &keys);
         std::printf("text places checked: %zu, of %zu keys\n", textFit::recordedPlaces().size(), keys.size());
+        // A sentence is the message of a box somewhere in the program: where its English fits
+        // the box, each language's must too.
+        gBoxFailures = checkSentences(boxPlaces, languages, true);
+        gPlantedBoxFailures.clear();
+        if (boxes) {
+            // A German notice planted eight lines long, a line more than any box holds.
+            std::vector<textFit::Language> planted = languages;
+            for (textFit::Language& language : planted) {
+                if (language.code != "de")
+                    continue;
+                language.texts = new TextList;
+                language.texts->init();
+                String text;
+                for (int i = 0; i < 8; ++i)
+                    text += String("Der Touchscreen muss kalibriert werden. ");
+                language.texts->insert("TsNeedsCalibration", text);
+            }
+            gPlantedBoxFailures = checkSentences(boxPlaces, planted, false);
+        }
         // A Czech text planted too long for the probe page's button.
         for (textFit::Language& language : languages) {
             if (language.code != "cs")
@@ -298,7 +374,8 @@ struct KeptUnit {
 
 // A fresh unit made by its first start's answers, then the walk with every text kept and
 // checked at its end.
-void walkAndCheck(void (*configure)(void*), const std::function<void(std::vector<std::function<bool()>>&)>& walk)
+void walkAndCheck(void (*configure)(void*), const std::function<void(std::vector<std::function<bool()>>&)>& walk,
+                  bool boxes = false)
 {
     shellRoad::configured() = false;
     shellRoad::run(configure, 20);
@@ -311,13 +388,14 @@ void walkAndCheck(void (*configure)(void*), const std::function<void(std::vector
         return true;
     });
     walk(steps);
-    checkAtEnd(steps);
+    checkAtEnd(steps, boxes);
     const bool walked = runRoad(std::move(steps), 4000);
     textFit::stopRecording();
     gMainStarted = false;
     ASSERT_TRUE(walked);
     EXPECT_GT(textFit::recordedPlaces().size(), 200U);
     EXPECT_TRUE(gFailures.empty()) << report(gFailures);
+    EXPECT_TRUE(gBoxFailures.empty()) << report(gBoxFailures);
 }
 
 void walkTouchProbeUnit()
@@ -325,12 +403,18 @@ void walkTouchProbeUnit()
     KeptUnit kept;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    walkAndCheck(configure3D, [](std::vector<std::function<bool()>>& steps) {
-        walkMainTabs(steps);
-        walkAbout(steps);
-        walkSetup(steps);
-        walkProbeWindow(steps, "en");
-    });
+    walkAndCheck(
+        configure3D,
+        [](std::vector<std::function<bool()>>& steps) {
+            walkMainTabs(steps);
+            walkAbout(steps);
+            walkSetup(steps);
+            walkProbeWindow(steps, "en");
+        },
+        true);
+    ASSERT_EQ(gPlantedBoxFailures.size(), 1U) << report(gPlantedBoxFailures);
+    EXPECT_EQ(gPlantedBoxFailures[0].language, "de");
+    EXPECT_NE(gPlantedBoxFailures[0].what.find("TsNeedsCalibration"), std::string::npos) << gPlantedBoxFailures[0].what;
     ASSERT_EQ(gPlantedFailures.size(), 1U) << report(gPlantedFailures);
     EXPECT_EQ(gPlantedFailures[0].language, "cs");
     EXPECT_NE(gPlantedFailures[0].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[0].what;
@@ -365,6 +449,18 @@ void walkVideoUnit()
     });
 }
 
+void walkCncUnit()
+{
+    KeptUnit kept;
+    TempDir home;
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    walkAndCheck(configureCnc, [](std::vector<std::function<bool()>>& steps) {
+        steps.push_back([] { return gSystemConfig.isCncEnabled(); });
+        walkMainTabs(steps);
+        walkSetup(steps);
+    });
+}
+
 void walkOpticalEdgeUnit()
 {
     KeptUnit kept;
@@ -387,3 +483,5 @@ TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnAnOpticalEdgeUnit
 {
     textFitRoad::walkOpticalEdgeUnit();
 }
+
+TEST(TextFitRoad, everyTextOfEveryOfferedLanguageFitsItsPlaceOnACncUnit) { textFitRoad::walkCncUnit(); }

@@ -117,8 +117,14 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
                 overflow = true;
         }
         // Without breakAnywhere an overflowing word goes to the next line, unless no break
-        // after the first character exists to end this one at.
-        if ((overflow && (breakAnywhere || lastBreak < 1)) || c == ' ' || lineEnd || i == length - 1) {
+        // after the first character exists to end this one at. Beside a Chinese or Japanese
+        // character a line may end as at a space, and the one that overflows goes to the next
+        // line, the last of the text too: such a text has no spaces to break at and would
+        // otherwise reach past its box by a character on every line.
+        const bool cjkBreak = !overflow && (isCjk(c) || (i + 1 < length && isCjk(text[static_cast<uint32_t>(i + 1)])));
+        const bool cjkOverflow = overflow && isCjk(c) && lastBreak >= 1;
+        if ((overflow && !cjkOverflow && (breakAnywhere || lastBreak < 1)) || c == ' ' || lineEnd ||
+            (i == length - 1 && !cjkOverflow) || cjkBreak) {
             consumed += i - lastBreak;
             lastBreak = i;
             widthToBreak += pending;

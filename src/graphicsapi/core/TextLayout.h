@@ -24,5 +24,12 @@ struct FontMetrics {
 
 constexpr bool isLineEnd(uint32_t c) { return c == 10 || c == 11; }
 
+// Chinese and Japanese characters: their texts run without spaces, so a wrapped line may end
+// before or after any of them.
+constexpr bool isCjk(uint32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
 // The characters that keep their own width in a readout whose digits share one cell width.
 constexpr bool isReadoutPunctuation(uint32_t c) { return c == '.' || c == ',' || c == '\'' || c == '"' || c == 0xB0; }

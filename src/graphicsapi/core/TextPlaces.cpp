@@ -6,6 +6,7 @@ namespace {
 
 TextPlaceWatch gWatch = nullptr;
 int32_t gHolds = 0;
+const char* gKey = nullptr;
 
 }  // namespace
 
@@ -14,7 +15,8 @@ void setTextPlaceWatch(TextPlaceWatch watch) { gWatch = watch; }
 bool textPlacesWatched() { return gWatch != nullptr && gHolds == 0; }
 
 void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind kind, int32_t left, int32_t right,
-                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn)
+                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn,
+                     const char* key)
 {
     if (!textPlacesWatched())
         return;
@@ -32,6 +34,7 @@ void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind
     place.bottom = bottom;
     place.baseline = baseline;
     place.drawn = drawn;
+    place.key = key != nullptr ? key : gKey;
     gWatch(place);
 }
 
@@ -45,3 +48,7 @@ void TextPlaceHold::release()
         --gHolds;
     mHeld = false;
 }
+
+TextPlaceKey::TextPlaceKey(const char* key) : mOuter(gKey) { gKey = key; }
+
+TextPlaceKey::~TextPlaceKey() { gKey = mOuter; }

@@ -27,6 +27,9 @@ struct TextPlace {
     int32_t bottom = 0;
     int32_t baseline = 0;  // of the first line
     int32_t drawn = 0;     // characters placed
+    // The text key, where the drawer knows it: a text whose English several keys share is then
+    // checked as that key's alone.
+    const char* key = nullptr;
 };
 
 using TextPlaceWatch = void (*)(const TextPlace& place);
@@ -36,7 +39,8 @@ void setTextPlaceWatch(TextPlaceWatch watch);
 // Reports to the watch, if any, unless a caller that reports the text as a whole is drawing:
 // the text drawn in the context's font, size, margin and justification.
 void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind kind, int32_t left, int32_t right,
-                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn);
+                     int32_t top, int32_t bottom, int32_t baseline, bool centreVertically, int32_t drawn,
+                     const char* key = nullptr);
 
 // While one lives, the texts drawn are not reported one by one (its owner reports the whole).
 class TextPlaceHold {
@@ -51,6 +55,19 @@ public:
 
 private:
     bool mHeld = true;
+};
+
+// While one lives, the texts drawn are reported as the text of its key (a control that looks its
+// label up by key says so around its drawing).
+class TextPlaceKey {
+public:
+    explicit TextPlaceKey(const char* key);
+    ~TextPlaceKey();
+    TextPlaceKey(const TextPlaceKey&) = delete;
+    TextPlaceKey& operator=(const TextPlaceKey&) = delete;
+
+private:
+    const char* mOuter;
 };
 
 // True while a watch is set and no hold is on: what a caller checks before filling a place.

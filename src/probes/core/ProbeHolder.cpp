@@ -1,10 +1,11 @@
 #include "probes/core/ProbeHolder.h"
 
 #include "devices/Sound.h"
-#include "geometry/core/RefFrame.h"
-#include "graphicsapi/core/DeviceContext.h"
-#include "graphicsapi/core/DrawPrimitives.h"
-#include "graphicsapi/core/TextLayout.h"
+#include "geometry/RefFrame.h"
+#include "graphicsapi/DeviceContext.h"
+#include "graphicsapi/DrawPrimitives.h"
+#include "graphicsapi/TextLayout.h"
+#include "graphicsapi/TextPlaces.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -307,8 +308,9 @@ void ProbeHolder::drawTipLabel(DeviceContext& context, int32_t x, int32_t y)
         return;
     CountPtr<ProbeTip> tip;
     getCurrentTip(tip);
-    String name;
-    tip->getDisplayName(name);
+    String whole;
+    tip->getDisplayName(whole);
+    String name(whole);
     if (name.length() > kLabelLength)
         name.strDelete(kLabelLength, name.length() - kLabelLength);
     context.setFont(0);
@@ -318,7 +320,17 @@ void ProbeHolder::drawTipLabel(DeviceContext& context, int32_t x, int32_t y)
     getTextExtent(context, name, extent);
     int32_t penX = x + (kLabelWidth - extent.width) / 2;
     int32_t penY = y + 15;
+    // Told as the label's box holding the whole name, so that a name wider than the button's
+    // face (or longer than the label keeps) is seen as cut, not as a text at a pen.
+    TextPlaceHold hold;
     drawString(context, name, penX, penY);
+    hold.release();
+    char key[64] = "";
+    if (tip->getName().isEmpty())
+        tip->getTag().getChars(key, sizeof key);
+    context.setMargin(0);
+    reportTextPlace(context, whole, TextPlace::kLine, x, x + kLabelWidth - 1, y, penY + extent.descent, penY, false,
+                    static_cast<int32_t>(name.length()), key[0] != '\0' ? key : nullptr);
 }
 
 bool ProbeHolder::isNearQualificationSphere(const ProbedPt& point, double& distance)

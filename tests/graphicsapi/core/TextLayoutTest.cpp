@@ -75,6 +75,11 @@ TEST_F(TextLayoutTest, wrappingFindsTheFirstLine)
         {"aLineEndsAtVerticalTab", "ab\vcd", "abcdef", false, 3},
         {"aSpaceAtIndexZeroIsNoBreakToReturnTo", " abcdefgh", " abc", false, 4},
         {"emptyTextHasNoLine", "", "abc", false, 0},
+        // Chinese and Japanese have no spaces: the line ends before the character that overflows.
+        {"chineseBreaksBeforeTheOverflowingCharacter", "漢字漢字漢字", "漢字漢", false, 2},
+        {"theLastChineseCharacterReachingTheWidthGoesOn", "漢字漢", "漢字漢", false, 2},
+        {"aLatinWordBesideChineseStaysWhole", "確認OtSerialの結果", "確認OtSer", false, 2},
+        {"latinAfterChineseBreaksAtItsSpace", "漢字 Hello world", "漢字 Hello wor", false, 9},
     };
     for (const Case& c : cases) {
         int32_t available = width(dc, c.widthUpTo);
