@@ -1,6 +1,6 @@
 #include "clientex/TextCutLog.h"
 
-#include "graphicsapi/TextPlaces.h"
+#include "graphicsapi/core/TextPlaces.h"
 #include "module/OtLog.h"
 #include "string/String.h"
 

@@ -8,9 +8,9 @@
 #include "ShellRoad.h"
 #include "TextFit.h"
 
-#include "graphicsapi/FrameBuffer.h"
-#include "graphicsapi/ScrContext.h"
-#include "graphicsapi/ScreenColor.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
