@@ -447,8 +447,19 @@ class Unit:
         return p.pixel(400, 300) in ((255, 255, 255), (255, 255, 160)) and p.pixel(140, 300) != p.pixel(400, 300)
 
     def wait_box(self, what, timeout=20):
+        """The box once drawn whole: a loaded machine may show its panel a step before its
+        buttons, so its buttons must count the same on two looks in a row."""
         step("a box: %s" % what)
-        return self.wait_screen("the box " + what, self.box_shown, timeout)
+        seen = []
+
+        def settled(p):
+            if not self.box_shown(p):
+                seen.clear()
+                return False
+            seen.append(len(self.box_buttons(p)))
+            return len(seen) >= 2 and seen[-1] == seen[-2]
+
+        return self.wait_screen("the box " + what, settled, timeout)
 
     @staticmethod
     def box_buttons(p, row_from=300, row_to=420):
