@@ -363,7 +363,7 @@ TEST(ComPort, closingThePortsEndsTheirThreads)
     EXPECT_EQ(threadsNamed("Uart"), before + 2);
     delete fixture;
     EXPECT_FALSE(log.contains("Uart threads did not stop"));
-    EXPECT_EQ(threadsNamed("Uart"), before);
+    EXPECT_EQ(threadsNamedOnceSettled("Uart", before), before);
 
     // The product's port 0 the same way.
     std::remove(UnitIni::path().c_str());
@@ -372,7 +372,7 @@ TEST(ComPort, closingThePortsEndsTheirThreads)
     EXPECT_EQ(threadsNamed("Uart"), before + 2);
     closeSerialPorts();
     EXPECT_EQ(gRs232PortTable.getHandler(0), nullptr);
-    EXPECT_EQ(threadsNamed("Uart"), before);
+    EXPECT_EQ(threadsNamedOnceSettled("Uart", before), before);
     std::remove(unitFile("COM1_debug.txt").c_str());
 }
 

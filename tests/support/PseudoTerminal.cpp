@@ -92,3 +92,13 @@ int32_t threadsNamed(const char* prefix)
     closedir(dir);
     return count;
 }
+
+int32_t threadsNamedOnceSettled(const char* prefix, int32_t expected, int32_t waitMs)
+{
+    int32_t count = threadsNamed(prefix);
+    for (int32_t waited = 0; count != expected && waited < waitMs; waited += 10) {
+        usleep(10000);
+        count = threadsNamed(prefix);
+    }
+    return count;
+}

@@ -28,3 +28,6 @@ private:
 
 // How many of this process's threads have a name that begins with the prefix.
 int32_t threadsNamed(const char* prefix);
+// The same once it reads expected, looked at again for up to waitMs: a joined thread's task may
+// stay listed for a moment on a loaded machine. A thread that was never ended still counts.
+int32_t threadsNamedOnceSettled(const char* prefix, int32_t expected, int32_t waitMs = 2000);
