@@ -12,7 +12,7 @@ import re
 import struct
 import time
 
-from driver import expect, figure, run, step, wait_until
+from driver import SCREEN_LEFT, SCREEN_TOP, expect, figure, run, step, wait_until
 from archive_export import ARCHIVE_TAB, CHOSEN_TAB, FOLDER, FOLDER_YELLOW, USB_DRIVE, tool_button
 from video_steps import first_start
 
@@ -140,10 +140,16 @@ class Drive:
         """The key pressed in runs until the picture stands: a press lost on a loaded machine
         only asks for one more run, and at the list's end the key moves nothing. The id shown
         and the runs taken."""
+        unit = self.unit
+        left, top, _, _ = unit.panel
+        unit.display.move(left + SCREEN_LEFT + key[0], top + SCREEN_TOP + key[1])
         shown, runs = None, 0
         while True:
             for _ in range(25):
-                self.unit.touch(*key, hold=0.02)
+                unit.display.button(True)
+                time.sleep(0.015)
+                unit.display.button(False)
+                time.sleep(0.025)
             now = self.wait_id("the picture after a run of presses")
             runs += 1
             if now == shown:
