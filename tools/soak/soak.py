@@ -125,6 +125,7 @@ def soak(unit, minutes, seed):
     start = time.monotonic()
     actions = 0
     next_sample = 0.0
+    figure("outside the heap at the start", ", ".join("%s %s MiB" % (n, mib(kib)) for kib, n in breakdown(pid)))
     step("random touches, keys and stage drags for %g minutes (seed %d)" % (minutes, seed))
     print("   %7s %8s %8s %8s %8s" % ("s", "actions", "RSS", "heap", "other"), flush=True)
     peak = 0
@@ -158,7 +159,7 @@ def soak(unit, minutes, seed):
     rss, heap, other = memory(pid)
     figure("soak", "%d actions in %.0f s" % (actions, time.monotonic() - start))
     figure("resident", "%s MiB (heap area %s, other %s), peak %s MiB" % (mib(rss), mib(heap), mib(other), mib(peak)))
-    figure("outside the heap", ", ".join("%s %s MiB" % (n, mib(kib)) for kib, n in breakdown(pid)))
+    figure("outside the heap at the end", ", ".join("%s %s MiB" % (n, mib(kib)) for kib, n in breakdown(pid)))
     figures = heap_figures(pid)
     if figures:
         figure("heap", ", ".join("%s %s" % (k, v) for k, v in figures.items()))
