@@ -219,12 +219,12 @@ void renameArchiveImages()
 {
     Array<int32_t> positions;
     selectedPositions(positions);
-    Array<CountPtr<VqfImage>> images;
+    // The ids, not the images: each is read whole only at its turn.
+    Array<int32_t> images;
     for (uint32_t i = 0; i < positions.count(); ++i) {
         int32_t position = 0;
-        CountPtr<VqfImage> image;
-        if (positions.get(i, position) && gVideoArchiveImageList.getImageAt(position, image) && image.isValid())
-            images.append(image);
+        if (positions.get(i, position) && gVideoArchiveImageStore.isListed(gVideoArchiveImageList.idAt(position)))
+            images.append(gVideoArchiveImageList.idAt(position));
     }
     if (images.count() == 0)
         return;
@@ -234,17 +234,19 @@ void renameArchiveImages()
         int32_t position = 0;
         positions.get(0, position);
         gVideoArchiveImageList.getColumnText(position, 0, typed, false);
+        int32_t id = 0;
+        images.get(0, id);
         CountPtr<VqfImage> image;
-        images.get(0, image);
-        if (!askOnKeyboard(typed, title, true, false))
+        if (!askOnKeyboard(typed, title, true, false) || !gVideoArchiveImageStore.findImageById(id, image))
             return;
         gVideoArchiveImageStore.setText(image, VqfImage::kFileName, typed);
     } else {
         if (!askOnKeyboard(typed, title, true, false))
             return;
         for (uint32_t j = 0; j < images.count(); ++j) {
+            int32_t id = 0;
             CountPtr<VqfImage> image;
-            if (!images.get(j, image))
+            if (!images.get(j, id) || !gVideoArchiveImageStore.findImageById(id, image))
                 continue;
             String name;
             bool replaced = false;

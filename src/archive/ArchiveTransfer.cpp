@@ -20,20 +20,19 @@ int32_t transferBox(const char* key, int32_t buttonSet, int32_t kind)
     return showMessageBox(currentText(key), buttonSet, kind, 10, nullptr, true, 400, 170);
 }
 
-// The checked entries' images in list order, or the selected entry's.
-void collectSelection(Array<CountPtr<VqfImage>>& out)
+// The ids of the checked entries' images in list order, or the selected entry's. Each image is
+// read whole only at its turn, so a selection of the whole drive holds one image at a time.
+void collectSelection(Array<int32_t>& out)
 {
     const int32_t count = gVideoArchiveImageList.count();
-    for (int32_t i = 0; i < count; ++i) {
-        CountPtr<VqfImage> image;
-        if (gVideoArchiveImageList.isChecked(i) && gVideoArchiveImageList.getImageAt(i, image) && image.isValid())
-            out.append(image);
-    }
+    for (int32_t i = 0; i < count; ++i)
+        if (gVideoArchiveImageList.isChecked(i) && gVideoArchiveImageStore.isListed(gVideoArchiveImageList.idAt(i)))
+            out.append(gVideoArchiveImageList.idAt(i));
     if (gVideoArchiveImageList.countChecked() > 0 || gFolderViewWindow == nullptr)
         return;
-    CountPtr<VqfImage> image;
-    if (gVideoArchiveImageList.getImageAt(gFolderViewWindow->getSelectedIndex(), image) && image.isValid())
-        out.append(image);
+    const int32_t selected = gVideoArchiveImageList.idAt(gFolderViewWindow->getSelectedIndex());
+    if (gVideoArchiveImageStore.isListed(selected))
+        out.append(selected);
 }
 
 // One image to the other drive; false stops the loop. A QUIT seen by the export aborts.
@@ -56,7 +55,7 @@ bool writeOne(const CountPtr<VqfImage>& image, bool toUsb, bool move, bool& abor
 void transfer(bool move)
 {
     const bool toUsb = !gVideoArchive.isUsbDrive();
-    Array<CountPtr<VqfImage>> images;
+    Array<int32_t> images;
     bool aborted = false;
     uint32_t written = 0;
     if (gUsbDriveInstalled != 0 && gFolderViewWindow != nullptr) {
@@ -65,9 +64,8 @@ void transfer(bool move)
         if (toUsb)
             gVideoArchiveImageStore.readDirectory(false);
         for (uint32_t i = 0; i < images.count(); ++i) {
-            CountPtr<VqfImage> image;
-            if (!images.get(i, image) ||
-                !gVideoArchiveImageStore.imageExists(VideoArchiveImageStore::getImageId(image), toUsb))
+            int32_t id = 0;
+            if (!images.get(i, id) || !gVideoArchiveImageStore.imageExists(id, toUsb))
                 continue;
             aborted = transferBox(move ? "ImageMoveWarning" : "ImageCopyWarning", MessageBoxWindow::kYesNo,
                                   MessageBoxWindow::kKindYellow) != MessageBoxWindow::kAnswerYes;
@@ -77,8 +75,10 @@ void transfer(bool move)
         // that export and ends it.
         const bool declined = aborted;
         for (uint32_t i = 0; !declined && i < images.count(); ++i) {
+            int32_t id = 0;
             CountPtr<VqfImage> image;
-            if (!images.get(i, image) || !writeOne(image, toUsb, move, aborted))
+            if (!images.get(i, id) || !gVideoArchiveImageStore.findOnDrive(id, !toUsb, image) ||
+                !writeOne(image, toUsb, move, aborted))
                 break;
             ++written;
         }

@@ -258,8 +258,7 @@ void VAFolderViewWindow::load()
     } else {
         const int32_t mode = gVideoArchiveImageList.getSortMode();
         gVideoArchiveImageList.setSortMode(3);
-        CountPtr<VqfImage> newest;
-        const int32_t id = folderImage(0, newest) ? VideoArchiveImageStore::getImageId(newest) : 0;
+        const int32_t id = gVideoArchiveImageList.idAt(0);
         gVideoArchiveImageList.setSortMode(mode);
         if (id != 0 && gVideoArchiveImageList.indexOfId(id, position))
             selectPosition(position);
@@ -413,9 +412,8 @@ void VAFolderViewWindow::reselect()
     const int32_t count = gVideoArchiveImageList.count();
     if (position >= count)
         position = count - 1;
-    CountPtr<VqfImage> image;
     for (; position >= 0; --position)
-        if (folderImage(position, image)) {
+        if (gVideoArchiveImageStore.isListed(gVideoArchiveImageList.idAt(position))) {
             selectPosition(position);
             moveFocus(-1, mSelectedRow);
             return;
@@ -426,19 +424,13 @@ void VAFolderViewWindow::deleteImages()
 {
     const int32_t count = gVideoArchiveImageList.count();
     const bool allChecked = gVideoArchiveImageList.countChecked() == count;
-    Array<CountPtr<VqfImage>> checked;
-    for (int32_t i = 0; i < count; ++i) {
-        CountPtr<VqfImage> image;
-        if (gVideoArchiveImageList.isChecked(i) && folderImage(i, image))
-            checked.append(image);
-    }
+    // By id: a deletion needs no image read, and a checked drive of large images is not held.
+    Array<int32_t> checked;
+    for (int32_t i = 0; i < count; ++i)
+        if (gVideoArchiveImageList.isChecked(i) && gVideoArchiveImageStore.isListed(gVideoArchiveImageList.idAt(i)))
+            checked.append(gVideoArchiveImageList.idAt(i));
     const bool usb = gVideoArchive.isUsbDrive();
-    auto remove = [usb](const CountPtr<VqfImage>& image) {
-        if (usb)
-            gVideoArchiveImageStore.deleteImage(image);
-        else
-            gVideoArchiveImageStore.deleteInternalImage(image);
-    };
+    auto remove = [usb](int32_t id) { gVideoArchiveImageStore.deleteFromDrive(id, usb); };
     bool emptied = count == 0;
     bool yes = false;
     if (checked.count() > 0) {
@@ -446,19 +438,19 @@ void VAFolderViewWindow::deleteImages()
                              MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes;
         if (yes)
             for (uint32_t i = 0; i < checked.count(); ++i) {
-                CountPtr<VqfImage> image;
-                if (checked.get(i, image))
-                    remove(image);
+                int32_t id = 0;
+                if (checked.get(i, id))
+                    remove(id);
             }
     } else {
-        CountPtr<VqfImage> image;
-        if (folderImage(getSelectedIndex(), image)) {
+        const int32_t id = gVideoArchiveImageList.idAt(getSelectedIndex());
+        if (gVideoArchiveImageStore.isListed(id)) {
             yes = showMessageBox(folderText("DeleteImageFileWarning"), MessageBoxWindow::kYesNo,
                                  MessageBoxWindow::kKindBlue, 10, nullptr, true, 400,
                                  170) == MessageBoxWindow::kAnswerYes;
             if (yes) {
                 gVideoArchiveImageList.removeAt(getSelectedIndex());
-                remove(image);
+                remove(id);
                 emptied = gVideoArchiveImageList.count() == 0;
             }
         }
@@ -643,10 +635,10 @@ int32_t vaGetCurrentFileNameCommand(ParamList& input, ParamList&, ParamList&)
     String* text = nullptr;
     if (gFolderViewWindow == nullptr || !input.getPointer(0, text) || text == nullptr || !gFeatureList.isValid())
         return 1;
-    CountPtr<VqfImage> image;
-    if (!folderImage(gFolderViewWindow->getSelectedIndex(), image))
+    // The title is painted often: the id is the list's, no image is read for it.
+    const int32_t id = gVideoArchiveImageList.idAt(gFolderViewWindow->getSelectedIndex());
+    if (!gVideoArchiveImageStore.isListed(id))
         return 1;
-    const int32_t id = VideoArchiveImageStore::getImageId(image);
     for (int32_t i = 0; i < gFeatureList->getCount(); ++i) {
         CountPtr<Feature> feature;
         if (gFeatureList->getAt(i, feature) && feature.isValid() && feature->getType() == kVideoImageFeatureType &&

@@ -133,6 +133,12 @@ bool VideoArchiveImageList::getImageAt(int32_t position, CountPtr<VqfImage>& out
     return getEntry(position, entry) && gVideoArchiveImageStore.findImageById(entry->mImageId, out);
 }
 
+int32_t VideoArchiveImageList::idAt(int32_t position) const
+{
+    CountPtr<VideoArchiveListEntry> entry;
+    return getEntry(position, entry) ? entry->mImageId : 0;
+}
+
 bool VideoArchiveImageList::isChecked(int32_t position) const
 {
     CountPtr<VideoArchiveListEntry> entry;

@@ -29,6 +29,9 @@ public:
     int32_t getSortMode() const { return mSortMode; }
     int32_t count() const { return static_cast<int32_t>(mShown.count()); }
     bool getImageAt(int32_t position, CountPtr<VqfImage>& out) const;
+    // The id of the entry at the shown position; 0 when there is none. Nothing is read: work on
+    // many entries takes their ids and reads each image only at its turn.
+    int32_t idAt(int32_t position) const;
     bool isChecked(int32_t position) const;
     void setChecked(int32_t position, bool value);
     void setAllChecked(bool value);

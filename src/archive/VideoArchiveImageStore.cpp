@@ -346,6 +346,7 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
     Array<CountPtr<VqfImage>> images;
     char folder[kMaxPath];
     uint32_t notListed = 0;
+    uint32_t notRead = 0;
     if (scan != nullptr && imageFolder(folder, sizeof folder) &&
         platform::listFolder(folder, "*.vqf", collectName, scan)) {
         // By name, as the drive's listings are; every image as a summary, read whole when it is shown.
@@ -354,8 +355,14 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
             CountPtr<VqfImage> image;
             if (readVqfSummary(scan->names[scan->order[i]], image))
                 images.append(image);
+            else
+                ++notRead;
         }
         notListed = scan->skipped;
+        notRead += scan->tooLong;
+        if (notRead > scan->tooLong)
+            gOtLog << "ReadingDir: " << static_cast<long>(notRead - scan->tooLong)
+                   << " image files not listed, they cannot be read whole" << '\n';
         if (scan->skipped != 0)
             gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not listed, a listing takes "
                    << static_cast<long>(kMaxListed) << '\n';
@@ -371,6 +378,8 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
         archiveClearTitleMessages();
         if (notListed != 0)
             archiveMessage("ImageListFull");
+        if (notRead != 0)
+            archiveMessage("ImageFilesNotRead");
     }
 }
 
@@ -628,6 +637,13 @@ void VideoArchiveImageStore::saveCurrentImage()
     CountPtr<VqfImage> image = mCurrent;
     mCurrent = CountPtr<VqfImage>();
     saveImage(image, cancelled, false);
+}
+
+void VideoArchiveImageStore::makeCurrent(const CountPtr<VqfImage>& image)
+{
+    if (mCurrent.isValid() && !same(mCurrent, image))
+        saveCurrentImage();
+    mCurrent = image;
 }
 
 void VideoArchiveImageStore::clearInternalImages()

@@ -148,6 +148,9 @@ public:
 
 private:
     bool writeTable();
+    // The image of an item change becomes the current one; one changed before it is saved first,
+    // so that a change to several images (a rename of the checked ones) keeps every one.
+    void makeCurrent(const CountPtr<VqfImage>& image);
     bool takeId(uint32_t& id);
     void rebuildAll();
     static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);

@@ -249,7 +249,7 @@ bool VideoArchiveImageStore::setText(const CountPtr<VqfImage>& image, int32_t ty
     }
     if (old >= 0)
         image->mItems.removeAt(static_cast<uint32_t>(old));
-    mCurrent = image;
+    makeCurrent(image);
     if (type == VqfImage::kFileName || type == VqfImage::kTitle)
         rebuildList();
     return true;
@@ -273,7 +273,7 @@ bool VideoArchiveImageStore::addFeatureData(const CountPtr<VqfImage>& image, con
     CountPtr<VqfData> item = VqfImage::makeBlock(VqfImage::kFeatureData, v, sizeof v);
     if (!item.isValid() || !image->mItems.append(item))
         return false;
-    mCurrent = image;
+    makeCurrent(image);
     return true;
 }
 
@@ -367,7 +367,7 @@ bool VideoArchiveImageStore::addMarkup(const CountPtr<VqfImage>& image, VAMarkup
     if (oldCounter >= 0)
         image->mItems.removeAt(static_cast<uint32_t>(oldCounter));
     image->mItems.append(counter);
-    mCurrent = image;
+    makeCurrent(image);
     return true;
 }
 
@@ -381,7 +381,7 @@ bool VideoArchiveImageStore::replaceMarkup(const CountPtr<VqfImage>& image, VAMa
     CountPtr<VqfData> item = recordItem(object);
     if (!item.isValid() || !image->mItems.append(item))
         return false;
-    mCurrent = image;
+    makeCurrent(image);
     return true;
 }
 
@@ -392,7 +392,7 @@ bool VideoArchiveImageStore::removeMarkup(const CountPtr<VqfImage>& image, const
     const int32_t old = findMarkup(*image, object.getId());
     if (old < 0 || !image->mItems.removeAt(static_cast<uint32_t>(old)))
         return false;
-    mCurrent = image;
+    makeCurrent(image);
     return true;
 }
 

@@ -210,6 +210,49 @@ TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
     gVideoArchiveImageStore.readDirectory(false);
 }
 
+// Files of the drive that give no image (larger than a file may be, empty, a name past the
+// listing's length) are not listed, and the operator is told so, not the log alone.
+TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
+{
+    auto idFile = [this](const std::string& name, uint32_t id) {
+        std::vector<uint8_t> bytes;
+        appendWord(bytes, 1);
+        appendWord(bytes, 4);
+        appendWord(bytes, id);
+        writeBytes(name, bytes);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> odd;  // files besides 1.vqf and 2.vqf
+        const char* logged;
+    } cases[] = {
+        {"none", {}, nullptr},
+        {"too large, empty", {"3.vqf", "4.vqf"}, "2 image files not listed, they cannot be read whole"},
+        {"name too long", {std::string(70, 'x') + ".vqf"}, "1 image files not listed, their names are too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        idFile("1.vqf", 1);
+        idFile("2.vqf", 2);
+        for (const std::string& name : c.odd)
+            idFile(name, 9);
+        if (!c.odd.empty() && c.odd[0] == "3.vqf") {
+            ASSERT_EQ(truncate(imageFile("3.vqf").c_str(), VqfImage::kMaxFileBytes + 1), 0);
+            ASSERT_EQ(truncate(imageFile("4.vqf").c_str(), 0), 0);
+        }
+        messages().clear();
+        LogCapture log;
+        gVideoArchive.selectUsbDrive();
+        EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+        EXPECT_EQ(messages(), c.logged ? std::vector<std::string>{"ImageFilesNotRead"} : std::vector<std::string>{});
+        if (c.logged != nullptr)
+            EXPECT_TRUE(log.contains(c.logged));
+        gVideoArchive.selectInternalDrive();
+        std::filesystem::remove_all(imageFolder());
+    }
+    gVideoArchiveImageStore.readDirectory(false);
+}
+
 // 200 images of 4 MiB: all are listed, the listing holds a small summary of each, an image is
 // read whole when it is handed out and only a few stay whole; a change saved from a whole image
 // keeps its file whole.

@@ -162,6 +162,36 @@ TEST_F(SideBar, severalImagesAreNumberedAtTheHashOrAfterTheName)
     EXPECT_EQ(nameOf(first), "Shaft #");
 }
 
+// A rename of more of a drive's images than stay whole in memory: each image is read at its turn,
+// and each name reaches its file, not only the last one's.
+TEST_F(SideBar, aRenameOfManyDriveImagesWritesEveryName)
+{
+    constexpr uint32_t kImages = VideoArchiveImageStore::kWholeHeld + 4;
+    gUsbDriveInstalled = 1;
+    for (uint32_t id = 1; id <= kImages; ++id) {
+        std::vector<uint8_t> bytes;
+        appendWord(bytes, uint32_t(VqfImage::kImageId));
+        appendWord(bytes, 4);
+        appendWord(bytes, id);
+        writeBytes(std::to_string(id) + ".vqf", bytes);
+    }
+    gVideoArchive.selectUsbDrive();
+    mView = new VAFolderViewWindow;
+    mView->load();
+    ASSERT_EQ(gVideoArchiveImageList.count(), int32_t(kImages));
+    gVideoArchiveImageList.setAllChecked(true);
+    gTyped = "Gear #";
+    renameArchiveImages();
+    gVideoArchiveImageStore.saveCurrentImage();
+    for (uint32_t id = 1; id <= kImages; ++id) {
+        CountPtr<VqfImage> read;
+        ASSERT_TRUE(VideoArchiveImageStore::readVqfSummary((std::to_string(id) + ".vqf").c_str(), read));
+        EXPECT_EQ(nameOf(read), "Gear " + std::to_string(id)) << id << ".vqf";
+    }
+    gVideoArchive.selectInternalDrive();
+    gUsbDriveInstalled = 0;
+}
+
 TEST_F(SideBar, anImageThatAFeatureShowsSelectsThatFeatureAndMakesNone)
 {
     const std::vector<CountPtr<VqfImage>> images = archive({"", ""});
