@@ -1,5 +1,6 @@
 #include "archive/VideoArchive.h"
 #include "archive/ArchivePrinting.h"
+#include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
@@ -248,4 +249,11 @@ bool VideoArchive::handleKey(int32_t key)
         return true;
     }
     return false;
+}
+
+void resetArchiveToPowerOn()
+{
+    gVideoArchive = VideoArchive();
+    gVideoArchiveImageStore = VideoArchiveImageStore();
+    gVideoArchiveImageList = VideoArchiveImageList();
 }

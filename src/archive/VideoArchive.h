@@ -95,6 +95,10 @@ private:
 
 extern VideoArchive gVideoArchive;
 
+// The archive, its image store and its image list as a unit switched on has them: the run's end
+// puts them back (tarvo/ProgramEntry.cpp), so that a later start in the same process begins afresh.
+void resetArchiveToPowerOn();
+
 // Halves away from zero.
 int32_t roundToInt(double x);
 

@@ -12,7 +12,6 @@ void installCncLinks()
 {
     setMachine(&machineService());
     registerCncSetupPages(true);
-    setMachine(&machineService());
     setOeMachine(&cncOeMachine());
 }
 

@@ -1,5 +1,6 @@
 #include "tarvo/ProgramEntry.h"
 
+#include "archive/VideoArchive.h"
 #include "containers/MemoryAllocator.h"
 #include "devices/AxisMotion.h"
 #include "features/core/Feature.h"
@@ -24,6 +25,7 @@
 #include "tarvo/Registration.h"
 #include "tarvo/Wiring.h"
 #include "ui/DesktopWindow.h"
+#include "video/core/VideoPowerOn.h"
 
 // The end of a run leaves the unit state as at power-on, with the key only this file makes.
 class SwitchOnKey {};
@@ -38,9 +40,12 @@ namespace {
 constexpr const char* kSourcePath = "tarvo/tarvo";
 
 // The managers a run made end with it, so that a later run in the same process starts as a unit
-// switched on afresh (the start keeps singletons it finds).
+// switched on afresh (the start keeps singletons it finds). Each module's power-on state is a step
+// of its own here, after the links are back at their defaults.
 void forgetRun()
 {
+    resetArchiveToPowerOn();
+    resetVideoToPowerOn();
     forgetSetupCentre();
     gMainWindow = CountPtr<Control>();
     gDesktop = nullptr;

@@ -2,11 +2,13 @@
 // The one place that connects the program's modules. A lower module asks a higher one through a
 // links object whose defaults stand in until this wiring installs the product's implementation;
 // each links object has one row in the table of Wiring.cpp, installed in table order before the
-// start-up and put back to its defaults, in reverse order, at shut-down.
+// start-up and put back to its defaults, in reverse order, at shut-down. Putting a link back
+// resets nothing else: each module's power-on state is a step of the run's end of its own
+// (tarvo/ProgramEntry.cpp).
 //
 // A module that builds a provider installs its link here in the same change: it fills the
 // override in the links object's file beside this one (or adds a row for a new links object)
-// and adds the effect to the end-to-end wiring test.
+// and adds the effect to the wiring test file of that links object (tests/e2e/wiring).
 
 // Installs every links object and turns on the notices of the defaults still reached.
 void installLinks();

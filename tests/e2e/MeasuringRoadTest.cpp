@@ -3,7 +3,7 @@
 // The operator's touches and keys enter the input ring as the panel's would; each step is taken
 // from an idle callback once the previous one has shown its effect.
 #include "ShellRoad.h"
-#include "WaitingList.h"
+#include "wiring/WaitingList.h"
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"

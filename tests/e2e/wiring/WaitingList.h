@@ -1,5 +1,5 @@
 #pragma once
-// The wiring test's waiting list (WiringTest.cpp), for the other whole-program tests: a function
+// The wiring test's waiting list (WaitingList.cpp), for the other whole-program tests: a function
 // that may still log "not connected" because the module that answers it is not built yet.
 
 #include <string>

@@ -1,0 +1,220 @@
+// The video archive's links. The checks run inside the one run of the program (WiringRun.h).
+#include "WiringRun.h"
+
+#include "archive/ImageViewer.h"
+#include "archive/Snapshots.h"
+#include "archive/VideoArchive.h"
+#include "archive/VideoArchiveImageList.h"
+#include "archive/VideoArchiveImageStore.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureImage.h"
+#include "features/core/FeatureList.h"
+#include "features/core/VideoImageFeature.h"
+#include "graphicsapi/core/FrameBuffer.h"
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "screens/MainWindow.h"
+#include "services/Archive.h"
+#include "storage/SramApi.h"
+#include "string/String.h"
+#include "support/TestSupport.h"
+#include "ui/Control.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace wiring {
+namespace {
+
+// The archive loaded its settings in the post-initialisation; the main screens' questions, the
+// tool bar's drive buttons and the image features' archive links are the archive's, and the
+// video window's stored frame is the one it freezes. Item files on the drive are listed by the
+// archive view's USB button.
+void archiveAnswersTheScreens()
+{
+    EXPECT_EQ(gVideoArchive.getTextBoxWidth(), 166);
+    uint8_t table[VideoArchiveImageStore::kTableBytes];
+    EXPECT_TRUE(sramRead(VideoArchiveImageStore::kSection, "VA_StorageTable", table, sizeof table));
+    gVideoArchive.freezeFrame();
+    EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    gVideoArchive.releaseFrame();
+    EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
+    archive().setMode(2);
+    EXPECT_EQ(gVideoArchive.getMode(), 2);
+    archive().setMode(0);
+    EXPECT_EQ(archive().getMode(), 0);
+    EXPECT_FALSE(archive().isImageFeatureShown());
+    {
+        // The side bar's text markup button: the archive's entry, which asks nothing while no
+        // image feature is shown.
+        LogCapture quiet;
+        archive().addTextMarkup();
+        EXPECT_FALSE(quiet.contains("Archive::addTextMarkup not connected"));
+    }
+
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    const std::string fixture = std::string(folder) + "/21.vqf";
+    {
+        std::ofstream out(fixture, std::ios::binary);
+        const uint8_t bytes[] = {1, 0, 0, 0, 4, 0, 0, 0, 21, 0, 0, 0, 10, 0, 0, 0, 4, 0, 0, 0, 'B', 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    const int32_t resting = gViewMode;
+    // The archive view (this unit has no archive tab: no video edge detection), then what its
+    // side bar's USB button calls.
+    EVT_SetEventName("Show Video Archive Event");
+    EVT_ProcessEvents();
+    EXPECT_EQ(gViewMode, 6);
+    archive().selectUsbStore();
+    EXPECT_TRUE(archive().isUsbArchiveOpen());
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
+
+    CountPtr<FeatureImage> image;
+    ASSERT_TRUE(archive().findImage(21, image));
+    uint32_t position = 0;
+    int32_t type = 0;
+    String title;
+    ASSERT_TRUE(image->nextExifItem(position, type, title));
+    EXPECT_TRUE(title == String("B"));
+    CountPtr<FeatureImage> copy;
+    ASSERT_TRUE(archive().copyImage(image, copy));
+    const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
+    // No picture, no JPEG: the USB save fails, but the item file is written.
+    EXPECT_FALSE(archive().saveImage(copy));
+    EXPECT_TRUE(std::filesystem::exists(copied));
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
+    CountPtr<VqfImage> shown;
+    ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
+    gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
+    archive().flushPendingImage();
+    EXPECT_FALSE(gVideoArchiveImageStore.currentImage().isValid());
+    {
+        std::ifstream in(fixture, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written.size(), 24u);
+        EXPECT_EQ(written.substr(12, 1), std::string(1, '\x0a'));
+        EXPECT_EQ(written.substr(20, 1), "C");
+    }
+
+    archive().selectInternalStore();
+    EXPECT_FALSE(archive().isUsbArchiveOpen());
+    std::filesystem::remove(fixture);
+    std::filesystem::remove(copied);
+    mainWindow()->setViewMode(resting, false);
+}
+
+// The video screen's side-bar button 0 archives the camera picture as an image feature: image 1
+// in the internal memory, with the feature's data; on the USB drive the next one is written as
+// its JPEG with the Exif block and its item file. The feature panel draws an archived image.
+void archivingAnImageFeatureKeepsItsPicture()
+{
+    const int32_t features = gFeatureList->getCount();
+    const uint32_t firstId = gVideoArchiveImageStore.getNextId();
+    archive().captureImageFeature();
+    ASSERT_EQ(gFeatureList->getCount(), features + 1);
+    CountPtr<Feature> feature;
+    ASSERT_TRUE(gFeatureList->getAt(features, feature));
+    EXPECT_EQ(feature->getType(), kVideoImageFeatureType);
+    EXPECT_EQ(static_cast<VideoImageFeature&>(*feature).getImageId(), static_cast<int32_t>(firstId));
+    EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(static_cast<int32_t>(firstId), false, image));
+    EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
+    EXPECT_TRUE(image->find(VqfImage::kFeatureData).isValid());
+    EXPECT_TRUE(archive().drawArchivedImage(static_cast<int32_t>(firstId), 10, 10, 160, 102, true));
+    {
+        // A USB printer report prints the feature's archived image on a page of its own.
+        PrintFolderScope print;
+        archive().printFeatureImage(feature);
+        EXPECT_EQ(printedPages(print.folder), 1);
+    }
+    // The live video window's viewer takes the text entry's new text box; a key releases the frame.
+    CountPtr<Control> ownViewer;
+    if (gVAViewerWindow == nullptr) {
+        EXPECT_TRUE(archive().makeViewer(ScrRect(0, 0, 663, 413), ownViewer));
+    }
+    ASSERT_NE(gVAViewerWindow, nullptr);
+    String text("E2E");
+    ParamList textInput;
+    ParamList textOutput;
+    textInput.setPointer(0, &text);
+    CMD_Execute("VA Add Markup Text", textInput, textOutput);
+    int32_t texts = 0;
+    int32_t markups = 0;
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 1);
+    // A loop drawn in mode 1 becomes a rectangle of the image.
+    gVideoArchive.setMode(1);
+    gVAViewerWindow->touchPress(ScrPoint(100, 100), 0);
+    for (const ScrPoint& p : {ScrPoint(150, 100), ScrPoint(200, 100), ScrPoint(200, 150), ScrPoint(200, 200),
+                              ScrPoint(150, 200), ScrPoint(100, 200), ScrPoint(100, 150), ScrPoint(100, 110)})
+        gVAViewerWindow->touchMove(p, 0);
+    gVAViewerWindow->touchRelease(ScrPoint(100, 110));
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    VideoArchiveImageStore::countItems(image, texts, markups);
+    EXPECT_EQ(markups, 2);
+    EXPECT_TRUE(image->find(VqfImage::kDrawingMarkup).isValid());
+    archive().checkStrokeTimeout();
+    EXPECT_EQ(archive().isImageFeatureShown(), gVideoArchive.isShowingImageFeature());
+    EXPECT_TRUE(archive().handleKey(16));
+    EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
+    ownViewer = CountPtr<Control>();
+
+    archive().selectUsbStore();
+    archive().captureImageFeature();
+    const std::string second = std::to_string(firstId + 1);
+    char folder[1024];
+    ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
+    const std::string jpeg = std::string(folder) + "/I" + second + ".jpg";
+    const std::string items = std::string(folder) + "/" + second + ".vqf";
+    EXPECT_TRUE(std::filesystem::exists(jpeg));
+    CountPtr<VqfImage> back;
+    EXPECT_TRUE(gVideoArchiveImageStore.readVqfFile((second + ".vqf").c_str(), back));
+    EXPECT_EQ(VideoArchiveImageStore::getImageId(back), static_cast<int32_t>(firstId + 1));
+    std::string exif;
+    if (std::FILE* pipe =
+            popen(("exiftool -s3 -n -ExifImageWidth -ExifImageHeight '" + jpeg + "' 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            exif += line;
+        pclose(pipe);
+    }
+    // Without exiftool (scripts/deps) the picture size is not read back.
+    EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
+
+    // The feature-data mode of the main screens' questions: no feature with a position here.
+    EXPECT_FALSE(archive().isFeatureDataMode());
+    archive().showFeatureData(CountPtr<Feature>());
+    archive().leaveFeatureData();
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+
+    // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
+    ASSERT_TRUE(writeVideoJpeg(80));
+    const std::string snapshot = std::string(folder) + "/video.jpg";
+    EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
+    std::filesystem::remove(snapshot);
+
+    archive().selectInternalStore();
+    gVideoArchive.releaseFrame();
+    for (int32_t i = gFeatureList->getCount() - 1; i >= features; --i) {
+        if (gFeatureList->getAt(i, feature))
+            gFeatureList->deleteFeature(feature->getId());
+    }
+    gMeasuredFeature = CountPtr<Feature>();
+    gVideoArchiveImageStore.deleteFromDrive(static_cast<int32_t>(firstId), false);
+    std::filesystem::remove(jpeg);
+    std::filesystem::remove(items);
+}
+
+const Links kArchiveLinks{
+    {"video archive", archiveAnswersTheScreens},
+    {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
+};
+
+}  // namespace
+}  // namespace wiring
