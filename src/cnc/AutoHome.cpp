@@ -160,7 +160,7 @@ void AutoHome::SetVelocity(double percent)
         return;
     }
     if (gCncBd != nullptr)
-        gCncBd->setVelocity(mAxis, velocity);
+        gCncBd->motion().setVelocity(mAxis, velocity);
 }
 
 void AutoHome::abort()
@@ -175,7 +175,7 @@ void AutoHome::abort()
     SetVelocity(100.0);
     setState(HAS_WAITING_FOR_ABORTED_STOP);
     if (gCncBd != nullptr)
-        gCncBd->stopCnc();
+        gCncBd->motion().stopCnc();
 }
 
 void AutoHome::unknown(const char* text, const char* name)
@@ -383,7 +383,7 @@ void AutoHome::homeFound(bool stopFirst)
     }
     setState(HAS_NEXT_AXIS_WAITING_FOR_STOP);
     if (gCncBd != nullptr)
-        gCncBd->stopCnc();
+        gCncBd->motion().stopCnc();
     if (debugOn())
         homeLog("gCncBd->stopCnc () issued()");
 }
@@ -429,7 +429,7 @@ void AutoHome::move(double velocity, bool direction)
         return;
     }
     if (gCncBd != nullptr)
-        gCncBd->absoluteGotoAxis(mAxis, target);
+        gCncBd->motion().absoluteGotoAxis(mAxis, target);
     if (debugOn())
         gOtLog << "AutoHome::move () called on axis " << int(mAxis) << " in direction " << int(direction) << '\n';
 }
@@ -443,7 +443,7 @@ bool AutoHome::moveSafePosition()
     setState(HAS_NEXT_AXIS_WAITING_FOR_STOP_AFTER_SAFE_MOVE);
     SetVelocity(100.0);
     if (gCncBd != nullptr)
-        gCncBd->absoluteGotoAxis(mAxis, mSafePosition);
+        gCncBd->motion().absoluteGotoAxis(mAxis, mSafePosition);
     if (debugOn())
         gOtLog.printf("AutoHome::moveSafePosition () called on axis %d to position %.15g", int(mAxis), mSafePosition);
     return true;

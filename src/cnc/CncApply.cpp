@@ -42,18 +42,18 @@ void CncSettings::applyGeneralSettings()
     if (gCncBd == nullptr)
         return;
     gCncBd->setDebug(mEnableDebugging);
-    gCncBd->setOpenLoopActiveState(mOpenLoopLevel);
-    gCncBd->setAmplifierInhibitActiveState(!mAmpInhibitLevel);
-    gCncBd->inhibitAmpWhenStopped(mAmpInhibitWhenStopped);
-    gCncBd->enableOpenLoopMode(mOpenLoopMode);
-    gCncBd->setContinuationZoneDebounce(mConZoneDebounceTime);
-    gCncBd->setContinuationZoneDelay(mConZoneTimeout);
+    gCncBd->motion().setOpenLoopActiveState(mOpenLoopLevel);
+    gCncBd->motion().setAmplifierInhibitActiveState(!mAmpInhibitLevel);
+    gCncBd->motion().inhibitAmpWhenStopped(mAmpInhibitWhenStopped);
+    gCncBd->motion().enableOpenLoopMode(mOpenLoopMode);
+    gCncBd->motion().setContinuationZoneDebounce(mConZoneDebounceTime);
+    gCncBd->motion().setContinuationZoneDelay(mConZoneTimeout);
 }
 
 void CncSettings::enableJoysticksMasked(bool xy, bool z, bool q)
 {
-    gCncBd->enableJoysticks(xy && mEnableJoyAxis[0], xy && mEnableJoyAxis[1], z && mEnableJoyAxis[2],
-                            q && mEnableJoyAxis[3]);
+    gCncBd->motion().enableJoysticks(xy && mEnableJoyAxis[0], xy && mEnableJoyAxis[1], z && mEnableJoyAxis[2],
+                                     q && mEnableJoyAxis[3]);
 }
 
 void CncSettings::applyJoystickSettings()
@@ -63,10 +63,10 @@ void CncSettings::applyJoystickSettings()
     enableJoysticksMasked(isCncAxis(0), isCncAxis(2), isCncAxis(3));
     for (int32_t axis = 0; axis < kAxisCount; ++axis) {
         const int32_t share = axis == 2 ? mZJoyShare : axis == 3 ? mQJoyShare : axis;
-        gCncBd->setupJoystick(axis, joystickCounts(mJoyCalCenter[axis]), joystickCounts(mJoyCalMax[axis]),
-                              joystickCounts(mJoyCalMin[axis]), mReverseJoyAxis[axis], share,
-                              mJoyDeadband[axis] / 100.0, mJoyNormalPercent[axis] / 100.0,
-                              mJoyFinePercent[axis] / 100.0, mJoyExpoPercent[axis] / 100.0);
+        gCncBd->motion().setupJoystick(axis, joystickCounts(mJoyCalCenter[axis]), joystickCounts(mJoyCalMax[axis]),
+                                       joystickCounts(mJoyCalMin[axis]), mReverseJoyAxis[axis], share,
+                                       mJoyDeadband[axis] / 100.0, mJoyNormalPercent[axis] / 100.0,
+                                       mJoyFinePercent[axis] / 100.0, mJoyExpoPercent[axis] / 100.0);
     }
 }
 
@@ -75,13 +75,13 @@ void CncSettings::applyDigitalPositionerSettings()
     if (gCncBd == nullptr)
         return;
     const bool xy = isCncAxis(0);
-    gCncBd->enableDigitalPositioners(xy && mEnableDpAxis[0], xy && mEnableDpAxis[1], isCncAxis(2) && mEnableDpAxis[2],
-                                     isCncAxis(3) && mEnableDpAxis[3]);
+    gCncBd->motion().enableDigitalPositioners(xy && mEnableDpAxis[0], xy && mEnableDpAxis[1],
+                                              isCncAxis(2) && mEnableDpAxis[2], isCncAxis(3) && mEnableDpAxis[3]);
     for (int32_t axis = 0; axis < kAxisCount; ++axis) {
         const int32_t share = axis == 2 ? mZDpShare : axis == 3 ? mQDpShare : axis;
-        gCncBd->setupDigitalPositioner(axis, mReverseDpAxis[axis], share, saturate(mDpDebounceCounts[axis], 0, 65535),
-                                       10000.0, 0.02, mDpNormalPercent[axis] / 100.0, mDpFinePercent[axis] / 100.0,
-                                       mDpAccelPercent[axis] / 100.0);
+        gCncBd->motion().setupDigitalPositioner(
+            axis, mReverseDpAxis[axis], share, saturate(mDpDebounceCounts[axis], 0, 65535), 10000.0, 0.02,
+            mDpNormalPercent[axis] / 100.0, mDpFinePercent[axis] / 100.0, mDpAccelPercent[axis] / 100.0);
     }
 }
 
@@ -115,7 +115,7 @@ void CncSettings::applySoftFenceSettings()
             low[axis] = swap;
         }
         const bool active = isCncAxis(axis) && isReferenced(axis) && enable[axis] && (axis != 3 || qConvertible);
-        gCncBd->setupSoftwareFence(axis, active, saturate32(high[axis]), saturate32(low[axis]));
+        gCncBd->motion().setupSoftwareFence(axis, active, saturate32(high[axis]), saturate32(low[axis]));
     }
 }
 
@@ -123,25 +123,25 @@ void CncSettings::applyMotionSettings()
 {
     if (gCncBd == nullptr)
         return;
-    gCncBd->reverseMotorDirection(mCncReverse[0], mCncReverse[1], mCncReverse[2], mCncReverse[3], false);
+    gCncBd->motion().reverseMotorDirection(mCncReverse[0], mCncReverse[1], mCncReverse[2], mCncReverse[3], false);
     const bool joystickPid = gSystemConfig.isJoystickPidEnabled();
     for (int32_t axis = 0; axis < kAxisCount; ++axis) {
         if (!isCncAxis(axis))
             continue;
         const double r = resolution(axis);
         if (r != 0.0) {
-            gCncBd->setCncParameters(axis, mVelocity[axis] / r, mAcceleration[axis] / r, mJerk[axis] / r,
-                                     mProportional[axis], mDerivative[axis], mIntegral[axis], mIntegralLimit[axis],
-                                     saturate32(mFollowLimit[axis] / r + 0.5));
-            gCncBd->setContinuationThreshold(axis, mConZone[axis] / r);
-            gCncBd->setEncoderResolution(axis, r);
+            gCncBd->motion().setCncParameters(axis, mVelocity[axis] / r, mAcceleration[axis] / r, mJerk[axis] / r,
+                                              mProportional[axis], mDerivative[axis], mIntegral[axis],
+                                              mIntegralLimit[axis], saturate32(mFollowLimit[axis] / r + 0.5));
+            gCncBd->motion().setContinuationThreshold(axis, mConZone[axis] / r);
+            gCncBd->settings().setEncoderResolution(axis, r);
             if (!(joystickPid && mJoyPidEnable[axis]))
-                gCncBd->setupJoystickPid(axis, mProportional[axis], mDerivative[axis], mIntegral[axis],
-                                         mIntegralLimit[axis]);
+                gCncBd->motion().setupJoystickPid(axis, mProportional[axis], mDerivative[axis], mIntegral[axis],
+                                                  mIntegralLimit[axis]);
         }
-        gCncBd->setDriftVoltage(axis, mDriftOffset[axis]);
+        gCncBd->motion().setDriftVoltage(axis, mDriftOffset[axis]);
     }
-    gCncBd->setMotorType(mUseStepper[0], mUseStepper[1], mUseStepper[2], mUseStepper[3]);
+    gCncBd->motion().setMotorType(mUseStepper[0], mUseStepper[1], mUseStepper[2], mUseStepper[3]);
     enableCnc(mCncEnabled);
 }
 
@@ -153,11 +153,11 @@ void CncSettings::applyPidSettings()
         if (!isCncAxis(axis))
             continue;
         if (mJoyPidEnable[axis])
-            gCncBd->setupJoystickPid(axis, mJoyProportional[axis], mJoyDerivative[axis], mJoyIntegral[axis],
-                                     mJoyIntegralLimit[axis]);
+            gCncBd->motion().setupJoystickPid(axis, mJoyProportional[axis], mJoyDerivative[axis], mJoyIntegral[axis],
+                                              mJoyIntegralLimit[axis]);
         else
-            gCncBd->setupJoystickPid(axis, mProportional[axis], mDerivative[axis], mIntegral[axis],
-                                     mIntegralLimit[axis]);
+            gCncBd->motion().setupJoystickPid(axis, mProportional[axis], mDerivative[axis], mIntegral[axis],
+                                              mIntegralLimit[axis]);
     }
     enableCnc(mCncEnabled);
 }
@@ -167,7 +167,7 @@ void CncSettings::applyButtonSettings()
     if (gCncBd == nullptr)
         return;
     for (int32_t button = 0; button < kButtonCount; ++button) {
-        gCncBd->setInputDebounce(button, 0.01);
+        gCncBd->settings().setInputDebounce(button, 0.01);
         gCncBd->configureInputLine(button, mButtonFunction[button] != 0, mButtonActiveState[button],
                                    !mButtonIsLevelBased[button], 0);
     }
@@ -178,7 +178,7 @@ void CncSettings::applyProbePathSettings()
     const double r = resolution(0);
     if (gCncBd == nullptr || r == 0.0)
         return;
-    gCncBd->setProbeRetractDistance(mRetractDistance / r);
+    gCncBd->motion().setProbeRetractDistance(mRetractDistance / r);
 }
 
 void CncSettings::applyLimitSwitchSettings()
@@ -188,8 +188,9 @@ void CncSettings::applyLimitSwitchSettings()
     for (int32_t axis = 0; axis < kAxisCount; ++axis) {
         const bool enable = isCncAxis(axis) && mLimitEnable[axis];
         for (int32_t s = 2 * axis; s <= 2 * axis + 1; ++s) {
-            gCncBd->setupLimitSwitch(s, mLimitActiveHigh[axis], mLimitReverse[axis], enable, mLimitOneSided[axis]);
-            gCncBd->setLimitSwitchDebounce(s, mLimitDebounceTime[axis]);
+            gCncBd->settings().setupLimitSwitch(s, mLimitActiveHigh[axis], mLimitReverse[axis], enable,
+                                                mLimitOneSided[axis]);
+            gCncBd->settings().setLimitSwitchDebounce(s, mLimitDebounceTime[axis]);
         }
     }
 }
@@ -197,8 +198,8 @@ void CncSettings::applyLimitSwitchSettings()
 void CncSettings::applyModeSettings()
 {
     if (gCncBd != nullptr) {
-        gCncBd->enableAxisLockMode(mAxisLockMode);
-        gCncBd->enableFineSpeedMode(mFineSpeedMode);
+        gCncBd->motion().enableAxisLockMode(mAxisLockMode);
+        gCncBd->motion().enableFineSpeedMode(mFineSpeedMode);
     }
     setPartFollow(mPartFollow);
 }
@@ -207,7 +208,7 @@ void CncSettings::setAxisLockMode(bool on)
 {
     mAxisLockMode = on;
     if (gCncBd != nullptr)
-        gCncBd->enableAxisLockMode(on);
+        gCncBd->motion().enableAxisLockMode(on);
     repaintExtraMenu();
 }
 
@@ -215,7 +216,7 @@ void CncSettings::setFineSpeedMode(bool on)
 {
     mFineSpeedMode = on;
     if (gCncBd != nullptr)
-        gCncBd->enableFineSpeedMode(on);
+        gCncBd->motion().enableFineSpeedMode(on);
     repaintExtraMenu();
 }
 
@@ -227,9 +228,9 @@ void CncSettings::enableCnc(bool on)
             if (!isCncAxis(axis))
                 mCncEnable[axis] = false;
         if (gCncBd != nullptr)
-            gCncBd->enableCnc(false, mCncEnable[0], mCncEnable[1], mCncEnable[2], mCncEnable[3], false);
+            gCncBd->motion().enableCnc(false, mCncEnable[0], mCncEnable[1], mCncEnable[2], mCncEnable[3], false);
     } else if (gCncBd != nullptr) {
-        gCncBd->enableCnc(true, false, false, false, false, false);
+        gCncBd->motion().enableCnc(true, false, false, false, false, false);
     }
     repaintExtraMenu();
 }
@@ -239,7 +240,7 @@ void CncSettings::setPartFollow(bool on)
     if (gAxisBd == nullptr || !gAxisBd->isCncBoard() || gCncBd == nullptr)
         return;
     mPartFollow = on;
-    gCncBd->enablePartFollowingMatrix(on);
+    gCncBd->motion().enablePartFollowingMatrix(on);
     if (on) {
         // Without a current frame the board follows the machine frame: the identity, not a zero
         // matrix that would collapse every move.
@@ -249,7 +250,7 @@ void CncSettings::setPartFollow(bool on)
             frame->getRotationMatrix(rows);
         const double matrix[3][3] = {
             {rows[0], rows[1], rows[2]}, {rows[3], rows[4], rows[5]}, {rows[6], rows[7], rows[8]}};
-        gCncBd->setPartFollowingMatrix(matrix);
+        gCncBd->motion().setPartFollowingMatrix(matrix);
     }
     repaintExtraMenu();
 }
@@ -269,15 +270,15 @@ bool CncSettings::swapShare(int32_t axis, bool& swapped, bool enables[kAxisCount
 void CncSettings::swapZJoystick()
 {
     if (swapShare(2, mZJoySwapped, mEnableJoyAxis, mZJoyShare) && gCncBd != nullptr)
-        gCncBd->enableJoysticks(mEnableJoyAxis[0], mEnableJoyAxis[1], mEnableJoyAxis[2],
-                                isCncAxis(3) && mEnableJoyAxis[3]);
+        gCncBd->motion().enableJoysticks(mEnableJoyAxis[0], mEnableJoyAxis[1], mEnableJoyAxis[2],
+                                         isCncAxis(3) && mEnableJoyAxis[3]);
 }
 
 void CncSettings::swapZDigitalPositioner()
 {
     if (swapShare(2, mZDpSwapped, mEnableDpAxis, mZDpShare) && gCncBd != nullptr)
-        gCncBd->enableDigitalPositioners(mEnableDpAxis[0], mEnableDpAxis[1], mEnableDpAxis[2],
-                                         isCncAxis(3) && mEnableDpAxis[3]);
+        gCncBd->motion().enableDigitalPositioners(mEnableDpAxis[0], mEnableDpAxis[1], mEnableDpAxis[2],
+                                                  isCncAxis(3) && mEnableDpAxis[3]);
 }
 
 void CncSettings::swapQJoystick()

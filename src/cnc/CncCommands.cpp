@@ -78,8 +78,8 @@ void CncJog::start(bool up)
     mStartTick = deviceTickCount();
     if (gCncBd == nullptr)
         return;
-    gCncBd->setJogVelocity(0.0);
-    gCncBd->enableJogMode(true);
+    gCncBd->motion().setJogVelocity(0.0);
+    gCncBd->motion().enableJogMode(true);
 }
 
 void CncJog::tick()
@@ -89,8 +89,8 @@ void CncJog::tick()
     if (!isTouchDown()) {
         mActive = false;
         if (gCncBd != nullptr) {
-            gCncBd->setJogVelocity(0.0);
-            gCncBd->enableJogMode(false);
+            gCncBd->motion().setJogVelocity(0.0);
+            gCncBd->motion().enableJogMode(false);
         }
         return;
     }
@@ -100,7 +100,7 @@ void CncJog::tick()
     if (gCncSettings.getVelocity(kZAxis) != 0.0)
         s = std::min(std::max(t * t / 4.0, 0.0), 1.0);
     if (gCncBd != nullptr)
-        gCncBd->setJogVelocity(mUp ? s : -s);
+        gCncBd->motion().setJogVelocity(mUp ? s : -s);
 }
 
 void cncJogIdleCallback(void*) { gCncJog.tick(); }

@@ -252,7 +252,7 @@ void CncSoftwareFenceSetupWindow::handleButton(int16_t id)
         // Off, so that the machine can be moved beyond the old limits.
         if (gCncBd != nullptr)
             for (int32_t axis = 0; axis < 4; ++axis)
-                gCncBd->setupSoftwareFence(axis, false, 0, 0);
+                gCncBd->motion().setupSoftwareFence(axis, false, 0, 0);
         runSoftFenceTeach(id == kMagTeach);
         // However the teach ended, the machine is fenced again.
         gCncSettings.applySoftFenceSettings();

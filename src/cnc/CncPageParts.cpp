@@ -158,13 +158,13 @@ CountPtr<Control> cncLiveField(int32_t left, int32_t top)
 void switchCncOn(const bool axes[4])
 {
     if (gCncBd != nullptr)
-        gCncBd->enableCnc(false, axes[0], axes[1], axes[2], axes[3], false);
+        gCncBd->motion().enableCnc(false, axes[0], axes[1], axes[2], axes[3], false);
 }
 
 void switchCncOff()
 {
     if (gCncBd != nullptr)
-        gCncBd->enableCnc(true, false, false, false, false, false);
+        gCncBd->motion().enableCnc(true, false, false, false, false, false);
 }
 
 bool typedDouble(Control& box, double& value)

@@ -363,7 +363,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
             return;
         mTestDirection[mAxis] = direction;
         if (gCncBd != nullptr)
-            gCncBd->absoluteGotoAxis(mAxis, counts);
+            gCncBd->motion().absoluteGotoAxis(mAxis, counts);
         return;
     }
     case kSetHome:
@@ -377,7 +377,7 @@ void CncPidSetupWindow::handleButton(int16_t id)
         return;
     case kDriftTest:
         if (gCncBd != nullptr)
-            gCncBd->setDriftVoltage(mAxis, 0.0);
+            gCncBd->motion().setDriftVoltage(mAxis, 0.0);
         showMessageBox(lookupText("DriftTestMsg"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey, 10,
                        nullptr, true, 400, 170);
         return;

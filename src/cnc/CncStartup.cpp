@@ -64,8 +64,8 @@ void startCnc()
 {
     gCncSettings.load();
     if (gAxisBd->isPciBoard())
-        gCncBd->setDspLoopTime(kDspLoopTime);
-    gCncBd->setNumberOfAxes(axisCount());
+        gCncBd->motion().setDspLoopTime(kDspLoopTime);
+    gCncBd->settings().setNumberOfAxes(axisCount());
     for (int32_t index : kCncHooked)
         hook(gCncBd, index);
     gCncSettings.applyGeneralSettings();
@@ -117,7 +117,7 @@ void shutdownCnc()
 {
     if (gAxisBd == nullptr || gCncBd == nullptr || !gSystemConfig.isCncEnabled() || !gAxisBd->isCncBoard())
         return;
-    gCncBd->enableOpenLoopMode(true);
-    gCncBd->enableCnc(true, false, false, false, false, false);
+    gCncBd->motion().enableOpenLoopMode(true);
+    gCncBd->motion().enableCnc(true, false, false, false, false, false);
     deviceSleep(kShutdownWaitMs);
 }

@@ -169,14 +169,14 @@ void RandomMoveTest::nextMove()
     for (int32_t axis = 0; axis < 4; ++axis)
         target[axis] = mLow[axis] + mSpan[axis] * draw() / 32767.0;
     if (gCncBd != nullptr)
-        gCncBd->absoluteGoto(target[0], target[1], target[2], target[3]);
+        gCncBd->motion().absoluteGoto(target[0], target[1], target[2], target[3]);
 }
 
 void RandomMoveTest::stop()
 {
     mRunning = false;
     if (gCncBd != nullptr)
-        gCncBd->stopCnc();
+        gCncBd->motion().stopCnc();
 }
 
 int32_t RandomMoveTest::draw()

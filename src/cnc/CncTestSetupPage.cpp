@@ -132,7 +132,7 @@ void CncTestSetupWindow::handleButton(int16_t id)
         mTestDirection = direction;
         switchCncOn(enabled);
         if (gCncBd != nullptr)
-            gCncBd->absoluteGoto(counts[0], counts[1], counts[2], counts[3]);
+            gCncBd->motion().absoluteGoto(counts[0], counts[1], counts[2], counts[3]);
         return;
     }
     case kRandom:

@@ -99,7 +99,7 @@ bool sendCounts(double x, double y, double z, double q)
     if (gCncBd == nullptr || !qResolutionKnown() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
         !std::isfinite(q))
         return false;
-    gCncBd->absoluteGoto(x, y, z, q);
+    gCncBd->motion().absoluteGoto(x, y, z, q);
     return true;
 }
 
@@ -306,7 +306,7 @@ void GotoRotaryPositionWindow::gotoPosition()
     target = nearestQAngle(target, current);
     const double counts = gCoordinateConverter.qAngleToCounts(target);
     if (gCncBd != nullptr && qResolutionKnown() && std::isfinite(counts))
-        gCncBd->absoluteGotoAxis(3, counts);
+        gCncBd->motion().absoluteGotoAxis(3, counts);
 }
 
 void GotoRotaryPositionWindow::fillHere() { showBox(mBox, gCoordinateConverter.getCurrentQ()); }

@@ -116,7 +116,7 @@ void Zoom::load()
         mPositions.append(sramRead(kZoomSection, ZoomPositionKey(i).text, uint16_t(0)));
     addIdleCallback(&Zoom::idleCallback, this);
     if (zoomOnCncBoard())
-        gCncBd->setZoomMode(0);
+        gCncBd->zoom().setZoomMode(0);
     initialize();
     home();
     mMagChangeId = EVT_Register("MagChangeEvent", 128, true, &Zoom::onMagChange);
@@ -125,9 +125,9 @@ void Zoom::load()
 void Zoom::initialize()
 {
     if (zoomOnCncBoard())
-        gCncBd->initializeZoom(mMaxCounts, double(float(mMaxVelocity)), mBacklashCounts, mBacklashDir, mMotorReversed,
-                               !mStepAndDir, mStepDuration, mSwappedLimits, mNumLimits, mLimitActiveState0,
-                               mLimitActiveState1, mLimitBacklash, mParkPosition);
+        gCncBd->zoom().initializeZoom(mMaxCounts, double(float(mMaxVelocity)), mBacklashCounts, mBacklashDir,
+                                      mMotorReversed, !mStepAndDir, mStepDuration, mSwappedLimits, mNumLimits,
+                                      mLimitActiveState0, mLimitActiveState1, mLimitBacklash, mParkPosition);
     gOtLog << "Zoom initializing" << '\n';
 }
 
@@ -156,7 +156,7 @@ bool Zoom::home()
     mState = kHoming;
     // The zoom ends at its home: a move back to the counts commanded before must go out again.
     mTargetKnown = false;
-    gCncBd->zoomHome(0);
+    gCncBd->zoom().zoomHome(0);
     pushTitleMessage(lookupText("ZoomMoving"));
     gOtLog << "Zoom homing" << '\n';
     return true;
@@ -183,7 +183,7 @@ bool Zoom::moveToPosition(int32_t index)
     if (!zoomOnCncBoard())
         return false;
     mState = kMoving;
-    gCncBd->zoomGoto(0, counts);
+    gCncBd->zoom().zoomGoto(0, counts);
     pushTitleMessage(lookupText("ZoomMoving"));
     gOtLog << "Zoom moving to zoom position " << index + 1 << " at " << int32_t(counts) << " counts" << '\n';
     return true;
@@ -206,7 +206,7 @@ void Zoom::stop()
     mState = kIdle;
     clearTitleMessages();
     if (zoomOnCncBoard()) {
-        gCncBd->zoomEmergencyStop(0);
+        gCncBd->zoom().zoomEmergencyStop(0);
         gOtLog << "Zoom stopping" << '\n';
     }
 }
@@ -249,7 +249,7 @@ void Zoom::fail(const char* key)
     mState = kIdle;
     // The board may still drive the motor: stop it before the operator is told.
     if (zoomOnCncBoard()) {
-        gCncBd->zoomEmergencyStop(0);
+        gCncBd->zoom().zoomEmergencyStop(0);
         gOtLog << "Zoom stopping" << '\n';
     }
     showBox(key);

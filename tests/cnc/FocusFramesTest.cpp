@@ -62,9 +62,9 @@ protected:
         gSetupSettings->setEncoderResolution(2, kZResolution);
         gMagnificationList.load();
         mHost.setStepLimit(200000);
-        gCncBd->enableCnc(false, true, true, true, false, false);
+        gCncBd->motion().enableCnc(false, true, true, true, false, false);
         // What the CNC start-up sends from the settings.
-        gCncBd->setVelocity(2, kZVelocity / kZResolution);
+        gCncBd->motion().setVelocity(2, kZVelocity / kZResolution);
         gAxisBd->registerReturnFunction(6, 0, cncBoardReturnFunction);
         mDispatchId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
         sSim = &mSim;
@@ -122,7 +122,7 @@ TEST_F(FocusFrames, theScanEndsAtTheCamerasFocusThoughTheLoopStepsLate)
         {"checkerboard, steps late by turns", simcamera::kChecker, 0, 0, 0, {10, 70, 0, 40, 5}},
     };
     // The zoom homed, as the unit's start does: the lens at its first magnification.
-    ASSERT_TRUE(gCncBd->zoomHome(0));
+    ASSERT_TRUE(gCncBd->zoom().zoomHome(0));
     for (int k = 0; k < 1000 && platform::boarddrv::dspZoomPosition() != 0; ++k) {
         mHost.advanceClock(20);
         mainLoopStep(true, true);

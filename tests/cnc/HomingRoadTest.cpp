@@ -54,7 +54,7 @@ protected:
             return;
         publishShellClock();
         mDsp->setReferenceMarks(0, {20000});
-        gCncBd->enableCnc(false, true, true, false, false, false);
+        gCncBd->motion().enableCnc(false, true, true, false, false, false);
         for (int32_t index : {2, 5, 6, 8, 13})
             gAxisBd->registerReturnFunction(index, 0, fromBoard);
         sSim = &mSim;
@@ -238,7 +238,7 @@ TEST_P(HomingLateSteps, AMarkCloseToTheStartIsTaken)
     mDsp->setReferenceMarks(1, {5000});
     // The machine's 200 mm/s/s, as its CNC start-up sends it.
     for (int32_t axis : {0, 1})
-        gCncBd->setAcceleration(axis, 200.0 / 0.0005);
+        gCncBd->motion().setAcceleration(axis, 200.0 / 0.0005);
     // Only the main loop's steps publish the clock, as in the program.
     setBoardServiceHook(deliverStage);
     answerYes();  // "AutoHomeQuery", for the first axis
@@ -288,7 +288,7 @@ TEST_F(HomingRoadTest, WithLimitsTheSwitchEndsTheAxisWithoutAStop)
 {
     gCncSettings.setAutoHomeUseLimits(0, true);
     mDsp->setTravel(0, -10000, 30000);
-    gCncBd->setupLimitSwitch(1, true, false, true, false);  // X limit #2, at the high end
+    gCncBd->settings().setupLimitSwitch(1, true, false, true, false);  // X limit #2, at the high end
     answerYes();
     ASSERT_NE(open(), nullptr);
     runFor(3500);

@@ -39,10 +39,7 @@ public:
     void forget()
     {
         std::fill(std::begin(mCounts), std::end(mCounts), 0);
-        std::fill(&mCncData[0][0], &mCncData[0][0] + 15, 0.0);
-        std::fill(std::begin(mVolts), std::end(mVolts), 0.0);
-        std::fill(std::begin(mDirections), std::end(mDirections), 1.0);
-        std::fill(std::begin(mMarkValues), std::end(mMarkValues), 0.0);
+        mLastGood = LastGoodReplies();
     }
 };
 

@@ -56,7 +56,10 @@ public:
         if (auto* embedded = dynamic_cast<EmbeddedManBd*>(gAxisBd))
             embedded->setSlewLimit(axis, value);
     }
-    void setOpticalEdgeDebounceDistance(int32_t counts) override { gCncBd->setOpticalEdgeDebounceDistance(counts); }
+    void setOpticalEdgeDebounceDistance(int32_t counts) override
+    {
+        gCncBd->edge().setOpticalEdgeDebounceDistance(counts);
+    }
     void setOpticalEdgeDebounceTime(double seconds) override { gAxisBd->setDebounceTime(seconds); }
 
     bool getOpticalEdgeHold(int32_t counts[4], int32_t status[4]) override
@@ -74,17 +77,17 @@ public:
     void stopCnc() override
     {
         if (gCncBd != nullptr)
-            gCncBd->stopCnc();
+            gCncBd->motion().stopCnc();
     }
     void setCncVelocity(int32_t axis, float countsPerSecond) override
     {
         if (gCncBd != nullptr)
-            gCncBd->setVelocity(axis, countsPerSecond);
+            gCncBd->motion().setVelocity(axis, countsPerSecond);
     }
     void absoluteGoto(double x, double y, double z, double q) override
     {
         if (gCncBd != nullptr)
-            gCncBd->absoluteGoto(x, y, z, q);
+            gCncBd->motion().absoluteGoto(x, y, z, q);
     }
     bool isEmulatedBoard() override { return gAxisBd != nullptr && gAxisBd->isEmulatedBoard(); }
 };

@@ -12,7 +12,7 @@ bool IsaCncBd::getEncoderVoltages(uint16_t readings[4])
 {
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
+    const bool ok = mLink.query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
     for (int i = 0; i < 4; ++i)
         readings[i] = ok && count == 3 && i < 3 ? reply[i] : 0x7FFF;
     return ok;
@@ -25,5 +25,5 @@ void IsaCncBd::initializeCpuSpeed()
         CncBd::mLog.printf("IsaCncBd::initializeCpuSpeed: setting clock speed to %d", fast ? 60 : 40);
     DspWords words;
     words.real(fast ? 60000000.0 : 40000000.0);
-    command(DspCommand::kSetCpuSpeed, words);
+    mLink.command(DspCommand::kSetCpuSpeed, words);
 }

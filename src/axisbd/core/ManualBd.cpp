@@ -11,10 +11,6 @@ namespace bd = platform::boarddrv;
 
 namespace {
 
-// The Event Signal thread's wait has no time-out of its own; this bounds how long a missed stop
-// signal could keep it waiting.
-constexpr uint32_t kManualStopPollMs = 250;
-
 uint32_t systemTickMs()
 {
     using namespace std::chrono;
@@ -37,19 +33,10 @@ void putFloat(uint16_t* words, double value)
 
 }  // namespace
 
-// The Event Handle thread's own view of the probe edge.
-struct ManualBd::EdgeState {
-    bool edgeOn = false;
-    bool armed = false;
-    uint32_t edgeTime = 0;
-    uint32_t lastHitTime = 0;
-    uint32_t lastEdgeTime = 0;
-    int32_t counts[3] = {};
-    int32_t displacement[3] = {};
-    bool errors[3] = {};
-};
-
 ManualBd::~ManualBd() { stopThreads(); }
+
+bool ManualBd::initializeThreads() { return mThreads.start(); }
+void ManualBd::stopThreads() { mThreads.stop(); }
 
 void ManualBd::notOverwritten() { mLog.printf("Error: ManualBd virtual function not overwritten"); }
 
@@ -357,196 +344,5 @@ void ManualBd::checkReferenceMarks()
         if (!mReturnFunctions.deliver(kEventReferenceMark, record, 3))
             mLog.printf("ERROR: Unable to deliver Reference Mark event - no registered return function");
         trace("Reference Mark on Axis #%d, Count value = %ld", int(axis), long(count));
-    }
-}
-
-bool ManualBd::initializeThreads()
-{
-    if (mThreadsRunning)
-        return true;
-    mStopping.store(false);
-    mDriverEvent = bd::createEvent();
-    if (mDriverEvent == bd::kNoEvent) {
-        mLog.printf("ManualBd::initializeThreads: Error on CreateEvent for Driver Event handle");
-        return false;
-    }
-    mDriverIoEvent = bd::createEvent();
-    mPollEvent = bd::createEvent();
-    if (mDriverIoEvent == bd::kNoEvent || mPollEvent == bd::kNoEvent) {
-        mLog.printf("ManualBd::initializeThreads: Error on CreateEvent for Driver I/O handle");
-        stopThreads();
-        return false;
-    }
-    mThreadsRunning = true;
-    if (!mEventSignalThread.start(&ManualBd::eventSignalEntry, this, "Event Signal")) {
-        mLog.printf("ManualBd::initializeThreads: Unable to create Event Signal thread");
-        stopThreads();
-        return false;
-    }
-    if (!mEventHandleThread.start(&ManualBd::eventHandleEntry, this, "Event Handle")) {
-        mLog.printf("ManualBd::initializeThreads: Unable to create Event Handle thread");
-        stopThreads();
-        return false;
-    }
-    if (!mPollingThread.start(&ManualBd::pollingEntry, this, "Polling")) {
-        mLog.printf("ManualBd::initializeThreads: Unable to create Polling thread");
-        stopThreads();
-        return false;
-    }
-    return true;
-}
-
-void ManualBd::stopThreads()
-{
-    if (!mThreadsRunning && mDriverEvent == bd::kNoEvent)
-        return;
-    mStopping.store(true);
-    bd::signalEvent(mDriverIoEvent);
-    bd::signalEvent(mDriverEvent);
-    bd::signalEvent(mPollEvent);
-    mEventSignalThread.join();
-    mEventHandleThread.join();
-    mPollingThread.join();
-    for (bd::EventHandle* event : {&mDriverEvent, &mDriverIoEvent, &mPollEvent}) {
-        bd::closeEvent(*event);
-        *event = bd::kNoEvent;
-    }
-    mThreadsRunning = false;
-}
-
-void ManualBd::eventSignalEntry(void* self) { static_cast<ManualBd*>(self)->eventSignalHandler(); }
-void ManualBd::eventHandleEntry(void* self) { static_cast<ManualBd*>(self)->eventHandler(); }
-void ManualBd::pollingEntry(void* self) { static_cast<ManualBd*>(self)->pollingHandler(); }
-
-void ManualBd::eventSignalHandler()
-{
-    if (mAxisBdHw == nullptr) {
-        mLog.printf("ManualBd::eventSignalHandler: AxisBdHw pointer invalid!");
-        return;
-    }
-    const bool registered = mAxisBdHw->setDriverEventNotification(mDriverIoEvent);
-    if (!registered)
-        mLog.printf("ManualBd::eventSignalHandler: ERROR: Unable to add kernel event notification: %x",
-                    unsigned(mAxisBdHw->lastError()));
-    mLog.printf("Starting Device Driver Event Signal Thread");
-    if (!registered)
-        return;
-    while (!mStopping.load()) {
-        if (bd::waitEvent(mDriverIoEvent, kManualStopPollMs) && !mStopping.load())
-            bd::signalEvent(mDriverEvent);
-    }
-}
-
-void ManualBd::eventHandler()
-{
-    if (mAxisBdHw == nullptr) {
-        mLog.printf("ManualBd::eventHandler: AxisBdHw pointer invalid!");
-        return;
-    }
-    EdgeState edge;
-    edge.edgeTime = now();
-    while (!mStopping.load()) {
-        const bool signalled = bd::waitEvent(mDriverEvent, mEventWaitMs.load());
-        if (mStopping.load())
-            break;
-        if (signalled)
-            onInterrupt(edge);
-        else
-            onEventTimeout(edge);
-    }
-}
-
-void ManualBd::onEventTimeout(EdgeState& edge)
-{
-    updateCounts();
-    if (readProbeInput() == probeActiveLevel()) {
-        std::lock_guard<std::mutex> lock(mSettingsLock);
-        const uint32_t t = now();
-        if (edge.edgeOn && double(uint32_t(t - edge.edgeTime)) > mDebounceTime * 1000.0) {
-            edge.edgeOn = false;
-            edge.edgeTime = t;
-            trace("Point posted in timer");
-            if (double(uint32_t(edge.edgeTime - edge.lastHitTime)) * 0.001 >= mMinimumHitInterval) {
-                trace("Probe Hit Generated 1");
-                edge.lastHitTime = edge.edgeTime;
-                edge.armed = false;
-                deliverProbeEvent(kEventProbe, edge.counts, edge.displacement, edge.errors);
-            }
-        }
-        return;
-    }
-    if (edge.edgeOn)
-        trace("Edge OFF in timer");
-    edge.edgeOn = false;
-    edge.armed = true;
-}
-
-void ManualBd::onInterrupt(EdgeState& edge)
-{
-    if (isInterruptPending()) {
-        if (readProbeInput() == probeActiveLevel()) {
-            uint32_t delayMs;
-            {
-                std::lock_guard<std::mutex> lock(mSettingsLock);
-                delayMs = mProbeDelayMs;
-            }
-            const uint32_t t = now();
-            if (!edge.edgeOn && edge.armed && t > edge.lastEdgeTime + delayMs) {
-                trace("Edge ON in ISR 2");
-                edge.edgeOn = true;
-                edge.edgeTime = t;
-                edge.lastEdgeTime = t;
-                edge.armed = false;
-                updateCounts();
-                std::lock_guard<std::mutex> lock(mCountsLock);
-                for (int32_t axis = 0; axis < 3; ++axis) {
-                    edge.counts[axis] = mCounts[axis];
-                    edge.displacement[axis] = mDisplacement[axis];
-                    edge.errors[axis] = mScaleErrors[axis];
-                }
-            } else {
-                trace("Edge was already ON in ISR");
-            }
-        } else {
-            trace(edge.edgeOn ? "Edge OFF in ISR. Edge was ON!" : "Edge OFF in ISR");
-            edge.edgeOn = false;
-            edge.armed = true;
-        }
-    }
-    checkReferenceMarks();
-    acknowledgeInterrupt();
-}
-
-void ManualBd::pollingHandler()
-{
-    if (mAxisBdHw == nullptr) {
-        mLog.printf("ManualBd::pollingHandler: AxisBdHw pointer invalid!");
-        return;
-    }
-    while (!mStopping.load()) {
-        const uint16_t word = readInputLines();
-        int32_t reports[kInputLines];
-        int32_t reportCount = 0;
-        {
-            std::lock_guard<std::mutex> lock(mSettingsLock);
-            for (int32_t n = 0; n < kInputLines; ++n) {
-                InputLine& line = mInputLines[n];
-                line.current = n < 16 && (word >> n & 1) != 0;
-                if (!line.enabled)
-                    continue;
-                const bool report = line.edgeOnly ? line.current == line.level && line.lastReported != line.level
-                                                  : line.current != line.lastReported;
-                line.lastReported = line.current;
-                if (report)
-                    reports[reportCount++] = n;
-            }
-        }
-        for (int32_t i = 0; i < reportCount; ++i) {
-            const int32_t n = reports[i];
-            uint16_t record[2] = {uint16_t(n < 16 ? 1u << n : 0u), uint16_t(n < 16 ? 0u : 1u << (n - 16))};
-            if (!mReturnFunctions.deliver(kEventInput, record, 2))
-                mLog.printf("ERROR: Unable to deliver Input Line event - no registered return function");
-        }
-        bd::waitEvent(mPollEvent, mPollingIntervalMs.load());
     }
 }

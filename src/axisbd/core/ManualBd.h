@@ -11,6 +11,8 @@
 //   (event 8);
 // - Polling: scans the input lines every 100 ms and reports their changes (event 2).
 //
+// The threads are ManualBdThreads, which the board holds.
+//
 // A concrete board supplies the register access through the family's own virtual operations
 // and derives from a hardware-access class too; its hardware base goes first at destruction, so
 // its destructor stops the threads (stopThreads) before that.
@@ -20,9 +22,8 @@
 // settings lock, so a return function must not call the board's setters.
 
 #include "axisbd/core/AxisBd.h"
+#include "axisbd/core/ManualBdThreads.h"
 #include "axisbd/core/ReturnFunctionTable.h"
-#include "platform/boarddrv/DriverEvent.h"
-#include "platform/threads/Thread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,11 +97,11 @@ public:
 
     // Ends and joins the threads and closes their events; initializeThreads may start them again.
     void stopThreads();
-    bool threadsRunning() const { return mThreadsRunning; }
+    bool threadsRunning() const { return mThreads.running(); }
 
     void setLogging(bool on) { mLogging.store(on); }
-    void setPollingInterval(uint32_t ms) { mPollingIntervalMs.store(ms); }
-    void setEventWaitTime(uint32_t ms) { mEventWaitMs.store(ms); }
+    void setPollingInterval(uint32_t ms) { mThreads.setPollingInterval(ms); }
+    void setEventWaitTime(uint32_t ms) { mThreads.setEventWaitTime(ms); }
     void setFourthAxisEnabled(bool on);
     void setProbeActiveLevel(bool high);
     void setMinimumHitInterval(double seconds);
@@ -149,31 +150,12 @@ protected:
     std::atomic<int32_t> mProbeSource{0};
 
 private:
-    struct EdgeState;
+    friend class ManualBdThreads;
 
-    static void eventSignalEntry(void* self);
-    static void eventHandleEntry(void* self);
-    static void pollingEntry(void* self);
-    void eventSignalHandler();
-    void eventHandler();
-    void pollingHandler();
-    void onEventTimeout(EdgeState& edge);
-    void onInterrupt(EdgeState& edge);
-
-    platform::Thread mEventSignalThread;
-    platform::Thread mEventHandleThread;
-    platform::Thread mPollingThread;
-    platform::boarddrv::EventHandle mDriverEvent = platform::boarddrv::kNoEvent;
-    platform::boarddrv::EventHandle mDriverIoEvent = platform::boarddrv::kNoEvent;
-    platform::boarddrv::EventHandle mPollEvent = platform::boarddrv::kNoEvent;
-    std::atomic<bool> mStopping{false};
-    bool mThreadsRunning = false;
-
-    std::atomic<uint32_t> mPollingIntervalMs{100};
-    std::atomic<uint32_t> mEventWaitMs{1};
     std::atomic<bool> mLogging{false};
     bool mFourthAxisEnabled = false;
     double mMinimumHitInterval = 0.1;
     InputLine mInputLines[kInputLines];
     std::atomic<TickSource> mTickSource{nullptr};
+    ManualBdThreads mThreads{*this};
 };

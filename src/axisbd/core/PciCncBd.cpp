@@ -66,7 +66,7 @@ bool PciCncBd::getEncoderVoltages(uint16_t readings[4])
 {
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
+    const bool ok = mLink.query(DspCommand::kGetEncoderVoltages, DspWords(), reply, count);
     for (int i = 0; i < 4; ++i)
         readings[i] = ok && count == 4 ? reply[i] : kCncNoReading;
     return ok;
@@ -100,7 +100,7 @@ void PciCncBd::sendBoardRevisionToDsp()
 {
     DspWords words;
     words.word(((mPciRevision & 0xF00000) >> 12) | (mPciRevision & 0xF));
-    command(DspCommand::kSendBoardRevisionToDsp, words);
+    mLink.command(DspCommand::kSendBoardRevisionToDsp, words);
 }
 
 bool PciCncBd::getPciZoomOutputState(int32_t output, bool& on)
@@ -112,7 +112,7 @@ bool PciCncBd::getPciZoomOutputState(int32_t output, bool& on)
     words.word(output);
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(DspCommand::kGetPciZoomOutputState, words, reply, count);
+    const bool ok = mLink.query(DspCommand::kGetPciZoomOutputState, words, reply, count);
     on = ok && count == 1 && reply[0] != 0;
     return ok;
 }
@@ -125,7 +125,7 @@ bool PciCncBd::getZoomLimitStates(bool& first, bool& second)
         return false;
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    const bool ok = query(DspCommand::kGetZoomLimitStates, DspWords(), reply, count);
+    const bool ok = mLink.query(DspCommand::kGetZoomLimitStates, DspWords(), reply, count);
     if (ok && count == 2) {
         first = reply[0] != 0;
         second = reply[1] != 0;
@@ -140,7 +140,7 @@ bool PciCncBd::isOeBoardInstalled(uint16_t& status)
         return false;
     uint16_t reply[DspDatagram::kDataWords];
     int32_t count = 0;
-    if (!query(DspCommand::kIsOeBoardInstalled, DspWords(), reply, count) || count != 1)
+    if (!mLink.query(DspCommand::kIsOeBoardInstalled, DspWords(), reply, count) || count != 1)
         return false;
     status = reply[0];
     return status != 0 && status != 0x0100;

@@ -60,7 +60,7 @@ int32_t SetEdgePot(int32_t value, int32_t pot)
 {
     gOtLog << "SetEdgePot pot=" << pot << " value=" << value << '\n';
     if (CncBd* board = sensorBoard())
-        board->setOePot(pot == 1, value);
+        board->edge().setOePot(pot == 1, value);
     return 1;
 }
 
@@ -68,14 +68,14 @@ int32_t SetDACOutput(int32_t channel, int32_t value)
 {
     gOtLog << "SetDACOutput channel=" << channel << " value=" << value << '\n';
     CncBd* board = sensorBoard();
-    return board != nullptr && board->setOeDac(channel, value) ? 1 : 0;
+    return board != nullptr && board->edge().setOeDac(channel, value) ? 1 : 0;
 }
 
 int32_t SetEdgeSelector(int32_t value)
 {
     gOtLog << "SetEdgeSelector value=" << value << '\n';
     CncBd* board = sensorBoard();
-    return board != nullptr && board->setOeSelector(value) ? 1 : 0;
+    return board != nullptr && board->edge().setOeSelector(value) ? 1 : 0;
 }
 
 void OeDelayMicroseconds(uint32_t microseconds)
@@ -198,9 +198,9 @@ void OeEnableInput()
         gAxisBd->enableProbeInput(true);
         return;
     }
-    gCncBd->invertEdgeInputs(true, true, false);
-    gCncBd->enableEdge(true);
-    gCncBd->enableOeDetector(true);
+    gCncBd->settings().invertEdgeInputs(true, true, false);
+    gCncBd->settings().enableEdge(true);
+    gCncBd->edge().enableOeDetector(true);
     gAxisBd->enableProbeInput(false);
 }
 
@@ -223,8 +223,8 @@ void OE_Initialize(const MagOeData& data)
     const double resolution = xResolution();
     if (resolution > 0.0 && onCncBoard()) {
         const double counts = std::trunc(debounceSetting("OeDebDistance", 0.01) / resolution);
-        gCncBd->setOpticalEdgeDebounceDistance(counts >= double(INT32_MAX) ? INT32_MAX
-                                                                           : std::max(int32_t(counts), int32_t{2}));
+        gCncBd->edge().setOpticalEdgeDebounceDistance(
+            counts >= double(INT32_MAX) ? INT32_MAX : std::max(int32_t(counts), int32_t{2}));
     }
 }
 

@@ -78,15 +78,15 @@ bool OpticalEdgeState::readMagnification()
 void OpticalEdgeState::moveTo(double x, double y, double z, double q) const
 {
     if (gCncBd != nullptr)
-        gCncBd->absoluteGoto(x + mCrossOffset[0], y + mCrossOffset[1], z, q);
+        gCncBd->motion().absoluteGoto(x + mCrossOffset[0], y + mCrossOffset[1], z, q);
 }
 
 void OpticalEdgeState::setVelocities(const double speed[2])
 {
     if (gCncBd == nullptr)
         return;
-    gCncBd->setVelocity(0, speed[0]);
-    gCncBd->setVelocity(1, speed[1]);
+    gCncBd->motion().setVelocity(0, speed[0]);
+    gCncBd->motion().setVelocity(1, speed[1]);
 }
 
 void OpticalEdgeState::startAutoCircle()
@@ -129,7 +129,7 @@ void OpticalEdgeState::autoCircleEdgeSeen()
         return;
     mEdgeFound = true;
     if (gCncBd != nullptr)
-        gCncBd->stopCnc();
+        gCncBd->motion().stopCnc();
     // No further edge enters until the next outward move.
     setOeProbe(kNoEdgeProbe);
 }
@@ -246,7 +246,7 @@ void OpticalEdgeState::endAutoCircle()
         return;
     mRunning = false;
     if (gCncBd != nullptr)
-        gCncBd->stopCnc();
+        gCncBd->motion().stopCnc();
     setOeProbe(mSavedOeProbe);
     setVelocities(mAxisSpeed);
 }

@@ -72,13 +72,13 @@ double FocusMachine::rawCounts(int32_t axis) { return gDatum.isValid() ? gDatum-
 void FocusMachine::setZVelocity(double countsPerSecond)
 {
     if (gCncBd != nullptr)
-        gCncBd->setVelocity(2, countsPerSecond);
+        gCncBd->motion().setVelocity(2, countsPerSecond);
 }
 
 void FocusMachine::gotoZ(double counts)
 {
     if (gCncBd != nullptr)
-        gCncBd->absoluteGotoAxis(2, counts);
+        gCncBd->motion().absoluteGotoAxis(2, counts);
 }
 
 bool FocusMachine::step(bool idle) { return stepUntil(deviceTickCount(), idle); }

@@ -44,7 +44,7 @@ public:
     {
         uint16_t r[31];
         int32_t n = 0;
-        if (!query(0xEE00, DspWords(), r, n) || n != 4)
+        if (!mLink.query(0xEE00, DspWords(), r, n) || n != 4)
             return false;
         for (int i = 0; i < 4; ++i)
             readings[i] = r[i];
