@@ -37,21 +37,11 @@ public:
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
 
-    double getNomRadius() const override { return sizeValue(mSizeTol.getNom(), true); }
-    double getNomDiameter() const override { return sizeValue(mSizeTol.getNom(), false); }
-    double getActRadius() const override { return sizeValue(mSizeTol.getAct(), true); }
-    double getActDiameter() const override { return sizeValue(mSizeTol.getAct(), false); }
-    double getDevRadius() const override { return sizeValue(mSizeTol.getDeviation(), true); }
-    double getDevDiameter() const override { return sizeValue(mSizeTol.getDeviation(), false); }
-    double getUpperRadius() const override { return sizeValue(mSizeTol.getUpperLimit(), true); }
-    double getUpperDiameter() const override { return sizeValue(mSizeTol.getUpperLimit(), false); }
-    double getLowerRadius() const override { return sizeValue(mSizeTol.getLowerLimit(), true); }
-    double getLowerDiameter() const override { return sizeValue(mSizeTol.getLowerLimit(), false); }
+    // The coordinates and the size, as radius or diameter by the kind held.
+    TolValues values() const override;
     int32_t getProjection() const override { return m_projection; }
 
 private:
-    double sizeValue(double value, bool radius) const { return isRadius() == radius ? value : kTolMissing; }
-
     BiDirTol mSizeTol;
     uint8_t m_isRadius;
     int32_t m_projection;
