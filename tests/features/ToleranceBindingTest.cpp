@@ -214,7 +214,7 @@ protected:
     static void giveMaterial(Feature& f, int32_t material)
     {
         CountPtr<MathFeat> result(new Result);
-        result->setMaterial(material);
+        result->traits().setMaterial(material);
         f.setMathFeat(result);
     }
 

@@ -34,19 +34,27 @@ bool given(const TolZone& z) { return z.actual != kTolMissing || z.zone != kTolM
 std::string givenQuantities(const TolValues& v)
 {
     const std::pair<const char*, const TolFigures*> figures[] = {
-        {"x", &v.x},           {"y", &v.y},       {"z", &v.z},           {"xDist", &v.xDist},
-        {"yDist", &v.yDist},   {"zDist", &v.zDist}, {"lDist", &v.lDist}, {"angle", &v.angle},
-        {"radius", &v.radius}, {"diameter", &v.diameter}, {"length", &v.length}, {"width", &v.width},
+        {"x", &v.x},           {"y", &v.y},
+        {"z", &v.z},           {"xDist", &v.xDist},
+        {"yDist", &v.yDist},   {"zDist", &v.zDist},
+        {"lDist", &v.lDist},   {"angle", &v.angle},
+        {"radius", &v.radius}, {"diameter", &v.diameter},
+        {"length", &v.length}, {"width", &v.width},
     };
     const std::pair<const char*, const TolZone*> zones[] = {
-        {"truePosition", &v.truePosition}, {"form", &v.form},
-        {"runout", &v.runout},             {"parallelism", &v.parallelism},
-        {"perpendicularity", &v.perpendicularity}, {"angularity", &v.angularity},
+        {"truePosition", &v.truePosition},
+        {"form", &v.form},
+        {"runout", &v.runout},
+        {"parallelism", &v.parallelism},
+        {"perpendicularity", &v.perpendicularity},
+        {"angularity", &v.angularity},
         {"concentricity", &v.concentricity},
     };
     const std::pair<const char*, double> scalars[] = {
-        {"truePositionUpper", v.truePositionUpper}, {"truePositionLower", v.truePositionLower},
-        {"bonus", v.bonus}, {"angularityNominal", v.angularityNominal},
+        {"truePositionUpper", v.truePositionUpper},
+        {"truePositionLower", v.truePositionLower},
+        {"bonus", v.bonus},
+        {"angularityNominal", v.angularityNominal},
     };
     std::string out;
     const auto add = [&out](const char* name) { out += out.empty() ? name : std::string(" ") + name; };
@@ -119,8 +127,8 @@ TEST_F(TolValuesTest, eachKindGivesOnlyTheQuantitiesItJudges)
 // nominal and the limits nominal - lower zone, nominal + upper zone.
 TEST_F(TolValuesTest, aCompositesQuantityIsItsPartsFigures)
 {
-    const BiDir4Tol tol(1, 1, part(10.02, 10.0), part(20.0, 20.01), part(30.0, 30.0), part(5.004, 5.0),
-                        part(1.9, 2.0), kTolTypeBiDir4, kTolGroupPosition, 3);
+    const BiDir4Tol tol(1, 1, part(10.02, 10.0), part(20.0, 20.01), part(30.0, 30.0), part(5.004, 5.0), part(1.9, 2.0),
+                        kTolTypeBiDir4, kTolGroupPosition, 3);
     const TolValues v = tol.values();
     struct Expected {
         const char* name;
@@ -128,7 +136,7 @@ TEST_F(TolValuesTest, aCompositesQuantityIsItsPartsFigures)
         double nominal, actual;
     };
     const Expected expected[] = {
-        {"x", v.x, 10.0, 10.02},      {"xDist", v.xDist, 10.0, 10.02}, {"y", v.y, 20.01, 20.0},
+        {"x", v.x, 10.0, 10.02},        {"xDist", v.xDist, 10.0, 10.02},  {"y", v.y, 20.01, 20.0},
         {"lDist", v.lDist, 5.0, 5.004}, {"length", v.length, 5.0, 5.004}, {"width", v.width, 2.0, 1.9},
     };
     for (const Expected& e : expected) {
