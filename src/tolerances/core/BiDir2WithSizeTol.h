@@ -2,9 +2,9 @@
 // A plus-minus tolerance on each coordinate of a round feature's centre and on its size, the
 // diameter or, when the flag says so, the radius. The coordinates are in the order of the
 // projection the feature was made in, as for BiDir2Tol. Every part is judged by itself: any
-// failing part fails the whole, all passing pass it, anything else leaves it not evaluated. The
-// radius and diameter getters answer for the kind of size held and kTolMissing for the other;
-// nothing here converts between the two.
+// failing part fails the whole, all passing pass it, anything else leaves it not evaluated. Its
+// values give the size as the radius or the diameter, by the kind held, and leave the other
+// missing; nothing here converts between the two.
 //
 // A record holds the base keys, the four parts' whole records one after another (the same key
 // names again, read back in the order written), the flag and the projection; all of it is checked

@@ -117,7 +117,7 @@ protected:
     bool measure(const Setting& setting, double& actual) const override;
 };
 
-// Answers through the parallelism getters.
+// Its values answer as a parallelism.
 class CoplanarityTol : public OrientTol {
 public:
     CoplanarityTol(int32_t featureId, int32_t featureType) : CoplanarityTol(featureId, featureType, 0, 0, 0) {}
