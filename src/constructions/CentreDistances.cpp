@@ -178,7 +178,7 @@ CentresRead getLineAndPosition(ParentResults& parents, PosVec& start, UnitVec& d
     CountPtr<MathFeat> line, other;
     if (!takeTwoParents(parents, line, other))
         return CentresRead::kFailed;
-    if (line->isPositional())
+    if (line->traits().isPositional())
         swapParents(line, other);
     const int32_t projection = commonProjection(line, other, false, false);
     PosVec s, e, c;
@@ -197,7 +197,7 @@ bool getPlaneAndPosition(ParentResults& parents, PosVec& p, PosVec& f, double& r
     CountPtr<MathFeat> plane, other;
     if (!takeTwoParents(parents, plane, other))
         return false;
-    if (plane->isPositional())
+    if (plane->traits().isPositional())
         swapParents(plane, other);
     PosVec pc, c;
     UnitVec n;

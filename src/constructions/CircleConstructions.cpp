@@ -230,7 +230,7 @@ bool constructOffCircle(ParentResults& parents, CountPtr<MathFeat>& result)
     walk.first();
     CountPtr<MathFeat> c = takeNextParent(walk);
     CountPtr<MathFeat> d = takeNextParent(walk);
-    if (c.isValid() && !c->isPositional())
+    if (c.isValid() && !c->traits().isPositional())
         std::swap(c, d);
     const MathCircle* circle = circleOf(c);
     PosVec start, end;

@@ -140,7 +140,7 @@ bool fitLineTwoPoints(const CountPtr<ProbedPointList>& points, MathLine& line)
     line.setEndPos(c[1]);
     line.setProjection(code);
     line.setProbedPoints(points);
-    line.setExtremePoints(1, 1);
+    line.traits().setExtremePoints(1, 1);
     line.setForm(0.0);
     return true;
 }
@@ -200,7 +200,7 @@ bool fitPlaneThreePoints(const CountPtr<ProbedPointList>& points, MathPlane& pla
     plane.m_ur = cornerInPlane(n, d, i0, hi0, i1, hi1, i2);
     plane.setProjection(Projection::k3D);
     plane.setProbedPoints(points);
-    plane.setExtremePoints(1, 1);
+    plane.traits().setExtremePoints(1, 1);
     plane.setForm(0.0);
     return true;
 }

@@ -51,7 +51,7 @@ bool Construction::accepts(ParentResults& parents)
     CountPtr<MathFeat> parent;
     for (walk.first(); walk.get(parent); walk.next()) {
         if (parent.isValid())
-            parent->setUsed(false);
+            parent->traits().setUsed(false);
     }
     return accepted;
 }

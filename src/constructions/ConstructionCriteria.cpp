@@ -68,7 +68,7 @@ bool IsCommonTwoD::accepts(ParentResults& parents)
 
 bool AllLinear::accepts(ParentResults& parents)
 {
-    return everyParent(parents, [](const MathFeat& p) { return p.isLinear(); });
+    return everyParent(parents, [](const MathFeat& p) { return p.traits().isLinear(); });
 }
 
 bool AllDistance::accepts(ParentResults& parents)
@@ -78,7 +78,7 @@ bool AllDistance::accepts(ParentResults& parents)
 
 bool AllPositional::accepts(ParentResults& parents)
 {
-    return everyParent(parents, [](const MathFeat& p) { return p.isPositional(); });
+    return everyParent(parents, [](const MathFeat& p) { return p.traits().isPositional(); });
 }
 
 bool ClaimingCriteria::accepts(ParentResults& parents)
@@ -87,16 +87,16 @@ bool ClaimingCriteria::accepts(ParentResults& parents)
     ParentIterator walk(parents);
     CountPtr<MathFeat> parent;
     for (walk.first(); walk.get(parent); walk.next()) {
-        if (parent.isValid() && !parent->isUsed() && hasFlag(*parent)) {
-            parent->setUsed(true);
+        if (parent.isValid() && !parent->traits().isUsed() && hasFlag(*parent)) {
+            parent->traits().setUsed(true);
             ++claimed;
         }
     }
     return claimed >= mMinCount;
 }
 
-bool IsAPos::hasFlag(const MathFeat& parent) const { return parent.isPositional(); }
+bool IsAPos::hasFlag(const MathFeat& parent) const { return parent.traits().isPositional(); }
 
-bool IsALine::hasFlag(const MathFeat& parent) const { return parent.isLinear(); }
+bool IsALine::hasFlag(const MathFeat& parent) const { return parent.traits().isLinear(); }
 
-bool IsARadius::hasFlag(const MathFeat& parent) const { return parent.hasRadius(); }
+bool IsARadius::hasFlag(const MathFeat& parent) const { return parent.traits().hasRadius(); }

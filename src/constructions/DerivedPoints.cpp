@@ -58,7 +58,7 @@ bool constructPerpPt(ParentResults& parents, CountPtr<MathFeat>& result)
     MathPoint* point = pointResult(result);
     if (point == nullptr || !takeTwoParents(parents, line, position))
         return false;
-    if (line->isPositional())
+    if (line->traits().isPositional())
         swapParents(line, position);
     const int32_t code = commonProjection(line, position, true, false);
     PosVec s, e, p, foot;
@@ -76,7 +76,7 @@ bool constructPerpPtPln(ParentResults& parents, CountPtr<MathFeat>& result)
     CountPtr<MathFeat> plane, position;
     if (!takeTwoParents(parents, plane, position))
         return false;
-    if (plane->isPositional())
+    if (plane->traits().isPositional())
         swapParents(plane, position);
     PosVec c, p, foot;
     UnitVec n;
@@ -119,7 +119,7 @@ bool constructOffPt(ParentResults& parents, CountPtr<MathFeat>& result)
     MathPoint* point = pointResult(result);
     if (point == nullptr || !takeTwoParents(parents, position, distance))
         return false;
-    if (!position->isPositional())
+    if (!position->traits().isPositional())
         swapParents(position, distance);
     PosVec p, s, e;
     if (!position->getCenter(p) || !getLineEnds(distance, s, e))

@@ -149,7 +149,7 @@ bool constructTwoPtLine(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructPerpLine(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && two.first->isPositional())
+    if (two.first.isValid() && two.first->traits().isPositional())
         std::swap(two.first, two.second);
     PosVec s, e, c;
     UnitVec d;
@@ -178,7 +178,7 @@ bool constructPerpLine(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructParaLine(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && two.first->isPositional())
+    if (two.first.isValid() && two.first->traits().isPositional())
         std::swap(two.first, two.second);
     PosVec s, e, c;
     if (!getLineEnds(two.first, s, e) || !readCenter(two.second, c))
@@ -195,7 +195,7 @@ bool constructParaLine(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructRotatedLine(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && !two.first->isLinear())
+    if (two.first.isValid() && !two.first->traits().isLinear())
         std::swap(two.first, two.second);
     const MathAngle* angle = two.second.isValid() ? dynamic_cast<const MathAngle*>(&*two.second) : nullptr;
     PosVec s, e;
@@ -230,7 +230,7 @@ bool constructRotatedLine(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructOffLine(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && !two.first->isLinear())
+    if (two.first.isValid() && !two.first->traits().isLinear())
         std::swap(two.first, two.second);
     PosVec s, e, ds, de;
     if (!getLineEnds(two.first, s, e) || !getLineEnds(two.second, ds, de))

@@ -98,7 +98,7 @@ bool constructPlnPlnInt(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructPerpToPlnLine(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && two.first->isPositional())
+    if (two.first.isValid() && two.first->traits().isPositional())
         std::swap(two.first, two.second);
     Plane plane;
     PosVec p;
@@ -119,7 +119,7 @@ bool constructPerpToPlnLine(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructProjLineOnPln(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     TwoParents two = takeTwo(parents);
-    if (two.first.isValid() && two.first->isLinear())
+    if (two.first.isValid() && two.first->traits().isLinear())
         std::swap(two.first, two.second);
     Plane plane;
     PosVec s, e;

@@ -89,7 +89,7 @@ bool writePlane(CountPtr<MathFeat>& result, const PosVec& center, const UnitVec&
     placeCorners(*plane, normal, center, a0, a1, b0, b1, kValue);
     setResultProjection(*plane, Projection::k3D);
     plane->setForm(0.0);
-    plane->setMaterial(MathFeat::kMaterialUnknown);
+    plane->traits().setMaterial(MathFeat::kMaterialUnknown);
     return true;
 }
 
@@ -181,7 +181,7 @@ bool constructOffArc(ParentResults& parents, CountPtr<MathFeat>& result)
     walk.first();
     CountPtr<MathFeat> a = takeNextParent(walk);
     CountPtr<MathFeat> d = takeNextParent(walk);
-    if (a.isValid() && !a->isPositional())
+    if (a.isValid() && !a->traits().isPositional())
         std::swap(a, d);
     const MathArc* source = resultAs<MathArc>(a);
     PosVec start, end;
@@ -266,7 +266,7 @@ bool constructPointAxisPlane(ParentResults& parents, CountPtr<MathFeat>& result)
     walk.first();
     CountPtr<MathFeat> l = takeNextParent(walk);
     CountPtr<MathFeat> q = takeNextParent(walk);
-    if (l.isValid() && l->isPositional())
+    if (l.isValid() && l->traits().isPositional())
         std::swap(l, q);
     PosVec s, e, p;
     UnitVec d;

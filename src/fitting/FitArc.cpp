@@ -109,7 +109,7 @@ static int32_t fitArcInSpace(MathArc& result, const Projection& projection, cons
         return status;
     result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
     result.setProjectionVec(UnitVec(info.normal[0], info.normal[1], info.normal[2]));
-    result.setMaterial(info.material);
+    result.traits().setMaterial(info.material);
     result.setProjection(projection);
     result.setProbedPoints(points);
     threePointEnds(points, info, result);
@@ -156,10 +156,10 @@ int32_t FitArc(const Projection& projection, MathArc& result, const CountPtr<Pro
         CircleToWorld(info, code);
         result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
         result.setProjectionVec(UnitVec(info.normal[0], info.normal[1], info.normal[2]));
-        result.setMaterial(info.material);
+        result.traits().setMaterial(info.material);
         result.setProjection(projection);
         result.setProbedPoints(points);
-        result.setExtremePoints(info.minIndex, info.maxIndex);
+        result.traits().setExtremePoints(info.minIndex, info.maxIndex);
         result.setForm(info.maxResidual - info.minResidual);
         result.setStartPos(PosVec(info.startPos[0], info.startPos[1], info.startPos[2]));
         result.setEndPos(PosVec(info.endPos[0], info.endPos[1], info.endPos[2]));
@@ -170,8 +170,8 @@ int32_t FitArc(const Projection& projection, MathArc& result, const CountPtr<Pro
         asCircle.setProjectionVec(result.getProjectionVec());
         asCircle.setRadius(result.GetDisplayedRadius());
         int32_t in, out;
-        result.getExtremePoints(in, out);
-        asCircle.setExtremePoints(in, out);
+        result.traits().getExtremePoints(in, out);
+        asCircle.traits().setExtremePoints(in, out);
         asCircle.setForm(result.getForm());
         CheckCircleReference(asCircle, nistDataSetName);
     }

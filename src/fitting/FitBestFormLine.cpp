@@ -211,10 +211,10 @@ int32_t FitBestFormLine(const Projection& projection, MathLine& result, const Co
         return kFitTooFew;
     result.setStartPos(start);
     result.setEndPos(end);
-    result.setMaterial(0);
+    result.traits().setMaterial(0);
     result.setProjection(projection);
     result.setProbedPoints(points);
     result.setForm(info.maxResidual - info.minResidual);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     return kFitOk;
 }

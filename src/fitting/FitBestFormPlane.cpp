@@ -238,11 +238,11 @@ int32_t FitBestFormPlane(Projection& projection, MathPlane& result, const CountP
     double sign = flipped ? -1.0 : 1.0;
     result.setCenterPos(center);
     result.setNormal(UnitVec(sign * info.normal[0], sign * info.normal[1], sign * info.normal[2]));
-    result.setMaterial(0);
+    result.traits().setMaterial(0);
     projection.setCode(Projection::k3D);
     result.setProjection(projection);
     result.setProbedPoints(points);
     result.setForm(info.maxResidual - info.minResidual);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     return kFitOk;
 }

@@ -31,7 +31,7 @@ void storeInSpace(Result& result, const FitInfo& info, const CountPtr<ProbedPoin
 {
     result.setProjection(static_cast<int32_t>(Projection::k3D));
     result.setProbedPoints(points);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     result.setForm(info.maxResidual - info.minResidual);
 }
 

@@ -576,7 +576,7 @@ static void fillCircle(MathCircle& result, const CircleFitInfo& info, const Unit
     result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
     result.setProjectionVec(normal);
     result.setRadius(info.radius);
-    result.setMaterial(info.material);
+    result.traits().setMaterial(info.material);
     result.setProjection(projection);
     result.setProbedPoints(points);
 }
@@ -760,7 +760,7 @@ static int32_t fitInPlaneOfAllPoints(const Projection& projection, MathCircle& r
     frame.frameToWorld(center);
     center.get(info.center[0], info.center[1], info.center[2]);
     fillCircle(result, info, normal, projection, points);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     result.setForm(info.maxResidual - info.minResidual);
     return kFitOk;
 }
@@ -783,7 +783,7 @@ int32_t FitCircle(const Projection& projection, MathCircle& result, const CountP
             return status;
         CircleToWorld(info, code);
         fillCircle(result, info, UnitVec(info.normal[0], info.normal[1], info.normal[2]), projection, points);
-        result.setExtremePoints(info.minIndex, info.maxIndex);
+        result.traits().setExtremePoints(info.minIndex, info.maxIndex);
         result.setForm(info.maxResidual - info.minResidual);
     } else if (gSystemConfig.isFull3D() && points->count() >= 6) {
         int32_t status = fitInPlaneOfAllPoints(projection, result, points, info);

@@ -344,7 +344,7 @@ int32_t FitCylinder(const Projection& projection, MathCylinder& result, const Co
     result.setEndPos(toCylinderPos(info.end));
     result.setRadius(info.radius);
     storeInSpace(result, info, points);
-    result.setMaterial(info.material);
+    result.traits().setMaterial(info.material);
     if (nistTestActive) {
         CylinderReference reference;
         if (readCylinderReference(nistDataSetName, reference))

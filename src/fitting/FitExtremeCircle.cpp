@@ -267,7 +267,7 @@ void writeCircle(const Projection& projection, MathCircle& result, const CountPt
     result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
     result.setRadius(radius);
     result.setForm(info.maxResidual - info.minResidual);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     result.setProjection(projection);
     result.setProjectionVec(normal);
 }
@@ -300,7 +300,7 @@ int32_t fitExtreme(const Projection& projection, MathCircle& result, const Count
     if (arc.getSweepAngle() < kMinSpan)
         return 8;
     int32_t minIndex, maxIndex;
-    arc.getExtremePoints(minIndex, maxIndex);
+    arc.traits().getExtremePoints(minIndex, maxIndex);
     double form = arc.getForm();
     MinMaxFitDataEngineTix engine(projection, points);
     const PosVec& c = arc.getCenterPos();

@@ -541,15 +541,15 @@ int32_t FitLine(const Projection& projection, MathLine& result, const CountPtr<P
         return kFitTooFew;
     result.setStartPos(start);
     result.setEndPos(end);
-    result.setMaterial(0);
+    result.traits().setMaterial(0);
     result.setProjection(projection);
     result.setProbedPoints(points);
     if (threeD) {
         result.setForm(info.maxResidual);
-        result.setExtremePoints(info.maxIndex, info.maxIndex);
+        result.traits().setExtremePoints(info.maxIndex, info.maxIndex);
     } else {
         result.setForm(info.maxResidual - info.minResidual);
-        result.setExtremePoints(info.minIndex, info.maxIndex);
+        result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     }
     if (nistTestActive)
         CheckLineReference(result, nistDataSetName);

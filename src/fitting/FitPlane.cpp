@@ -449,7 +449,7 @@ int32_t FitPlane(const Projection& projection, MathPlane& result, const CountPtr
     result.m_ur = toPlanePos(info.corners[3]);
     result.setProjection(static_cast<int32_t>(Projection::k3D));
     result.setProbedPoints(points);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     result.setForm(info.maxResidual - info.minResidual);
     return kFitOk;
 }

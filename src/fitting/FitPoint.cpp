@@ -218,8 +218,8 @@ int32_t FitPointTix<T>::fit(const Projection& projection, MathPoint& result, con
     result.setPos(PosVec(mean[0], mean[1], mean[2]));
     result.setProjection(projection);
     result.setForm(form);
-    result.setExtremePoints(farthest, farthest);
-    result.setMaterial(material);
+    result.traits().setExtremePoints(farthest, farthest);
+    result.traits().setMaterial(material);
     return kFitOk;
 }
 

@@ -147,7 +147,7 @@ void readReferenceFiltration(const char* fileName, ReferenceFiltration& out)
 void logFiltrationDifference(const MathFeat& result, const ReferenceFiltration& filtration)
 {
     int32_t e1, e2;
-    result.getExtremePoints(e1, e2);
+    result.traits().getExtremePoints(e1, e2);
     long dw = static_cast<long>(e1 - filtration.inner) + (e2 - filtration.outer);
     double df = std::fabs(result.getForm() - (filtration.plusT - filtration.minusT));
     gOtLog << "***** "

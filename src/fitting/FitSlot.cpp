@@ -180,11 +180,11 @@ void storeFivePointResult(const FivePointLogTexts& texts, const ShapeConstructio
     end.setComponents(shape.end[0], shape.end[1], shape.end[2], code);
     result.setStartPos(start);
     result.setEndPos(end);
-    result.setMaterial(shape.material);
+    result.traits().setMaterial(shape.material);
     result.setProjection(projection);
     result.setProbedPoints(points);
     result.setForm(shape.form);
-    result.setExtremePoints(shape.extremeIn, shape.extremeOut);
+    result.traits().setExtremePoints(shape.extremeIn, shape.extremeOut);
     gOtLog << texts.stored;
     result.dump(gOtLog);
     gOtLog << '\n';

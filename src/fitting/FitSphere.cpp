@@ -541,11 +541,11 @@ int32_t FitSphere(const Projection& projection, MathSphere& result, const CountP
     gOtLog << "  Diamet = " << 2.0 * info.radius << '\n';
     result.setCenterPos(PosVec(info.center[0], info.center[1], info.center[2]));
     result.setRadius(info.radius);
-    result.setMaterial(info.material);
+    result.traits().setMaterial(info.material);
     result.setProjection(static_cast<int32_t>(Projection::k3D));
     result.setProbedPoints(points);
     result.setForm(info.maxResidual - info.minResidual);
-    result.setExtremePoints(info.minIndex, info.maxIndex);
+    result.traits().setExtremePoints(info.minIndex, info.maxIndex);
     if (nistTestActive)
         CheckSphereReference(result, nistDataSetName);
     return kFitOk;

@@ -9,6 +9,7 @@ class Feature;
 class FeatureValues;
 class ParamList;
 class Tol;
+struct TolValues;
 
 namespace reportformula {
 
@@ -73,8 +74,9 @@ enum class Validity : uint8_t {
 // What goes into the kind cell; kAngle is 3, or 6 on a line.
 enum class Kind : uint8_t { kLength, kText, kLineAngleSigned, kAngle3, kAngle };
 
-using TolValue = double (Tol::*)() const;
-using TolText = const char* (Tol::*)() const;
+// Readers of one field of a tolerance's values.
+using TolValue = double (*)(const TolValues&);
+using TolText = const char* (*)(const TolValues&);
 using FeatureValue = double (FeatureValues::*)() const;
 
 enum class OpForm : uint8_t {

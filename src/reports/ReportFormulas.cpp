@@ -171,13 +171,15 @@ bool readOp(const FormulaRow& row, uint8_t index, Feature& feature, const CountP
         out = 0.0;
         return true;
     case OpForm::kTol:
-    case OpForm::kTolSum:
+    case OpForm::kTolSum: {
         if (!tol.isValid())
             return false;
-        out = ((*tol).*op.tol)();
+        const TolValues values = tol->values();
+        out = op.tol(values);
         if (op.form == OpForm::kTolSum)
-            out += ((*tol).*op.tol2)();
+            out += op.tol2(values);
         return true;
+    }
     case OpForm::kFeature:
         out = (feature.values().*op.feature)();
         return true;
@@ -358,7 +360,7 @@ int32_t runFormulaRow(const FormulaRow& row, ParamList& input, ParamList& output
     case Family::kRef:
         // The texts share one buffer: copied at once.
         if (tol.isValid())
-            writeText(output, String(((*tol).*kFormulaOps[row.ops[0]].text)()));
+            writeText(output, String(kFormulaOps[row.ops[0]].text(tol->values())));
         break;
     case Family::kPlusMinus:
         runPlusMinus(row, *feature, tol, output);

@@ -94,7 +94,7 @@ TEST(CompensatedFits, twoPointLineMovesByTheTipRadiiInItsWorkingPlane)
         EXPECT_EQ(line.getProjectionCode(), c.projection);
         EXPECT_EQ(&*line.getProbedPoints(), &*points);
         int32_t in = 0, out = 0;
-        line.getExtremePoints(in, out);
+        line.traits().getExtremePoints(in, out);
         EXPECT_EQ(in, 1);
         EXPECT_EQ(out, 1);
         EXPECT_EQ(line.getForm(), 0.0);

@@ -30,7 +30,7 @@ bool noneUsed(ParentResults& list)
     ParentIterator walk(list);
     CountPtr<MathFeat> p;
     for (walk.first(); walk.get(p); walk.next())
-        if (p->isUsed())
+        if (p->traits().isUsed())
             return false;
     return true;
 }

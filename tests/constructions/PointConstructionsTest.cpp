@@ -135,8 +135,8 @@ TEST_F(IntersectionPoints, circlesAndArcsCrossLeftOfTheLineFromTheLargerCentre)
     CountPtr<RefFrame> tilted(new RefFrame);
     tilted->setVectors(UnitVec(0, 0.6, 0.8), UnitVec(1, 0, 0), UnitVec(0, 0.8, -0.6));
     tiltedOwn->setRefFrame(tilted);
-    own->setLocked(true);
-    tiltedOwn->setLocked(true);
+    own->traits().setLocked(true);
+    tiltedOwn->traits().setLocked(true);
     EXPECT_TRUE(failedUntouched(buildPoint(constructCCInt1, parents({own, tiltedOwn}))));
 
     set2D();

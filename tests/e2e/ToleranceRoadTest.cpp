@@ -411,7 +411,7 @@ bool circleStep()
         if (!typeAt(201, 215, window->position().nominal(0), nominal))
             return circleStop("the X nominal box takes no focus");
         EXPECT_NEAR(tol->storedXNom(), gCircleRoad.xNominal, 1e-9);
-        EXPECT_NEAR(tol->getActTruePosition(), 0.012, 1e-9);
+        EXPECT_NEAR(tol->values().truePosition.actual, 0.012, 1e-9);
         return tol->getResult() == kTolFail ? true : circleStop("a true position beyond the zone passes");
     }
     case 11: {

@@ -141,7 +141,7 @@ TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
     EXPECT_EQ(str(featureRows::getCountText(*f)), "2");
 
     EXPECT_EQ(str(f->values().getUcsText()), "  T");
-    f->getMathFeat()->setUcsIndex(3);
+    f->getMathFeat()->traits().setUcsIndex(3);
     EXPECT_EQ(str(f->values().getUcsText()), "  3");
 }
 

@@ -265,7 +265,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     MathCircle* circle = new MathCircle;
     circle->setRadius(10.0);
     circle->setProjection(Projection::kXY);
-    circle->setExtremePoints(1, 3);
+    circle->traits().setExtremePoints(1, 3);
     CountPtr<RefFrame> current;
     ASSERT_TRUE(findCurrentRefFrame(current));
     circle->setRefFrame(current);

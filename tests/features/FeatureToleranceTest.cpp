@@ -126,10 +126,10 @@ TEST_F(FeatureToleranceTest, aCylinderInSpaceIsJudgedAtTheWorseEndOfItsAxis)
     listed<CylinderFeature>(3, cylinderFrom(PosVec(0.003, 0.004, 0), PosVec(0.006, 0.008, 50)), Projection::k3D);
     RFSTol tol(3, 3, 0, 0, 25, 0, 0, 0, 0.02, 0);
     EXPECT_EQ(tol.evaluate(), kTolPass);
-    EXPECT_NEAR(tol.getActTruePosition(), 0.020, 1e-12);
-    EXPECT_NEAR(tol.getActX(), 0.006, 1e-12);
-    EXPECT_NEAR(tol.getActY(), 0.008, 1e-12);
-    EXPECT_NEAR(tol.getActZ(), 50.0, 1e-12);
+    EXPECT_NEAR(tol.values().truePosition.actual, 0.020, 1e-12);
+    EXPECT_NEAR(tol.values().x.actual, 0.006, 1e-12);
+    EXPECT_NEAR(tol.values().y.actual, 0.008, 1e-12);
+    EXPECT_NEAR(tol.values().z.actual, 50.0, 1e-12);
     list().removeById(3);
     EXPECT_EQ(tol.evaluate(), kTolFail) << "a 3D tolerance whose feature is gone";
 }
@@ -142,14 +142,14 @@ TEST_F(FeatureToleranceTest, orientationIsJudgedAgainstAListedReferenceOrTheDatu
     listed<LineFeature>(5, lineFrom(PosVec(0, 0, 0), PosVec(50 * std::cos(a), 50 * std::sin(a), 0)), Projection::k3D);
     PerpendicularityTol tol(5, 5, 0.1, 0, 1);
     EXPECT_EQ(tol.evaluate(), kTolPass);
-    EXPECT_NEAR(tol.getActPerpendicularity(), 0.0873, 1e-12);
-    EXPECT_EQ(std::string(tol.getPerpendicularityRefText()), tolLabelText(reference->getLabel()));
+    EXPECT_NEAR(tol.values().perpendicularity.actual, 0.0873, 1e-12);
+    EXPECT_EQ(std::string(tol.values().perpendicularity.reference), tolLabelText(reference->getLabel()));
 
     // Deleted: the primary datum feature stands in; the text says the reference is gone.
     gDatum->setDatumFeatureIds(1, 0, 0, 0, 0);
     list().removeById(1);
     EXPECT_EQ(tol.evaluate(), kTolFail) << "the datum lost its deleted primary feature";
-    EXPECT_STREQ(tol.getPerpendicularityRefText(), "DNA");
+    EXPECT_STREQ(tol.values().perpendicularity.reference, "DNA");
     gDatum->setDatumFeatureIds(2, 0, 0, 0, 0);
     EXPECT_EQ(tol.evaluate(), kTolFail);
     EXPECT_NEAR(tol.getAct(), 49.9999, 1e-12) << "along the datum line's direction";
@@ -162,21 +162,21 @@ TEST_F(FeatureToleranceTest, runoutAndConcentricityAboutListedReferences)
     CountPtr<Feature> boss = listed<CircleFeature>(5, circleAt(PosVec(10.003, 20.004, 0)), Projection::kXY);
     ConcentricityTol concentricity(5, 1, 0.01, 0, 1);
     EXPECT_EQ(concentricity.evaluate(), kTolPass);
-    EXPECT_NEAR(concentricity.getActConcentricity(), 0.010, 1e-12);
+    EXPECT_NEAR(concentricity.values().concentricity.actual, 0.010, 1e-12);
     RunoutTol constructed(5, 1, 0.01, 0, 1);
     EXPECT_EQ(constructed.evaluate(), kTolPass);
-    EXPECT_NEAR(constructed.getActRunout(), 0.010, 1e-12);
+    EXPECT_NEAR(constructed.values().runout.actual, 0.010, 1e-12);
     probeRing(*boss, 10, 20, 0, {5, 5.01, 4.99, 5});
     RunoutTol measured(5, 1, 0.02, 0, 1);
     EXPECT_EQ(measured.evaluate(), kTolPass);
-    EXPECT_NEAR(measured.getActRunout(), 0.020, 1e-12);
+    EXPECT_NEAR(measured.values().runout.actual, 0.020, 1e-12);
 
     listed<CircleFeature>(3, circleAt(PosVec(10, 20, 0)), Projection::kXY);
     gDatum->setDatumFeatureIds(0, 3, 0, 0, 0);
     list().removeById(1);
     EXPECT_EQ(measured.evaluate(), kTolPass) << "the secondary datum feature stands in";
     EXPECT_EQ(concentricity.evaluate(), kTolFail);
-    EXPECT_STREQ(measured.getRunoutRefText(), "DNA");
+    EXPECT_STREQ(measured.values().runout.reference, "DNA");
     (void)bore;
 }
 
@@ -246,11 +246,11 @@ TEST_F(FeatureToleranceTest, aSavedFeatureReadsItsTolerancesBack)
     EXPECT_EQ(runout->getRefId(), 2);
     const ConcentricityTol* concentricity = tolAs<ConcentricityTol>(n->mNext->mNext->mData);
     ASSERT_NE(concentricity, nullptr);
-    EXPECT_EQ(concentricity->getConcentricityZone(), 0.25);
+    EXPECT_EQ(concentricity->values().concentricity.zone, 0.25);
     const RFSTol* position = tolAs<RFSTol>(n->mNext->mNext->mNext->mData);
     ASSERT_NE(position, nullptr);
-    EXPECT_EQ(position->getNomY(), 2.5);
-    EXPECT_EQ(position->getNomZ(), kTolMissing);
+    EXPECT_EQ(position->values().y.nominal, 2.5);
+    EXPECT_EQ(position->values().z.nominal, kTolMissing);
     EXPECT_EQ(position->getProjection(), 3);
 
     Feature bare;

@@ -65,7 +65,7 @@ TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints
     CountPtr<Feature> f = rectangleOf(PosVec(0, 0, 0), PosVec(10, 0, 0), 2);
     featurePoints::setProbedPointList(
         *f, hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(10, 0, 0), PosVec(5, -2, 0), PosVec(0, 1, 0)}));
-    f->getMathFeat()->setExtremePoints(1, 3);
+    f->getMathFeat()->traits().setExtremePoints(1, 3);
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);

@@ -154,7 +154,7 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     // The five points with the second and the fourth the extreme ones.
     featurePoints::setProbedPointList(
         *f, hitsAt({PosVec(1, 2, 0), PosVec(8, 2, 0), PosVec(12, 0, 0), PosVec(5, -2, 0), PosVec(-2, 0, 0)}));
-    f->getMathFeat()->setExtremePoints(1, 3);
+    f->getMathFeat()->traits().setExtremePoints(1, 3);
     fillScreen(kViewBackground);
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);

@@ -214,7 +214,7 @@ protected:
     static void giveMaterial(Feature& f, int32_t material)
     {
         CountPtr<MathFeat> result(new Result);
-        result->setMaterial(material);
+        result->traits().setMaterial(material);
         f.setMathFeat(result);
     }
 
@@ -508,8 +508,8 @@ TEST_F(ToleranceBindingTest, slotsAndRectanglesCarryPositionLengthAndWidth)
     ASSERT_EQ(plainStr(rectangle->tolerances().current()->getNameText()), keyText("TolWidth"));
     rectangle->setToleranceByName(text("TolBidir"));
     EXPECT_EQ(tolCount(*rectangle), 1);
-    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->getNomLength(), 30.0);
-    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->getNomWidth(), 10.0);
+    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->values().length.nominal, 30.0);
+    EXPECT_DOUBLE_EQ(rectangle->tolerances().current()->values().width.nominal, 10.0);
     EXPECT_EQ(gLastPositionTolKind, 0);
 
     // A rebuild: new actuals, edited nominals and zones kept, the axis ids fixed again.

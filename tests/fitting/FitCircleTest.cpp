@@ -58,7 +58,7 @@ TEST_F(FitCircleTest, threePointsPassExactlyThroughTheCircle)
     EXPECT_NEAR(circle.getCenterPos().z(), 80.0, 1e-12);
     EXPECT_NEAR(radiusOf(circle), 12.5, 1e-9);
     EXPECT_NEAR(circle.getForm(), 0.0, 1e-9);
-    EXPECT_EQ(circle.getMaterial(), 0);
+    EXPECT_EQ(circle.traits().getMaterial(), 0);
     EXPECT_NEAR(circle.getProjectionVec().z(), 1.0, 1e-15);
 }
 
@@ -93,7 +93,7 @@ TEST_F(FitCircleTest, probeRadiusVariantsSetMaterialAndRadius)
         ASSERT_EQ(FitCircle(Projection(Projection::kXY), circle, makeList(hits)), 0);
         EXPECT_NEAR(radiusOf(circle), c.expectRadius, 1e-9);
         EXPECT_NEAR(circle.getCenterPos().x(), -5.0, 1e-9);
-        EXPECT_EQ(circle.getMaterial(), c.material);
+        EXPECT_EQ(circle.traits().getMaterial(), c.material);
         EXPECT_TRUE(log.contains(c.logText));
     }
 }
@@ -150,7 +150,7 @@ TEST_F(FitCircleTest, threePointsInSpace)
     EXPECT_NEAR(circle.getCenterPos().y(), 2.0, 1e-12);
     EXPECT_NEAR(std::fabs(circle.getProjectionVec().z()), 0.8, 1e-12);
     EXPECT_NEAR(radiusOf(circle), 2.25, 1e-12);  // bore: tip centres plus the radius
-    EXPECT_EQ(circle.getMaterial(), 2);
+    EXPECT_EQ(circle.traits().getMaterial(), 2);
 }
 
 TEST_F(FitCircleTest, circleInSpaceOnThe3DMachineTakesItsPlaneFromEveryPoint)
@@ -174,7 +174,7 @@ TEST_F(FitCircleTest, circleInSpaceOnThe3DMachineTakesItsPlaneFromEveryPoint)
     EXPECT_NEAR(std::fabs(circle.getProjectionVec().z()), 1 / len, 1e-9);
     EXPECT_NEAR(circle.getForm(), 0.0, 1e-9);
     int32_t in, out;
-    circle.getExtremePoints(in, out);
+    circle.traits().getExtremePoints(in, out);
     EXPECT_GE(in, 0);
     EXPECT_LT(out, 8);
     EXPECT_EQ(list->count(), 8);
@@ -252,7 +252,7 @@ TEST_F(FitCircleTest, referenceComparisonLogsItsDeviations)
         if (!c.compared)
             continue;
         int32_t in, out;
-        circle.getExtremePoints(in, out);
+        circle.traits().getExtremePoints(in, out);
         char expect[160];
         std::snprintf(expect, sizeof expect, "*****  dw=%ld", long(in - 2 + out - 5));
         EXPECT_TRUE(log.contains(expect)) << expect;

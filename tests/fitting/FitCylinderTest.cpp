@@ -54,7 +54,7 @@ TEST_F(FitCylinderTest, exactCylindersInRingsAndAlongEveryAxis)
         PosVec mid;
         mid.midpoint(cyl.getStartPos(), cyl.getEndPos());
         expectNearVec(mid, PosVec(c.axis.o[0], c.axis.o[1], c.axis.o[2]), 1e-7);
-        EXPECT_EQ(cyl.getMaterial(), 0);
+        EXPECT_EQ(cyl.traits().getMaterial(), 0);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(FitCylinderTest, tipRadiusAndMaterial)
         ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(hits)), 0);
         EXPECT_NEAR(radiusOf(cyl), 9.0, 1e-8);
         EXPECT_NEAR(cyl.getForm(), 0.0, 1e-8);
-        EXPECT_EQ(cyl.getMaterial(), c.material);
+        EXPECT_EQ(cyl.traits().getMaterial(), c.material);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(FitCylinderTest, extremeIndicesMayStayUnsetWhenNoResidualIsNegative)
     MathCylinder cyl;
     ASSERT_EQ(FitCylinder(Projection(), cyl, makeList(hits)), 0);
     int32_t in, out;
-    cyl.getExtremePoints(in, out);
+    cyl.traits().getExtremePoints(in, out);
     EXPECT_GE(in, -1);
     EXPECT_LT(in, static_cast<int32_t>(hits.size()));
     EXPECT_GE(out, -1);

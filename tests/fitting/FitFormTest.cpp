@@ -255,14 +255,14 @@ TEST_F(FitFormTest, singleTipRadiusCorrectsWidthAndMaterial)
     double r;
     slot.getRadius(r);
     EXPECT_NEAR(r, 6.0, 1e-12);
-    EXPECT_EQ(slot.getMaterial(), 2);
+    EXPECT_EQ(slot.traits().getMaterial(), 2);
     std::vector<TestHit> key = pocket;
     for (auto& h : key)
         h.i = -h.i, h.j = -h.j;
     ASSERT_EQ(FitSlot(Projection(Projection::kXY), slot, makeList(key)), 0);
     slot.getRadius(r);
     EXPECT_NEAR(r, 4.0, 1e-12);
-    EXPECT_EQ(slot.getMaterial(), 1);
+    EXPECT_EQ(slot.traits().getMaterial(), 1);
 
     MathRectangle rect;
     auto block = planeHits({{0, 0}, {10, 0}, {30, 3}, {15, 8}, {-5, 4}});
@@ -274,7 +274,7 @@ TEST_F(FitFormTest, singleTipRadiusCorrectsWidthAndMaterial)
     EXPECT_NEAR(hw, 5.0, 1e-12);
     expectPos(rect.getStartPos(), -6, 4);
     expectPos(rect.getEndPos(), 31, 4);
-    EXPECT_EQ(rect.getMaterial(), 2);
+    EXPECT_EQ(rect.traits().getMaterial(), 2);
 }
 
 TEST_F(FitFormTest, rectangleCentreLineRunsAlongTheLongerExtent)

@@ -29,7 +29,7 @@ LineOut readLine(const MathLine& line)
     LineOut o;
     line.getStart(o.start);
     line.getEnd(o.end);
-    line.getExtremePoints(o.in, o.out);
+    line.traits().getExtremePoints(o.in, o.out);
     o.form = line.getForm();
     return o;
 }
@@ -66,7 +66,7 @@ TEST_F(FitLineTest, workedExampleOrientsByTheApproachDirection)
         EXPECT_NEAR(o.form, 1.0, 1e-12);
         EXPECT_EQ(o.in, c.in);
         EXPECT_EQ(o.out, c.out);
-        EXPECT_EQ(line.getMaterial(), 0);
+        EXPECT_EQ(line.traits().getMaterial(), 0);
         EXPECT_EQ(line.getProjectionCode(), Projection::kXY);
     }
 }

@@ -101,7 +101,7 @@ TEST_F(FitPlaneTest, extremePointsAndFormFollowTheResiduals)
     MathPlane plane;
     ASSERT_EQ(FitPlane(Projection(), plane, makeList(hits)), 0);
     int32_t in, out;
-    plane.getExtremePoints(in, out);
+    plane.traits().getExtremePoints(in, out);
     EXPECT_EQ(in, 9);
     EXPECT_EQ(out, 4);
     EXPECT_GT(plane.getForm(), 0.025);

@@ -28,9 +28,9 @@ TEST_F(FitPointTest, singleHitIsCompensatedAlongItsApproach)
     EXPECT_NEAR(point.getPos().x(), 10.5, 1e-15);
     EXPECT_EQ(point.getPos().y(), 20.0);
     EXPECT_EQ(point.getForm(), 0.0);
-    EXPECT_EQ(point.getMaterial(), 2);
+    EXPECT_EQ(point.traits().getMaterial(), 2);
     int32_t in, out;
-    point.getExtremePoints(in, out);
+    point.traits().getExtremePoints(in, out);
     EXPECT_EQ(in, 0);
     EXPECT_EQ(out, 0);
 }
@@ -42,9 +42,9 @@ TEST_F(FitPointTest, zeroRadiusHitsGiveTheirMeanAndSpread)
     EXPECT_NEAR(point.getPos().x(), 1.0, 1e-15);
     EXPECT_NEAR(point.getPos().y(), 1.0, 1e-15);
     EXPECT_NEAR(point.getForm(), 2.0, 1e-15);  // the third hit, (0, 2) from the mean in XY
-    EXPECT_EQ(point.getMaterial(), 0);
+    EXPECT_EQ(point.traits().getMaterial(), 0);
     int32_t in, out;
-    point.getExtremePoints(in, out);
+    point.traits().getExtremePoints(in, out);
     EXPECT_EQ(in, 2);
 
     MathPoint none;

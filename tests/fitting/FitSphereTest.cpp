@@ -80,7 +80,7 @@ TEST_F(FitSphereTest, probeRadiusAndMaterialFollowTheSideProbedFrom)
         EXPECT_TRUE(log.contains("  Diamet = "));
         EXPECT_NEAR(radiusOf(sphere), 10.0, 1e-8);
         expectNearVec(sphere.getCenterPos(), PosVec(350, -220, 80), 1e-8);
-        EXPECT_EQ(sphere.getMaterial(), c.material);
+        EXPECT_EQ(sphere.traits().getMaterial(), c.material);
         EXPECT_NEAR(sphere.getForm(), 0.0, 1e-8);
         EXPECT_EQ(sphere.getProjectionCode(), Projection::k3D);
     }
@@ -123,7 +123,7 @@ TEST_F(FitSphereTest, noisySetsMatchTheReference)
         expectNearVec(sphere.getCenterPos(), PosVec(f.ref[0], f.ref[1], f.ref[2]), 1e-8);
         EXPECT_NEAR(radiusOf(sphere), f.ref[3], 1e-8);
         int32_t in, out;
-        sphere.getExtremePoints(in, out);
+        sphere.traits().getExtremePoints(in, out);
         EXPECT_GE(in, 0);
         EXPECT_GE(out, 0);
         EXPECT_GT(sphere.getForm(), 0.004);

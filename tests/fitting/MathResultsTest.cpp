@@ -86,16 +86,16 @@ TEST_F(MathResultsTest, defaultsAndCopies)
     EXPECT_EQ(c.getType(), 1);
 
     MathPoint p;
-    p.setUsed(true);
-    c.setUsed(true);
+    p.traits().setUsed(true);
+    c.traits().setUsed(true);
     MathLine l;
-    l.setUsed(true);
-    EXPECT_FALSE(MathPoint(p).isUsed());
-    EXPECT_TRUE(MathCircle(c).isUsed());
-    EXPECT_FALSE(MathLine(l).isUsed());
+    l.traits().setUsed(true);
+    EXPECT_FALSE(MathPoint(p).traits().isUsed());
+    EXPECT_TRUE(MathCircle(c).traits().isUsed());
+    EXPECT_FALSE(MathLine(l).traits().isUsed());
     MathLine kept;
     kept.copyFrom(l);
-    EXPECT_TRUE(kept.isUsed());
+    EXPECT_TRUE(kept.traits().isUsed());
 
     LogCapture log;
     c.setCenterPos(PosVec(1.5, -2, 0));

@@ -69,7 +69,7 @@ TEST_F(PlusMinusFormulaTest, anActualOutsideItsLimitsGivesTheExcess)
     });
     const CountPtr<Feature> outside = angleAt(1.0)();
     const CountPtr<Tol> tol = outside->tolerances().current();
-    EXPECT_DOUBLE_EQ(eval(outside, "rptpmangle").value, tol->getActAngle() - tol->getUpperAngle());
+    EXPECT_DOUBLE_EQ(eval(outside, "rptpmangle").value, tol->values().angle.actual - tol->values().angle.upper);
     EXPECT_NEAR(eval(outside, "rptpmangle").value, 0.4, 1e-5);
 }
 

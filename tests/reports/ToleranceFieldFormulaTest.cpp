@@ -66,7 +66,7 @@ TEST_F(ToleranceFieldFormulaTest, eachFamilyReportsItsFieldOfTheServingTolerance
                         {new MMCTol(1, 1, 1.015, 2.0, 0.0, 1.0, 2.0, 0.0, 0.1, part(3, 10.05, 10.0), false, false,
                                     Projection::kXY)});
     };
-    const double bonus = atMmc()->tolerances().current()->getBonus();
+    const double bonus = atMmc()->tolerances().current()->values().bonus;
     ASSERT_GT(bonus, 0.0);
     // Y nominal 2.5 within 2.4 and 2.6 in YZ, whose first axis is Y; its second field blank.
     const auto yz = [] {

@@ -44,7 +44,7 @@ protected:
 TEST_F(ToleranceValueFormulaTest, valuesComeFromTheServingTolerance)
 {
     const CountPtr<Feature> mmc = atMmc();
-    const double bonus = mmc->tolerances().current()->getBonus();
+    const double bonus = mmc->tolerances().current()->values().bonus;
     EXPECT_GT(bonus, 0.0);
     run({
         {"nominal", bidirectional, "rptnomx", true, 1.0},

@@ -44,6 +44,13 @@ VALIDITIES = {
 KINDS = {"10": "kLength", "14": "kText", "16": "kLineAngleSigned", "3": "kAngle3", "angle": "kAngle"}
 TURNS = {"x": 0, "y": 1, "z": 2, "xdist": 3, "ydist": 4, "zdist": 5}
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
+# A field of a tolerance's values record, a member of a member at most (x.nominal, bonus).
+FIELD = rf"{IDENT}(?:\.{IDENT})?"
+
+
+def tol_field(path):
+    """The reader of one field of the values record, as a function the table holds."""
+    return "[](const TolValues& v) { return v.%s; }" % path
 
 
 def op(path, number, text, ref=False):
@@ -58,12 +65,12 @@ def op(path, number, text, ref=False):
         form = "kZero"
     elif text == "turned":
         form = "kTurned"
-    elif ref and (m := re.fullmatch(rf"Tol::({IDENT})", text)):
-        form, parts[4] = "kText", f"&Tol::{m[1]}"
-    elif (m := re.fullmatch(rf"Tol::({IDENT})\+Tol::({IDENT})", text)):
-        form, parts[0], parts[1] = "kTolSum", f"&Tol::{m[1]}", f"&Tol::{m[2]}"
-    elif (m := re.fullmatch(rf"Tol::({IDENT})", text)):
-        form, parts[0] = "kTol", f"&Tol::{m[1]}"
+    elif ref and (m := re.fullmatch(rf"TolValues::({FIELD})", text)):
+        form, parts[4] = "kText", tol_field(m[1])
+    elif (m := re.fullmatch(rf"TolValues::({FIELD})\+TolValues::({FIELD})", text)):
+        form, parts[0], parts[1] = "kTolSum", tol_field(m[1]), tol_field(m[2])
+    elif (m := re.fullmatch(rf"TolValues::({FIELD})", text)):
+        form, parts[0] = "kTol", tol_field(m[1])
     elif (m := re.fullmatch(rf"FeatureValues::({IDENT})/FeatureValues::({IDENT})", text)):
         form, parts[2], parts[3] = "kPlaneOrFeature", f"&FeatureValues::{m[1]}", f"&FeatureValues::{m[2]}"
     elif (m := re.fullmatch(rf"(2\*|2pi-)?FeatureValues::({IDENT})", text)):
@@ -179,6 +186,7 @@ def generate(path, rows):
         '#include "module/CommandBus.h"',
         '#include "reports/FormulaTable.h"',
         '#include "reports/ReportFormula.h"',
+        '#include "tolerances/core/TolValues.h"',
         "",
         "#include <cstdint>",
         "",

@@ -162,7 +162,7 @@ String FeatureValues::getUcsText() const
     if (!mResult.isValid())
         return String("error");
     String text("  ");
-    const int32_t ucs = mResult->getUcsIndex();
+    const int32_t ucs = mResult->traits().getUcsIndex();
     if (ucs == 0)
         text.append("T");
     else

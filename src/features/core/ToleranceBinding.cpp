@@ -320,7 +320,7 @@ BiDirTol sizePart(Feature& feature, bool radius, const BiDirTol* old)
 bool materialBoss(Feature& feature, bool withoutResult)
 {
     CountPtr<MathFeat> result = feature.getMathFeat();
-    return result.isValid() ? result->getMaterial() == 1 : withoutResult;
+    return result.isValid() ? result->traits().getMaterial() == 1 : withoutResult;
 }
 
 template <SizeChoice Radius>

@@ -129,7 +129,7 @@ void drawClassView(Feature& feature, DeviceContext& dc, const ScrRect& area, con
         featurePoints::copyPointsToFrame(feature, *points, frame);
         gProgramManager.transformPoints(points);
         int32_t first = -1, second = -1;
-        result->getExtremePoints(first, second);
+        result->traits().getExtremePoints(first, second);
         if (live)
             stamp.drawPoints(points, gFsDraw, skipFirst);
         else if (stamps == Stamps::kDeviations)

@@ -66,10 +66,10 @@ CenterLineFeat::~CenterLineFeat() = default;
 void CenterLineFeat::initClass()
 {
     setType(mKind->type);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool CenterLineFeat::load(TokenFile& file)

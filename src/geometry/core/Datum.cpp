@@ -311,8 +311,8 @@ bool isInDatumSeries(int32_t id) { return datumFeatureList().isInDatumSeries(id)
 
 void tieToUcs(const CountPtr<MathFeat>& result, int32_t ucs)
 {
-    result->setUcsIndex(ucs);
-    result->setLocked(ucs != 0);
+    result->traits().setUcsIndex(ucs);
+    result->traits().setLocked(ucs != 0);
 }
 
 }  // namespace
@@ -348,7 +348,7 @@ void Datum::tagFeaturesWithUcs()
             continue;
         if (!result.isValid())
             return;
-        if (!isInDatumSeries(featureId) && result->getUcsIndex() != 0)
+        if (!isInDatumSeries(featureId) && result->traits().getUcsIndex() != 0)
             return;
         tieToUcs(result, mUcsCount - 1);
     }
@@ -409,7 +409,7 @@ Datum::UcsChange Datum::autoSaveUcs()
         }
         if (!result.isValid())
             return change;
-        if (result->getUcsIndex() == 0) {
+        if (result->traits().getUcsIndex() == 0) {
             logLine("features to convert, so new ref frame");
             saveNeeded = true;
         }
@@ -444,7 +444,7 @@ Datum::UcsChange Datum::autoSaveUcs()
             continue;
         if (!result.isValid())
             return change;
-        if (result->getUcsIndex() != 0)
+        if (result->traits().getUcsIndex() != 0)
             break;
         tieToUcs(result, mCurrentUcs);
     }

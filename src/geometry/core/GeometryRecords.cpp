@@ -213,9 +213,10 @@ bool MathFeat::load(TokenFile& file)
                << static_cast<int>(getType()) << '\n';
         return false;
     }
-    if (!readBool(file, "lin", mLinear) || !readBool(file, "rad", mHasRadius) || !readBool(file, "pos", mPositional) ||
-        !readBool(file, "used", mUsed) || !readI32(file, "mat", mMaterial) || !readI32(file, "win", mExtremeIn) ||
-        !readI32(file, "wout", mExtremeOut) || !readBool(file, "lock", mLocked))
+    if (!readBool(file, "lin", mTraits.mLinear) || !readBool(file, "rad", mTraits.mHasRadius) ||
+        !readBool(file, "pos", mTraits.mPositional) || !readBool(file, "used", mTraits.mUsed) ||
+        !readI32(file, "mat", mTraits.mMaterial) || !readI32(file, "win", mTraits.mExtremeIn) ||
+        !readI32(file, "wout", mTraits.mExtremeOut) || !readBool(file, "lock", mTraits.mLocked))
         return false;
     int32_t ids[3];
     CountPtr<RefFrame> frames[3];
@@ -226,7 +227,7 @@ bool MathFeat::load(TokenFile& file)
     mRefFrame = frames[0];
     mPreviousFrame = frames[1];
     mMeasureFrame = frames[2];
-    if (!readI32(file, "uid", mUcsIndex))
+    if (!readI32(file, "uid", mTraits.mUcsIndex))
         return false;
     mPoints = new ProbedPointList;
     bool hasPoints = false;
@@ -260,12 +261,13 @@ bool MathFeat::save(TokenFile& file) const
         return refuse("MathFeat: result without frames not saved");
     TokenScope scope(file, "MathFeat");
     if (!scope.entered() || !file.writeInt("proj", mProjection) || !file.writeInt("form", mForm) ||
-        !file.writeInt("sigma", mSigma) || !file.writeInt("type", mType) || !file.writeInt("lin", mLinear) ||
-        !file.writeInt("rad", mHasRadius) || !file.writeInt("pos", mPositional) || !file.writeInt("used", mUsed) ||
-        !file.writeInt("mat", mMaterial) || !file.writeInt("win", mExtremeIn) || !file.writeInt("wout", mExtremeOut) ||
-        !file.writeInt("lock", mLocked) || !file.writeInt("did", mRefFrame->getId()) ||
+        !file.writeInt("sigma", mSigma) || !file.writeInt("type", mType) || !file.writeInt("lin", mTraits.mLinear) ||
+        !file.writeInt("rad", mTraits.mHasRadius) || !file.writeInt("pos", mTraits.mPositional) ||
+        !file.writeInt("used", mTraits.mUsed) || !file.writeInt("mat", mTraits.mMaterial) ||
+        !file.writeInt("win", mTraits.mExtremeIn) || !file.writeInt("wout", mTraits.mExtremeOut) ||
+        !file.writeInt("lock", mTraits.mLocked) || !file.writeInt("did", mRefFrame->getId()) ||
         !file.writeInt("pid", mPreviousFrame->getId()) || !file.writeInt("mid", mMeasureFrame->getId()) ||
-        !file.writeInt("uid", mUcsIndex) || !file.writeInt("ptListValid", mPoints.isValid()))
+        !file.writeInt("uid", mTraits.mUcsIndex) || !file.writeInt("ptListValid", mPoints.isValid()))
         return false;
     if (mPoints.isValid() && !mPoints->save(file))
         return false;

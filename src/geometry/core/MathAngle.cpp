@@ -52,10 +52,10 @@ MathAngle::~MathAngle() = default;
 void MathAngle::initClass()
 {
     setType(0);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathAngle::load(TokenFile& file)

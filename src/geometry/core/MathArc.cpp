@@ -25,10 +25,10 @@ MathArc::~MathArc() = default;
 void MathArc::initClass()
 {
     setType(10);
-    setLinear(false);
-    setHasRadius(true);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(true);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool MathArc::load(TokenFile& file)

@@ -20,10 +20,10 @@ MathCircle::~MathCircle() = default;
 void MathCircle::initClass()
 {
     setType(1);
-    setLinear(false);
-    setHasRadius(true);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(true);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool MathCircle::load(TokenFile& file)

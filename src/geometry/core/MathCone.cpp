@@ -20,10 +20,10 @@ MathCone::~MathCone() = default;
 void MathCone::initClass()
 {
     setType(2);
-    setLinear(true);
-    setHasRadius(false);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(true);
+    traits().setHasRadius(false);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathCone::load(TokenFile& file)

@@ -20,10 +20,10 @@ MathCylinder::~MathCylinder() = default;
 void MathCylinder::initClass()
 {
     setType(3);
-    setLinear(true);
-    setHasRadius(true);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(true);
+    traits().setHasRadius(true);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathCylinder::load(TokenFile& file)

@@ -26,10 +26,10 @@ MathDistance::~MathDistance() = default;
 void MathDistance::initClass()
 {
     setType(4);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathDistance::load(TokenFile& file)

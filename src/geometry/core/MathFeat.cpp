@@ -18,9 +18,9 @@ MathFeat::MathFeat()
     mPreviousFrame = current;
     mMeasureFrame = current;
     int32_t ucs = gDatum.isValid() ? gDatum->getCurrentUcs() : 0;
-    mLocked = gSystemConfig.isFull3D() ? ucs != 0 : setupValues::isLockFeatures();
+    mTraits.setLocked(gSystemConfig.isFull3D() ? ucs != 0 : setupValues::isLockFeatures());
     mProjection = Projection::kXY;
-    mUcsIndex = ucs;
+    mTraits.setUcsIndex(ucs);
 }
 
 MathFeat::MathFeat(const MathFeat& other) { MathFeat::copyBase(other); }
@@ -42,32 +42,12 @@ void MathFeat::copyBase(const MathFeat& other)
     mForm = other.mForm;
     mSigma = other.mSigma;
     mType = other.mType;
-    mLinear = other.mLinear;
-    mHasRadius = other.mHasRadius;
-    mPositional = other.mPositional;
-    mUsed = other.mUsed;
     mRefFrame = other.mRefFrame;
     mPreviousFrame = other.mPreviousFrame;
     mMeasureFrame = other.mMeasureFrame;
-    mMaterial = other.mMaterial;
-    mUcsIndex = other.mUcsIndex;
-    mExtremeIn = other.mExtremeIn;
-    mExtremeOut = other.mExtremeOut;
-    mLocked = other.mLocked;
+    mTraits = other.mTraits;
     mPoints = other.mPoints;
     mParentNames = other.mParentNames;
-}
-
-void MathFeat::setExtremePoints(int32_t in, int32_t out)
-{
-    mExtremeIn = in;
-    mExtremeOut = out;
-}
-
-void MathFeat::getExtremePoints(int32_t& in, int32_t& out) const
-{
-    in = mExtremeIn;
-    out = mExtremeOut;
 }
 
 void MathFeat::setRefFrame(const CountPtr<RefFrame>& frame)
@@ -79,7 +59,7 @@ void MathFeat::setRefFrame(const CountPtr<RefFrame>& frame)
 
 CountPtr<RefFrame> MathFeat::getDisplayFrame() const
 {
-    bool bound = gSystemConfig.isFull3D() ? mLocked : setupValues::isLockFeatures();
+    bool bound = gSystemConfig.isFull3D() ? mTraits.isLocked() : setupValues::isLockFeatures();
     if (bound || gUnitState.programEditing())
         return mRefFrame;
     CountPtr<RefFrame> current;
@@ -138,11 +118,9 @@ void MathFeat::finishCloneInFrame(MathFeat& copy, const CountPtr<RefFrame>& fram
 
 int32_t MathFeat::getPointCount() const { return mPoints.isValid() ? mPoints->count() : 0; }
 
-int32_t MathFeat::getSavedPointCount() const { return mPoints.isValid() ? mPoints->savedCount() : 0; }
-
 bool MathFeat::moveToFrame(const CountPtr<RefFrame>& frame, bool force)
 {
-    if (!force && mLocked)
+    if (!force && mTraits.isLocked())
         return false;
     mPreviousFrame = mRefFrame;
     mRefFrame = frame;
@@ -221,5 +199,5 @@ void MathFeat::dump(OtLog& log) const
 {
     log << "  Projection = " << Projection::textOf(mProjection) << '\n';
     log << "  Form = " << mForm << '\n';
-    log << "  Material = " << materialText(mMaterial) << '\n';
+    log << "  Material = " << materialText(mTraits.getMaterial()) << '\n';
 }

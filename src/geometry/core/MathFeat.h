@@ -15,6 +15,7 @@
 
 #include "containers/CountPtr.h"
 #include "containers/DeQueue.h"
+#include "geometry/core/MathFeatTraits.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
 #include "geometry/core/RefFrame.h"
@@ -42,37 +43,23 @@ public:
     virtual bool load(TokenFile& file);
     virtual bool save(TokenFile& file) const;
     virtual MathFeat& operator=(const MathFeat& other);
-    virtual void copyBase(const MathFeat& other);
     virtual int32_t getType() const { return mType; }
     virtual CountPtr<ProbedPointList> getProbedPoints() const { return mPoints; }
     virtual CountPtr<ParentNameList> getParentNames() const { return mParentNames; }
     virtual Projection getProjection() const { return Projection(mProjection); }
     virtual double getForm() const { return mForm; }
-    virtual double getSigma() const { return mSigma; }
     virtual void setType(int32_t type) { mType = type; }
     virtual void setProbedPoints(const CountPtr<ProbedPointList>& points) { mPoints = points; }
     virtual void setParentNames(const CountPtr<ParentNameList>& names) { mParentNames = names; }
     virtual void setProjection(int32_t code) { mProjection = code; }
     virtual void setProjection(const Projection& projection) { mProjection = projection.getCode(); }
     virtual void setForm(double form) { mForm = form; }
-    virtual void setSigma(double sigma) { mSigma = sigma; }
-    virtual void setLinear(bool linear) { mLinear = linear; }
-    virtual void setHasRadius(bool hasRadius) { mHasRadius = hasRadius; }
-    virtual void setPositional(bool positional) { mPositional = positional; }
-    virtual void setExtremePoints(int32_t in, int32_t out);
-    virtual void getExtremePoints(int32_t& in, int32_t& out) const;
     virtual void setRefFrame(const CountPtr<RefFrame>& frame);
     virtual void setMeasureFrame(const CountPtr<RefFrame>& frame) { mMeasureFrame = frame; }
     virtual CountPtr<RefFrame> getDisplayFrame() const;
     virtual CountPtr<RefFrame> getMeasureFrame() const { return mMeasureFrame; }
     virtual CountPtr<RefFrame> getRefFrame() const { return mRefFrame; }
-    virtual CountPtr<RefFrame> getSourceFrame() const { return mMeasureFrame; }
-    virtual void setMaterial(int32_t material) { mMaterial = material; }
-    virtual int32_t getMaterial() const { return mMaterial; }
     virtual bool is2D() const { return mProjection != Projection::k3D; }
-    virtual bool isLinear() const { return mLinear; }
-    virtual bool hasRadius() const { return mHasRadius; }
-    virtual bool isPositional() const { return mPositional; }
     // (999, 999, 999) and false where the shape has no such point.
     virtual bool getCenter(PosVec& out) const;
     virtual bool getStart(PosVec& out) const;
@@ -107,15 +94,12 @@ public:
 
     int32_t getProjectionCode() const { return mProjection; }
     CountPtr<RefFrame> getPreviousFrame() const { return mPreviousFrame; }
-    bool isLocked() const { return mLocked; }
-    void setLocked(bool locked) { mLocked = locked; }
-    int32_t getUcsIndex() const { return mUcsIndex; }
-    void setUcsIndex(int32_t index) { mUcsIndex = index; }
-    bool isUsed() const { return mUsed; }
-    void setUsed(bool used) { mUsed = used; }
-    // Both need a point list; 0 without one.
+    // Needs a point list; 0 without one.
     int32_t getPointCount() const;
-    int32_t getSavedPointCount() const;
+
+    // The shape's flags, the fit's material and extreme points, the feature model's marks.
+    const MathFeatTraits& traits() const { return mTraits; }
+    MathFeatTraits& traits() { return mTraits; }
 
     // Refused for a locked result unless forced.
     bool moveToFrame(const CountPtr<RefFrame>& frame, bool force);
@@ -136,22 +120,16 @@ public:
     void finishCloneInFrame(MathFeat& copy, const CountPtr<RefFrame>& frame) const;
 
 private:
+    void copyBase(const MathFeat& other);
+
     int32_t mProjection = Projection::k3D;
     double mForm = 0.0;
     double mSigma = 0.0;
     int32_t mType = kUnclassifiedType;
-    bool mLinear = false;
-    bool mHasRadius = false;
-    bool mPositional = false;
-    bool mUsed = false;
     CountPtr<RefFrame> mRefFrame;
     CountPtr<RefFrame> mPreviousFrame;
     CountPtr<RefFrame> mMeasureFrame;
-    int32_t mMaterial = kMaterialUnknown;
-    int32_t mUcsIndex = 0;
-    int32_t mExtremeIn = 0;
-    int32_t mExtremeOut = 0;
-    bool mLocked = false;
+    MathFeatTraits mTraits;
     CountPtr<ProbedPointList> mPoints;
     CountPtr<ParentNameList> mParentNames;
 };

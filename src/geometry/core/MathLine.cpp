@@ -20,10 +20,10 @@ MathLine::~MathLine() = default;
 void MathLine::initClass()
 {
     setType(5);
-    setLinear(true);
-    setHasRadius(false);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(true);
+    traits().setHasRadius(false);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathLine::load(TokenFile& file)

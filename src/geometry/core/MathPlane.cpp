@@ -40,10 +40,10 @@ MathPlane::~MathPlane() = default;
 void MathPlane::initClass()
 {
     setType(6);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(false);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(false);
+    traits().setUsed(false);
 }
 
 bool MathPlane::load(TokenFile& file)

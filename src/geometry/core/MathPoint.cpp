@@ -26,7 +26,7 @@ double safeAcos(double x)
 
 bool displayDestination(const MathFeat& feature, CountPtr<RefFrame>& destination, bool& setRef)
 {
-    if (feature.isLocked()) {
+    if (feature.traits().isLocked()) {
         destination = feature.getDisplayFrame();
         setRef = false;
         return true;
@@ -150,10 +150,10 @@ MathPoint::~MathPoint() = default;
 void MathPoint::initClass()
 {
     setType(7);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool MathPoint::load(TokenFile& file)

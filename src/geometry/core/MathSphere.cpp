@@ -21,10 +21,10 @@ MathSphere::~MathSphere() = default;
 void MathSphere::initClass()
 {
     setType(9);
-    setLinear(false);
-    setHasRadius(true);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(true);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool MathSphere::load(TokenFile& file)

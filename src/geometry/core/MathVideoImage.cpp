@@ -122,10 +122,10 @@ MathVideoImage::~MathVideoImage() = default;
 void MathVideoImage::initClass()
 {
     setType(14);
-    setLinear(false);
-    setHasRadius(false);
-    setPositional(true);
-    setUsed(false);
+    traits().setLinear(false);
+    traits().setHasRadius(false);
+    traits().setPositional(true);
+    traits().setUsed(false);
 }
 
 bool MathVideoImage::load(TokenFile& file)

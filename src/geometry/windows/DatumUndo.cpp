@@ -43,7 +43,7 @@ bool UndoDatum::undoFrame()
         CountPtr<RefFrame> shown = result->getDisplayFrame();
         if (shown.isValid() && shown->getId() == mNewId) {
             result->setRefFrame(previous);
-            result->setLocked(mLockFeatures);
+            result->traits().setLocked(mLockFeatures);
         }
     }
     gRefFrames.remove(mNewId);

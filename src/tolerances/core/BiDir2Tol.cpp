@@ -8,6 +8,15 @@ namespace {
 constexpr int32_t kLastProjection = 4;  // "**", none
 }
 
+TolValues BiDirCentreTol::values() const
+{
+    TolValues v;
+    v.x = mXTol.figures();
+    v.y = mYTol.figures();
+    v.z = mZTol.figures();
+    return v;
+}
+
 BiDirCentreTol::BiDirCentreTol(int32_t featureId, int32_t featureType)
     : Tol(featureId, featureType), mXTol(featureId, featureType), mYTol(featureId, featureType),
       mZTol(featureId, featureType)

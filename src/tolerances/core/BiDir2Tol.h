@@ -15,21 +15,8 @@ public:
     BiDirTol getYTol() const { return mYTol; }
     BiDirTol getZTol() const { return mZTol; }
 
-    double getNomX() const override { return mXTol.getNom(); }
-    double getNomY() const override { return mYTol.getNom(); }
-    double getNomZ() const override { return mZTol.getNom(); }
-    double getActX() const override { return mXTol.getAct(); }
-    double getActY() const override { return mYTol.getAct(); }
-    double getActZ() const override { return mZTol.getAct(); }
-    double getDevX() const override { return mXTol.getDeviation(); }
-    double getDevY() const override { return mYTol.getDeviation(); }
-    double getDevZ() const override { return mZTol.getDeviation(); }
-    double getUpperX() const override { return mXTol.getUpperLimit(); }
-    double getUpperY() const override { return mYTol.getUpperLimit(); }
-    double getUpperZ() const override { return mZTol.getUpperLimit(); }
-    double getLowerX() const override { return mXTol.getLowerLimit(); }
-    double getLowerY() const override { return mYTol.getLowerLimit(); }
-    double getLowerZ() const override { return mZTol.getLowerLimit(); }
+    // The three coordinates; a class with more parts adds its own.
+    TolValues values() const override;
 
 protected:
     struct CentreRecord {

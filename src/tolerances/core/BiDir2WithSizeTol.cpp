@@ -8,6 +8,13 @@ namespace {
 constexpr int32_t kWithSizeLastProjection = 4;  // "**", none
 }
 
+TolValues BiDir2WithSizeTol::values() const
+{
+    TolValues v = BiDirCentreTol::values();
+    (isRadius() ? v.radius : v.diameter) = mSizeTol.figures();
+    return v;
+}
+
 BiDir2WithSizeTol::BiDir2WithSizeTol(int32_t featureId, int32_t featureType)
     : BiDirCentreTol(featureId, featureType), mSizeTol(featureId, featureType), m_isRadius(0), m_projection(0)
 {

@@ -2,9 +2,9 @@
 // A plus-minus tolerance on each coordinate of a round feature's centre and on its size, the
 // diameter or, when the flag says so, the radius. The coordinates are in the order of the
 // projection the feature was made in, as for BiDir2Tol. Every part is judged by itself: any
-// failing part fails the whole, all passing pass it, anything else leaves it not evaluated. The
-// radius and diameter getters answer for the kind of size held and kTolMissing for the other;
-// nothing here converts between the two.
+// failing part fails the whole, all passing pass it, anything else leaves it not evaluated. Its
+// values give the size as the radius or the diameter, by the kind held, and leave the other
+// missing; nothing here converts between the two.
 //
 // A record holds the base keys, the four parts' whole records one after another (the same key
 // names again, read back in the order written), the flag and the projection; all of it is checked
@@ -37,21 +37,11 @@ public:
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
 
-    double getNomRadius() const override { return sizeValue(mSizeTol.getNom(), true); }
-    double getNomDiameter() const override { return sizeValue(mSizeTol.getNom(), false); }
-    double getActRadius() const override { return sizeValue(mSizeTol.getAct(), true); }
-    double getActDiameter() const override { return sizeValue(mSizeTol.getAct(), false); }
-    double getDevRadius() const override { return sizeValue(mSizeTol.getDeviation(), true); }
-    double getDevDiameter() const override { return sizeValue(mSizeTol.getDeviation(), false); }
-    double getUpperRadius() const override { return sizeValue(mSizeTol.getUpperLimit(), true); }
-    double getUpperDiameter() const override { return sizeValue(mSizeTol.getUpperLimit(), false); }
-    double getLowerRadius() const override { return sizeValue(mSizeTol.getLowerLimit(), true); }
-    double getLowerDiameter() const override { return sizeValue(mSizeTol.getLowerLimit(), false); }
+    // The coordinates and the size, as radius or diameter by the kind held.
+    TolValues values() const override;
     int32_t getProjection() const override { return m_projection; }
 
 private:
-    double sizeValue(double value, bool radius) const { return isRadius() == radius ? value : kTolMissing; }
-
     BiDirTol mSizeTol;
     uint8_t m_isRadius;
     int32_t m_projection;

@@ -9,6 +9,24 @@ constexpr int32_t kPartsLastProjection = 4;  // "**", none
 constexpr int16_t kDistanceLengthAxis = 5;
 }  // namespace
 
+TolValues BiDirPartsTol::values() const
+{
+    TolValues v;
+    v.x = v.xDist = mParts[0].figures();
+    v.y = v.yDist = mParts[1].figures();
+    v.z = v.zDist = mParts[2].figures();
+    v.lDist = mParts[3].figures();
+    return v;
+}
+
+TolValues BiDir4Tol::values() const
+{
+    TolValues v = BiDirPartsTol::values();
+    v.length = v.lDist;
+    v.width = mParts[4].figures();
+    return v;
+}
+
 BiDirPartsTol::BiDirPartsTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group,
                              int32_t partCount)
     : Tol(featureId, featureType), mParts{BiDirTol(featureId, featureType), BiDirTol(featureId, featureType),

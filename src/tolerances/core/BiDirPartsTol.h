@@ -31,41 +31,8 @@ public:
     BiDirTol getZTol() const { return mParts[2]; }
     BiDirTol getLengthTol() const { return mParts[3]; }
 
-    double getNomX() const override { return mParts[0].getNom(); }
-    double getNomY() const override { return mParts[1].getNom(); }
-    double getNomZ() const override { return mParts[2].getNom(); }
-    double getNomXDist() const override { return mParts[0].getNom(); }
-    double getNomYDist() const override { return mParts[1].getNom(); }
-    double getNomZDist() const override { return mParts[2].getNom(); }
-    double getNomLDist() const override { return mParts[3].getNom(); }
-    double getActX() const override { return mParts[0].getAct(); }
-    double getActY() const override { return mParts[1].getAct(); }
-    double getActZ() const override { return mParts[2].getAct(); }
-    double getActXDist() const override { return mParts[0].getAct(); }
-    double getActYDist() const override { return mParts[1].getAct(); }
-    double getActZDist() const override { return mParts[2].getAct(); }
-    double getActLDist() const override { return mParts[3].getAct(); }
-    double getDevX() const override { return mParts[0].getDeviation(); }
-    double getDevY() const override { return mParts[1].getDeviation(); }
-    double getDevZ() const override { return mParts[2].getDeviation(); }
-    double getDevXDist() const override { return mParts[0].getDeviation(); }
-    double getDevYDist() const override { return mParts[1].getDeviation(); }
-    double getDevZDist() const override { return mParts[2].getDeviation(); }
-    double getDevLDist() const override { return mParts[3].getDeviation(); }
-    double getUpperX() const override { return mParts[0].getUpperLimit(); }
-    double getUpperY() const override { return mParts[1].getUpperLimit(); }
-    double getUpperZ() const override { return mParts[2].getUpperLimit(); }
-    double getUpperXDist() const override { return mParts[0].getUpperLimit(); }
-    double getUpperYDist() const override { return mParts[1].getUpperLimit(); }
-    double getUpperZDist() const override { return mParts[2].getUpperLimit(); }
-    double getUpperLDist() const override { return mParts[3].getUpperLimit(); }
-    double getLowerX() const override { return mParts[0].getLowerLimit(); }
-    double getLowerY() const override { return mParts[1].getLowerLimit(); }
-    double getLowerZ() const override { return mParts[2].getLowerLimit(); }
-    double getLowerXDist() const override { return mParts[0].getLowerLimit(); }
-    double getLowerYDist() const override { return mParts[1].getLowerLimit(); }
-    double getLowerZDist() const override { return mParts[2].getLowerLimit(); }
-    double getLowerLDist() const override { return mParts[3].getLowerLimit(); }
+    // The coordinates, which are also the distances, and the length; a class with a width adds it.
+    TolValues values() const override;
 
 protected:
     BiDirPartsTol(int32_t featureId, int32_t featureType, int32_t type, ToleranceGroup group, int32_t partCount);
@@ -98,14 +65,5 @@ public:
     BiDirTol getWidthTol() const { return mParts[4]; }
     int32_t getObjectSize() const override { return int32_t(sizeof(BiDir4Tol)); }
 
-    double getNomLength() const override { return mParts[3].getNom(); }
-    double getNomWidth() const override { return mParts[4].getNom(); }
-    double getActLength() const override { return mParts[3].getAct(); }
-    double getActWidth() const override { return mParts[4].getAct(); }
-    double getDevLength() const override { return mParts[3].getDeviation(); }
-    double getDevWidth() const override { return mParts[4].getDeviation(); }
-    double getUpperLength() const override { return mParts[3].getUpperLimit(); }
-    double getUpperWidth() const override { return mParts[4].getUpperLimit(); }
-    double getLowerLength() const override { return mParts[3].getLowerLimit(); }
-    double getLowerWidth() const override { return mParts[4].getLowerLimit(); }
+    TolValues values() const override;
 };

@@ -166,6 +166,13 @@ String BiDirAngleTol::getAbbrevText() const { return currentText("TolAngleAbbrev
 
 String BiDirAngleTol::getNameText() const { return currentText("TolAngle"); }
 
+TolValues BiDirAngleTol::values() const
+{
+    TolValues v;
+    v.angle = figures();
+    return v;
+}
+
 double BiDirAngleTol::getDeviation() const
 {
     if (isUnset())

@@ -52,6 +52,8 @@ public:
 
     // Actual minus nominal; missing when the nominal is.
     virtual double getDeviation() const;
+    // The part as one quantity of a composite's values.
+    TolFigures figures() const { return {getNom(), getAct(), getDeviation(), getUpperLimit(), getLowerLimit()}; }
 
     // The whole record of a part, checked before the part takes it; composites read all their
     // parts first and take them together.
@@ -86,11 +88,7 @@ public:
     // Missing while unset.
     double getDeviation() const override;
 
-    double getNomAngle() const override { return getNom(); }
-    double getActAngle() const override { return getAct(); }
-    double getDeviationAngle() const override { return getDeviation(); }
-    double getUpperAngle() const override { return getUpperLimit(); }
-    double getLowerAngle() const override { return getLowerLimit(); }
+    TolValues values() const override;
 
 protected:
     BiDirAngleTol(int32_t featureId, int32_t featureType, int32_t type);

@@ -83,18 +83,14 @@ String BossBoreTol::getNameText() const
     }
 }
 
-double BossBoreTol::getNomRadius() const { return sizeValue(m_sizeTol.getNom(), true); }
-double BossBoreTol::getNomDiameter() const { return sizeValue(m_sizeTol.getNom(), false); }
-double BossBoreTol::getActRadius() const { return sizeValue(m_sizeTol.getAct(), true); }
-double BossBoreTol::getActDiameter() const { return sizeValue(m_sizeTol.getAct(), false); }
-double BossBoreTol::getDevRadius() const { return sizeValue(m_sizeTol.getDeviation(), true); }
-double BossBoreTol::getDevDiameter() const { return sizeValue(m_sizeTol.getDeviation(), false); }
-double BossBoreTol::getUpperRadius() const { return sizeValue(m_sizeTol.getUpperLimit(), true); }
-double BossBoreTol::getUpperDiameter() const { return sizeValue(m_sizeTol.getUpperLimit(), false); }
-double BossBoreTol::getLowerRadius() const { return sizeValue(m_sizeTol.getLowerLimit(), true); }
-double BossBoreTol::getLowerDiameter() const { return sizeValue(m_sizeTol.getLowerLimit(), false); }
-
-double BossBoreTol::getBonus() const { return getAllowedZone() - getZone(); }
+TolValues BossBoreTol::values() const
+{
+    TolValues v = RFSTol::values();
+    (isRadius() ? v.radius : v.diameter) = m_sizeTol.figures();
+    v.truePositionUpper = getAllowedZone();
+    v.bonus = v.truePositionUpper - getZone();
+    return v;
+}
 
 double BossBoreTol::getEvaluationZone() const { return isUnset() ? kTolMissing : roundToDisplay(getAllowedZone()); }
 
@@ -154,4 +150,8 @@ double MaterialConditionTol::getAllowedZone() const
     return roundToDisplay(getZone() + bonus(maximum == isBoss()));
 }
 
-double MaterialConditionTol::getTruePosition() const { return RFSTol::getActTruePosition(); }
+double MaterialConditionTol::getTruePosition() const
+{
+    double x, y, z;
+    return computeTruePosition(x, y, z);
+}

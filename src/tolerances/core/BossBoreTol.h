@@ -42,20 +42,9 @@ public:
     String getNameText() const override;
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
-    // The size getters answer for the kind of size held and kTolMissing for the other.
-    double getNomRadius() const override;
-    double getNomDiameter() const override;
-    double getActRadius() const override;
-    double getActDiameter() const override;
-    double getDevRadius() const override;
-    double getDevDiameter() const override;
-    double getUpperRadius() const override;
-    double getUpperDiameter() const override;
-    double getLowerRadius() const override;
-    double getLowerDiameter() const override;
-    double getHiLimitTruePosition() const override { return getAllowedZone(); }
-    // The allowed zone less the stated one.
-    double getBonus() const override;
+    // The position's values, the size as radius or diameter by the kind held, the allowed zone as
+    // the upper limit and the bonus: the allowed zone less the stated one.
+    TolValues values() const override;
     // Missing while unset, else the allowed zone rounded.
     double getEvaluationZone() const override;
 
@@ -71,8 +60,6 @@ protected:
                 bool isRadius, int32_t projection);
 
 private:
-    double sizeValue(double value, bool radius) const { return isRadius() == radius ? value : kTolMissing; }
-
     BiDirTol m_sizeTol;
     uint8_t m_isBoss;
     uint8_t m_isRadius;
@@ -100,7 +87,6 @@ public:
 // at maximum material condition and from its lower at least; a bore's from the other limit.
 class MaterialConditionTol : public BossBoreTol {
 public:
-    double getActTruePosition() const override { return getTruePosition(); }
     double getAllowedZone() const override;
     // Missing while unset.
     virtual double getTruePosition() const;

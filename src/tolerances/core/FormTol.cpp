@@ -49,6 +49,13 @@ void FormZoneTol::setActAndZone(double act, double zone)
 
 void FormZoneTol::setAct(double act) { m_act = act; }
 
+TolValues FormZoneTol::values() const
+{
+    TolValues v;
+    v.form = {getAct(), getZone()};
+    return v;
+}
+
 double FormZoneTol::getAct() const { return roundToDisplay(m_act); }
 
 double FormZoneTol::getZone() const { return roundToDisplay(m_zone); }

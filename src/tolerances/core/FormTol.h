@@ -31,8 +31,8 @@ public:
     String getNameText() const override;
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
-    double getActForm() const override { return getAct(); }
-    double getFormZone() const override { return getZone(); }
+    // The actual and zone as the form's; a class judged against a reference answers as its kind.
+    TolValues values() const override;
     bool isUnsetAt(int32_t) const override { return isUnset(); }
 
 protected:

@@ -72,6 +72,8 @@ protected:
     static bool hasAxis(int32_t type);
     // The reference's label, in the buffer every reference text shares; "DNA" when it is gone.
     const char* referenceText() const;
+    // The actual, the zone and the reference text: what a kind answers as its own.
+    TolZone referenceZone() const { return {getAct(), getZone(), referenceText()}; }
 
 private:
     uint16_t m_refType;
@@ -85,9 +87,12 @@ public:
     PerpendicularityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypePerpendicularity, kTolGroupPerpendicularity, zone, refType, refId)
     {}
-    double getActPerpendicularity() const override { return getAct(); }
-    double getPerpendicularityZone() const override { return getZone(); }
-    const char* getPerpendicularityRefText() const override { return referenceText(); }
+    TolValues values() const override
+    {
+        TolValues v = OrientTol::values();
+        v.perpendicularity = referenceZone();
+        return v;
+    }
 
 protected:
     Rules rules() const override;
@@ -100,25 +105,31 @@ public:
     ParallelismTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeParallelism, kTolGroupParallelism, zone, refType, refId)
     {}
-    double getActParallelism() const override { return getAct(); }
-    double getParallelismZone() const override { return getZone(); }
-    const char* getParallelismRefText() const override { return referenceText(); }
+    TolValues values() const override
+    {
+        TolValues v = OrientTol::values();
+        v.parallelism = referenceZone();
+        return v;
+    }
 
 protected:
     Rules rules() const override;
     bool measure(const Setting& setting, double& actual) const override;
 };
 
-// Answers through the parallelism getters.
+// Its values answer as a parallelism.
 class CoplanarityTol : public OrientTol {
 public:
     CoplanarityTol(int32_t featureId, int32_t featureType) : CoplanarityTol(featureId, featureType, 0, 0, 0) {}
     CoplanarityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeCoplanarity, kTolGroupParallelism, zone, refType, refId)
     {}
-    double getActParallelism() const override { return getAct(); }
-    double getParallelismZone() const override { return getZone(); }
-    const char* getParallelismRefText() const override { return referenceText(); }
+    TolValues values() const override
+    {
+        TolValues v = OrientTol::values();
+        v.parallelism = referenceZone();
+        return v;
+    }
 
 protected:
     Rules rules() const override;

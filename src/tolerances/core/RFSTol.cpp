@@ -84,15 +84,26 @@ bool RFSTol::isUnset() const
 
 double RFSTol::getEvaluationZone() const { return isUnset() ? kTolMissing : getZone(); }
 
-double RFSTol::getActTruePosition() const
+TolValues RFSTol::values() const
 {
+    const auto deviation = [this](double nominal, double actual, double rounded) {
+        return nominal == kTolMissing ? kTolMissing : roundToDisplay(actual - rounded);
+    };
+    TolValues v;
+    v.x.nominal = getXNom();
+    v.y.nominal = getYNom();
+    v.z.nominal = getZNom();
+    v.x.actual = getXAct();
+    v.y.actual = getYAct();
+    v.z.actual = getZAct();
+    v.x.deviation = deviation(m_xNom, v.x.actual, v.x.nominal);
+    v.y.deviation = deviation(m_yNom, v.y.actual, v.y.nominal);
+    v.z.deviation = deviation(m_zNom, v.z.actual, v.z.nominal);
     double x, y, z;
-    return computeTruePosition(x, y, z);
+    v.truePosition.actual = computeTruePosition(x, y, z);
+    v.truePosition.zone = getZone();
+    return v;
 }
-
-double RFSTol::getDevX() const { return m_xNom == kTolMissing ? kTolMissing : roundToDisplay(getXAct() - getXNom()); }
-double RFSTol::getDevY() const { return m_yNom == kTolMissing ? kTolMissing : roundToDisplay(getYAct() - getYNom()); }
-double RFSTol::getDevZ() const { return m_zNom == kTolMissing ? kTolMissing : roundToDisplay(getZAct() - getZNom()); }
 
 bool RFSTol::cylinderEnds(const TolFeatureView& feature, int32_t& p, double n1, double n2, double& value, double& x,
                           double& y, double& z) const

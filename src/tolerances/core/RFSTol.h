@@ -54,18 +54,8 @@ public:
     String getNameText() const override;
     bool write(TokenFile& file) const override;
     bool read(TokenFile& file) override;
-    double getNomX() const override { return getXNom(); }
-    double getNomY() const override { return getYNom(); }
-    double getNomZ() const override { return getZNom(); }
-    double getActX() const override { return getXAct(); }
-    double getActY() const override { return getYAct(); }
-    double getActZ() const override { return getZAct(); }
-    double getActTruePosition() const override;
-    // Missing when that nominal is.
-    double getDevX() const override;
-    double getDevY() const override;
-    double getDevZ() const override;
-    double getTruePositionZone() const override { return getZone(); }
+    // The coordinates (each deviation missing when that nominal is) and the true position.
+    TolValues values() const override;
     int32_t getProjection() const override { return m_projection; }
     bool isUnsetAt(int32_t) const override { return isUnset(); }
 

@@ -14,9 +14,12 @@ public:
     RunoutTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeRunout, kTolGroupRunout, zone, refType, refId)
     {}
-    double getActRunout() const override { return getAct(); }
-    double getRunoutZone() const override { return getZone(); }
-    const char* getRunoutRefText() const override { return referenceText(); }
+    TolValues values() const override
+    {
+        TolValues v = OrientTol::values();
+        v.runout = referenceZone();
+        return v;
+    }
 
 protected:
     Rules rules() const override;
@@ -29,9 +32,12 @@ public:
     ConcentricityTol(int32_t featureId, int32_t featureType, double zone, uint16_t refType, uint16_t refId)
         : OrientTol(featureId, featureType, kTolTypeConcentricity, kTolGroupConcentricity, zone, refType, refId)
     {}
-    double getActConcentricity() const override { return getAct(); }
-    double getConcentricityZone() const override { return getZone(); }
-    const char* getConcentricityRefText() const override { return referenceText(); }
+    TolValues values() const override
+    {
+        TolValues v = OrientTol::values();
+        v.concentricity = referenceZone();
+        return v;
+    }
 
 protected:
     Rules rules() const override;

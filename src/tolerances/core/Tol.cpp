@@ -3,13 +3,10 @@
 #include <bit>
 #include <cmath>
 
-#include "graphicsapi/core/DeviceContext.h"
-#include "graphicsapi/core/DrawPrimitives.h"
 #include "misc/DisplaySettings.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 #include "string/String.h"
-#include "text/TextList.h"
 
 namespace {
 
@@ -84,116 +81,9 @@ String Tol::getAbbrevText() const { return String(); }
 
 String Tol::getNameText() const { return String(); }
 
-void Tol::drawSelectPrompt(DeviceContext& context, int16_t x, int16_t y) const
-{
-    context.pushState();
-    context.setFontSize(12);
-    int32_t left = int32_t(x) + 155;
-    int32_t top = int32_t(y) + 255;
-    drawString(context, currentText("SelTolFromBelow"), left, top);
-    context.popState();
-}
-
-// The getters that no class of this kind gives.
-#define TOL_MISSING(name)                                                                                              \
-    double Tol::name() const { return kTolMissing; }
-TOL_MISSING(getNomX)
-TOL_MISSING(getNomY)
-TOL_MISSING(getNomZ)
-TOL_MISSING(getNomXDist)
-TOL_MISSING(getNomYDist)
-TOL_MISSING(getNomZDist)
-TOL_MISSING(getNomLDist)
-TOL_MISSING(getNomAngle)
-TOL_MISSING(getNomAngularity)
-TOL_MISSING(getNomRadius)
-TOL_MISSING(getNomDiameter)
-TOL_MISSING(getNomLength)
-TOL_MISSING(getNomWidth)
-TOL_MISSING(getNomSpare)
-TOL_MISSING(getActX)
-TOL_MISSING(getActY)
-TOL_MISSING(getActZ)
-TOL_MISSING(getActWidth)
-TOL_MISSING(getActLength)
-TOL_MISSING(getActRadius)
-TOL_MISSING(getActDiameter)
-TOL_MISSING(getActXDist)
-TOL_MISSING(getActYDist)
-TOL_MISSING(getActZDist)
-TOL_MISSING(getActLDist)
-TOL_MISSING(getActAngle)
-TOL_MISSING(getActSpare)
-TOL_MISSING(getActTruePosition)
-TOL_MISSING(getActForm)
-TOL_MISSING(getActRunout)
-TOL_MISSING(getActParallelism)
-TOL_MISSING(getActPerpendicularity)
-TOL_MISSING(getActAngularity)
-TOL_MISSING(getActConcentricity)
-TOL_MISSING(getDevSpare)
-TOL_MISSING(getDevX)
-TOL_MISSING(getDevY)
-TOL_MISSING(getDevZ)
-TOL_MISSING(getDevXDist)
-TOL_MISSING(getDevYDist)
-TOL_MISSING(getDevZDist)
-TOL_MISSING(getDevLDist)
-TOL_MISSING(getDeviationAngle)
-TOL_MISSING(getDevSpare2)
-TOL_MISSING(getDevRadius)
-TOL_MISSING(getDevDiameter)
-TOL_MISSING(getDevLength)
-TOL_MISSING(getDevWidth)
-TOL_MISSING(getUpperX)
-TOL_MISSING(getUpperY)
-TOL_MISSING(getUpperZ)
-TOL_MISSING(getUpperXDist)
-TOL_MISSING(getUpperYDist)
-TOL_MISSING(getUpperZDist)
-TOL_MISSING(getUpperLDist)
-TOL_MISSING(getUpperAngle)
-TOL_MISSING(getHiLimitTruePosition)
-TOL_MISSING(getUpperRadius)
-TOL_MISSING(getUpperDiameter)
-TOL_MISSING(getBonus)
-TOL_MISSING(getTruePositionZone)
-TOL_MISSING(getRunoutZone)
-TOL_MISSING(getParallelismZone)
-TOL_MISSING(getPerpendicularityZone)
-TOL_MISSING(getAngularityZone)
-TOL_MISSING(getConcentricityZone)
-TOL_MISSING(getSpareZone)
-TOL_MISSING(getFormZone)
-TOL_MISSING(getUpperLength)
-TOL_MISSING(getUpperWidth)
-TOL_MISSING(getLowerX)
-TOL_MISSING(getLowerY)
-TOL_MISSING(getLowerZ)
-TOL_MISSING(getLowerXDist)
-TOL_MISSING(getLowerYDist)
-TOL_MISSING(getLowerZDist)
-TOL_MISSING(getLowerLDist)
-TOL_MISSING(getLowerAngle)
-TOL_MISSING(getLoLimitTruePosition)
-TOL_MISSING(getLowerRadius)
-TOL_MISSING(getLowerDiameter)
-TOL_MISSING(getLowerLength)
-TOL_MISSING(getLowerWidth)
-#undef TOL_MISSING
+TolValues Tol::values() const { return TolValues(); }
 
 int32_t Tol::getProjection() const { return 0; }
-
-#define TOL_NO_REFERENCE(name)                                                                                         \
-    const char* Tol::name() const { return "DNA"; }
-TOL_NO_REFERENCE(getRefText)
-TOL_NO_REFERENCE(getRunoutRefText)
-TOL_NO_REFERENCE(getParallelismRefText)
-TOL_NO_REFERENCE(getPerpendicularityRefText)
-TOL_NO_REFERENCE(getAngularityRefText)
-TOL_NO_REFERENCE(getConcentricityRefText)
-TOL_NO_REFERENCE(getSpareRefText)
-#undef TOL_NO_REFERENCE
 
 bool Tol::isUnsetAt(int32_t) const { return false; }
 

@@ -18,12 +18,10 @@
 #include <cstdint>
 
 #include "containers/CountPtr.h"
+#include "tolerances/core/TolValues.h"
 
-class DeviceContext;
 class String;
 class TokenFile;
-
-constexpr double kTolMissing = 99999999.0;
 
 enum TolResult : int32_t { kTolNotEvaluated = 0, kTolFail = 1, kTolPass = 2 };
 
@@ -101,112 +99,14 @@ public:
     virtual int32_t getObjectSize() const;
     virtual String getAbbrevText() const;
     virtual String getNameText() const;
-    virtual void drawSelectPrompt(DeviceContext& context, int16_t x, int16_t y) const;
     virtual bool write(TokenFile& file) const;
     virtual bool read(TokenFile& file);
 
-    // The value getters answer kTolMissing unless a class gives the value.
-    virtual double getNomX() const;
-    virtual double getNomY() const;
-    virtual double getNomZ() const;
-    virtual double getNomXDist() const;
-    virtual double getNomYDist() const;
-    virtual double getNomZDist() const;
-    virtual double getNomLDist() const;
-    virtual double getNomAngle() const;
-    virtual double getNomAngularity() const;
-    virtual double getNomRadius() const;
-    virtual double getNomDiameter() const;
-    virtual double getNomLength() const;
-    virtual double getNomWidth() const;
-    virtual double getNomSpare() const;
-
-    virtual double getActX() const;
-    virtual double getActY() const;
-    virtual double getActZ() const;
-    virtual double getActWidth() const;
-    virtual double getActLength() const;
-    virtual double getActRadius() const;
-    virtual double getActDiameter() const;
-    virtual double getActXDist() const;
-    virtual double getActYDist() const;
-    virtual double getActZDist() const;
-    virtual double getActLDist() const;
-    virtual double getActAngle() const;
-    virtual double getActSpare() const;
-    virtual double getActTruePosition() const;
-    virtual double getActForm() const;
-    virtual double getActRunout() const;
-    virtual double getActParallelism() const;
-    virtual double getActPerpendicularity() const;
-    virtual double getActAngularity() const;
-    virtual double getActConcentricity() const;
-
-    // Actual minus nominal.
-    virtual double getDevSpare() const;
-    virtual double getDevX() const;
-    virtual double getDevY() const;
-    virtual double getDevZ() const;
-    virtual double getDevXDist() const;
-    virtual double getDevYDist() const;
-    virtual double getDevZDist() const;
-    virtual double getDevLDist() const;
-    virtual double getDeviationAngle() const;
-    virtual double getDevSpare2() const;
-    virtual double getDevRadius() const;
-    virtual double getDevDiameter() const;
-    virtual double getDevLength() const;
-    virtual double getDevWidth() const;
-
-    // Limits (not zones), then the zones of the single-zone kinds.
-    virtual double getUpperX() const;
-    virtual double getUpperY() const;
-    virtual double getUpperZ() const;
-    virtual double getUpperXDist() const;
-    virtual double getUpperYDist() const;
-    virtual double getUpperZDist() const;
-    virtual double getUpperLDist() const;
-    virtual double getUpperAngle() const;
-    virtual double getHiLimitTruePosition() const;
-    virtual double getUpperRadius() const;
-    virtual double getUpperDiameter() const;
-    virtual double getBonus() const;
-    virtual double getTruePositionZone() const;
-    virtual double getRunoutZone() const;
-    virtual double getParallelismZone() const;
-    virtual double getPerpendicularityZone() const;
-    virtual double getAngularityZone() const;
-    virtual double getConcentricityZone() const;
-    virtual double getSpareZone() const;
-    virtual double getFormZone() const;
-    virtual double getUpperLength() const;
-    virtual double getUpperWidth() const;
-
-    virtual double getLowerX() const;
-    virtual double getLowerY() const;
-    virtual double getLowerZ() const;
-    virtual double getLowerXDist() const;
-    virtual double getLowerYDist() const;
-    virtual double getLowerZDist() const;
-    virtual double getLowerLDist() const;
-    virtual double getLowerAngle() const;
-    virtual double getLoLimitTruePosition() const;
-    virtual double getLowerRadius() const;
-    virtual double getLowerDiameter() const;
-    virtual double getLowerLength() const;
-    virtual double getLowerWidth() const;
+    // The values shown, as the class gives them.
+    virtual TolValues values() const;
 
     // The projection code the tolerance was made in.
     virtual int32_t getProjection() const;
-
-    // The reference feature's name; "DNA" without one.
-    virtual const char* getRefText() const;
-    virtual const char* getRunoutRefText() const;
-    virtual const char* getParallelismRefText() const;
-    virtual const char* getPerpendicularityRefText() const;
-    virtual const char* getAngularityRefText() const;
-    virtual const char* getConcentricityRefText() const;
-    virtual const char* getSpareRefText() const;
 
     // Whether one part of a tolerance of several parts is unset; -1 asks whether all are.
     virtual bool isUnsetAt(int32_t index) const;

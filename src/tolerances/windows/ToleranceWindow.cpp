@@ -73,6 +73,14 @@ int32_t rowProjection()
 
 void printToContext(DeviceContext& context, String text, int32_t x, int32_t y) { drawString(context, text, x, y); }
 
+void drawTolSelectPrompt(DeviceContext& context, int16_t x, int16_t y)
+{
+    context.pushState();
+    context.setFontSize(12);
+    printToContext(context, currentText("SelTolFromBelow"), int32_t(x) + 155, int32_t(y) + 255);
+    context.popState();
+}
+
 ToleranceBox::ToleranceBox(const ScrRect& rect, int32_t editType, int32_t maxLength, bool editable)
     : TolEditBox(rect, 0, editType, maxLength, false, true, kFontSize, editable, editable)
 {}

@@ -22,6 +22,9 @@ class Tol;
 
 // Draws the text with the context's state at (x, y); the advanced pen position is dropped.
 void printToContext(DeviceContext& context, String text, int32_t x, int32_t y);
+// The prompt to choose a tolerance from the list below, placed from the pane's origin (x, y) in
+// twelve-point text; the context's state is kept.
+void drawTolSelectPrompt(DeviceContext& context, int16_t x, int16_t y);
 
 // An entry box that remembers what the window last showed in it.
 class ToleranceBox : public TolEditBox {

@@ -54,7 +54,7 @@ void PositionBoxes::show(const RFSTol& tolerance, bool pass)
         ToleranceWindow::box(mNominal[row]).show(nominals[row], pass);
         ToleranceWindow::box(mActual[row]).show(actuals[row], pass);
     }
-    ToleranceWindow::box(mError).show(tolerance.getActTruePosition(), pass);
+    ToleranceWindow::box(mError).show(tolerance.values().truePosition.actual, pass);
     ToleranceWindow::box(mZone).show(tolerance.getZone(), pass);
 }
 

@@ -127,10 +127,10 @@ void tolerancesFindTheListsFeatures()
     EXPECT_EQ(&*view.result, &*circles[0]->getMathFeat());
     ConcentricityTol tol(circles[1]->getId(), 1, 1.0, 0, uint16_t(circles[0]->getId()));
     EXPECT_EQ(tol.evaluate(), kTolPass);
-    EXPECT_NEAR(tol.getActConcentricity(), 0.010, 1e-3);
-    EXPECT_EQ(std::string(tol.getConcentricityRefText()), utf8(circles[0]->getLabel()));
+    EXPECT_NEAR(tol.values().concentricity.actual, 0.010, 1e-3);
+    EXPECT_EQ(std::string(tol.values().concentricity.reference), utf8(circles[0]->getLabel()));
     gFeatureList->clear();
-    EXPECT_STREQ(tol.getConcentricityRefText(), "DNA");
+    EXPECT_STREQ(tol.values().concentricity.reference, "DNA");
 }
 
 // The tolerance windows take keys only in the tolerance view. A point with a position tolerance

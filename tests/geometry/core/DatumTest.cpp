@@ -131,7 +131,7 @@ TEST_F(DatumTest, installMovesTheFeaturesOfTheSeries)
 TEST_F(DatumTest, seriesUpdateLogsEveryIndexAndStopsAtARefusedFeature)
 {
     CountPtr<MathFeat> locked(new MathFeat);
-    locked->setLocked(true);
+    locked->traits().setLocked(true);
     mFeatures.add(5, locked);
     mFeatures.addEmpty();  // a feature that cannot be fetched
     mFeatures.add(6, CountPtr<MathFeat>(new MathFeat));

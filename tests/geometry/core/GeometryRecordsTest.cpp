@@ -62,8 +62,8 @@ TEST_F(GeometryRecordsTest, resultRecordKeepsFramesParentsAndPoints)
 {
     MathFeat result;
     result.setForm(0.0125);
-    result.setMaterial(2);
-    result.setExtremePoints(3, 4);
+    result.traits().setMaterial(2);
+    result.traits().setExtremePoints(3, 4);
     CountPtr<ParentNameList> names(new ParentNameList);
     names->append(CountPtr<String>(new String("Circle 1")));
     names->append(CountPtr<String>(new String("Line 2")));
@@ -71,7 +71,7 @@ TEST_F(GeometryRecordsTest, resultRecordKeepsFramesParentsAndPoints)
     MathFeat back;
     ASSERT_TRUE(roundTrip([&](TokenFile& f) { return result.save(f); }, [&](TokenFile& f) { return back.load(f); }));
     EXPECT_EQ(back.getForm(), 0.0125);
-    EXPECT_EQ(back.getMaterial(), 2);
+    EXPECT_EQ(back.traits().getMaterial(), 2);
     EXPECT_EQ(back.getProjectionCode(), Projection::kXY);
     EXPECT_EQ(back.getMeasureFrame()->getId(), 1);
     ASSERT_TRUE(back.getProbedPoints().isValid());  // saved without a list, read with an empty one

@@ -39,7 +39,7 @@ TEST_F(MathDistanceTest, defaultDistanceShowsItsComponentsAndTheLengthOfItsProje
         SCOPED_TRACE(c.name);
         MathDistance distance;
         EXPECT_EQ(distance.getType(), 4);
-        EXPECT_FALSE(distance.isPositional());
+        EXPECT_FALSE(distance.traits().isPositional());
         distance.setProjection(c.projection);
         LogCapture log;
         EXPECT_DOUBLE_EQ(distance.GetDisplayedX(), 5.0);
@@ -119,17 +119,17 @@ TEST_F(MathDistanceTest, framesMoveBothPointsAndATiltedZDropsThePlane)
 TEST_F(MathDistanceTest, aCopyClearsTheUsedFlagAndCopyFromKeepsIt)
 {
     MathDistance distance;
-    distance.setUsed(true);
+    distance.traits().setUsed(true);
     distance.setStartPos(PosVec(0, 0, 0));
     MathDistance copy(distance);
-    EXPECT_FALSE(copy.isUsed());
+    EXPECT_FALSE(copy.traits().isUsed());
     EXPECT_DOUBLE_EQ(copy.GetDisplayedX(), 6.0);
     CountPtr<MathFeat> clone;
     distance.clone(clone);
-    EXPECT_FALSE(clone->isUsed());
+    EXPECT_FALSE(clone->traits().isUsed());
     MathDistance assigned;
     assigned.copyFrom(distance);
-    EXPECT_TRUE(assigned.isUsed());
+    EXPECT_TRUE(assigned.traits().isUsed());
     EXPECT_DOUBLE_EQ(assigned.GetDisplayedX(), 6.0);
 }
 

@@ -18,7 +18,7 @@ TEST_F(MathFeatTest, aResultWithoutACurrentFrameHasNoFrames)
     EXPECT_FALSE(result.getMeasureFrame().isValid());
     EXPECT_EQ(result.getProjectionCode(), Projection::k3D);
     EXPECT_EQ(result.getType(), 15);
-    EXPECT_FALSE(result.isLocked());
+    EXPECT_FALSE(result.traits().isLocked());
     EXPECT_FALSE(result.getDisplayFrame().isValid());
     PosVec c;
     EXPECT_FALSE(result.getCenter(c));
@@ -51,7 +51,7 @@ TEST_F(MathFeatTest, projectionFollowsTheTiltOfTheNewFrame)
 TEST_F(MathFeatTest, lockedResultsStayUnlessForced)
 {
     MathFeat result;
-    result.setLocked(true);
+    result.traits().setLocked(true);
     CountPtr<RefFrame> frame(tiltedFrame(0.2, 0.0, PosVec()));
     EXPECT_FALSE(result.moveToFrame(frame, false));
     EXPECT_EQ(result.getRefFrame()->getId(), 1);

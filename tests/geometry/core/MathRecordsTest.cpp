@@ -58,7 +58,7 @@ TEST_F(MathRecordsTest, pointCircleAndLineKeepTheirGeometryAndBase)
     circle.setCenterPos(PosVec(4, 5, 6));
     circle.setProjectionVec(UnitVec(0, 0.6, 0.8));
     circle.setRadius(7.75);
-    circle.setMaterial(2);
+    circle.traits().setMaterial(2);
     MathCircle circleBack;
     ASSERT_TRUE(
         roundTrip([&](TokenFile& f) { return circle.save(f); }, [&](TokenFile& f) { return circleBack.load(f); }));
@@ -67,7 +67,7 @@ TEST_F(MathRecordsTest, pointCircleAndLineKeepTheirGeometryAndBase)
     double r;
     circleBack.getRadius(r);
     EXPECT_EQ(r, 7.75);
-    EXPECT_EQ(circleBack.getMaterial(), 2);
+    EXPECT_EQ(circleBack.traits().getMaterial(), 2);
 
     MathLine line;
     line.setStartPos(PosVec(-1, 0, 2));

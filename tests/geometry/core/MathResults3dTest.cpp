@@ -89,10 +89,10 @@ TEST_F(MathResults3dTest, defaultsAndCopiesOfEachResult)
     EXPECT_EQ(plane.getProjectionCode(), Projection::k3D);
     EXPECT_EQ(plane.GetDisplayedA(), 0.0);
     EXPECT_EQ(plane.GetDisplayedAngle(), 0.0);
-    plane.setUsed(true);
+    plane.traits().setUsed(true);
     plane.setProjection(static_cast<int32_t>(Projection::kXY));
     MathPlane planeCopy(plane);
-    EXPECT_FALSE(planeCopy.isUsed());
+    EXPECT_FALSE(planeCopy.traits().isUsed());
     EXPECT_EQ(planeCopy.getProjectionCode(), Projection::kXY);
 
     MathSphere sphere;
@@ -101,8 +101,8 @@ TEST_F(MathResults3dTest, defaultsAndCopiesOfEachResult)
     EXPECT_NEAR(sphere.GetDisplayedAxisAngle(), std::atan2(2.0, 1.0), 1e-12);
     EXPECT_EQ(sphere.GetDisplayedH(), 3.0);
     EXPECT_EQ(sphere.GetDisplayedDiameter(), 2.0);
-    sphere.setUsed(true);
-    EXPECT_TRUE(MathSphere(sphere).isUsed());
+    sphere.traits().setUsed(true);
+    EXPECT_TRUE(MathSphere(sphere).traits().isUsed());
     sphere.setProjection(static_cast<int32_t>(Projection::kYZ));
     String label;
     double value;
@@ -121,8 +121,8 @@ TEST_F(MathResults3dTest, defaultsAndCopiesOfEachResult)
     EXPECT_EQ(code, 3);
     cylinder.getHorizontalValue(label, value);
     EXPECT_EQ(labelText(label), "X");
-    cylinder.setUsed(true);
-    EXPECT_FALSE(MathCylinder(cylinder).isUsed());
+    cylinder.traits().setUsed(true);
+    EXPECT_FALSE(MathCylinder(cylinder).traits().isUsed());
 
     MathCone cone;
     EXPECT_EQ(cone.GetDisplayedX(), 1.0);

@@ -102,7 +102,7 @@ TEST_F(MathVideoImageTest, newImageTakesTheUnitsMagnificationSkewAndTime)
 {
     MathVideoImage plain;
     EXPECT_EQ(plain.getType(), 14);
-    EXPECT_TRUE(plain.isPositional());
+    EXPECT_TRUE(plain.traits().isPositional());
     double x, y;
     plain.getImageSize(x, y);
     EXPECT_EQ(x, 638.0);

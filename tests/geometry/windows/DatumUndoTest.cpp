@@ -85,7 +85,7 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
             pushUndo(new UndoDatum(oldId, newId, 5, 6, 7, 8, 9));
         gSetupSettings->setLockFeatures(false);
         CountPtr<MathFeat> circle = measureCircle(3);
-        circle->setLocked(false);
+        circle->traits().setLocked(false);
 
         undoLast();
         CountPtr<RefFrame> gone;
@@ -96,7 +96,7 @@ TEST_F(UndoTest, aFrameUndoReturnsToThePreviousFrameWithItsFeaturesIdsAndStep)
         EXPECT_EQ(std::vector<int32_t>(ids, ids + 5), (std::vector<int32_t>{5, 6, 7, 8, 9}));
         EXPECT_TRUE(lastStepType() == String("ProgramStepProgramSettings")) << "the recorded zero is gone";
         EXPECT_EQ(circle->getDisplayFrame()->getId(), oldId);
-        EXPECT_TRUE(circle->isLocked()) << "locked as the setting was when the change was made";
+        EXPECT_TRUE(circle->traits().isLocked()) << "locked as the setting was when the change was made";
         EXPECT_EQ(refreshes(), 1);
         EXPECT_EQ(follow.partFollowSends - sends, dro ? 0 : 1) << "only the feature undo re-sends part follow";
         gProgramControl.stop();

@@ -29,7 +29,7 @@ protected:
     CountPtr<MathFeat> addFeature(int32_t id, int32_t ucs, bool inSeries = false)
     {
         CountPtr<MathFeat> result(new MathPoint);
-        result->setUcsIndex(ucs);
+        result->traits().setUcsIndex(ucs);
         mFeatures.add(id, result, inSeries);
         return result;
     }
@@ -58,10 +58,10 @@ TEST_F(UcsTest, savingPutsTheCurrentFrameIntoTheNextSlotAndTiesTheNewFeaturesToI
     EXPECT_EQ(gDatum->getCurrentUcs(), 1);
     EXPECT_EQ(gDatum->getUcsCount(), 2);
     for (const CountPtr<MathFeat>& result : {first, second}) {
-        EXPECT_EQ(result->getUcsIndex(), 1);
-        EXPECT_TRUE(result->isLocked());
+        EXPECT_EQ(result->traits().getUcsIndex(), 1);
+        EXPECT_TRUE(result->traits().isLocked());
     }
-    EXPECT_EQ(older->getUcsIndex(), 3) << "an earlier feature of a saved system ends the tagging";
+    EXPECT_EQ(older->traits().getUcsIndex(), 3) << "an earlier feature of a saved system ends the tagging";
     ASSERT_EQ(stepNames(), std::vector<std::string>{"ProgramStepSaveUcs"});
     EXPECT_EQ(ucsIdOfStep(1), 1);
 
@@ -150,17 +150,17 @@ TEST_F(UcsTest, aFrameChangeSavesTheTemporarySystemWhenItsFeaturesWouldBeLost)
     EXPECT_EQ(gDatum->getCurrentUcs(), 1);
     EXPECT_EQ(gDatum->getUcsFrameId(1), installed);
     EXPECT_NE(installed, before);
-    EXPECT_EQ(plain->getUcsIndex(), 1);
-    EXPECT_TRUE(plain->isLocked());
-    EXPECT_EQ(datum->getUcsIndex(), 0) << "the datum feature moves on with the frame";
+    EXPECT_EQ(plain->traits().getUcsIndex(), 1);
+    EXPECT_TRUE(plain->traits().isLocked());
+    EXPECT_EQ(datum->traits().getUcsIndex(), 0) << "the datum feature moves on with the frame";
     ASSERT_EQ(stepNames(), (std::vector<std::string>{"TestStep", "ProgramStepSaveUcs", "TestStep"}))
         << "the save goes before the step of the datum feature";
 
     // Nothing of the temporary system left to lose: no further save, the datum feature unlocked.
-    datum->setLocked(true);
+    datum->traits().setLocked(true);
     installCopy();
     EXPECT_EQ(gDatum->getUcsCount(), 2);
-    EXPECT_FALSE(datum->isLocked());
+    EXPECT_FALSE(datum->traits().isLocked());
 }
 
 }  // namespace

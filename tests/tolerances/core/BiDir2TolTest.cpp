@@ -73,25 +73,25 @@ TEST_F(BiDir2TolTest, answersEachCoordinateFromItsPart)
     EXPECT_EQ(tol.getProjection(), 2);
     EXPECT_EQ(narrow(tol.getNameText()), "Bidirectional");
     EXPECT_EQ(narrow(tol.getAbbrevText()), "BiDir");
-    EXPECT_NEAR(tol.getNomX(), 10.0, 1e-12);
-    EXPECT_NEAR(tol.getActX(), 10.01, 1e-12);
-    EXPECT_NEAR(tol.getDevX(), 0.01, 1e-12);
-    EXPECT_NEAR(tol.getLowerX(), 9.95, 1e-12);
-    EXPECT_NEAR(tol.getUpperX(), 10.1, 1e-12);
-    EXPECT_EQ(tol.getNomY(), kM);
-    EXPECT_EQ(tol.getDevY(), kM);  // zones set, nominal missing
-    EXPECT_EQ(tol.getUpperY(), kM);
-    EXPECT_NEAR(tol.getActY(), 20.03, 1e-12);
-    EXPECT_NEAR(tol.getDevZ(), -0.01, 1e-12);
-    EXPECT_NEAR(tol.getLowerZ(), 29.98, 1e-12);
-    EXPECT_NEAR(tol.getUpperZ(), 30.03, 1e-12);
-    EXPECT_EQ(tol.getNomAngle(), kM);
+    EXPECT_NEAR(tol.values().x.nominal, 10.0, 1e-12);
+    EXPECT_NEAR(tol.values().x.actual, 10.01, 1e-12);
+    EXPECT_NEAR(tol.values().x.deviation, 0.01, 1e-12);
+    EXPECT_NEAR(tol.values().x.lower, 9.95, 1e-12);
+    EXPECT_NEAR(tol.values().x.upper, 10.1, 1e-12);
+    EXPECT_EQ(tol.values().y.nominal, kM);
+    EXPECT_EQ(tol.values().y.deviation, kM);  // zones set, nominal missing
+    EXPECT_EQ(tol.values().y.upper, kM);
+    EXPECT_NEAR(tol.values().y.actual, 20.03, 1e-12);
+    EXPECT_NEAR(tol.values().z.deviation, -0.01, 1e-12);
+    EXPECT_NEAR(tol.values().z.lower, 29.98, 1e-12);
+    EXPECT_NEAR(tol.values().z.upper, 30.03, 1e-12);
+    EXPECT_EQ(tol.values().angle.nominal, kM);
 
     BiDir2Tol copy(tol);
     EXPECT_EQ(copy.getProjection(), 2);
-    EXPECT_NEAR(copy.getNomZ(), 30.0, 1e-12);
+    EXPECT_NEAR(copy.values().z.nominal, 30.0, 1e-12);
     assignToItself(tol);
-    EXPECT_NEAR(tol.getNomZ(), 30.0, 1e-12);
+    EXPECT_NEAR(tol.values().z.nominal, 30.0, 1e-12);
 }
 
 // Two tolerances framed as a feature frames its tolerances, read back as the feature reader does:
@@ -135,12 +135,12 @@ TEST_F(BiDir2TolTest, recordsRoundTripInOneListAndComeBackInTheOrderWritten)
     EXPECT_EQ(readFirst.getYTol().getResult(), kTolFail);
     EXPECT_EQ(readFirst.getYTol().getAxisId(), 1);
     EXPECT_TRUE(readFirst.isUnsetAt(2));
-    EXPECT_NEAR(readFirst.getActY(), 10.2, 1e-12);
+    EXPECT_NEAR(readFirst.values().y.actual, 10.2, 1e-12);
     EXPECT_EQ(readSecond.getProjection(), 3);
     EXPECT_EQ(readSecond.getResult(), kTolNotEvaluated);
-    EXPECT_EQ(readSecond.getNomX(), 1.25);
-    EXPECT_EQ(readSecond.getLowerX(), 1.125);
-    EXPECT_EQ(readSecond.getUpperX(), 1.75);
+    EXPECT_EQ(readSecond.values().x.nominal, 1.25);
+    EXPECT_EQ(readSecond.values().x.lower, 1.125);
+    EXPECT_EQ(readSecond.values().x.upper, 1.75);
     EXPECT_TRUE(readSecond.isUnsetAt(1));
     EXPECT_EQ(readSecond.evaluate(), kTolPass);
 }
@@ -181,7 +181,7 @@ TEST_F(BiDir2TolTest, aRecordIsTakenOnlyWhenAllOfItIsSound)
         EXPECT_EQ(tol.getToleranceType(), kTolTypeBiDir2);
         // Nothing of a refused record is taken, not even the parts read before the fault.
         EXPECT_EQ(tol.getFeatureId(), c.accepted ? 7 : 1);
-        EXPECT_EQ(tol.getNomX(), c.accepted ? 10.0 : 0.0);
+        EXPECT_EQ(tol.values().x.nominal, c.accepted ? 10.0 : 0.0);
         EXPECT_EQ(tol.getResult(), c.accepted ? kTolPass : kTolNotEvaluated);
     }
 }
@@ -224,11 +224,11 @@ TEST_F(BiDir2TolTest, storedNominalsDoNotDriftWhenTheDisplayUnitChanges)
         BiDir2Tol tol(4, 7, BiDirTol(4, 7, 0, 0.0, 0.0050, 0.001, 0.001, 0), part(1, kUnset), part(2, kUnset), 3);
         display().setInch(true);
         c.inInch(tol);
-        EXPECT_NEAR(tol.getNomX(), 0.00508, 1e-12);  // 0.00020 in
+        EXPECT_NEAR(tol.values().x.nominal, 0.00508, 1e-12);  // 0.00020 in
         display().setInch(false);
-        EXPECT_NEAR(tol.getNomX(), 0.0050, 1e-12);
-        EXPECT_NEAR(tol.getLowerX(), 0.0040, 1e-12);
-        EXPECT_NEAR(tol.getUpperX(), 0.0060, 1e-12);
+        EXPECT_NEAR(tol.values().x.nominal, 0.0050, 1e-12);
+        EXPECT_NEAR(tol.values().x.lower, 0.0040, 1e-12);
+        EXPECT_NEAR(tol.values().x.upper, 0.0060, 1e-12);
     }
 }
 

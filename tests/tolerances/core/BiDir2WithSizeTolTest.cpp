@@ -72,20 +72,21 @@ TEST_F(BiDir2WithSizeTolTest, theSizeAnswersAsTheRadiusOrTheDiameterItHolds)
     EXPECT_EQ(radius.getToleranceGroup(), kTolGroupPosition);
     EXPECT_EQ(radius.getProjection(), 3);
     EXPECT_TRUE(radius.isRadius());
-    for (double value : {radius.getNomDiameter(), radius.getActDiameter(), radius.getDevDiameter(),
-                         radius.getUpperDiameter(), radius.getLowerDiameter()})
+    for (double value :
+         {radius.values().diameter.nominal, radius.values().diameter.actual, radius.values().diameter.deviation,
+          radius.values().diameter.upper, radius.values().diameter.lower})
         EXPECT_EQ(value, kSizedMissing);
     // As stored, not halved.
-    EXPECT_NEAR(radius.getNomRadius(), 10.0, 1e-12);
-    EXPECT_NEAR(radius.getActRadius(), 10.01, 1e-12);
-    EXPECT_NEAR(radius.getDevRadius(), 0.01, 1e-12);
-    EXPECT_NEAR(radius.getLowerRadius(), 9.95, 1e-12);
-    EXPECT_NEAR(radius.getUpperRadius(), 10.1, 1e-12);
-    EXPECT_NEAR(radius.getUpperX(), 10.1, 1e-12);
+    EXPECT_NEAR(radius.values().radius.nominal, 10.0, 1e-12);
+    EXPECT_NEAR(radius.values().radius.actual, 10.01, 1e-12);
+    EXPECT_NEAR(radius.values().radius.deviation, 0.01, 1e-12);
+    EXPECT_NEAR(radius.values().radius.lower, 9.95, 1e-12);
+    EXPECT_NEAR(radius.values().radius.upper, 10.1, 1e-12);
+    EXPECT_NEAR(radius.values().x.upper, 10.1, 1e-12);
 
     BiDir2WithSizeTol diameter = make(kIn, kIn, kIn, kIn);
-    EXPECT_EQ(diameter.getNomRadius(), kSizedMissing);
-    EXPECT_NEAR(diameter.getNomDiameter(), 10.0, 1e-12);
+    EXPECT_EQ(diameter.values().radius.nominal, kSizedMissing);
+    EXPECT_NEAR(diameter.values().diameter.nominal, 10.0, 1e-12);
     EXPECT_EQ(narrow(diameter.getNameText()), "Bidirectional");
     EXPECT_EQ(narrow(diameter.getAbbrevText()), "BiDir");
 

@@ -49,25 +49,25 @@ TEST_F(BiDirPartsTolTest, combinesThePartsResults)
 TEST_F(BiDirPartsTolTest, answersTheGettersFromTheirParts)
 {
     BiDir4Tol four = slot(part(8, 10.05, 10.0, 0.1, 0.2));
-    EXPECT_DOUBLE_EQ(four.getNomXDist(), four.getNomX());
-    EXPECT_DOUBLE_EQ(four.getNomLength(), 30.0);
-    EXPECT_DOUBLE_EQ(four.getNomWidth(), 10.0);
-    EXPECT_DOUBLE_EQ(four.getUpperWidth(), 10.2);
-    EXPECT_DOUBLE_EQ(four.getLowerWidth(), 9.9);
-    EXPECT_NEAR(four.getDevWidth(), 0.05, 1e-12);
-    EXPECT_DOUBLE_EQ(four.getActLength(), 30.0);
-    EXPECT_DOUBLE_EQ(four.getUpperX(), 1.1);
-    EXPECT_DOUBLE_EQ(four.getUpperZ(), kTolMissing);
-    EXPECT_DOUBLE_EQ(four.getNomLDist(), 30.0);
+    EXPECT_DOUBLE_EQ(four.values().xDist.nominal, four.values().x.nominal);
+    EXPECT_DOUBLE_EQ(four.values().length.nominal, 30.0);
+    EXPECT_DOUBLE_EQ(four.values().width.nominal, 10.0);
+    EXPECT_DOUBLE_EQ(four.values().width.upper, 10.2);
+    EXPECT_DOUBLE_EQ(four.values().width.lower, 9.9);
+    EXPECT_NEAR(four.values().width.deviation, 0.05, 1e-12);
+    EXPECT_DOUBLE_EQ(four.values().length.actual, 30.0);
+    EXPECT_DOUBLE_EQ(four.values().x.upper, 1.1);
+    EXPECT_DOUBLE_EQ(four.values().z.upper, kTolMissing);
+    EXPECT_DOUBLE_EQ(four.values().lDist.nominal, 30.0);
     EXPECT_EQ(four.getProjection(), 3);
 
     BiDir3Tol three = distance(part(5, 20.0, 20.5, 0.1, 0.1));
-    EXPECT_DOUBLE_EQ(three.getNomLength(), kTolMissing);
-    EXPECT_DOUBLE_EQ(three.getActWidth(), kTolMissing);
-    EXPECT_DOUBLE_EQ(three.getNomLDist(), 20.5);
-    EXPECT_DOUBLE_EQ(three.getDevLDist(), -0.5);
-    EXPECT_DOUBLE_EQ(three.getNomXDist(), three.getNomX());
-    EXPECT_DOUBLE_EQ(three.getNomAngle(), kTolMissing);
+    EXPECT_DOUBLE_EQ(three.values().length.nominal, kTolMissing);
+    EXPECT_DOUBLE_EQ(three.values().width.actual, kTolMissing);
+    EXPECT_DOUBLE_EQ(three.values().lDist.nominal, 20.5);
+    EXPECT_DOUBLE_EQ(three.values().lDist.deviation, -0.5);
+    EXPECT_DOUBLE_EQ(three.values().xDist.nominal, three.values().x.nominal);
+    EXPECT_DOUBLE_EQ(three.values().angle.nominal, kTolMissing);
     EXPECT_FALSE(three.isUnset());
 
     // Which parts hold a tolerance: one part, all of them, nothing past the parts.
@@ -196,7 +196,7 @@ TEST_F(BiDirPartsTolTest, setValuesCopiesThePartsAndTheProjectionWithoutEvaluati
     EXPECT_EQ(four.getWidthTol().getResult(), kTolFail);
     EXPECT_EQ(four.getProjection(), 1);
     BiDir4Tol copy(four);
-    EXPECT_DOUBLE_EQ(copy.getActWidth(), 10.5);
+    EXPECT_DOUBLE_EQ(copy.values().width.actual, 10.5);
     assignToItself(copy);
     EXPECT_EQ(copy.getProjection(), 1);
 }

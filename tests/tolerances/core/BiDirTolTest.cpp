@@ -136,8 +136,8 @@ TEST_F(BiDirTolTest, deviationGoesMissingWithTheNominalAndForAnglesAlsoWithAZone
         AngleTol angle(3, 0, 6, 10.02, c.nominal, c.lower, c.upper, 0);
         EXPECT_NEAR(length.getDeviation(), c.lengthDeviation, 1e-9);
         EXPECT_NEAR(angle.getDeviation(), c.angleDeviation, 1e-9);
-        EXPECT_NEAR(angle.getDeviationAngle(), c.angleDeviation, 1e-9);
-        EXPECT_EQ(length.getDeviationAngle(), kMissing);
+        EXPECT_NEAR(angle.values().angle.deviation, c.angleDeviation, 1e-9);
+        EXPECT_EQ(length.values().angle.deviation, kMissing);
     }
 }
 
@@ -183,17 +183,17 @@ TEST_F(BiDirTolTest, angleClassesAnswerTheAngleGetters)
     display().setDms(false);
     display().setDdDisplayRes(0.0001);
     ConeAngleTol tol(3, 2, 6, 0.52, 0.5, 0.01, 0.03, 0);
-    EXPECT_NEAR(tol.getNomAngle(), 0.5, 1e-12);
-    EXPECT_NEAR(tol.getActAngle(), 0.52, 1e-12);
-    EXPECT_NEAR(tol.getLowerAngle(), 0.49, 1e-12);
-    EXPECT_NEAR(tol.getUpperAngle(), 0.53, 1e-12);
+    EXPECT_NEAR(tol.values().angle.nominal, 0.5, 1e-12);
+    EXPECT_NEAR(tol.values().angle.actual, 0.52, 1e-12);
+    EXPECT_NEAR(tol.values().angle.lower, 0.49, 1e-12);
+    EXPECT_NEAR(tol.values().angle.upper, 0.53, 1e-12);
     EXPECT_EQ(tol.evaluate(), kTolPass);
     tol.setValues(6, 0.5301, 0.5, 0.01, 0.03, 0);
     EXPECT_EQ(tol.evaluate(), kTolFail);
 
     BiDirTol part(3, 7, 0, 0.52, 0.5, 0.01, 0.03, 0);
-    EXPECT_EQ(part.getNomAngle(), kMissing);
-    EXPECT_EQ(part.getUpperAngle(), kMissing);
+    EXPECT_EQ(part.values().angle.nominal, kMissing);
+    EXPECT_EQ(part.values().angle.upper, kMissing);
 }
 
 TEST_F(BiDirTolTest, recordsRoundTripExactlyAsStored)
@@ -218,9 +218,9 @@ TEST_F(BiDirTolTest, recordsRoundTripExactlyAsStored)
     EXPECT_EQ(readPart.getUpperZone(), kMissing);
     EXPECT_EQ(readAngle.getLinearUnits(), 0);
     EXPECT_EQ(readAngle.getAxisId(), 6);
-    EXPECT_EQ(readAngle.getActAngle(), angle.getActAngle());
-    EXPECT_EQ(readAngle.getUpperAngle(), angle.getUpperAngle());
-    EXPECT_EQ(readAngle.getLowerAngle(), angle.getLowerAngle());
+    EXPECT_EQ(readAngle.values().angle.actual, angle.values().angle.actual);
+    EXPECT_EQ(readAngle.values().angle.upper, angle.values().angle.upper);
+    EXPECT_EQ(readAngle.values().angle.lower, angle.values().angle.lower);
 }
 
 TEST_F(BiDirTolTest, aRecordWithABadValueOrOfAnotherKindIsRefusedWhole)

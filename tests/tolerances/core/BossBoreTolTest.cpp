@@ -81,9 +81,9 @@ TEST_F(BossBoreTolTest, theBonusFollowsTheSizeFromTheMaterialConditionsLimit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BossBoreTol> tol = make(c.kind, size(c.actual), c.boss);
-        EXPECT_NEAR(tol->getBonus(), c.bonus, 1e-9);
+        EXPECT_NEAR(tol->values().bonus, c.bonus, 1e-9);
         EXPECT_NEAR(tol->getAllowedZone(), 0.05 + c.bonus, 1e-9);
-        EXPECT_NEAR(tol->getHiLimitTruePosition(), 0.05 + c.bonus, 1e-9);
+        EXPECT_NEAR(tol->values().truePositionUpper, 0.05 + c.bonus, 1e-9);
         EXPECT_NEAR(tol->getEvaluationZone(), 0.05 + c.bonus, 1e-9);
         EXPECT_EQ(tol->evaluate(), c.result);
         EXPECT_EQ(tol->getResult(), c.result);
@@ -104,7 +104,7 @@ TEST_F(BossBoreTolTest, theBonusFollowsTheSizeFromTheMaterialConditionsLimit)
     };
     for (const Other& o : others) {
         SCOPED_TRACE(o.name);
-        EXPECT_NEAR(make(o.kind, o.sizeTol, true, 0.05, o.radius)->getBonus(), o.bonus, 1e-9);
+        EXPECT_NEAR(make(o.kind, o.sizeTol, true, 0.05, o.radius)->values().bonus, o.bonus, 1e-9);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(BossBoreTolTest, theBonusLetsAPositionBeyondTheStatedZonePass)
 {
     const BiDirTol sized = size(10.00);
     MMCTol tol(1, 1, 0.03, 0.0, 0.0, 0.0, 0.0, 0.0, 0.05, sized, true, false, 3);
-    EXPECT_NEAR(tol.getActTruePosition(), 0.06, 1e-9);
+    EXPECT_NEAR(tol.values().truePosition.actual, 0.06, 1e-9);
     EXPECT_NEAR(tol.getTruePosition(), 0.06, 1e-9);
     EXPECT_EQ(tol.evaluate(), kTolPass);
     EXPECT_EQ(tol.evaluatePositionPart(), kTolPass);
@@ -130,7 +130,7 @@ TEST_F(BossBoreTolTest, anUnsetSizeOrPositionTakesNoBonus)
     for (Kind kind : {kMmc, kLmc, kRfsWithSize}) {
         SCOPED_TRACE(kind);
         std::unique_ptr<BossBoreTol> tol = make(kind, noSize, true);
-        EXPECT_EQ(tol->getBonus(), 0.0);
+        EXPECT_EQ(tol->values().bonus, 0.0);
         EXPECT_NEAR(tol->getAllowedZone(), 0.05, 1e-12);
         EXPECT_EQ(tol->evaluate(), kTolPass);
 
@@ -141,8 +141,8 @@ TEST_F(BossBoreTolTest, anUnsetSizeOrPositionTakesNoBonus)
         ASSERT_TRUE(unset.isUnset());
         EXPECT_EQ(unset.evaluate(), kTolPass);
         EXPECT_EQ(unset.getSizeTol().getResult(), kTolNotEvaluated);
-        EXPECT_EQ(unset.getHiLimitTruePosition(), kBossMissing);
-        EXPECT_EQ(unset.getBonus(), 0.0);
+        EXPECT_EQ(unset.values().truePositionUpper, kBossMissing);
+        EXPECT_EQ(unset.values().bonus, 0.0);
         EXPECT_EQ(unset.getEvaluationZone(), kBossMissing);
     }
     // With the position in its zone and the size out, regardless of size fails.
@@ -158,19 +158,19 @@ TEST_F(BossBoreTolTest, theSizeGettersAnswerForTheKindOfSizeHeld)
     EXPECT_EQ(tol->getToleranceType(), kTolTypeMmc);
     EXPECT_EQ(tol->getToleranceGroup(), kTolGroupPosition);
     EXPECT_EQ(narrow(tol->getNameText()), "MMC");
-    for (double value : {tol->getNomDiameter(), tol->getActDiameter(), tol->getDevDiameter(), tol->getUpperDiameter(),
-                         tol->getLowerDiameter()})
+    for (double value : {tol->values().diameter.nominal, tol->values().diameter.actual,
+                         tol->values().diameter.deviation, tol->values().diameter.upper, tol->values().diameter.lower})
         EXPECT_EQ(value, kBossMissing);
-    EXPECT_NEAR(tol->getNomRadius(), 5.0, 1e-12);
-    EXPECT_NEAR(tol->getActRadius(), 5.004, 1e-12);
-    EXPECT_NEAR(tol->getDevRadius(), 0.004, 1e-12);
-    EXPECT_NEAR(tol->getLowerRadius(), 4.99, 1e-12);
-    EXPECT_NEAR(tol->getUpperRadius(), 5.015, 1e-12);
+    EXPECT_NEAR(tol->values().radius.nominal, 5.0, 1e-12);
+    EXPECT_NEAR(tol->values().radius.actual, 5.004, 1e-12);
+    EXPECT_NEAR(tol->values().radius.deviation, 0.004, 1e-12);
+    EXPECT_NEAR(tol->values().radius.lower, 4.99, 1e-12);
+    EXPECT_NEAR(tol->values().radius.upper, 5.015, 1e-12);
 
     std::unique_ptr<BossBoreTol> diameter = make(kLmc, size(10.01), true);
     EXPECT_EQ(narrow(diameter->getAbbrevText()), "LMC");
-    EXPECT_EQ(diameter->getDevRadius(), kBossMissing);
-    EXPECT_NEAR(diameter->getDevDiameter(), 0.01, 1e-12);
+    EXPECT_EQ(diameter->values().radius.deviation, kBossMissing);
+    EXPECT_NEAR(diameter->values().diameter.deviation, 0.01, 1e-12);
     EXPECT_EQ(narrow(make(kRfsWithSize, size(10.0), true)->getNameText()), "True Position");
 
     // The values are kept as given: the copy rounds nothing away.

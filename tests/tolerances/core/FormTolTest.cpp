@@ -82,7 +82,7 @@ TEST_F(FormTolTest, withoutAZoneCircularityPassesUncomparedTheOthersByComparison
         std::unique_ptr<FormZoneTol> tol(kind.make(5.0, kTolMissing));
         EXPECT_EQ(tol->isUnset(), kind.unsetWithoutZone);
         EXPECT_EQ(tol->isUnsetAt(0), kind.unsetWithoutZone);
-        EXPECT_EQ(tol->getFormZone(), kTolMissing);
+        EXPECT_EQ(tol->values().form.zone, kTolMissing);
         EXPECT_EQ(tol->evaluate(), kTolPass);
         // Above the missing value only the unset kind still passes.
         tol->setAct(2 * kTolMissing);
@@ -102,12 +102,12 @@ TEST_F(FormTolTest, eachKindAnswersItsCodesTextsAndFormGettersOnly)
         EXPECT_EQ(tol->getToleranceGroup(), kind.group);
         EXPECT_EQ(narrow(tol->getNameText()), kind.text);
         EXPECT_EQ(narrow(tol->getAbbrevText()), kind.text);
-        EXPECT_DOUBLE_EQ(tol->getActForm(), 0.012);
-        EXPECT_DOUBLE_EQ(tol->getFormZone(), 0.046);
-        EXPECT_EQ(tol->getActRunout(), kTolMissing);
-        EXPECT_EQ(tol->getParallelismZone(), kTolMissing);
-        EXPECT_EQ(tol->getActTruePosition(), kTolMissing);
-        EXPECT_STREQ(tol->getRunoutRefText(), "DNA");
+        EXPECT_DOUBLE_EQ(tol->values().form.actual, 0.012);
+        EXPECT_DOUBLE_EQ(tol->values().form.zone, 0.046);
+        EXPECT_EQ(tol->values().runout.actual, kTolMissing);
+        EXPECT_EQ(tol->values().parallelism.zone, kTolMissing);
+        EXPECT_EQ(tol->values().truePosition.actual, kTolMissing);
+        EXPECT_STREQ(tol->values().runout.reference, "DNA");
         EXPECT_EQ(tol->getFeatureId(), 3);
     }
 }

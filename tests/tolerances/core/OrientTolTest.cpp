@@ -58,8 +58,8 @@ TEST_F(OrientTolTest, aLineInSpaceIsJudgedFromItsEnds)
         ParallelismTol parallelism(5, 5, 1.0, 0, uint16_t(c.reference));
         EXPECT_EQ(perpendicularity.evaluate(), c.perpendicularity <= 1.0 ? kTolPass : kTolFail);
         EXPECT_EQ(parallelism.evaluate(), c.parallelism <= 1.0 ? kTolPass : kTolFail);
-        EXPECT_NEAR(perpendicularity.getActPerpendicularity(), c.perpendicularity, 1e-12);
-        EXPECT_NEAR(parallelism.getActParallelism(), c.parallelism, 1e-12);
+        EXPECT_NEAR(perpendicularity.values().perpendicularity.actual, c.perpendicularity, 1e-12);
+        EXPECT_NEAR(parallelism.values().parallelism.actual, c.parallelism, 1e-12);
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(OrientTolTest, tipsMoveEveryPointToTheFirstPointsSide)
          {PosVec(0, 5, 0.2), UnitVec(0, 0, 1), 0.0}});
     CoplanarityTol tol(5, 6, 10.0, 0, 1);
     EXPECT_EQ(tol.evaluate(), kTolPass);
-    EXPECT_NEAR(tol.getActParallelism(), 2.2, 1e-12);
+    EXPECT_NEAR(tol.values().parallelism.actual, 2.2, 1e-12);
 }
 
 // A line measured in a plane: perpendicularity is its points' extent along the reference,
@@ -171,8 +171,8 @@ TEST_F(OrientTolTest, aDatumFeatureStandsInForAReferenceThatIsGone)
         EXPECT_EQ(space.evaluate(), c.space);
         EXPECT_EQ(inPlane.evaluate(), c.plane);
         EXPECT_EQ(coplanar.evaluate(), c.coplanar);
-        EXPECT_STREQ(space.getPerpendicularityRefText(), "DNA");
-        EXPECT_STREQ(coplanar.getParallelismRefText(), "DNA");
+        EXPECT_STREQ(space.values().perpendicularity.reference, "DNA");
+        EXPECT_STREQ(coplanar.values().parallelism.reference, "DNA");
     }
     // An equal id is taken: the feature against itself has its whole length as the width.
     setDatum(5, 6);
@@ -239,7 +239,7 @@ TEST_F(OrientTolTest, anUnsetToleranceLooksAtNothingAndACopyStartsFromZero)
     EXPECT_TRUE(unset.isUnsetAt(1));
     EXPECT_EQ(unset.evaluate(), kTolPass);
     EXPECT_EQ(unset.getAct(), 0.25);
-    EXPECT_EQ(unset.getPerpendicularityZone(), kTolMissing);
+    EXPECT_EQ(unset.values().perpendicularity.zone, kTolMissing);
 
     PerpendicularityTol fresh(30, 5);
     EXPECT_FALSE(fresh.isUnset()) << "a new tolerance has the zone 0";
@@ -290,11 +290,11 @@ TEST_F(OrientTolTest, eachKindAnswersItsCodesTextsAndGetters)
         EXPECT_EQ(c.tol.getToleranceGroup(), c.group);
         EXPECT_EQ(narrow(c.tol.getNameText()), c.text);
         EXPECT_EQ(narrow(c.tol.getAbbrevText()), c.text);
-        EXPECT_EQ(c.tol.getActForm(), 0.25);
-        EXPECT_EQ(c.tol.getFormZone(), 0.5);
-        EXPECT_EQ(c.tol.getActPerpendicularity(), c.perpendicular ? 0.25 : kTolMissing);
-        EXPECT_EQ(c.tol.getParallelismZone(), c.perpendicular ? kTolMissing : 0.5);
-        EXPECT_EQ(c.tol.getActRunout(), kTolMissing);
+        EXPECT_EQ(c.tol.values().form.actual, 0.25);
+        EXPECT_EQ(c.tol.values().form.zone, 0.5);
+        EXPECT_EQ(c.tol.values().perpendicularity.actual, c.perpendicular ? 0.25 : kTolMissing);
+        EXPECT_EQ(c.tol.values().parallelism.zone, c.perpendicular ? kTolMissing : 0.5);
+        EXPECT_EQ(c.tol.values().runout.actual, kTolMissing);
     }
 }
 
@@ -307,12 +307,12 @@ TEST_F(OrientTolTest, referenceTextsAreTheLabelInOneSharedBuffer)
     PerpendicularityTol first(5, 5, 0.5, 0, 1);
     ParallelismTol second(5, 5, 0.5, 0, 2);
     CoplanarityTol gone(5, 6, 0.5, 0, 3);
-    const char* text = first.getPerpendicularityRefText();
+    const char* text = first.values().perpendicularity.reference;
     EXPECT_STREQ(text, "Line 1");
-    EXPECT_STREQ(second.getParallelismRefText(), "Line with a name longer than th");
+    EXPECT_STREQ(second.values().parallelism.reference, "Line with a name longer than th");
     EXPECT_EQ(std::string(text).size(), 31u) << "the next call overwrote the shared text";
-    EXPECT_EQ(second.getParallelismRefText(), text);
-    EXPECT_STREQ(gone.getParallelismRefText(), "DNA");
+    EXPECT_EQ(second.values().parallelism.reference, text);
+    EXPECT_STREQ(gone.values().parallelism.reference, "DNA");
 }
 
 TEST_F(OrientTolTest, recordsRoundTripAndNeedEveryKey)

@@ -67,12 +67,12 @@ TEST_F(RFSTolTest, theTruePositionIsTheDiameterAboutTheNominalInThePlaneOrInSpac
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RFSTol tol(c.featureId, 7, c.act[0], c.act[1], c.act[2], c.nom[0], c.nom[1], c.nom[2], c.zone, c.projection);
-        EXPECT_NEAR(tol.getActTruePosition(), c.value, 1e-12);
+        EXPECT_NEAR(tol.values().truePosition.actual, c.value, 1e-12);
         EXPECT_EQ(tol.evaluatePosition(), c.result);
         EXPECT_EQ(tol.getResult(), kTolNotEvaluated) << "the position evaluation keeps no result";
         EXPECT_EQ(tol.evaluate(), c.result);
         EXPECT_EQ(tol.getResult(), c.result);
-        EXPECT_EQ(tol.getActX(), c.act[0]) << "the actuals stay";
+        EXPECT_EQ(tol.values().x.actual, c.act[0]) << "the actuals stay";
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(RFSTolTest, withAllNominalsAndTheZoneMissingItIsUnsetAndPasses)
     double x = -1, y = -1, z = -1;
     EXPECT_EQ(tol.computeTruePosition(x, y, z), kRfsMissing);
     EXPECT_EQ(x + y + z, -3.0) << "outputs untouched";
-    EXPECT_EQ(tol.getActTruePosition(), kRfsMissing);
+    EXPECT_EQ(tol.values().truePosition.actual, kRfsMissing);
     EXPECT_EQ(tol.getEvaluationZone(), kRfsMissing);
     RFSTol zoneOnly(9, 7, 1, 2, 3, kRfsMissing, kRfsMissing, kRfsMissing, 0.5, 0);
     EXPECT_FALSE(zoneOnly.isUnset());
@@ -118,10 +118,10 @@ TEST_F(RFSTolTest, aCylinderIsJudgedAtTheWorseEndOfItsAxis)
         EXPECT_NEAR(y, c.act[1], 1e-12);
         EXPECT_NEAR(z, c.act[2], 1e-12);
         EXPECT_EQ(tol.evaluate(), kTolPass);
-        EXPECT_NEAR(tol.getActX(), c.act[0], 1e-12);
-        EXPECT_NEAR(tol.getActY(), c.act[1], 1e-12);
-        EXPECT_NEAR(tol.getActZ(), c.act[2], 1e-12);
-        EXPECT_NEAR(tol.getActTruePosition(), c.value, 1e-12);
+        EXPECT_NEAR(tol.values().x.actual, c.act[0], 1e-12);
+        EXPECT_NEAR(tol.values().y.actual, c.act[1], 1e-12);
+        EXPECT_NEAR(tol.values().z.actual, c.act[2], 1e-12);
+        EXPECT_NEAR(tol.values().truePosition.actual, c.value, 1e-12);
     }
     // Without frames the ends cannot be had: the stored actuals are judged in the plane instead.
     TolFeatureView& bare = add(5, kCylinder, 0, cylinder(PosVec(0, 0, 0), PosVec(0, 0, 50)));
@@ -130,7 +130,7 @@ TEST_F(RFSTolTest, aCylinderIsJudgedAtTheWorseEndOfItsAxis)
     bare.result->setMeasureFrame(CountPtr<RefFrame>());
     bare.result->setRefFrame(CountPtr<RefFrame>());
     RFSTol fallback(5, 3, 0.003, 0.004, 99, 0, 0, kRfsMissing, 0.01, 0);
-    EXPECT_NEAR(fallback.getActTruePosition(), 0.010, 1e-12);
+    EXPECT_NEAR(fallback.values().truePosition.actual, 0.010, 1e-12);
 }
 
 TEST_F(RFSTolTest, gettersRoundWhileTheValuesAreKeptAsGiven)
@@ -143,25 +143,25 @@ TEST_F(RFSTolTest, gettersRoundWhileTheValuesAreKeptAsGiven)
     EXPECT_EQ(tol.getProjection(), 3);
     EXPECT_EQ(narrow(tol.getNameText()), "True Position");
     EXPECT_EQ(narrow(tol.getAbbrevText()), "True Position");
-    EXPECT_DOUBLE_EQ(tol.getActX(), 10.0);
+    EXPECT_DOUBLE_EQ(tol.values().x.actual, 10.0);
     EXPECT_DOUBLE_EQ(tol.getYAct(), 20.001);
-    EXPECT_DOUBLE_EQ(tol.getTruePositionZone(), 0.010);
-    EXPECT_DOUBLE_EQ(tol.getNomZ(), 3.0);
-    EXPECT_EQ(tol.getNomY(), kRfsMissing);
-    EXPECT_DOUBLE_EQ(tol.getDevX(), 0.0);
-    EXPECT_EQ(tol.getDevY(), kRfsMissing);
-    EXPECT_DOUBLE_EQ(tol.getDevZ(), 0.0);
-    EXPECT_EQ(tol.getFormZone(), kRfsMissing);
+    EXPECT_DOUBLE_EQ(tol.values().truePosition.zone, 0.010);
+    EXPECT_DOUBLE_EQ(tol.values().z.nominal, 3.0);
+    EXPECT_EQ(tol.values().y.nominal, kRfsMissing);
+    EXPECT_DOUBLE_EQ(tol.values().x.deviation, 0.0);
+    EXPECT_EQ(tol.values().y.deviation, kRfsMissing);
+    EXPECT_DOUBLE_EQ(tol.values().z.deviation, 0.0);
+    EXPECT_EQ(tol.values().form.zone, kRfsMissing);
 
     display().setInch(true);
     RFSTol copy(tol);
     assignToItself(copy);
     display().setInch(false);
-    EXPECT_DOUBLE_EQ(copy.getActX(), 10.0);
+    EXPECT_DOUBLE_EQ(copy.values().x.actual, 10.0);
     EXPECT_DOUBLE_EQ(copy.getYAct(), 20.001);
     tol.setActuals(10.0104, 0, 0);
     EXPECT_EQ(tol.getResult(), kTolFail) << "setActuals evaluates; without the Y nominal there is no value";
-    EXPECT_DOUBLE_EQ(tol.getDevX(), 0.010);
+    EXPECT_DOUBLE_EQ(tol.values().x.deviation, 0.010);
 }
 
 TEST_F(RFSTolTest, recordsRoundTripAndMissingPositionKeysReadAsZeros)
@@ -170,9 +170,9 @@ TEST_F(RFSTolTest, recordsRoundTripAndMissingPositionKeysReadAsZeros)
     source.evaluate();
     RFSTol back(4, 1);
     ASSERT_TRUE(roundTrip(source, back));
-    EXPECT_EQ(back.getActY(), 2.5);
-    EXPECT_EQ(back.getNomZ(), kRfsMissing);
-    EXPECT_EQ(back.getTruePositionZone(), 0.125);
+    EXPECT_EQ(back.values().y.actual, 2.5);
+    EXPECT_EQ(back.values().z.nominal, kRfsMissing);
+    EXPECT_EQ(back.values().truePosition.zone, 0.125);
     EXPECT_EQ(back.getProjection(), 2);
     EXPECT_EQ(back.getResult(), source.getResult());
 
@@ -201,7 +201,7 @@ TEST_F(RFSTolTest, recordsRoundTripAndMissingPositionKeysReadAsZeros)
         SCOPED_TRACE(c.name);
         RFSTol tol(2, 7);
         EXPECT_EQ(readKeys(tol, c.keys), c.accepted);
-        EXPECT_EQ(tol.getNomX(), c.xNom);
+        EXPECT_EQ(tol.values().x.nominal, c.xNom);
         EXPECT_EQ(tol.getProjection(), c.projection);
         EXPECT_EQ(tol.getResult(), c.accepted ? kTolPass : kTolNotEvaluated);
     }

@@ -58,7 +58,7 @@ TEST_F(RunoutTolTest, runoutIsTheSpreadOfTheCompensatedRadiiAboutTheReferenceCen
         add(5, kCircle, 3, circle(PosVec(10, 20, 0)), int32_t(c.points.size()), c.points);
         RunoutTol tol(5, 1, 0.02, 0, 1);
         EXPECT_EQ(tol.evaluate(), c.runout <= 0.02 ? kTolPass : kTolFail);
-        EXPECT_NEAR(tol.getActRunout(), c.runout, 1e-12);
+        EXPECT_NEAR(tol.values().runout.actual, c.runout, 1e-12);
     }
 }
 
@@ -71,14 +71,14 @@ TEST_F(RunoutTolTest, aConstructedCircleHasItsConcentricityAsItsRunout)
     ConcentricityTol concentricity(5, 1, 0.01, 0, 1);
     EXPECT_EQ(runout.evaluate(), kTolPass);
     EXPECT_EQ(concentricity.evaluate(), kTolPass);
-    EXPECT_NEAR(runout.getActRunout(), 0.010, 1e-12);
-    EXPECT_NEAR(concentricity.getActConcentricity(), 0.010, 1e-12);
+    EXPECT_NEAR(runout.values().runout.actual, 0.010, 1e-12);
+    EXPECT_NEAR(concentricity.values().concentricity.actual, 0.010, 1e-12);
     // In space the depth counts.
     add(6, kCircle, 0, circle(PosVec(0, 0, 0)));
     add(7, kCircle, 0, circle(PosVec(0, 0.003, 0.004)));
     ConcentricityTol spatial(7, 1, 0.009, 0, 6);
     EXPECT_EQ(spatial.evaluate(), kTolFail);
-    EXPECT_NEAR(spatial.getActConcentricity(), 0.010, 1e-12);
+    EXPECT_NEAR(spatial.values().concentricity.actual, 0.010, 1e-12);
     // Its own reference: measured against itself.
     ConcentricityTol itself(5, 1, 0.0, 0, 5);
     EXPECT_EQ(itself.evaluate(), kTolPass);
@@ -109,8 +109,8 @@ TEST_F(RunoutTolTest, aDeletedReferenceLeavesRunoutTheSecondaryDatumFeature)
         ConcentricityTol concentricity(5, 1, 0.01, 0, 30);
         EXPECT_EQ(runout.evaluate(), c.runout);
         EXPECT_EQ(concentricity.evaluate(), kTolFail);
-        EXPECT_STREQ(runout.getRunoutRefText(), "DNA");
-        EXPECT_STREQ(concentricity.getConcentricityRefText(), "DNA");
+        EXPECT_STREQ(runout.values().runout.reference, "DNA");
+        EXPECT_STREQ(concentricity.values().concentricity.reference, "DNA");
     }
 }
 
@@ -171,15 +171,15 @@ TEST_F(RunoutTolTest, bothKindsAnswerTheirCodesTextsAndGettersAndCopyWithoutTheA
     EXPECT_EQ(narrow(runout.getAbbrevText()), "") << "the language tables have no runout abbreviation";
     EXPECT_EQ(narrow(concentricity.getNameText()), "Concentricity");
     EXPECT_EQ(narrow(concentricity.getAbbrevText()), "Concentricity");
-    EXPECT_STREQ(runout.getRunoutRefText(), "Circle 1");
-    EXPECT_STREQ(concentricity.getConcentricityRefText(), "Circle 1");
-    EXPECT_EQ(runout.getRunoutZone(), 0.02);
-    EXPECT_EQ(concentricity.getConcentricityZone(), 0.02);
-    EXPECT_EQ(runout.getActConcentricity(), kTolMissing);
-    EXPECT_EQ(concentricity.getActRunout(), kTolMissing);
+    EXPECT_STREQ(runout.values().runout.reference, "Circle 1");
+    EXPECT_STREQ(concentricity.values().concentricity.reference, "Circle 1");
+    EXPECT_EQ(runout.values().runout.zone, 0.02);
+    EXPECT_EQ(concentricity.values().concentricity.zone, 0.02);
+    EXPECT_EQ(runout.values().concentricity.actual, kTolMissing);
+    EXPECT_EQ(concentricity.values().runout.actual, kTolMissing);
 
     EXPECT_EQ(concentricity.evaluate(), kTolPass);
-    EXPECT_EQ(concentricity.getActForm(), 0.010);
+    EXPECT_EQ(concentricity.values().form.actual, 0.010);
     ConcentricityTol copy(concentricity);
     EXPECT_EQ(copy.getAct(), 0.0);
     EXPECT_EQ(copy.getResult(), kTolPass);

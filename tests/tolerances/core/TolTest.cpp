@@ -2,7 +2,6 @@
 
 #include "ToleranceFixture.h"
 #include "graphicsapi/core/DrawPrimitives.h"
-#include "graphicsapi/core/TextFixture.h"
 #include "tolerances/core/BiDir2Tol.h"
 #include "tolerances/core/BiDirTol.h"
 
@@ -156,11 +155,11 @@ TEST(TolBase, startsNotEvaluatedAnswersMissingAndEvaluatesToNothing)
     EXPECT_FALSE(tol.isUnset());
     EXPECT_FALSE(tol.isUnsetAt(-1));
     EXPECT_EQ(tol.getProjection(), 0);
-    EXPECT_EQ(tol.getNomX(), kTolMissing);
-    EXPECT_EQ(tol.getActConcentricity(), kTolMissing);
-    EXPECT_EQ(tol.getLowerWidth(), kTolMissing);
-    EXPECT_STREQ(tol.getRefText(), "DNA");
-    EXPECT_STREQ(tol.getSpareRefText(), "DNA");
+    EXPECT_EQ(tol.values().x.nominal, kTolMissing);
+    EXPECT_EQ(tol.values().concentricity.actual, kTolMissing);
+    EXPECT_EQ(tol.values().width.lower, kTolMissing);
+    EXPECT_STREQ(tol.values().runout.reference, "DNA");
+    EXPECT_STREQ(tol.values().angularity.reference, "DNA");
     EXPECT_EQ(tol.getObjectSize(), int32_t(sizeof(Tol)));
     EXPECT_EQ(narrow(tol.getNameText()), "");
 }
@@ -225,30 +224,6 @@ TEST(TolCast, reachesAToleranceOnlyAsItsOwnClass)
     EXPECT_NE(tolAs<LineAngleTol>(angle), nullptr);
     EXPECT_NE(tolAs<BiDirTol>(angle), nullptr);
     EXPECT_EQ(tolAs<BiDir2Tol>(CountPtr<Tol>()), nullptr);
-}
-
-class SelectPromptTest : public texttest::TextTest {};
-
-TEST_F(SelectPromptTest, drawsTheKeysTextAtTheOffsetInTwelvePointAndKeepsTheContextsState)
-{
-    initializeLanguages(0);
-    ScrContext dc;
-    dc.setColor(0);
-    dc.setFontSize(20);
-    Tol tol(1, 7);
-    tol.drawSelectPrompt(dc, 30, 40);
-    EXPECT_EQ(dc.getFontSize(), 20);
-    const texttest::Box drawn = texttest::inkBox();
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_GE(drawn.left, 185);
-    EXPECT_GE(drawn.top, 280);
-    const std::vector<uint16_t> prompt = texttest::grab(0, kScreenWidth - 1, 0, kScreenHeight - 1);
-
-    clear();
-    dc.setFontSize(12);
-    int32_t x = 185, y = 295;
-    drawString(dc, texttest::text("Select a tolerance from below"), x, y);
-    EXPECT_EQ(texttest::grab(0, kScreenWidth - 1, 0, kScreenHeight - 1), prompt);
 }
 
 }  // namespace
