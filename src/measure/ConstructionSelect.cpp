@@ -118,8 +118,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
 
 int32_t undoConstructionEvent(ParamList&, ParamList&)
 {
-    gMeasurement.setMeasuring(true);
-    gMeasurement.constructionSelect = true;
+    gMeasurement.beginConstruction();
     gParentCount = 0;
     if (gMeasuredFeature.isValid() && gMeasuredFeature->getMathFeat().isValid() && gFeatureList.isValid()) {
         const CountPtr<ParentNameList> names = gMeasuredFeature->getParentNames();

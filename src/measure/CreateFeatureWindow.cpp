@@ -184,8 +184,7 @@ void CreateFeatureWindow::paint(DeviceContext& context, int16_t x, int16_t y, in
 
 void CreateFeatureWindow::close(bool repaint)
 {
-    gMeasurement.setMeasuring(false);
-    gMeasurement.createMode = false;
+    gMeasurement.endCreate();
     ModalWindow::close(repaint);
 }
 

@@ -278,7 +278,7 @@ bool finishProbedMeasurement()
         } else {
             if (!gProgramManager.isRunning())
                 raise("Show FL Event", 1);
-            gMeasurement.setMeasuring(false);
+            gMeasurement.endForViewChange();
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
             keepPointMarkers(finished->getProbedPoints());

@@ -30,7 +30,7 @@ public:
     {
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     }
-    void endMeasuring() override { endMeasuringState(); }
+    void endMeasuring() override { gMeasurement.abandon(); }
     bool isAbortRequested() override { return gAbortRequest; }
     void clearAbortRequest() override { gAbortRequest = false; }
     void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }

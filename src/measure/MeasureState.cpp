@@ -14,8 +14,6 @@
 // The key to the unit's measuring flag, which only this file makes.
 class MeasuringKey {};
 
-void MeasurementState::setMeasuring(bool on) { UnitState::setMeasuring(MeasuringKey(), on); }
-
 const bool& gMeasuring = gUnitState.measuringRef();
 MeasurementState gMeasurement;
 
@@ -45,11 +43,41 @@ bool isAutoFinishOn()
     return gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0;
 }
 
-void endMeasuringState()
+void MeasurementState::begin(bool keepEntered)
+{
+    if (!keepEntered) {
+        startNewPointList();
+        gParentCount = 0;
+        constructionSelect = false;
+    }
+    UnitState::setMeasuring(MeasuringKey(), true);
+}
+
+void MeasurementState::beginConstruction()
+{
+    UnitState::setMeasuring(MeasuringKey(), true);
+    constructionSelect = true;
+}
+
+void MeasurementState::beginCreate()
+{
+    UnitState::setMeasuring(MeasuringKey(), true);
+    createMode = true;
+}
+
+void MeasurementState::endCreate()
+{
+    UnitState::setMeasuring(MeasuringKey(), false);
+    createMode = false;
+}
+
+void MeasurementState::endForViewChange() { UnitState::setMeasuring(MeasuringKey(), false); }
+
+void MeasurementState::abandon()
 {
     startNewPointList();
     gParentCount = 0;
-    gMeasurement.setMeasuring(false);
-    gMeasurement.constructionSelect = false;
-    gMeasurement.createMode = false;
+    UnitState::setMeasuring(MeasuringKey(), false);
+    constructionSelect = false;
+    createMode = false;
 }

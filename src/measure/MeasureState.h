@@ -17,14 +17,27 @@ class String;
 extern const bool& gMeasuring;  // gUnitState.measuring
 
 // The measurement in progress, one object. Its measuring flag is gUnitState.measuring, which only
-// it writes: the screens and the archive end the point taking through it when they show the
-// feature list, the DRO or the main screen. The counts of the points entered and of the chosen
-// parents are the feature model's (gPointsEntered, gParentCount beside the feature list, which
-// reads them), as is the feature being measured.
+// its operations write: the screens begin the point taking, and they and the archive end it when
+// they show the feature list, the DRO or the main screen. The counts of the points entered and of
+// the chosen parents are the feature model's (gPointsEntered, gParentCount beside the feature
+// list, which reads them), as is the feature being measured.
 class MeasurementState {
 public:
     bool measuring() const { return gUnitState.measuring(); }
-    void setMeasuring(bool on);
+
+    // The point taking begins; unless it keeps what was entered, on a new point list with no
+    // parents chosen and no construction selection.
+    void begin(bool keepEntered);
+    // Parents are chosen for a construction (its undo takes them up again).
+    void beginConstruction();
+    // A feature is created from typed values.
+    void beginCreate();
+    // The create window closes: neither measuring nor creating.
+    void endCreate();
+    // The point taking ends as another view takes the screen; the points and the selection stay.
+    void endForViewChange();
+    // Everything dropped: a new point list, no parents, not measuring, constructing or creating.
+    void abandon();
 
     // The points of the current measurement.
     CountPtr<ProbedPointList> points;
@@ -62,8 +75,6 @@ extern int32_t gParentCount;
 
 // A new empty point list, no point entered, no pending video edge marks.
 void startNewPointList();
-// A new point list and the measurement ended: no parents, not measuring, constructing or creating.
-void endMeasuringState();
 // The predicates over the measured feature are features/core/MeasuredFeature.h's.
 // The measurement finishes by itself at its last point.
 bool isAutoFinishOn();

@@ -140,8 +140,7 @@ void beginSkewOrLevelMeasurement(int32_t code)
 
 int32_t restartCreateFeature(ParamList& arguments, ParamList&)
 {
-    gMeasurement.setMeasuring(true);
-    gMeasurement.createMode = true;
+    gMeasurement.beginCreate();
     // A skew line's undo asks for the skew window, which no measurement of a type begins.
     int32_t type = 0;
     if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {

@@ -191,7 +191,7 @@ void ProgramControl::stop()
                 step->runStopped();
         }
     }
-    endMeasuringState();
+    gMeasurement.abandon();
     if (mMoves.savedVideoAutoEnter)
         gVideoAutoEnter.setOn(true);
     markTopRightPad();

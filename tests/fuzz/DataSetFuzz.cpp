@@ -38,7 +38,7 @@ bool writeEntered(TokenFile& file) { return gMeasurement.points.isValid() && gMe
 
 void endMeasurement()
 {
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
     gMeasuredFeature = nullptr;
     gMeasurement.points = nullptr;
     gPointsEntered = 0;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     startNewPointList();
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
-    gMeasurement.setMeasuring(true);
+    gMeasurement.begin(true);
     feedNistFile(String(path.c_str()));
     if (gPointsEntered > gMeasuredFeature->getMaxPoints() || gPointsEntered > 99)
         fuzz::broken("more points entered than the measurement takes");

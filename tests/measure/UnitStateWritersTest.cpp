@@ -20,6 +20,7 @@ static_assert(!Complete<ProgramStateKey>);
 static_assert(!Complete<MeasuringKey>);
 static_assert(!Complete<ModalKey>);
 static_assert(!Complete<ScreensKey>);
+static_assert(!Complete<SetupKey>);
 static_assert(!Complete<SwitchOnKey>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gUnitState)>>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gMeasuring)>>);
@@ -34,7 +35,10 @@ TEST(UnitStateWriters, aScopePutsBackWhatItFoundAlsoAnOwnersWriteInsideIt)
         {
             ScopedUnitState inner;
             inner.setViewMode(1);
-            gMeasurement.setMeasuring(!before.measuring());
+            if (before.measuring())
+                gMeasurement.endForViewChange();
+            else
+                gMeasurement.begin(true);
             EXPECT_EQ(gUnitState.viewMode(), 1);
             EXPECT_NE(gMeasuring, before.measuring());
         }
