@@ -17,6 +17,12 @@ class MeasuringKey {};
 const bool& gMeasuring = gUnitState.measuringRef();
 MeasurementState gMeasurement;
 
+void MeasurementState::takePoints(CountPtr<ProbedPointList> list) { mPoints = list; }
+void MeasurementState::setCreateTitle(CountPtr<String> title) { mCreateTitle = title; }
+void MeasurementState::setCreateTitlePlural(CountPtr<String> title) { mCreateTitlePlural = title; }
+void MeasurementState::takeFirstLegPoints(CountPtr<ProbedPointList> list) { mFirstLegPoints = list; }
+void MeasurementState::setStepFeature(CountPtr<Feature> feature) { mStepFeature = feature; }
+
 namespace {
 
 constexpr int32_t kStateMagicType = 15;
@@ -25,7 +31,7 @@ constexpr int32_t kStateMagicType = 15;
 
 void startNewPointList()
 {
-    gMeasurement.points = new (std::nothrow) ProbedPointList;
+    gMeasurement.takePoints(new (std::nothrow) ProbedPointList);
     gPointsEntered = 0;
     vedClearPendingMarks();
 }
@@ -48,7 +54,7 @@ void MeasurementState::begin(bool keepEntered)
     if (!keepEntered) {
         startNewPointList();
         gParentCount = 0;
-        constructionSelect = false;
+        mConstructionSelect = false;
     }
     UnitState::setMeasuring(MeasuringKey(), true);
 }
@@ -56,19 +62,19 @@ void MeasurementState::begin(bool keepEntered)
 void MeasurementState::beginConstruction()
 {
     UnitState::setMeasuring(MeasuringKey(), true);
-    constructionSelect = true;
+    mConstructionSelect = true;
 }
 
 void MeasurementState::beginCreate()
 {
     UnitState::setMeasuring(MeasuringKey(), true);
-    createMode = true;
+    mCreateMode = true;
 }
 
 void MeasurementState::endCreate()
 {
     UnitState::setMeasuring(MeasuringKey(), false);
-    createMode = false;
+    mCreateMode = false;
 }
 
 void MeasurementState::endForViewChange() { UnitState::setMeasuring(MeasuringKey(), false); }
@@ -78,6 +84,6 @@ void MeasurementState::abandon()
     startNewPointList();
     gParentCount = 0;
     UnitState::setMeasuring(MeasuringKey(), false);
-    constructionSelect = false;
-    createMode = false;
+    mConstructionSelect = false;
+    mCreateMode = false;
 }

@@ -447,7 +447,7 @@ void measuringAction(int16_t id)
         return;
     case 7:
         if (!skewOrLevel) {
-            gMeasurement.repeat = true;
+            gMeasurement.setRepeat(true);
             repaintTitle();
         }
         return;

@@ -915,20 +915,20 @@ void lightsAndAutoFocusAnswer()
     // The video core's questions about the measurement in progress: the parents' choice, a tool's
     // point (refused while nothing is measured), and the points a playback's undo puts back, into
     // a new list where there is none.
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     EXPECT_TRUE(measure().isSelectingParents());
-    gMeasurement.constructionSelect = false;
+    gMeasurement.setConstructionSelect(false);
     EXPECT_FALSE(measure().isSelectingParents());
     const bool measuring = gUnitState.measuring();
     testUnit().setMeasuring(false);
     EXPECT_EQ(measure().enterDevicePoint(DevicePoint()), 0);
     testUnit().setMeasuring(measuring);
-    const CountPtr<ProbedPointList> held = gMeasurement.points;
+    const CountPtr<ProbedPointList> held = gMeasurement.points();
     const int32_t entered = gPointsEntered;
     ProbedPointList two;
     two.addPoint(ProbedPt());
     two.addPoint(ProbedPt());
-    gMeasurement.points = CountPtr<ProbedPointList>();
+    gMeasurement.takePoints(CountPtr<ProbedPointList>());
     measure().restorePoints(two);
     CountPtr<ProbedPointList> restored;
     ASSERT_TRUE(measure().currentPoints(restored));
@@ -937,7 +937,7 @@ void lightsAndAutoFocusAnswer()
     CountPtr<ProbedPointList> circlePoints;
     ASSERT_TRUE(oeMeasurement().currentPoints(circlePoints)) << "the optical edge's circle reads the same points";
     EXPECT_EQ(&*circlePoints, &*restored);
-    gMeasurement.points = held;
+    gMeasurement.takePoints(held);
     gPointsEntered = entered;
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
@@ -1431,7 +1431,7 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gDatum->getAxisCounts(0), count) << "the main-loop step's check hands the board's count over";
 
     gPointsEntered = 4;
-    const CountPtr<ProbedPointList> before = gMeasurement.points;
+    const CountPtr<ProbedPointList> before = gMeasurement.points();
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
@@ -1443,7 +1443,7 @@ void mainScreensAnswerTheirUsers()
     coordinateSystem().preset(0, values);
     EXPECT_EQ(gCurrentRefFrame, frameBefore + 1);
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_TRUE(gMeasurement.points.isValid() && &*gMeasurement.points != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(gMeasurement.points().isValid() && &*gMeasurement.points() != (before.isValid() ? &*before : nullptr));
     EXPECT_TRUE(side->isDirty());
 
     gFeatureList->add(CountPtr<Feature>(new Feature));
@@ -1676,15 +1676,15 @@ void gridCalibrationIsACommand()
 // around the machine position.
 void featureViewDrawsItsFrame()
 {
-    const CountPtr<Feature> keptStep = gMeasurement.stepFeature;
+    const CountPtr<Feature> keptStep = gMeasurement.stepFeature();
     PosVec low, high;
-    gMeasurement.stepFeature = CountPtr<Feature>();
+    gMeasurement.setStepFeature(CountPtr<Feature>());
     EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
-    gMeasurement.stepFeature = new PointFeature;
-    gMeasurement.stepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gMeasurement.setStepFeature(new PointFeature);
+    gMeasurement.stepFeature()->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
     EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
-    gMeasurement.stepFeature = keptStep;
+    gMeasurement.setStepFeature(keptStep);
 
     ScrContext dc;
     const ScrRect frame(161, 120, 452, 411);
@@ -1707,10 +1707,10 @@ void createWindowsListTheirFeatures()
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
         CountPtr<Control> window(new CreatePointWindow);
-        EXPECT_TRUE(gMeasurement.createMode);
+        EXPECT_TRUE(gMeasurement.createMode());
         window->keyPress(kKeyFinish);
     }
-    EXPECT_FALSE(gMeasurement.createMode);
+    EXPECT_FALSE(gMeasurement.createMode());
     ASSERT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gLastFeature->getTypeCode(), 7);
     clearUndo();
@@ -1728,8 +1728,8 @@ void measurementAnswersTheScreens()
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gMeasurement.pointsNeeded, 3);
-    EXPECT_EQ(gMeasurement.lastType, 1);
+    EXPECT_EQ(gMeasurement.pointsNeeded(), 3);
+    EXPECT_EQ(gMeasurement.lastType(), 1);
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);

@@ -22,6 +22,13 @@ static_assert(!Complete<ModalKey>);
 static_assert(!Complete<ScreensKey>);
 static_assert(!Complete<SetupKey>);
 static_assert(!Complete<SwitchOnKey>);
+// The measurement's flag changes only through its operations: no setter hands the key on.
+template <class M>
+concept SetsMeasuring = requires(M& m)
+{
+    m.setMeasuring(true);
+};
+static_assert(!SetsMeasuring<MeasurementState>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gUnitState)>>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gMeasuring)>>);
 
