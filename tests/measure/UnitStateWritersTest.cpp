@@ -1,6 +1,7 @@
 // The unit state is written only by each field's owner, and a test plays one through a scope
 // that puts back what it found.
 #include "measure/MeasureState.h"
+#include "programs/core/ProgramManager.h"
 #include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,19 @@ concept SetsMeasuring = requires(M& m)
     m.setMeasuring(true);
 };
 static_assert(!SetsMeasuring<MeasurementState>);
+// Nor is the program state written past the program manager's own operations.
+template <class S>
+concept TakesProgramState = requires(S& s)
+{
+    s = kProgramRunning;
+};
+template <class M>
+concept SetsProgramState = requires(M& m)
+{
+    m.setState(kProgramRunning);
+};
+static_assert(!TakesProgramState<ManagerState>);
+static_assert(!SetsProgramState<ProgramManager>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gUnitState)>>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gMeasuring)>>);
 
