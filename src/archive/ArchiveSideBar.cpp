@@ -304,7 +304,7 @@ void openArchiveImagesAsFeatures()
     ParamList arguments;
     arguments.setLong(0, 1);
     EVT_SetEventName("Show FL Event", arguments);
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
 }
 
 int32_t vaDrawTabButtonCommand(ParamList& input, ParamList&, ParamList&)

@@ -128,7 +128,7 @@ void VideoArchive::archiveFeatureImage(const CountPtr<Feature>& feature)
     ParamList arguments;
     arguments.setLong(0, 1);
     EVT_SetEventName("Show FL Event", arguments);
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
     if (!running)
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     archiveClearTitleMessages();

@@ -18,7 +18,7 @@ constexpr int32_t kRowDown = 1;
 
 void startSelecting()
 {
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     startNewPointList();
     gParentCount = 0;
     mainScreen().markWindowDirty(WID_MAIN_TITLE);
@@ -39,7 +39,7 @@ UndoSelectForConstruction::~UndoSelectForConstruction() = default;
 
 void UndoSelectForConstruction::undo()
 {
-    if (!gFeatureList.isValid() || !gFeatureList->getDisp() || !gMeasurement.constructionSelect || gParentCount <= 0)
+    if (!gFeatureList.isValid() || !gFeatureList->getDisp() || !gMeasurement.constructionSelect() || gParentCount <= 0)
         return;
     CountPtr<Feature> unmarked;
     gFeatureList->unmarkFirstMarked(unmarked);
@@ -58,7 +58,7 @@ UndoCancelForConstruction::~UndoCancelForConstruction() = default;
 
 void UndoCancelForConstruction::undo()
 {
-    if (!gMeasurement.constructionSelect)
+    if (!gMeasurement.constructionSelect())
         startSelecting();
     if (mFeature.isValid())
         mFeature->setMarked(true);
@@ -78,7 +78,7 @@ void UndoQuitForConstruction::undo()
 {
     if (!mFeature.isValid())
         return;
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     startNewPointList();
     gParentCount = 0;
     gMeasuredFeature = mFeature;
@@ -103,11 +103,11 @@ void selectForConstruction(const CountPtr<Feature>& feature)
             pushUndo(new (std::nothrow) UndoCancelForConstruction(feature, false));
         }
         if (gParentCount == 0) {
-            gMeasurement.constructionSelect = false;
+            gMeasurement.setConstructionSelect(false);
             mainScreen().markWindowDirty(WID_MAIN_TITLE);
         }
     } else {
-        if (!gMeasurement.constructionSelect)
+        if (!gMeasurement.constructionSelect())
             startSelecting();
         feature->setMarked(true);
         ++gParentCount;
@@ -118,8 +118,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
 
 int32_t undoConstructionEvent(ParamList&, ParamList&)
 {
-    gMeasurement.setMeasuring(true);
-    gMeasurement.constructionSelect = true;
+    gMeasurement.beginConstruction();
     gParentCount = 0;
     if (gMeasuredFeature.isValid() && gMeasuredFeature->getMathFeat().isValid() && gFeatureList.isValid()) {
         const CountPtr<ParentNameList> names = gMeasuredFeature->getParentNames();

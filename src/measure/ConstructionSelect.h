@@ -1,7 +1,7 @@
 #pragma once
 // Choosing the parents of a construction: while a construction is measured, a touch on a row of
 // the feature list marks that feature as a parent (or unmarks it again). The feature list keeps
-// the marks, the most recently marked first; gMeasurement.constructionSelect and gParentCount are the state.
+// the marks, the most recently marked first; gMeasurement.constructionSelect() and gParentCount are the state.
 // Each selection and deselection is one undo step.
 
 #include "containers/CountPtr.h"

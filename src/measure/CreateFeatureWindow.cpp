@@ -74,11 +74,11 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
     setContext(mSubLabelContext, 0, 16, 8, DeviceContext::kRight);
     setContext(mSymbolContext, 2, 34, 8, DeviceContext::kRight);
     setContext(mHeadingContext, 0, 24, 0, DeviceContext::kCentre);
-    gMeasurement.createMode = true;
+    gMeasurement.setCreateMode(true);
     mLabelTop = (rect.getHeight() - 1 - mRowHeight) / 2;
     mBoxTop = mLabelTop;
-    gMeasurement.createTitle = new String(title);
-    gMeasurement.createTitlePlural = new String(pluralTitle);
+    gMeasurement.setCreateTitle(new String(title));
+    gMeasurement.setCreateTitlePlural(new String(pluralTitle));
     // The measurement is begun before the window shows: a new empty point list, the measuring
     // view and the panes repainted.
     ParamList arguments;
@@ -88,8 +88,8 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
 
 CreateFeatureWindow::~CreateFeatureWindow()
 {
-    gMeasurement.createTitle = CountPtr<String>();
-    gMeasurement.createTitlePlural = CountPtr<String>();
+    gMeasurement.setCreateTitle(CountPtr<String>());
+    gMeasurement.setCreateTitlePlural(CountPtr<String>());
 }
 
 int32_t CreateFeatureWindow::rowStep(double k) const { return static_cast<int32_t>((mRect.getHeight() - 1) / k); }
@@ -151,14 +151,14 @@ bool CreateFeatureWindow::keyPress(int32_t key)
                 gFeatureList->unmarkAll();
                 gFeatureList->selectLast();
             }
-            if (!gMeasurement.repeat)
+            if (!gMeasurement.repeat())
                 finishCreatedFeature();
         }
     } else if (key == kKeyQuit) {
         close(false);
         mainScreen().showMainScreen();
-        if (gMeasurement.repeat) {
-            gMeasurement.repeat = false;
+        if (gMeasurement.repeat()) {
+            gMeasurement.setRepeat(false);
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
                 finishCreatedFeature();
             } else {
@@ -184,14 +184,13 @@ void CreateFeatureWindow::paint(DeviceContext& context, int16_t x, int16_t y, in
 
 void CreateFeatureWindow::close(bool repaint)
 {
-    gMeasurement.setMeasuring(false);
-    gMeasurement.createMode = false;
+    gMeasurement.endCreate();
     ModalWindow::close(repaint);
 }
 
 int32_t CreateFeatureWindow::getResult()
 {
-    if (gMeasurement.repeat) {
+    if (gMeasurement.repeat()) {
         ParamList none;
         EVT_SetEventName("Restart Create Feature", none);
     }

@@ -3,7 +3,7 @@
 // the feature's nominal values instead of measuring it. FINISH builds the feature from the typed
 // values; from then on it is like a measured one: listed, the measured and the last feature,
 // recorded while a program is recorded, and undoable. QUIT leaves without creating; with the
-// repeat flag (gMeasurement.repeat) set the window reopens after every creation and after a touch
+// repeat flag (gMeasurement.repeat()) set the window reopens after every creation and after a touch
 // outside it, until QUIT ends the series.
 //
 // Words used here: the remembered values are each window's last typed (or undone) values, kept

@@ -158,33 +158,33 @@ bool needMorePoints()
         return false;
     auto* angle = static_cast<AngleFeature*>(&*gMeasuredFeature);
     if (angle->getLegCount() == 0) {
-        if (gPointsEntered >= gMeasurement.pointsNeeded) {
+        if (gPointsEntered >= gMeasurement.pointsNeeded()) {
             angle->setLegCount(gPointsEntered);
             gPointsEntered = 0;
-            gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
-            if (gMeasurement.firstLegPoints.isValid() && gMeasurement.points.isValid())
-                *gMeasurement.firstLegPoints = *gMeasurement.points;
-            if (gMeasurement.points.isValid())
-                gMeasurement.points->removeAll();
+            gMeasurement.takeFirstLegPoints(new (std::nothrow) ProbedPointList);
+            if (gMeasurement.firstLegPoints().isValid() && gMeasurement.points().isValid())
+                *gMeasurement.firstLegPoints() = *gMeasurement.points();
+            if (gMeasurement.points().isValid())
+                gMeasurement.points()->removeAll();
             refreshPrompt();
         } else {
             showBox("NeedMorePoints", 1);
         }
         return true;
     }
-    if (gPointsEntered < gMeasurement.pointsNeeded) {
+    if (gPointsEntered < gMeasurement.pointsNeeded()) {
         showBox("NeedMorePoints", 1);
         return true;
     }
-    if (!gMeasurement.firstLegPoints.isValid())
-        gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
-    if (gMeasurement.firstLegPoints.isValid() && gMeasurement.points.isValid()) {
+    if (!gMeasurement.firstLegPoints().isValid())
+        gMeasurement.takeFirstLegPoints(new (std::nothrow) ProbedPointList);
+    if (gMeasurement.firstLegPoints().isValid() && gMeasurement.points().isValid()) {
         ProbedPt point;
-        for (int32_t i = 0; gMeasurement.points->getAt(i, point); ++i)
-            gMeasurement.firstLegPoints->addPoint(point);
-        *gMeasurement.points = *gMeasurement.firstLegPoints;
-        gPointsEntered = gMeasurement.points->count();
-        gMeasurement.firstLegPoints->removeAll();
+        for (int32_t i = 0; gMeasurement.points()->getAt(i, point); ++i)
+            gMeasurement.firstLegPoints()->addPoint(point);
+        *gMeasurement.points() = *gMeasurement.firstLegPoints();
+        gPointsEntered = gMeasurement.points()->count();
+        gMeasurement.firstLegPoints()->removeAll();
     }
     return false;
 }
@@ -195,8 +195,8 @@ bool hasEnoughPoints(int32_t& missing)
     int32_t needed = minimum;
     if (gSystemConfig.isVedEnabled()) {
         if (gProgramManager.isRunning()) {
-            needed = vedIsCrosshairMode() ? gMeasurement.programmedPointCount
-                                          : getRequiredEdgePoints(gMeasurement.programmedPointCount, minimum);
+            needed = vedIsCrosshairMode() ? gMeasurement.programmedPointCount()
+                                          : getRequiredEdgePoints(gMeasurement.programmedPointCount(), minimum);
         } else {
             needed = videoMinPointCount(minimum);
         }
@@ -248,7 +248,7 @@ void storeGuideTarget(const PosVec& target)
 
 bool finishProbedMeasurement()
 {
-    gMeasurement.retry = false;
+    gMeasurement.setRetry(false);
     const bool calibrating = probes().isOeDistanceCalActive() || probes().isOeCrossCalActive();
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
@@ -278,7 +278,7 @@ bool finishProbedMeasurement()
         } else {
             if (!gProgramManager.isRunning())
                 raise("Show FL Event", 1);
-            gMeasurement.setMeasuring(false);
+            gMeasurement.endForViewChange();
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
             keepPointMarkers(finished->getProbedPoints());
@@ -295,7 +295,7 @@ bool finishProbedMeasurement()
         gProgramRun.setModalShown(false);
         if (answer == MessageBoxWindow::kAnswerYes) {
             startNewPointList();
-            gMeasurement.retry = true;
+            gMeasurement.setRetry(true);
             gMeasuredFeature = CountPtr<Feature>();
             return false;
         }
@@ -390,7 +390,7 @@ int32_t finishMeasurement(bool fromKey)
     if (hasEnoughPoints(missing)) {
         result = finishProbedMeasurement();
         if (fromKey && result && gProgramManager.isRunning())
-            gMeasurement.stepDone = true;
+            gMeasurement.setStepDone(true);
         vedClearPendingMarks();
     } else if (gParentCount >= 1) {
         result = finishConstructedMeasurement();
@@ -421,8 +421,8 @@ int32_t finishMeasurement(bool fromKey)
     }
     if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())
         refitAsRecorded(gMeasuredFeature);
-    if (result && gMeasurement.repeat)
-        beginMeasurement(gMeasurement.lastType,
+    if (result && gMeasurement.repeat())
+        beginMeasurement(gMeasurement.lastType(),
                          gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature());
     return result ? 1 : 0;
 }
@@ -442,14 +442,14 @@ void UndoFinishProbedMeasurement::undo()
         gFeatureList->removeById(mFeature->getId());
     gMeasuredFeature = mFeature;
     gLastFeature = mFeature;
-    gMeasurement.points = mFeature->getProbedPoints();
-    gPointsEntered = gMeasurement.points.isValid() ? gMeasurement.points->count() : 0;
-    if (mFeature->getType() == 0 && gMeasurement.points.isValid()) {
-        gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList;
+    gMeasurement.takePoints(mFeature->getProbedPoints());
+    gPointsEntered = gMeasurement.points().isValid() ? gMeasurement.points()->count() : 0;
+    if (mFeature->getType() == 0 && gMeasurement.points().isValid()) {
+        gMeasurement.takeFirstLegPoints(new (std::nothrow) ProbedPointList);
         ProbedPt point;
-        for (int32_t i = 0; i < mFeature->getLegCount() && gMeasurement.points->takeFirstPoint(point); ++i)
-            if (gMeasurement.firstLegPoints.isValid())
-                gMeasurement.firstLegPoints->addPoint(point);
+        for (int32_t i = 0; i < mFeature->getLegCount() && gMeasurement.points()->takeFirstPoint(point); ++i)
+            if (gMeasurement.firstLegPoints().isValid())
+                gMeasurement.firstLegPoints()->addPoint(point);
     }
     restoreKeptTargetSnapshots(mTargetGroups);
     raise("Begin Measurement Event", 1);

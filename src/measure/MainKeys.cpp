@@ -83,8 +83,8 @@ void selectParent()
     CountPtr<Feature> moved;
     if (gFeatureList->moveCur(FeatureList::kRowUp, moved))
         gLastFeature = moved;
-    if (!gMeasurement.constructionSelect) {
-        gMeasurement.constructionSelect = true;
+    if (!gMeasurement.constructionSelect()) {
+        gMeasurement.setConstructionSelect(true);
         startNewPointList();
         gParentCount = 0;
         mainScreen().markWindowDirty(WID_MAIN_TITLE);
@@ -121,7 +121,7 @@ bool enterKey()
 
 bool cancelMeasuring()
 {
-    if (gMeasurement.constructionSelect) {
+    if (gMeasurement.constructionSelect()) {
         if (gParentCount > 0 && gFeatureList.isValid()) {
             CountPtr<Feature> unmarked;
             gFeatureList->unmarkFirstMarked(unmarked);
@@ -135,8 +135,8 @@ bool cancelMeasuring()
     if (gPointsEntered > 0 && !undoTargetStep()) {
         ProbedPt last;
         --gPointsEntered;
-        if (gMeasurement.points.isValid())
-            gMeasurement.points->takeLastPoint(last);
+        if (gMeasurement.points().isValid())
+            gMeasurement.points()->takeLastPoint(last);
         mainScreen().repaintPointCount();
         pushUndo(new (std::nothrow) UndoCancelProbedPoint(last));
     }
@@ -207,16 +207,16 @@ bool quitKey()
     if (gMeasuring) {
         if (probes().isOeAutoCircleActive())
             probes().stopOeAutoCircle();
-        if (gMeasurement.constructionSelect)
+        if (gMeasurement.constructionSelect())
             pushUndo(new (std::nothrow) UndoQuitForConstruction(gMeasuredFeature));
         startNewPointList();
         gParentCount = 0;
-        gMeasurement.constructionSelect = false;
-        gMeasurement.createMode = false;
+        gMeasurement.setConstructionSelect(false);
+        gMeasurement.setCreateMode(false);
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
-        if (gMeasurement.repeat) {
-            gMeasurement.repeat = false;
+        if (gMeasurement.repeat()) {
+            gMeasurement.setRepeat(false);
             if (gFeatureList.isValid() && gFeatureList->getCount() > 0) {
                 gFeatureList->selectLast();
                 raiseKeyEvent("Show FL Event", 1);

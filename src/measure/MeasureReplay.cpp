@@ -36,7 +36,7 @@ constexpr int32_t kKeyFinish = 17;
 // The feature model still reads its own copy of the second-leg flag.
 void setSecondLeg(bool on)
 {
-    gMeasurement.angleSecondLeg = on;
+    gMeasurement.setAngleSecondLeg(on);
     featureNeighbours::gAngleSecondLeg = on;
 }
 
@@ -72,8 +72,8 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     run.started = true;
     setSecondLeg(false);
     const int32_t type = recorded->getType();
-    gMeasurement.programmedPointCount =
-        type == kAngleType ? recorded->getLegCount() : recorded->counts().getPointCount();
+    gMeasurement.setProgrammedPointCount(type == kAngleType ? recorded->getLegCount()
+                                                            : recorded->counts().getPointCount());
     // The answer of the set-up's start holds for the targets too.
     const bool referenced = measureStepNeedsReference(recorded);
     run.referenced = referenced;
@@ -81,7 +81,7 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
         return ReplayAnswer::StopProgram;
     if (gFeatureList.isValid())
         gFeatureList->raiseNext(recorded->getId());
-    gMeasurement.stepFeature = recorded;
+    gMeasurement.setStepFeature(recorded);
     run.startTick = tick;
     if (recorded->getProbedPoints().isValid())
         recorded->getProbedPoints()->restoreSavedPoints();
@@ -121,12 +121,12 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
     if (measured != nullptr && measured->hasNoLegs()) {
         if (gPointsEntered == legs) {
             measured->setLegCount(gPointsEntered);
-            gMeasurement.programmedPointCount = recorded.counts().getPointCount() - legs;
-            gMeasurement.pointsNeeded = gMeasurement.programmedPointCount;
+            gMeasurement.setProgrammedPointCount(recorded.counts().getPointCount() - legs);
+            gMeasurement.setPointsNeeded(gMeasurement.programmedPointCount());
             gPointsEntered = 0;
-            if (gMeasurement.points.isValid()) {
-                gMeasurement.firstLegPoints = new (std::nothrow) ProbedPointList(*gMeasurement.points);
-                gMeasurement.points->removeAll();
+            if (gMeasurement.points().isValid()) {
+                gMeasurement.takeFirstLegPoints(new (std::nothrow) ProbedPointList(*gMeasurement.points()));
+                gMeasurement.points()->removeAll();
             }
             setSecondLeg(true);
             mainScreen().repaintPointCount();
@@ -135,14 +135,14 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
         }
         return false;
     }
-    const int32_t first = gMeasurement.firstLegPoints.isValid() ? gMeasurement.firstLegPoints->count() : 0;
+    const int32_t first = gMeasurement.firstLegPoints().isValid() ? gMeasurement.firstLegPoints()->count() : 0;
     return first + gPointsEntered >= recorded.counts().getPointCount();
 }
 
 ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& run, int32_t tick, ReplayFinish finish)
 {
-    if (gMeasurement.stepDone) {
-        gMeasurement.stepDone = false;
+    if (gMeasurement.stepDone()) {
+        gMeasurement.setStepDone(false);
         return ReplayAnswer::NextStep;
     }
     if (!run.started)
@@ -159,7 +159,7 @@ ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& r
         run.finishTick = tick;
         return ReplayAnswer::Wait;
     }
-    if (gMeasurement.retry) {
+    if (gMeasurement.retry()) {
         run.started = false;
         return ReplayAnswer::Wait;
     }
@@ -171,7 +171,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     if (!run.started) {
         if (gFeatureList.isValid())
             gFeatureList->raiseNext(recorded->getId());
-        gMeasurement.programmedPointCount = recorded->counts().getFeatureCount();
+        gMeasurement.setProgrammedPointCount(recorded->counts().getFeatureCount());
         run.startTick = tick;
         beginMeasurement(recorded->getType(), false);
         if (gMeasuredFeature.isValid()) {
@@ -204,7 +204,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
         return ReplayAnswer::Wait;
     if (run.finished)
         return afterFinish(run, tick);
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     featureConstruction::markParents(*recorded);
     run.finished = true;
     run.finishTick = tick;
@@ -261,7 +261,7 @@ void prepareMeasureStepRun(MeasureReplayRun& run)
 {
     run.started = false;
     run.finished = false;
-    gMeasurement.stepDone = false;
+    gMeasurement.setStepDone(false);
 }
 
 void measureStepRunStopped(MeasureReplayRun& run) { prepareMeasureStepRun(run); }

@@ -17,9 +17,9 @@ namespace {
 
 bool measurementPoints(CountPtr<ProbedPointList>& points)
 {
-    if (!gMeasurement.points.isValid())
+    if (!gMeasurement.points().isValid())
         return false;
-    points = gMeasurement.points;
+    points = gMeasurement.points();
     return true;
 }
 
@@ -30,22 +30,22 @@ public:
     {
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));
     }
-    void endMeasuring() override { endMeasuringState(); }
+    void endMeasuring() override { gMeasurement.abandon(); }
     bool isAbortRequested() override { return gAbortRequest; }
     void clearAbortRequest() override { gAbortRequest = false; }
     void createSkewAtAngle(double angle, int32_t code) override { createSkewLine(angle, code); }
     bool currentPoints(CountPtr<ProbedPointList>& points) override { return measurementPoints(points); }
     int32_t finishMeasurement(bool fromKey) override { return ::finishMeasurement(fromKey); }
     int32_t enterDevicePoint(const DevicePoint& record) override { return ::enterDevicePoint(record); }
-    bool isSelectingParents() override { return gMeasurement.constructionSelect; }
+    bool isSelectingParents() override { return gMeasurement.constructionSelect(); }
     void restorePoints(const ProbedPointList& points) override
     {
-        if (!gMeasurement.points.isValid())
-            gMeasurement.points = new (std::nothrow) ProbedPointList;
-        if (!gMeasurement.points.isValid())
+        if (!gMeasurement.points().isValid())
+            gMeasurement.takePoints(new (std::nothrow) ProbedPointList);
+        if (!gMeasurement.points().isValid())
             return;
-        *gMeasurement.points = points;
-        gPointsEntered = gMeasurement.points->count();
+        *gMeasurement.points() = points;
+        gPointsEntered = gMeasurement.points()->count();
     }
 };
 

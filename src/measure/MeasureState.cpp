@@ -14,10 +14,14 @@
 // The key to the unit's measuring flag, which only this file makes.
 class MeasuringKey {};
 
-void MeasurementState::setMeasuring(bool on) { UnitState::setMeasuring(MeasuringKey(), on); }
-
 const bool& gMeasuring = gUnitState.measuringRef();
 MeasurementState gMeasurement;
+
+void MeasurementState::takePoints(CountPtr<ProbedPointList> list) { mPoints = list; }
+void MeasurementState::setCreateTitle(CountPtr<String> title) { mCreateTitle = title; }
+void MeasurementState::setCreateTitlePlural(CountPtr<String> title) { mCreateTitlePlural = title; }
+void MeasurementState::takeFirstLegPoints(CountPtr<ProbedPointList> list) { mFirstLegPoints = list; }
+void MeasurementState::setStepFeature(CountPtr<Feature> feature) { mStepFeature = feature; }
 
 namespace {
 
@@ -27,7 +31,7 @@ constexpr int32_t kStateMagicType = 15;
 
 void startNewPointList()
 {
-    gMeasurement.points = new (std::nothrow) ProbedPointList;
+    gMeasurement.takePoints(new (std::nothrow) ProbedPointList);
     gPointsEntered = 0;
     vedClearPendingMarks();
 }
@@ -45,11 +49,41 @@ bool isAutoFinishOn()
     return gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0;
 }
 
-void endMeasuringState()
+void MeasurementState::begin(bool keepEntered)
+{
+    if (!keepEntered) {
+        startNewPointList();
+        gParentCount = 0;
+        mConstructionSelect = false;
+    }
+    UnitState::setMeasuring(MeasuringKey(), true);
+}
+
+void MeasurementState::beginConstruction()
+{
+    UnitState::setMeasuring(MeasuringKey(), true);
+    mConstructionSelect = true;
+}
+
+void MeasurementState::beginCreate()
+{
+    UnitState::setMeasuring(MeasuringKey(), true);
+    mCreateMode = true;
+}
+
+void MeasurementState::endCreate()
+{
+    UnitState::setMeasuring(MeasuringKey(), false);
+    mCreateMode = false;
+}
+
+void MeasurementState::endForViewChange() { UnitState::setMeasuring(MeasuringKey(), false); }
+
+void MeasurementState::abandon()
 {
     startNewPointList();
     gParentCount = 0;
-    gMeasurement.setMeasuring(false);
-    gMeasurement.constructionSelect = false;
-    gMeasurement.createMode = false;
+    UnitState::setMeasuring(MeasuringKey(), false);
+    mConstructionSelect = false;
+    mCreateMode = false;
 }

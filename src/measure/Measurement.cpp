@@ -52,38 +52,38 @@ int32_t skewPoints()
 void getNeededPointCount(int32_t type)
 {
     if (gProgramManager.isRunning()) {
-        gMeasurement.pointsNeeded = gMeasurement.programmedPointCount;
+        gMeasurement.setPointsNeeded(gMeasurement.programmedPointCount());
         return;
     }
-    gMeasurement.pointsNeeded = -1;
+    gMeasurement.setPointsNeeded(-1);
     const bool multiEdge = isVedMultiEdgeMode();
     switch (type) {
     case 0:
-        gMeasurement.pointsNeeded = multiEdge ? angleLinePoints() : fwdLine();
+        gMeasurement.setPointsNeeded(multiEdge ? angleLinePoints() : fwdLine());
         if (gMeasuredFeature.isValid())
-            gMeasurement.pointsNeeded = std::min(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
+            gMeasurement.setPointsNeeded(std::min(gMeasurement.pointsNeeded(), gMeasuredFeature->getMaxPoints()));
         break;
     case 1:
         if (multiEdge)
-            gMeasurement.pointsNeeded = getCirclePoints();
+            gMeasurement.setPointsNeeded(getCirclePoints());
         break;
     case 5:
         if (multiEdge)
-            gMeasurement.pointsNeeded = angleLinePoints();
+            gMeasurement.setPointsNeeded(angleLinePoints());
         break;
     case 10:
         if (multiEdge)
-            gMeasurement.pointsNeeded = getArcPoints();
+            gMeasurement.setPointsNeeded(getArcPoints());
         break;
     case kMeasurementSkewType:
         if (multiEdge)
-            gMeasurement.pointsNeeded = skewPoints();
+            gMeasurement.setPointsNeeded(skewPoints());
         break;
     default:
         break;
     }
-    if (gMeasurement.pointsNeeded == -1 && gMeasuredFeature.isValid())
-        gMeasurement.pointsNeeded = gMeasuredFeature->getMinPoints();
+    if (gMeasurement.pointsNeeded() == -1 && gMeasuredFeature.isValid())
+        gMeasurement.setPointsNeeded(gMeasuredFeature->getMinPoints());
 }
 
 void beginMeasurement(int32_t type, bool heightPoint)
@@ -101,12 +101,12 @@ void beginMeasurement(int32_t type, bool heightPoint)
     if (!gMeasuredFeature.isValid())
         return;
     gMeasuredFeature->flags().setHeightFeature(heightPoint);
-    if (gMeasurement.createMode) {
+    if (gMeasurement.createMode()) {
         openCreateWindow();
     } else {
         ParamList arguments;
         arguments.setLong(0, 0);
-        if (gMeasurement.repeat || probes().isOeDistanceCalActive()) {
+        if (gMeasurement.repeat() || probes().isOeDistanceCalActive()) {
             EVT_SetEventName("Begin Measurement Event", arguments);
         } else {
             mainScreen().beginMeasurementEvent(arguments);
@@ -114,7 +114,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     }
     if (gMeasuredFeature.isValid())
         gMeasuredFeature->flags().updateNlecFlag();
-    gMeasurement.lastType = type;
+    gMeasurement.setLastType(type);
 }
 
 void beginSkewOrLevelMeasurement(int32_t code)
@@ -129,9 +129,9 @@ void beginSkewOrLevelMeasurement(int32_t code)
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) LevelFeature);
     if (isAutoFinishOn() && gMeasuredFeature.isValid()) {
         if (code == 5 && isVedMultiEdgeMode())
-            gMeasurement.pointsNeeded = skewPoints();
+            gMeasurement.setPointsNeeded(skewPoints());
         else
-            gMeasurement.pointsNeeded = gMeasuredFeature->getMinPoints();
+            gMeasurement.setPointsNeeded(gMeasuredFeature->getMinPoints());
     }
     ParamList arguments;
     arguments.setLong(0, 0);
@@ -140,8 +140,7 @@ void beginSkewOrLevelMeasurement(int32_t code)
 
 int32_t restartCreateFeature(ParamList& arguments, ParamList&)
 {
-    gMeasurement.setMeasuring(true);
-    gMeasurement.createMode = true;
+    gMeasurement.beginCreate();
     // A skew line's undo asks for the skew window, which no measurement of a type begins.
     int32_t type = 0;
     if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {
@@ -150,6 +149,6 @@ int32_t restartCreateFeature(ParamList& arguments, ParamList&)
             openCreateWindow();
         return 0;
     }
-    beginMeasurement(gMeasurement.lastType, false);
+    beginMeasurement(gMeasurement.lastType(), false);
     return 0;
 }

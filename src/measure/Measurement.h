@@ -7,7 +7,7 @@
 
 class ParamList;
 
-// Stores in gMeasurement.pointsNeeded the count at which a measurement of the type finishes by itself.
+// Stores in gMeasurement.pointsNeeded() the count at which a measurement of the type finishes by itself.
 void getNeededPointCount(int32_t type);
 // Type codes 0-11, 14 and 15; others, or a feature that cannot be made, leave gMeasuredFeature
 // empty and change nothing else.

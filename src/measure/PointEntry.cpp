@@ -54,7 +54,7 @@ constexpr int32_t kSimulatedWords = 25;
 
 bool finishesByItself()
 {
-    return isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded &&
+    return isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded() &&
            !needMorePoints();
 }
 
@@ -62,12 +62,12 @@ bool finishesByItself()
 void appendPoint(const ProbedPt& point, bool repaint)
 {
     if (gPointsEntered == 0) {
-        gMeasurement.points = new (std::nothrow) ProbedPointList;
+        gMeasurement.takePoints(new (std::nothrow) ProbedPointList);
         if (gMeasuredFeature.isValid())
-            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points);
+            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points());
     }
-    if (gMeasurement.points.isValid())
-        gMeasurement.points->addPoint(point);
+    if (gMeasurement.points().isValid())
+        gMeasurement.points()->addPoint(point);
     ++gPointsEntered;
     if (repaint)
         mainScreen().repaintPointCount();
@@ -75,8 +75,8 @@ void appendPoint(const ProbedPt& point, bool repaint)
 
 void beginAgainAfter(bool finished)
 {
-    if (finished && gMeasurement.repeat)
-        beginMeasurement(gMeasurement.lastType,
+    if (finished && gMeasurement.repeat())
+        beginMeasurement(gMeasurement.lastType(),
                          gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature());
 }
 
@@ -336,7 +336,7 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
     const double direction[3] = {dx, dy, dz};
     ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
     appendPoint(point, true);
-    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded)
+    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded())
         beginAgainAfter(finishProbedMeasurement());
 }
 
@@ -422,26 +422,26 @@ bool runNistTest()
 
 void UndoProbedPoint::undo()
 {
-    if (gMeasurement.constructionSelect || gPointsEntered < 1)
+    if (gMeasurement.constructionSelect() || gPointsEntered < 1)
         return;
     --gPointsEntered;
     mainScreen().repaintPointCount();
     ProbedPt last;
-    if (gMeasurement.points.isValid())
-        gMeasurement.points->takeLastPoint(last);
+    if (gMeasurement.points().isValid())
+        gMeasurement.points()->takeLastPoint(last);
 }
 
 void UndoCancelProbedPoint::undo()
 {
-    if (gMeasurement.constructionSelect)
+    if (gMeasurement.constructionSelect())
         return;
-    if (gPointsEntered == 0 && !gMeasurement.points.isValid()) {
-        gMeasurement.points = new (std::nothrow) ProbedPointList;
+    if (gPointsEntered == 0 && !gMeasurement.points().isValid()) {
+        gMeasurement.takePoints(new (std::nothrow) ProbedPointList);
         if (gMeasuredFeature.isValid())
-            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points);
+            featurePoints::setProbedPointList(*gMeasuredFeature, gMeasurement.points());
     }
-    if (gMeasurement.points.isValid())
-        gMeasurement.points->addPoint(mPoint);
+    if (gMeasurement.points().isValid())
+        gMeasurement.points()->addPoint(mPoint);
     ++gPointsEntered;
     mainScreen().repaintPointCount();
 }

@@ -102,7 +102,7 @@ void ProgramControl::finishRecording(bool alsoEndEditing)
         if (!gProgramStore.saveProgram())
             gProgramStore.saveFailure();
     }
-    m.setState(kProgramIdle);
+    m.becomeIdle();
     EVT_SetEventName("Show Prog Event");
 }
 
@@ -111,7 +111,7 @@ bool ProgramControl::endRecordingSaved()
     ProgramManager& m = gProgramManager;
     if (!m.isRecording() || !m.steps().isValid())
         return true;
-    m.setState(kProgramIdle);
+    m.becomeIdle();
     if (gProgramStore.saveProgram() && gProgramStore.getProgramCount() > 0) {
         gProgramStore.selectLastName();
         return true;
@@ -153,7 +153,7 @@ void ProgramControl::edit()
             return;
     }
     gProgramCursor.selectRow(m.getCurrentStepIndex());
-    m.setState(kProgramEditing);
+    m.startEditing();
     m.setProgramName("");
     m.releaseFixtureFrame(true);
     ParamList arguments;
@@ -189,7 +189,7 @@ void ProgramControl::appendInsert()
             return;
         }
     }
-    m.setState(kProgramRecording);
+    m.resumeRecording();
     gProgramRun.beginRounds(1);
     start(true);
     m.clearSettingsSteps();

@@ -135,7 +135,7 @@ void ProgramControl::start(bool continueRun)
     run.setGotoTarget(here, gCoordinateConverter.getCurrentQ());
     if (!continueRun) {
         m.setCurrentStepIndex(0);
-        m.setState(kProgramRunning);
+        m.startRun();
     }
     run.setRunTick(1);
     markTopRightPad();
@@ -148,7 +148,7 @@ void ProgramControl::runButton()
         if (!endRecordingSaved())
             return;
     } else if (m.isEditing() && m.steps().isValid()) {
-        m.setState(kProgramIdle);
+        m.becomeIdle();
         CountPtr<ProgramStep> page;
         if (gProgramCursor.getCurrentStep(page))
             page->save();
@@ -175,7 +175,7 @@ void ProgramControl::restoreVelocities()
 void ProgramControl::stop()
 {
     ProgramManager& m = gProgramManager;
-    m.setState(kProgramIdle);
+    m.becomeIdle();
     gProgramRun.setWaitKind(kWaitNone);
     if (gSystemConfig.isCncEnabled()) {
         axisBoard().stopCnc();
@@ -191,7 +191,7 @@ void ProgramControl::stop()
                 step->runStopped();
         }
     }
-    endMeasuringState();
+    gMeasurement.abandon();
     if (mMoves.savedVideoAutoEnter)
         gVideoAutoEnter.setOn(true);
     markTopRightPad();

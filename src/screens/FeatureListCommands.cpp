@@ -137,7 +137,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
             selectLastFeature();
             gFeatureList->clearCur();
             gFeatureList->unmarkAll();
-            raise("Begin Measurement Event", gMeasurement.constructionSelect ? 0 : 1);
+            raise("Begin Measurement Event", gMeasurement.constructionSelect() ? 0 : 1);
             return 1;
         }
         if (gMeasuredFeature.isValid() && gMeasuredFeature->getTypeCode() == kMagicType)
@@ -210,7 +210,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
         if (direction == kListRowUp)
             selectLastFeature();
         runShowDro();
-    } else if (gMeasurement.constructionSelect) {
+    } else if (gMeasurement.constructionSelect()) {
         if (direction == kListRowUp)
             selectLastFeature();
         else

@@ -262,7 +262,7 @@ bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position
 
 bool isInsideProgramFeatureBox(const PosVec& position, double margin, PosVec& low, PosVec& high)
 {
-    return isInsideFeatureBox(gMeasurement.stepFeature, position, margin, low, high);
+    return isInsideFeatureBox(gMeasurement.stepFeature(), position, margin, low, high);
 }
 
 void liveViewIdleCallback(void*)

@@ -27,7 +27,7 @@ void drawLiveReadout(const CountPtr<Feature>& feature, const double position[3])
 bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position, double margin, PosVec& low,
                         PosVec& high);
 
-// The same box around the replayed measure step's feature (gMeasurement.stepFeature).
+// The same box around the replayed measure step's feature (gMeasurement.stepFeature()).
 bool isInsideProgramFeatureBox(const PosVec& position, double margin, PosVec& low, PosVec& high);
 
 // The idle callback the feature display pane registers: refreshes its live view.

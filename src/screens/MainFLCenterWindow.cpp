@@ -330,8 +330,8 @@ bool MainFLCenterWindow::shownFeature(CountPtr<Feature>& out)
         if (currentStep(step))
             step->getFeature(out);
     } else if (gProgramManager.isRunning() && gMeasuring) {
-        out = gMeasurement.stepFeature;
-        gLastFeature = gMeasurement.stepFeature;
+        out = gMeasurement.stepFeature();
+        gLastFeature = gMeasurement.stepFeature();
         if (!gLiveViewCallbackSet) {
             gLiveViewCallbackSet = true;
             addIdleCallback(liveViewIdleCallback, nullptr);

@@ -12,7 +12,6 @@
 // The key to the screens' fields of the unit state, which only this file makes.
 class ScreensKey {};
 
-void ScreenState::setSetupActive(bool on) { UnitState::setSetupActive(ScreensKey(), on); }
 void ScreenState::setViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
 void ScreenState::setMainScreensBuilt(bool built) { UnitState::setMainScreensBuilt(ScreensKey(), built); }
 void ScreenState::setMainStartupPending(bool pending) { UnitState::setMainStartupPending(ScreensKey(), pending); }
@@ -26,7 +25,17 @@ namespace {
 
 constexpr int32_t kLargeVideo = 3;
 
+MainScreenListener gSilentMainScreenListener;
+MainScreenListener* gMainScreenListener = &gSilentMainScreenListener;
+
 }  // namespace
+
+MainScreenListener& mainScreenListener() { return *gMainScreenListener; }
+
+void setMainScreenListener(MainScreenListener* listener)
+{
+    gMainScreenListener = listener != nullptr ? listener : &gSilentMainScreenListener;
+}
 
 void markWindowDirty(int16_t id)
 {
@@ -73,12 +82,12 @@ void repaintPartial()
 
 void showMainScreen()
 {
-    ScreenState::setSetupActive(false);
+    gMainScreenListener->mainScreenShown();
     if (gDesktop.isValid()) {
         gDesktop->removeAllChildren();
         if (gMainWindow.isValid())
             gDesktop->addChild(gMainWindow);
     }
     gPaintScheduler.requestPaint();
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
 }

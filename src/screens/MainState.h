@@ -11,16 +11,14 @@
 // Set first by "Start Tarvo Event", never cleared: the main loop's status step and idle tick do
 // nothing before the screens exist.
 extern bool gMainStarted;
-// The setup centre covers the main screen.
+// The setup centre covers the main screen; the setup centre writes it.
 extern const bool& gSetupActive;  // gUnitState.setupActive
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.
 extern const bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
 
-// The screens' writes of their fields of gUnitState. The setup centre sets the cover as it
-// enters and leaves; showing the main screen clears it.
+// The screens' writes of their fields of gUnitState.
 class ScreenState {
 public:
-    static void setSetupActive(bool on);
     static void setViewMode(int32_t mode);
     static void setMainScreensBuilt(bool built);
     static void setMainStartupPending(bool pending);
@@ -38,7 +36,22 @@ int32_t getVisibleTabCount();
 // The view the main screen rests in: "FeatureViewMode" in single display mode, else
 // "ProbingViewMode", with 2 and 4 shown as the DRO.
 int32_t restingViewMode();
-// The main window alone on the desktop, a full repaint asked; clears gSetupActive and gMeasuring.
+// The main window alone on the desktop, a full repaint asked, the point taking ended; the main
+// screen's listener hears it first.
 void showMainScreen();
+
+// Told, in the screens' words, that the main window now stands alone on the desktop: whatever
+// covered it is gone. The setup centre lifts its cover; the wiring installs it, until then nobody
+// listens.
+class MainScreenListener {
+public:
+    virtual ~MainScreenListener() = default;
+
+    virtual void mainScreenShown() {}
+};
+
+// The listener in use; never null. The object is not owned; null puts the silent one back.
+MainScreenListener& mainScreenListener();
+void setMainScreenListener(MainScreenListener* listener);
 // Requests a partial paint and flushes.
 void repaintPartial();

@@ -105,15 +105,15 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         }
         if (gGuidePositions.isActive())
             return guideProgressPrompt(feature);
-        if (gMeasurement.constructionSelect)
+        if (gMeasurement.constructionSelect())
             return textOf(feature.getConstructPrompt());
-        if (gMeasurement.createMode) {
+        if (gMeasurement.createMode()) {
             const CountPtr<String>& prompt =
-                gMeasurement.repeat ? gMeasurement.createTitlePlural : gMeasurement.createTitle;
+                gMeasurement.repeat() ? gMeasurement.createTitlePlural() : gMeasurement.createTitle();
             if (prompt.isValid() && prompt->length() > 0)
                 return *prompt;
         }
-        if (gMeasurement.repeat)
+        if (gMeasurement.repeat())
             return textOf(featureRows::getProbeAllPrompt(feature));
         if (isMeasuringAngle())
             return feature.getLegCount() != 0 ? currentText("ProbeAngle2") : textOf(feature.getProbePrompt());

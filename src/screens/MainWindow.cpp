@@ -306,7 +306,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
     ScreenState::setViewMode(mode);
     MainViewStandIn::sViewMode = mode;
 
-    mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gMeasurement.createMode ? 1 : 0);
+    mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gMeasurement.createMode() ? 1 : 0);
     if (ved && archive().isImageFeatureShown())
         mModeWord += 4;
     if (mLeftSideWindow.isValid())

@@ -81,7 +81,7 @@ double axisCounts(int32_t axis) { return gDatum.isValid() ? gDatum->getAxisCount
 
 int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
 {
-    endMeasuringState();
+    gMeasurement.abandon();
     gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);

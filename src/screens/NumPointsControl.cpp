@@ -46,7 +46,7 @@ void NumPointsControl::texts(String& count, String& label, String& needed, bool&
 {
     needed = String();
     enough = true;
-    if (gMeasurement.constructionSelect) {
+    if (gMeasurement.constructionSelect()) {
         count = numberText("%d", gParentCount);
         label = currentText(gParentCount == 1 ? "NumFeature" : "NumFeatures");
         return;
@@ -55,7 +55,7 @@ void NumPointsControl::texts(String& count, String& label, String& needed, bool&
     label = currentText(gPointsEntered == 1 ? "Point" : "Points");
     if (isAutoFinishOn()) {
         needed = currentText("OfNeeded");
-        needed.strReplace('#', numberText("%d", gMeasurement.pointsNeeded));
+        needed.strReplace('#', numberText("%d", gMeasurement.pointsNeeded()));
         enough = pointsSuffice();
     }
 }

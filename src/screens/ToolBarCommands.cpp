@@ -447,7 +447,7 @@ void measuringAction(int16_t id)
         return;
     case 7:
         if (!skewOrLevel) {
-            gMeasurement.repeat = true;
+            gMeasurement.setRepeat(true);
             repaintTitle();
         }
         return;
@@ -704,7 +704,7 @@ bool startNewPartViaLevel()
         showMessageBox(currentText("NewPartViaLevelOK"), MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue, 10,
                        nullptr, true, 400, 170) != MessageBoxWindow::kAnswerYes)
         return false;
-    endMeasuringState();
+    gMeasurement.abandon();
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);
     if (MainWindow* window = mainWindow())

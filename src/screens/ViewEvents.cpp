@@ -74,16 +74,11 @@ bool runsConstructedStep()
 
 int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
 {
-    if (firstLong(arguments) == 0) {
-        startNewPointList();
-        gParentCount = 0;
-        gMeasurement.constructionSelect = false;
-    }
+    gMeasurement.begin(firstLong(arguments) != 0);
     if (gFeatureList.isValid()) {
         gFeatureList->clearCur();
         gFeatureList->setDisp(false);
     }
-    gMeasurement.setMeasuring(true);
     if (gMeasuredFeature.isValid())
         getNeededPointCount(gMeasuredFeature->getType());
     const bool guided =
@@ -111,7 +106,7 @@ int32_t showFlEvent(ParamList& arguments, ParamList&)
         gFeatureList->setDprog(isProgramTabEditing());
     }
     if (firstLong(arguments) != 0)
-        gMeasurement.setMeasuring(false);
+        gMeasurement.endForViewChange();
     const bool keepView = runsConstructedStep();
     const int32_t mode = gSetupSettings.isValid() ? gSetupSettings->getFeatureViewMode() : 1;
     if (gSetupActive) {
@@ -139,7 +134,7 @@ int32_t showDroEvent(ParamList&, ParamList&)
         gFeatureList->setDisp(false);
     }
     gLastFeature = CountPtr<Feature>();
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
     const int32_t mode = restingViewMode();
     if (gSetupActive) {
         ScreenState::setViewMode(mode);

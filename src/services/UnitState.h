@@ -16,7 +16,8 @@ enum ProgramState : int32_t { kProgramIdle = 0, kProgramRunning = 1, kProgramEdi
 class ProgramStateKey;   // programs: the program manager's state (programs/core/ProgramManager.cpp)
 class MeasuringKey;      // measure: a measurement takes points (measure/MeasureState.cpp)
 class ModalKey;          // ui: a modal window is open (ui/Window.cpp)
-class ScreensKey;        // screens: the setup cover, the view mode, the start (screens/MainState.cpp)
+class ScreensKey;        // screens: the view mode, the start (screens/MainState.cpp)
+class SetupKey;          // setup: the setup centre covers the main screen (setup/SetupWindow.cpp)
 class SwitchOnKey;       // tarvo: a run's end leaves the unit as switched on (tarvo/ProgramEntry.cpp)
 class UnitStatePlayKey;  // the tests' ScopedUnitState, which puts back what it found
 
@@ -28,7 +29,7 @@ public:
     bool measuring() const { return mFields.measuring; }
     // ui: a modal window is open (gModalActive).
     bool modalActive() const { return mFields.modalActive; }
-    // screens: the setup centre covers the main screen (gSetupActive).
+    // setup: the setup centre covers the main screen (gSetupActive).
     bool setupActive() const { return mFields.setupActive; }
     // screens: the main window's view mode (gViewMode; 0 the video, 1 the part view, ...).
     int32_t viewMode() const { return mFields.viewMode; }
@@ -54,7 +55,7 @@ public:
     static void setProgram(const ProgramStateKey&, ProgramState state);
     static void setMeasuring(const MeasuringKey&, bool on);
     static void setModalActive(const ModalKey&, bool on);
-    static void setSetupActive(const ScreensKey&, bool on);
+    static void setSetupActive(const SetupKey&, bool on);
     static void setViewMode(const ScreensKey&, int32_t mode);
     static void setMainScreensBuilt(const ScreensKey&, bool built);
     static void setMainStartupPending(const ScreensKey&, bool pending);

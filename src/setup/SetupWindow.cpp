@@ -30,7 +30,21 @@ int16_t gSetupTopItem = 0;
 int16_t gSetupPaintedTop = 0;
 int16_t gSetupSelectedRow = SetupWindow::kFirstRow;
 
+// The key to the unit's setup cover, which only this file makes.
+class SetupKey {};
+
 namespace {
+
+void coverMainScreen(bool on) { UnitState::setSetupActive(SetupKey(), on); }
+
+// The main window put back alone on the desktop (also by a page's procedure that needs the live
+// picture) ends the cover.
+class CoverListener final : public MainScreenListener {
+public:
+    void mainScreenShown() override { coverMainScreen(false); }
+};
+
+CoverListener gCoverListener;
 
 constexpr uint16_t kSetupBackground = 22933;
 constexpr int32_t kFinishKey = 17;
@@ -75,7 +89,7 @@ void enterSetup()
     if (gDesktop.isValid())
         gDesktop->removeAllChildren();
     selectRow(gSetupSelectedRow);
-    ScreenState::setSetupActive(true);
+    coverMainScreen(true);
     if (gDesktop.isValid() && gSetupFrame.isValid()) {
         gDesktop->addChild(gSetupFrame);
         ScrContext context;
@@ -304,7 +318,7 @@ int32_t SetupWindow::leaveSetup()
         gSetupCurrentItem = 0;
         gSetupSelectedRow = kFirstRow;
     }
-    ScreenState::setSetupActive(false);
+    coverMainScreen(false);
     sramSave();
     // An edge tool left on a magnification calibrated away goes back to the crosshair.
     vedCheckMagnification();
@@ -332,6 +346,8 @@ void makeSetupFrame() { gSetupFrame = CountPtr<Control>(new (std::nothrow) Setup
 
 Setup& setupService() { return gSetupService; }
 
+MainScreenListener& setupCoverListener() { return gCoverListener; }
+
 void forgetSetupCentre()
 {
     gSetupItems.removeAll();
@@ -340,6 +356,6 @@ void forgetSetupCentre()
     gSetupTopItem = 0;
     gSetupPaintedTop = 0;
     gSetupSelectedRow = SetupWindow::kFirstRow;
-    ScreenState::setSetupActive(false);
+    coverMainScreen(false);
     gSetupLeaveAllowed = false;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class MainScreenListener;
 class Setup;
 class ParamList;
 
@@ -85,5 +86,8 @@ int32_t setupCommand(ParamList& input, ParamList& output, ParamList& registered)
 // (services/Setup.h), which the program installs.
 void makeSetupFrame();
 Setup& setupService();
+// Lifts the setup centre's cover (gUnitState.setupActive, which only the setup centre writes)
+// when the main screen is shown; the program installs it.
+MainScreenListener& setupCoverListener();
 // At the end of a run: the list, the frame and the selection as at power-on.
 void forgetSetupCentre();

@@ -1,8 +1,9 @@
-// The setup centre's answers to the modules below it (setup/SetupWindow.cpp); the debug page's log
-// history, kept while the debug setting is on.
+// The setup centre's answers to the modules below it (setup/SetupWindow.cpp), its cover lifted as
+// the main screen is shown; the debug page's log history, kept while the debug setting is on.
 #include "tarvo/Wiring.h"
 
 #include "module/LogHistory.h"
+#include "screens/MainState.h"
 #include "services/Setup.h"
 #include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
@@ -10,11 +11,13 @@
 void installSetupLinks()
 {
     setSetupCentre(&setupService());
+    setMainScreenListener(&setupCoverListener());
     setLogHistoryGate(debugHistoryGate);
 }
 
 void restoreSetupLinks()
 {
     setLogHistoryGate(nullptr);
+    setMainScreenListener(nullptr);
     setSetupCentre(nullptr);
 }

@@ -154,7 +154,7 @@ TEST_F(CncEvents, aProbeHitOfSeventeenWordsIsLatchedAndEnteredAlongXWithoutDirec
     report(0, probeWords(counts, none, 5));
     ASSERT_EQ(gPointsEntered, 1);
     ProbedPt point;
-    ASSERT_TRUE(gMeasurement.points->getAt(0, point));
+    ASSERT_TRUE(gMeasurement.points()->getAt(0, point));
     PosVec expected;
     gCoordinateConverter.countsToPartPosition(expected, 1000, -2000, 30);
     EXPECT_EQ(point.getPosition(), expected);

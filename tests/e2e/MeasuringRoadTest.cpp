@@ -156,7 +156,7 @@ bool roadStep(LogCapture& log)
             return roadStop("ENTER takes no point");
         roadCountShows(std::to_string(k + 1).c_str(), k == 0 ? "Point" : "Points");
         ProbedPt point;
-        if (gMeasurement.points.isValid() && gMeasurement.points->getAt(k, point))
+        if (gMeasurement.points().isValid() && gMeasurement.points()->getAt(k, point))
             gRoad.positions.push_back(point.getPosition());
         return true;
     }

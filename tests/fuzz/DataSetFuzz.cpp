@@ -34,13 +34,13 @@ bool readPoints(TokenFile& file)
 }
 
 bool writePoints(TokenFile& file) { return gRead.isValid() && gRead->save(file); }
-bool writeEntered(TokenFile& file) { return gMeasurement.points.isValid() && gMeasurement.points->save(file); }
+bool writeEntered(TokenFile& file) { return gMeasurement.points().isValid() && gMeasurement.points()->save(file); }
 
 void endMeasurement()
 {
-    gMeasurement.setMeasuring(false);
+    gMeasurement.endForViewChange();
     gMeasuredFeature = nullptr;
-    gMeasurement.points = nullptr;
+    gMeasurement.takePoints(nullptr);
     gPointsEntered = 0;
     gRead = nullptr;
 }
@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     startNewPointList();
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
-    gMeasurement.setMeasuring(true);
+    gMeasurement.begin(true);
     feedNistFile(String(path.c_str()));
     if (gPointsEntered > gMeasuredFeature->getMaxPoints() || gPointsEntered > 99)
         fuzz::broken("more points entered than the measurement takes");
     fuzz::RecordBytes entered;
-    if (gMeasurement.points.isValid()) {
+    if (gMeasurement.points().isValid()) {
         if (!fuzz::writeBytes(writeEntered, entered))
             fuzz::broken("the points entered do not save");
         fuzz::checkRoundTrip(entered.data(), entered.size(), readPoints, writePoints);

@@ -149,8 +149,8 @@ void CreateTest::SetUp()
     gLastWindow = nullptr;
     clearUndo();
     testUnit().setMeasuring(false);
-    gMeasurement.createMode = false;
-    gMeasurement.repeat = false;
+    gMeasurement.setCreateMode(false);
+    gMeasurement.setRepeat(false);
     mOldProjection = gSystemProjection.getCode();
     mFull3D = gSystemConfig.isFull3D();
     mZAxis = gSystemConfig.isZAxisEnabled();
@@ -171,8 +171,8 @@ void CreateTest::TearDown()
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);
     testUnit().setMeasuring(false);
-    gMeasurement.createMode = false;
-    gMeasurement.repeat = false;
+    gMeasurement.setCreateMode(false);
+    gMeasurement.setRepeat(false);
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
     gMainWindow = CountPtr<Control>();
@@ -186,7 +186,7 @@ void CreateTest::TearDown()
 
 void CreateTest::create(int32_t typeCode)
 {
-    gMeasurement.createMode = true;
+    gMeasurement.setCreateMode(true);
     beginMeasurement(typeCode, false);
     runLoop();
 }

@@ -479,7 +479,7 @@ protected:
     // A skew line from the skew window, which the create button opens while a skew is measured.
     void createSkew()
     {
-        gMeasurement.createMode = true;
+        gMeasurement.setCreateMode(true);
         gMeasuredFeature = CountPtr<Feature>(new SkewFeature);
         openCreateWindow();
         runLoop();

@@ -79,7 +79,7 @@ TEST_F(CreateTest, aCircleTakesItsCentreItsSizeAsRadiusOrDiameterAndTheProjectio
         EXPECT_EQ(math.getProjection().getCode(), c.expectedProjection);
         expectPosition(math.getProjectionVec(), c.nx, c.ny, c.nz);
         EXPECT_FALSE(gMeasuring);
-        EXPECT_FALSE(gMeasurement.createMode);
+        EXPECT_FALSE(gMeasurement.createMode());
         EXPECT_EQ(gDesktop->childCount(), 1) << "the window has gone";
         EXPECT_TRUE(gFeatureList->getDisp()) << "the list is shown";
     }
@@ -222,7 +222,7 @@ TEST_F(CreateTest, anArcWindowOpensWithRadiusOneFromThirtyToOneHundredEightyDegr
     EXPECT_EQ(shown.values[4], 1.0);
     EXPECT_EQ(shown.boxes[1].getLeft(), 409);
     EXPECT_EQ(gFeatureList->getCount(), 0);
-    EXPECT_FALSE(gMeasurement.createMode);
+    EXPECT_FALSE(gMeasurement.createMode());
 }
 
 TEST_F(CreateTest, aFlatLineRunsFromItsStartAlongItsAngleInXY)
@@ -356,7 +356,7 @@ TEST_F(CreateTest, noWindowOpensForAnAngleOrADistance)
         gMeasuredFeature = feature;
         openCreateWindow();
         EXPECT_EQ(gDesktop->childCount(), 1);
-        EXPECT_FALSE(gMeasurement.createMode);
+        EXPECT_FALSE(gMeasurement.createMode());
     }
     EXPECT_TRUE(gShownWindows.empty());
 }
@@ -402,13 +402,13 @@ TEST_F(CreateTest, finishCommitsTheBoxBeingEditedAndQuitRestoresItFirst)
     create(7);
     EXPECT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gSetupSettings->getPointX(), 12.0) << "nothing applied";
-    EXPECT_FALSE(gMeasurement.createMode);
+    EXPECT_FALSE(gMeasurement.createMode());
 }
 
 TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
 {
     gSystemConfig.setFull3D(false);
-    gMeasurement.repeat = true;
+    gMeasurement.setRepeat(true);
     typeEnter("1");
     key(kFinish);
     typeEnter("2");
@@ -420,19 +420,19 @@ TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
     EXPECT_EQ(gShownWindows[0].title, "CreatePoints");
     EXPECT_NEAR(gShownWindows[1].values[0], 1.0, kTight) << "the values just typed";
     EXPECT_EQ(gFeatureList->getCount(), 2);
-    EXPECT_FALSE(gMeasurement.repeat);
+    EXPECT_FALSE(gMeasurement.repeat());
     EXPECT_TRUE(gFeatureList->getDisp());
     EXPECT_EQ(gViewMode, gSetupSettings->getFeatureViewMode());
 
     // A touch outside reopens; QUIT on an empty list shows the DRO.
     gFeatureList->clear();
     gShownWindows.clear();
-    gMeasurement.repeat = true;
+    gMeasurement.setRepeat(true);
     touch(700, 550);
     key(kQuit);
     create(7);
     EXPECT_EQ(gShownWindows.size(), 2u);
-    EXPECT_FALSE(gMeasurement.repeat);
+    EXPECT_FALSE(gMeasurement.repeat());
     EXPECT_FALSE(gFeatureList->getDisp());
     EXPECT_EQ(gDesktop->childCount(), 1);
 }

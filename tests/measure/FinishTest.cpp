@@ -110,7 +110,7 @@ TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
     gDesktop->signalFailure(0);
     answerBoxesWith(MessageBoxWindow::kAnswerYes);
     EXPECT_FALSE(finishProbedMeasurement());
-    EXPECT_TRUE(gMeasurement.retry);
+    EXPECT_TRUE(gMeasurement.retry());
     EXPECT_EQ(takeBoxes().size(), 1U);
     EXPECT_EQ(gPointsEntered, 0) << "the points are dropped for the retry";
     EXPECT_EQ(gDesktop->getPendingFailure(), 0) << "no failure message";
@@ -142,13 +142,13 @@ TEST_F(Finish, anAngleClosesItsFirstLegThenTheAngle)
 {
     gSetupSettings->setFwdLine(2);
     measure(0, {PosVec(0, 0, 0), PosVec(10, 0, 0)});
-    ASSERT_EQ(gMeasurement.pointsNeeded, 2);
+    ASSERT_EQ(gMeasurement.pointsNeeded(), 2);
     EXPECT_EQ(finishMeasurement(true), 1);
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(getMeasuredLegCount(), 2);
     EXPECT_EQ(gPointsEntered, 0);
-    ASSERT_TRUE(gMeasurement.firstLegPoints.isValid());
-    EXPECT_EQ(gMeasurement.firstLegPoints->count(), 2);
+    ASSERT_TRUE(gMeasurement.firstLegPoints().isValid());
+    EXPECT_EQ(gMeasurement.firstLegPoints()->count(), 2);
     enterAt(PosVec(0, 1, 0));
     EXPECT_EQ(finishMeasurement(true), 1);
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{"You need to enter more points before finishing the measurement."});
@@ -165,8 +165,8 @@ TEST_F(Finish, anAngleClosesItsFirstLegThenTheAngle)
     undoLast();
     runEvents();
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gMeasurement.firstLegPoints->count(), 2) << "back in the second leg";
-    EXPECT_EQ(gMeasurement.points->count(), 2);
+    EXPECT_EQ(gMeasurement.firstLegPoints()->count(), 2) << "back in the second leg";
+    EXPECT_EQ(gMeasurement.points()->count(), 2);
     EXPECT_EQ(gPointsEntered, 4);
 }
 

@@ -100,10 +100,10 @@ TEST_F(MainKeys, quitAbandonsTheMeasurement)
 {
     setAutoFinish(false);
     measure(5, {PosVec(0, 0, 0)});
-    gMeasurement.createMode = true;
+    gMeasurement.setCreateMode(true);
     EXPECT_TRUE(press(19));
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_FALSE(gMeasurement.createMode);
+    EXPECT_FALSE(gMeasurement.createMode());
     EXPECT_TRUE(gAbortRequest);
     runEvents();
     EXPECT_FALSE(gMeasuring) << "the DRO shows";
@@ -116,11 +116,11 @@ TEST_F(MainKeys, quitInRepeatedMeasuringShowsTheListOrTheDro)
         SCOPED_TRACE(withFeatures);
         if (withFeatures)
             listPoints(1);
-        gMeasurement.repeat = true;
+        gMeasurement.setRepeat(true);
         measure(1, {});
         takeViewEvents();
         EXPECT_TRUE(press(19));
-        EXPECT_FALSE(gMeasurement.repeat);
+        EXPECT_FALSE(gMeasurement.repeat());
         runEvents();
         const auto events = takeViewEvents();
         ASSERT_FALSE(events.empty());
@@ -137,14 +137,14 @@ TEST_F(MainKeys, quitInAParentSelectionIsUndone)
     ASSERT_TRUE(gFeatureList->setCur(1, current));
     gLastFeature = current;
     EXPECT_TRUE(press(16));
-    ASSERT_TRUE(gMeasurement.constructionSelect);
+    ASSERT_TRUE(gMeasurement.constructionSelect());
     const CountPtr<Feature> measured = gMeasuredFeature;
     EXPECT_TRUE(press(19));
-    EXPECT_FALSE(gMeasurement.constructionSelect);
+    EXPECT_FALSE(gMeasurement.constructionSelect());
     EXPECT_EQ(gParentCount, 0);
     runEvents();
     undoLast();
-    EXPECT_TRUE(gMeasurement.constructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect());
     EXPECT_EQ(&*gMeasuredFeature, &*measured);
 }
 

@@ -21,7 +21,7 @@ bool countedFinish()
 {
     ++gFinishes;
     if (gFinishFits)
-        gMeasurement.stepDone = true;
+        gMeasurement.setStepDone(true);
     return gFinishFits;
 }
 
@@ -39,17 +39,17 @@ protected:
         gFinishes = 0;
         gFinishFits = true;
         gListShown = 0;
-        gMeasurement.stepDone = false;
-        gMeasurement.retry = false;
-        gMeasurement.stepFeature = CountPtr<Feature>();
+        gMeasurement.setStepDone(false);
+        gMeasurement.setRetry(false);
+        gMeasurement.setStepFeature(CountPtr<Feature>());
         mEvents.push_back(EVT_Register("Show FL Event", 128, true, countListShown));
     }
     void TearDown() override
     {
-        gMeasurement.stepFeature = CountPtr<Feature>();
-        gMeasurement.stepDone = false;
-        gMeasurement.retry = false;
-        gMeasurement.angleSecondLeg = false;
+        gMeasurement.setStepFeature(CountPtr<Feature>());
+        gMeasurement.setStepDone(false);
+        gMeasurement.setRetry(false);
+        gMeasurement.setAngleSecondLeg(false);
         MeasureTest::TearDown();
     }
 
@@ -69,8 +69,8 @@ TEST_F(MeasureReplay, aCircleWaitsForItsRecordedPointsFinishesAndMovesOn)
     EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
-    EXPECT_EQ(gMeasurement.programmedPointCount, 4);
-    EXPECT_EQ(&*gMeasurement.stepFeature, &*recorded);
+    EXPECT_EQ(gMeasurement.programmedPointCount(), 4);
+    EXPECT_EQ(&*gMeasurement.stepFeature(), &*recorded);
 
     gPointsEntered = 3;
     EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
@@ -80,7 +80,7 @@ TEST_F(MeasureReplay, aCircleWaitsForItsRecordedPointsFinishesAndMovesOn)
     EXPECT_EQ(gFinishes, 1);
     EXPECT_EQ(gListShown, 1) << "the list is shown at once";
     EXPECT_EQ(tick(recorded, 4), ReplayAnswer::NextStep);
-    EXPECT_FALSE(gMeasurement.stepDone);
+    EXPECT_FALSE(gMeasurement.stepDone());
 }
 
 TEST_F(MeasureReplay, anAngleSwitchesToItsSecondLegAfterTheFirstLegsPoints)
@@ -89,23 +89,23 @@ TEST_F(MeasureReplay, anAngleSwitchesToItsSecondLegAfterTheFirstLegsPoints)
     static_cast<AngleFeature&>(*recorded).setLegCount(3);
     recorded->counts().setPointCount(5);
     EXPECT_EQ(tick(recorded, 1), ReplayAnswer::Wait);
-    EXPECT_EQ(gMeasurement.programmedPointCount, 3);
+    EXPECT_EQ(gMeasurement.programmedPointCount(), 3);
     auto* measured = dynamic_cast<AngleFeature*>(&*gMeasuredFeature);
     ASSERT_NE(measured, nullptr);
 
-    gMeasurement.points = new ProbedPointList;
+    gMeasurement.takePoints(new ProbedPointList);
     for (int i = 0; i < 3; ++i)
-        gMeasurement.points->addPoint(ProbedPt());
+        gMeasurement.points()->addPoint(ProbedPt());
     gPointsEntered = 3;
     EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
     EXPECT_EQ(measured->getLegCount(), 3);
-    EXPECT_EQ(gMeasurement.pointsNeeded, 2);
-    EXPECT_EQ(gMeasurement.programmedPointCount, 2);
+    EXPECT_EQ(gMeasurement.pointsNeeded(), 2);
+    EXPECT_EQ(gMeasurement.programmedPointCount(), 2);
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_EQ(gMeasurement.points->count(), 0);
-    ASSERT_TRUE(gMeasurement.firstLegPoints.isValid());
-    EXPECT_EQ(gMeasurement.firstLegPoints->count(), 3);
-    EXPECT_TRUE(gMeasurement.angleSecondLeg);
+    EXPECT_EQ(gMeasurement.points()->count(), 0);
+    ASSERT_TRUE(gMeasurement.firstLegPoints().isValid());
+    EXPECT_EQ(gMeasurement.firstLegPoints()->count(), 3);
+    EXPECT_TRUE(gMeasurement.angleSecondLeg());
 
     gPointsEntered = 1;
     EXPECT_EQ(tick(recorded, 3), ReplayAnswer::Wait);
@@ -123,12 +123,12 @@ TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
     tick(recorded, 1);
     CountPtr<Feature> first = gMeasuredFeature;
     gPointsEntered = 3;
-    gMeasurement.retry = true;
+    gMeasurement.setRetry(true);
     EXPECT_EQ(tick(recorded, 2), ReplayAnswer::Wait);
     EXPECT_EQ(tick(recorded, 3), ReplayAnswer::Wait) << "set up again";
     EXPECT_NE(&*gMeasuredFeature, &*first) << "a fresh measurement";
     gPointsEntered = 3;
-    gMeasurement.retry = false;
+    gMeasurement.setRetry(false);
     EXPECT_EQ(tick(recorded, 4), ReplayAnswer::StopProgram);
 }
 
@@ -139,16 +139,16 @@ TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourth
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         prepareMeasureStepRun(mRun);
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         const int32_t t0 = 10 + 100 * run;
         EXPECT_EQ(tick(recorded, t0), ReplayAnswer::Wait);
-        EXPECT_EQ(gMeasurement.programmedPointCount, 2);
+        EXPECT_EQ(gMeasurement.programmedPointCount(), 2);
         for (int32_t t = t0 + 1; t <= t0 + 3; ++t) {
             EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
-            EXPECT_FALSE(gMeasurement.constructionSelect);
+            EXPECT_FALSE(gMeasurement.constructionSelect());
         }
         EXPECT_EQ(tick(recorded, t0 + 4), ReplayAnswer::Wait);
-        EXPECT_TRUE(gMeasurement.constructionSelect) << "parents selected, FINISH sent";
+        EXPECT_TRUE(gMeasurement.constructionSelect()) << "parents selected, FINISH sent";
         for (int32_t t = t0 + 5; t <= t0 + 7; ++t)
             EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
         EXPECT_EQ(tick(recorded, t0 + 8), ReplayAnswer::NextStep) << "a failed construction does not stop";

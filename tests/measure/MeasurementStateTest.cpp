@@ -116,9 +116,9 @@ TEST_F(Measurement, neededCountsByTypeAndVideoMode)
         SCOPED_TRACE(c.type);
         gMeasuredFeature = CountPtr<Feature>(c.measured);
         setVideoTool(c.multiEdge ? videoTool::kMultiEdge : videoTool::kCrosshair);
-        gMeasurement.pointsNeeded = 77;
+        gMeasurement.setPointsNeeded(77);
         getNeededPointCount(c.type);
-        EXPECT_EQ(gMeasurement.pointsNeeded, c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
+        EXPECT_EQ(gMeasurement.pointsNeeded(), c.expected == -2 ? gMeasuredFeature->getMinPoints() : c.expected);
     }
 }
 
@@ -127,22 +127,22 @@ TEST_F(Measurement, anAnglesNeededCountIsCappedAtItsMaximum)
     gSetupSettings->setFwdLine(150);
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
     getNeededPointCount(0);
-    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
+    EXPECT_EQ(gMeasurement.pointsNeeded(), gMeasuredFeature->getMaxPoints());
     setVideoTool(videoTool::kMultiEdge);
     setVedCount("linePoints", 300);
     getNeededPointCount(0);
-    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMaxPoints());
+    EXPECT_EQ(gMeasurement.pointsNeeded(), gMeasuredFeature->getMaxPoints());
 }
 
 TEST_F(Measurement, aRunningProgramNeedsTheReplayedCount)
 {
-    gMeasurement.programmedPointCount = 7;
+    gMeasurement.setProgrammedPointCount(7);
     gMeasuredFeature = CountPtr<Feature>(new AngleFeature);
     gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     for (int32_t type : {0, 1, 12}) {
         getNeededPointCount(type);
-        EXPECT_EQ(gMeasurement.pointsNeeded, 7);
+        EXPECT_EQ(gMeasurement.pointsNeeded(), 7);
     }
     gProgramControl.stop();
 }
@@ -161,23 +161,23 @@ TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring) << "the handler ran before beginMeasurement returned";
-    EXPECT_EQ(gMeasurement.pointsNeeded, 3);
+    EXPECT_EQ(gMeasurement.pointsNeeded(), 3);
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_EQ(gMeasurement.lastType, 1);
+    EXPECT_EQ(gMeasurement.lastType(), 1);
     EXPECT_EQ(keptPointCount(), 0) << "the last measurement's points are no longer marked";
     EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
 }
 
 TEST_F(Measurement, repeatedMeasuringQueuesTheBeginning)
 {
-    gMeasurement.repeat = true;
+    gMeasurement.setRepeat(true);
     beginMeasurement(7, true);
     EXPECT_FALSE(gMeasuring);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_TRUE(gMeasuredFeature->flags().isHeightFeature());
     runEvents();
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gMeasurement.lastType, 7);
+    EXPECT_EQ(gMeasurement.lastType(), 7);
 }
 
 TEST_F(Measurement, typesWithoutAClassBeginNothing)
@@ -188,7 +188,7 @@ TEST_F(Measurement, typesWithoutAClassBeginNothing)
         beginMeasurement(type, false);
         EXPECT_FALSE(gMeasuredFeature.isValid());
         EXPECT_FALSE(gMeasuring);
-        EXPECT_EQ(gMeasurement.lastType, 15);
+        EXPECT_EQ(gMeasurement.lastType(), 15);
     }
 }
 
@@ -214,7 +214,7 @@ void quitCreateWindows(void*)
     if (window == nullptr)
         return;
     gOpened.push_back(
-        {gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1, gMeasuring, gMeasurement.createMode});
+        {gMeasuredFeature.isValid() ? gMeasuredFeature->getType() : -1, gMeasuring, gMeasurement.createMode()});
     window->keyPress(19);
 }
 
@@ -222,11 +222,11 @@ TEST_F(Measurement, createModeOpensTheCreateWindowAndRestartReopensIt)
 {
     gOpened.clear();
     addIdleCallback(quitCreateWindows, nullptr);
-    gMeasurement.createMode = true;
+    gMeasurement.setCreateMode(true);
     beginMeasurement(1, false);
     EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}}));
     EXPECT_FALSE(gMeasuring);
-    gMeasurement.createMode = false;
+    gMeasurement.setCreateMode(false);
     ParamList in, out;
     EXPECT_EQ(restartCreateFeature(in, out), 0);
     EXPECT_EQ(gOpened, (std::vector<OpenedWindow>{{1, true, true}, {1, true, true}}));
@@ -335,7 +335,7 @@ TEST_F(Measurement, enoughPointsFollowTheVideoModulesRule)
     gSystemConfig.setVedEnabled(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
     testUnit().setMeasuring(true);
-    gMeasurement.programmedPointCount = 16;
+    gMeasurement.setProgrammedPointCount(16);
     setVedCount("circlePoints", 16);
     setVedCount("minCount", 75);
     for (const Case& c : cases) {
@@ -356,5 +356,5 @@ TEST_F(Measurement, enoughPointsFollowTheVideoModulesRule)
     setVideoTool(videoTool::kCrosshair);
     testUnit().setMeasuring(false);
     gPointsEntered = 0;
-    gMeasurement.programmedPointCount = 0;
+    gMeasurement.setProgrammedPointCount(0);
 }

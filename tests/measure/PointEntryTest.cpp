@@ -25,7 +25,7 @@ struct WideCircle : CircleFeature {
 ProbedPt pointAt(int32_t index)
 {
     ProbedPt point;
-    EXPECT_TRUE(gMeasurement.points.isValid() && gMeasurement.points->getAt(index, point));
+    EXPECT_TRUE(gMeasurement.points().isValid() && gMeasurement.points()->getAt(index, point));
     return point;
 }
 
@@ -38,11 +38,11 @@ TEST_F(PointEntry, enterTakesTheEdgePointAndOneUndoTakesItBack)
     EXPECT_TRUE(log.contains("handleKeyPress: enterPoint"));
     ASSERT_EQ(gPointsEntered, 1);
     EXPECT_EQ(pointAt(0).getPosition(), PosVec(1.0, 2.0, 3.0));
-    EXPECT_EQ(&*gMeasuredFeature->getProbedPoints(), &*gMeasurement.points) << "the feature shares the list";
+    EXPECT_EQ(&*gMeasuredFeature->getProbedPoints(), &*gMeasurement.points()) << "the feature shares the list";
     EXPECT_TRUE(pressEnterAt(PosVec(4.0, 5.0, 6.0)));
     undoLast();
     EXPECT_EQ(gPointsEntered, 1);
-    EXPECT_EQ(gMeasurement.points->count(), 1);
+    EXPECT_EQ(gMeasurement.points()->count(), 1);
     undoLast();
     EXPECT_EQ(gPointsEntered, 1) << "one level of undo";
 }
@@ -67,7 +67,7 @@ TEST_F(PointEntry, anImageFeatureCountsEnterWithoutAPoint)
     measure(14, {});
     EXPECT_TRUE(press(16));
     EXPECT_EQ(gPointsEntered, 1);
-    EXPECT_TRUE(!gMeasurement.points.isValid() || gMeasurement.points->count() == 0);
+    EXPECT_TRUE(!gMeasurement.points().isValid() || gMeasurement.points()->count() == 0);
 }
 
 TEST_F(PointEntry, cancelTakesTheLastPointAndUndoBringsItBack)
@@ -98,7 +98,7 @@ TEST_F(PointEntry, anEnterThatFinishesIsUndoneWithItsPointInOneStep)
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gFeatureList->getCount(), 0);
     EXPECT_EQ(gPointsEntered, 2) << "the finish and its point together";
-    EXPECT_EQ(gMeasurement.points->count(), 2);
+    EXPECT_EQ(gMeasurement.points()->count(), 2);
 }
 
 TEST_F(PointEntry, dataSetLines)

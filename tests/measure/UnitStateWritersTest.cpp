@@ -1,6 +1,7 @@
 // The unit state is written only by each field's owner, and a test plays one through a scope
 // that puts back what it found.
 #include "measure/MeasureState.h"
+#include "programs/core/ProgramManager.h"
 #include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,28 @@ static_assert(!Complete<ProgramStateKey>);
 static_assert(!Complete<MeasuringKey>);
 static_assert(!Complete<ModalKey>);
 static_assert(!Complete<ScreensKey>);
+static_assert(!Complete<SetupKey>);
 static_assert(!Complete<SwitchOnKey>);
+// The measurement's flag changes only through its operations: no setter hands the key on.
+template <class M>
+concept SetsMeasuring = requires(M& m)
+{
+    m.setMeasuring(true);
+};
+static_assert(!SetsMeasuring<MeasurementState>);
+// Nor is the program state written past the program manager's own operations.
+template <class S>
+concept TakesProgramState = requires(S& s)
+{
+    s = kProgramRunning;
+};
+template <class M>
+concept SetsProgramState = requires(M& m)
+{
+    m.setState(kProgramRunning);
+};
+static_assert(!TakesProgramState<ManagerState>);
+static_assert(!SetsProgramState<ProgramManager>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gUnitState)>>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(gMeasuring)>>);
 
@@ -34,7 +56,10 @@ TEST(UnitStateWriters, aScopePutsBackWhatItFoundAlsoAnOwnersWriteInsideIt)
         {
             ScopedUnitState inner;
             inner.setViewMode(1);
-            gMeasurement.setMeasuring(!before.measuring());
+            if (before.measuring())
+                gMeasurement.endForViewChange();
+            else
+                gMeasurement.begin(true);
             EXPECT_EQ(gUnitState.viewMode(), 1);
             EXPECT_NE(gMeasuring, before.measuring());
         }

@@ -345,7 +345,7 @@ TEST_F(RunTest, stoppingARunEndsTheMeasurementInProgress)
 
 TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhateverTheQAngle)
 {
-    const CountPtr<Feature> keptStep = gMeasurement.stepFeature;
+    const CountPtr<Feature> keptStep = gMeasurement.stepFeature();
     gSystemConfig.setOePresent(true);
     gSystemConfig.setOeEnabled(true);
     gDisplaySettings->setOeProbe(0);
@@ -378,7 +378,7 @@ TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhatev
         auto& result = static_cast<MathCircle&>(*circle->getMathFeat());
         result.setCenterPos(PosVec(at.x() + 5.0 + c.gap, at.y(), 0.0));
         result.setRadius(5.0);
-        gMeasurement.stepFeature = circle;
+        gMeasurement.setStepFeature(circle);
         mag->mOeData.mEdgeZone = c.zone;
         gDatum->setAxisCount(3, c.qCounts);
         // A turned Q is wider than any gap, so a margin taken from the angle would show.
@@ -386,5 +386,5 @@ TEST_F(RunTest, anEdgeCountsInViewWithinTheEdgeZoneRoundTheStepFeaturesBoxWhatev
         EXPECT_EQ(gProgramControl.isTargetInEdgeView(), c.inView);
     }
     testUnit().setMeasuring(false);
-    gMeasurement.stepFeature = keptStep;
+    gMeasurement.setStepFeature(keptStep);
 }

@@ -84,7 +84,7 @@ protected:
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
         testUnit().setMeasuring(false);
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         gParentCount = 0;
         testUnit().setViewMode(1);
         clearUndo();
@@ -104,7 +104,7 @@ protected:
     {
         clearUndo();
         testUnit().setMeasuring(false);
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         gParentCount = 0;
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
@@ -168,7 +168,7 @@ TEST_F(FeatureSelection, parentsAreMarkedOneByOneAndUndoTakesBackTheLastOnly)
     select(0);
     select(1);
     select(2);
-    EXPECT_TRUE(gMeasurement.constructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect());
     EXPECT_EQ(gParentCount, 3);
     EXPECT_TRUE(features[0]->isMarked() && features[1]->isMarked() && features[2]->isMarked());
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Show FL Event", 0}, {"Show FL Event", 0}, {"Show FL Event", 0}}));
@@ -196,25 +196,25 @@ TEST_F(FeatureSelection, aMarkedParentTouchedWithNoParentCountedEndsTheSelection
     auto features = addFeatures(2);
     measureConstruction();
     features[0]->setMarked(true);
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     gParentCount = 0;
     select(0);
     EXPECT_FALSE(features[0]->isMarked());
     EXPECT_EQ(gUndoStack.count(), 0);
-    EXPECT_FALSE(gMeasurement.constructionSelect);
+    EXPECT_FALSE(gMeasurement.constructionSelect());
 
     // An undone deselection after the selection ended starts it again with one parent.
     features[1]->setMarked(true);
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     gParentCount = 1;
     select(1);
-    EXPECT_FALSE(gMeasurement.constructionSelect);
-    CountPtr<ProbedPointList> points = gMeasurement.points;
+    EXPECT_FALSE(gMeasurement.constructionSelect());
+    CountPtr<ProbedPointList> points = gMeasurement.points();
     undoLast();
-    EXPECT_TRUE(gMeasurement.constructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect());
     EXPECT_EQ(gParentCount, 1);
     EXPECT_TRUE(features[1]->isMarked());
-    EXPECT_TRUE(gMeasurement.points.isValid() && (!points.isValid() || &*gMeasurement.points != &*points));
+    EXPECT_TRUE(gMeasurement.points().isValid() && (!points.isValid() || &*gMeasurement.points() != &*points));
 
     // A selection undone while the list is not shown does nothing.
     select(0);
@@ -246,7 +246,7 @@ TEST_F(FeatureSelection, undoingAQuitTakesTheConstructionUpAgainWithItsParentsBy
     ParamList registered;
     undoConstructionEvent(none, registered);
     EXPECT_TRUE(gMeasuring);
-    EXPECT_TRUE(gMeasurement.constructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect());
     EXPECT_EQ(gParentCount, 2);
     EXPECT_TRUE(features[0]->isMarked() && features[2]->isMarked());
     EXPECT_FALSE(features[1]->isMarked());
@@ -260,13 +260,13 @@ TEST_F(FeatureSelection, theDroButtonKeepsThePointsWhileProbingAndEndsAConstruct
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 1}}));
     select(0);
     raised();
-    ASSERT_TRUE(gMeasurement.constructionSelect);
+    ASSERT_TRUE(gMeasurement.constructionSelect());
     select(WID_DRO_BUTTON);
     EXPECT_EQ(raised(), (std::vector<Raised>{{"Begin Measurement Event", 0}}));
     EXPECT_EQ(getMarkedFeatureCount(), 0);
 
     // A magic feature's measurement takes no row.
-    gMeasurement.constructionSelect = false;
+    gMeasurement.setConstructionSelect(false);
     gParentCount = 0;
     gMeasuredFeature = new MagicFeature;
     const int32_t current = gFeatureList->getCur();

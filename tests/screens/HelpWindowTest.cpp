@@ -79,7 +79,7 @@ protected:
         gSetupSettings->setLockSetup("0");
         sramWrite(11, "NistTest", uint8_t(0));
         gMeasuredFeature = nullptr;
-        gMeasurement.points = nullptr;
+        gMeasurement.takePoints(nullptr);
         gPointsEntered = 0;
         EntryTest::TearDown();
     }

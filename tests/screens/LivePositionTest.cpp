@@ -250,7 +250,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     // A paint of the part view page makes the next refresh draw everything again.
     ScrContext context;
     gLastFeature = held;
-    gMeasurement.stepFeature = held;
+    gMeasurement.setStepFeature(held);
     pane.paint(context, 0, 0, 0);
     EXPECT_EQ(counted->still, 2) << "a feature new to the view is drawn again in its preset";
     EXPECT_TRUE(gLiveReadoutStale);
@@ -260,7 +260,7 @@ TEST_F(LivePosition, theRefreshDrawsNothingWhileTheStageRestsAndNoPointComes)
     EXPECT_EQ(drawnTexts().size(), 3u);
 
     gFLCenterWindow = nullptr;
-    gMeasurement.stepFeature = nullptr;
+    gMeasurement.setStepFeature(nullptr);
     gDatum->setAxesZeroed(false);
 }
 

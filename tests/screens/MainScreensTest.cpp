@@ -310,15 +310,15 @@ TEST_F(MainScreens, whileSetupIsShownBeginMeasurementOnlyChangesTheState)
     gSetupSettings->setSingleDisplayMode(false);
     gPointsEntered = 5;
     gParentCount = 2;
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     testUnit().setSetupActive(true);
     gDesktop->setDirty(false);
     raise(beginMeasurementEvent, 0);
     EXPECT_TRUE(gMeasuring);
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_EQ(gParentCount, 0);
-    EXPECT_FALSE(gMeasurement.constructionSelect);
-    ASSERT_TRUE(gMeasurement.points.isValid());
+    EXPECT_FALSE(gMeasurement.constructionSelect());
+    ASSERT_TRUE(gMeasurement.points().isValid());
     EXPECT_EQ(gViewMode, 0);
     EXPECT_FALSE(dirty(WID_MAIN_TITLE));
     EXPECT_FALSE(dirty(WID_POINT_COUNT));
@@ -326,10 +326,10 @@ TEST_F(MainScreens, whileSetupIsShownBeginMeasurementOnlyChangesTheState)
     // Keep flag 1 keeps the points and the selection.
     testUnit().setSetupActive(false);
     gPointsEntered = 3;
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     raise(beginMeasurementEvent, 1);
     EXPECT_EQ(gPointsEntered, 3);
-    EXPECT_TRUE(gMeasurement.constructionSelect);
+    EXPECT_TRUE(gMeasurement.constructionSelect());
     EXPECT_TRUE(dirty(WID_MAIN_TITLE));
 }
 

@@ -64,7 +64,7 @@ protected:
         gDatum = new Datum;
         gFeatureList = new FeatureList;
         testUnit().setMeasuring(false);
-        gMeasurement.createMode = false;
+        gMeasurement.setCreateMode(false);
         gCurrentMainTab = 0;
         gLightTabFace = 0;
         gMeasureTab3D = 0;
@@ -321,11 +321,11 @@ TEST_F(MainWindowTest, theModeWordCarriesMeasuringAndCreatingAndTheDroSelectsThe
 {
     MainWindow& window = build();
     testUnit().setMeasuring(true);
-    gMeasurement.createMode = true;
+    gMeasurement.setCreateMode(true);
     window.setViewMode(1, false);
     EXPECT_EQ(window.modeWord(), 256 + 3);
     EXPECT_EQ(window.leftSide()->getMode(), 3);
-    gMeasurement.createMode = false;
+    gMeasurement.setCreateMode(false);
     window.setViewMode(1, false);
     EXPECT_EQ(window.leftSide()->getMode(), 2);
 

@@ -43,10 +43,10 @@ protected:
         gCurrentText->add("OfNeeded", "", "of #");
         gDatum = new Datum;
         gMeasuredFeature = nullptr;
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         gParentCount = 0;
         gPointsEntered = 0;
-        gMeasurement.pointsNeeded = 0;
+        gMeasurement.setPointsNeeded(0);
         mPane = new NumPointsControl(ScrRect(10, 0, 125, 90), WID_POINT_COUNT);
         gDesktop->addChild(CountPtr<Control>(mPane));
     }
@@ -54,12 +54,12 @@ protected:
     void TearDown() override
     {
         gMeasuredFeature = nullptr;
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         gParentCount = 0;
         gPointsEntered = 0;
-        gMeasurement.pointsNeeded = 0;
+        gMeasurement.setPointsNeeded(0);
         testUnit().setMeasuring(false);
-        gMeasurement.points = nullptr;
+        gMeasurement.takePoints(nullptr);
         clearTitleMessages();
         UiTest::TearDown();
         giveBackFontsAndTexts();
@@ -115,16 +115,16 @@ TEST_F(PointCount, theCountTheLabelAndTheNeededCountFollowTheMeasurement)
     gMeasuredFeature = new CircleFeature;
     gPointsEntered = 1;
     refreshPointPrompt();
-    EXPECT_EQ(gMeasurement.pointsNeeded, gMeasuredFeature->getMinPoints()) << "the measurement's count for the type";
+    EXPECT_EQ(gMeasurement.pointsNeeded(), gMeasuredFeature->getMinPoints()) << "the measurement's count for the type";
     EXPECT_EQ(shown(), (Shown{"1", "Point", "of 3", false}));
-    gMeasurement.pointsNeeded = 4;  // more than the minimum: enough follows the finish's own rule
+    gMeasurement.setPointsNeeded(4);  // more than the minimum: enough follows the finish's own rule
     EXPECT_EQ(shown(), (Shown{"1", "Point", "of 4", false}));
     gPointsEntered = 3;  // a circle's minimum
     EXPECT_EQ(shown(), (Shown{"3", "Points", "of 4", true}));
     gSetupSettings->setAnnotation(QuickString("1"));
     EXPECT_EQ(shown(), (Shown{"3", "Points", "", true}));
 
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     gParentCount = 2;
     EXPECT_EQ(shown(), (Shown{"2", "NumFeatures", "", true}));
     gParentCount = 1;
@@ -135,7 +135,7 @@ TEST_F(PointCount, theNeededCountIsRedUntilThePointsSuffice)
 {
     gSetupSettings->setAnnotation(QuickString("0"));
     gMeasuredFeature = new CircleFeature;
-    gMeasurement.pointsNeeded = 4;
+    gMeasurement.setPointsNeeded(4);
     gPointsEntered = 1;
     paint();
     EXPECT_GT(neededPixels(17), 10);
@@ -166,9 +166,9 @@ TEST_F(PointCount, aHeightPointIsTheCurrentPositionPointingDownOnlyWithZAndVideo
     watched->titles.clear();
     EXPECT_TRUE(enterVideoHeightPoint());
     ASSERT_EQ(gPointsEntered, 1);
-    ASSERT_TRUE(gMeasurement.points.isValid());
+    ASSERT_TRUE(gMeasurement.points().isValid());
     ProbedPt point;
-    ASSERT_TRUE(gMeasurement.points->getAt(0, point));
+    ASSERT_TRUE(gMeasurement.points()->getAt(0, point));
     EXPECT_EQ(point.getPosition(), part);
     EXPECT_TRUE(point.getDirection().equals(UnitVec(0.0, 0.0, -1.0)));
     ASSERT_FALSE(watched->titles.empty());
@@ -188,7 +188,7 @@ TEST_F(PointCount, theNeededCountIsWordedByTheTextTable)
     gCurrentText->insert("OfNeeded", "von #");
     gSetupSettings->setAnnotation(QuickString("0"));
     gMeasuredFeature = new CircleFeature;
-    gMeasurement.pointsNeeded = 4;
+    gMeasurement.setPointsNeeded(4);
     gPointsEntered = 1;
     EXPECT_EQ(shown().needed, "von 4");
     gSetupSettings->setAnnotation(QuickString("1"));

@@ -90,7 +90,7 @@ protected:
     void TearDown() override
     {
         gMeasuredFeature = nullptr;
-        gMeasurement.lastType = 15;
+        gMeasurement.setLastType(15);
         mBoxes.uninstall();
         gProgramStore.resetStore();
         gProgramControl.resetRun();
@@ -333,7 +333,7 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
     EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
-    EXPECT_EQ(gMeasurement.lastType, 1);
+    EXPECT_EQ(gMeasurement.lastType(), 1);
     sendAllEvent(none, registered);
     EXPECT_EQ(mSerial.sendAlls, 1);
 }

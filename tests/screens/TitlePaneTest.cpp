@@ -55,7 +55,7 @@ protected:
         clearTitleMessages();
         gLatchedPointSeen = false;
         testUnit().setMeasuring(false);
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         testUnit().setViewMode(1);
         fillScreen(0x0000);
     }
@@ -65,7 +65,7 @@ protected:
         clearTitleMessages();
         gLatchedPointSeen = false;
         testUnit().setMeasuring(false);
-        gMeasurement.constructionSelect = false;
+        gMeasurement.setConstructionSelect(false);
         gMeasuredFeature = nullptr;
         gLastFeature = nullptr;
         testUnit().setViewMode(1);
@@ -175,16 +175,16 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     testUnit().setMeasuring(true);
     gMeasuredFeature = new CircleFeature;
     EXPECT_EQ(prompt(), "Probe a circle");
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     EXPECT_EQ(prompt(), "Pick the parents");
-    gMeasurement.createMode = true;
-    gMeasurement.createTitle = new String("Type the centre");
-    gMeasurement.constructionSelect = false;
+    gMeasurement.setCreateMode(true);
+    gMeasurement.setCreateTitle(new String("Type the centre"));
+    gMeasurement.setConstructionSelect(false);
     EXPECT_EQ(prompt(), "Type the centre");
-    gMeasurement.createTitle = new String("");
+    gMeasurement.setCreateTitle(new String(""));
     EXPECT_EQ(prompt(), "Probe a circle") << "an empty create prompt falls through";
-    gMeasurement.createMode = false;
-    gMeasurement.createTitle = nullptr;
+    gMeasurement.setCreateMode(false);
+    gMeasurement.setCreateTitle(nullptr);
 }
 
 TEST_F(TitlePane, theViewModeRowFollowsTheVideoToolsTheViewAndTheDispFlag)

@@ -113,11 +113,11 @@ protected:
         testUnit().setMeasuring(false);
         gMeasuredFeature = nullptr;
         gMeasureTab3D = 0;
-        gMeasurement.repeat = false;
+        gMeasurement.setRepeat(false);
         gMainWindow = nullptr;
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
-        gMeasurement.lastType = 15;
+        gMeasurement.setLastType(15);
         UiTest::TearDown();
         gFeatureList = nullptr;
         gDatum = nullptr;
@@ -148,13 +148,13 @@ protected:
     void press(int16_t id)
     {
         const Feature* before = gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr;
-        gMeasurement.lastType = -1;
+        gMeasurement.setLastType(-1);
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(id));
         ParamList output;
         CMD_Execute("Do TB Action", input, output);
-        if (gMeasurement.lastType != -1)
-            mMeasure.begun.push_back(gMeasurement.lastType);
+        if (gMeasurement.lastType() != -1)
+            mMeasure.begun.push_back(gMeasurement.lastType());
         else if (gMeasuredFeature.isValid() && &*gMeasuredFeature != before)
             mMeasure.skewOrLevel.push_back(gMeasuredFeature->getTypeCode() == 12 ? 5 : 6);
     }
@@ -321,7 +321,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMeasure = MeasureRecorder();
-        gMeasurement.repeat = false;
+        gMeasurement.setRepeat(false);
         measure(c.make());
         press(2);
         EXPECT_EQ(mMeasure.begun, c.after2);
@@ -338,7 +338,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         EXPECT_EQ(mScreen.mainScreenShows - shown, c.create ? 1 : 0);
         measure(c.make());
         press(7);
-        EXPECT_EQ(gMeasurement.repeat, c.repeat);
+        EXPECT_EQ(gMeasurement.repeat(), c.repeat);
         EXPECT_EQ(face(7) != nullptr, c.repeat);
         EXPECT_EQ(state("Get TB State"), 1);
     }

@@ -187,7 +187,7 @@ TEST_F(DataOutput, theGuideTargetIsSubtracted)
     getDisplayedPosition(x, y, z);
     gGuidePositions.clear();
     // The guidance began a point measurement of its own.
-    endMeasuringState();
+    gMeasurement.abandon();
     gMeasuredFeature = CountPtr<Feature>();
     char path[512];
     if (FileIoUsb::completeName(GuidePositions::kFileName, path, sizeof path))

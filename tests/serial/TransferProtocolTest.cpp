@@ -321,12 +321,11 @@ TEST_F(TransferProtocol, testPointsEnterTheMeasurement)
     ScopedUnitState keepMeasuring;
     KeepGlobal<CountPtr<Feature>> keepFeature{gMeasuredFeature};
     KeepGlobal<int32_t> keepEntered{gPointsEntered};
-    KeepGlobal<int32_t> keepNeeded{gMeasurement.pointsNeeded};
-    KeepGlobal<CountPtr<ProbedPointList>> keepPoints{gMeasurement.points};
+    KeepGlobal<MeasurementState> keepMeasurement{gMeasurement};
     testUnit().setMeasuring(true);
     gMeasuredFeature = CountPtr<Feature>(new CircleFeature);
     gPointsEntered = 0;
-    gMeasurement.pointsNeeded = 99;
+    gMeasurement.setPointsNeeded(99);
     struct Case {
         const char* text;
         bool enters;
@@ -350,7 +349,7 @@ TEST_F(TransferProtocol, testPointsEnterTheMeasurement)
         if (!c.enters)
             continue;
         ProbedPt point;
-        ASSERT_TRUE(gMeasurement.points.isValid() && gMeasurement.points->getAt(gPointsEntered - 1, point));
+        ASSERT_TRUE(gMeasurement.points().isValid() && gMeasurement.points()->getAt(gPointsEntered - 1, point));
         EXPECT_EQ(point.getPosition(), c.position);
         EXPECT_DOUBLE_EQ(point.getDirection().x(), c.direction.x());
         EXPECT_DOUBLE_EQ(point.getDirection().y(), c.direction.y());

@@ -122,6 +122,7 @@ protected:
         CMD_Register("Scroll Setup", scrollSetupCommand);
         CMD_Register("Page Scroll Setup", pageScrollSetupCommand);
         mSetupInstalled.emplace(&setupService(), setupCentre, setSetupCentre);
+        mCoverInstalled.emplace(&setupCoverListener(), mainScreenListener, setMainScreenListener);
         resetMainStartup();
         testUnit().setSetupActive(false);
         testUnit().setMeasuring(false);
@@ -145,6 +146,7 @@ protected:
             registerSetupPage(kItemKeys[i], mOldMakers[i]);
         resetMainStartup();
         gDisplaySettings = mOldDisplay;
+        mCoverInstalled.reset();
         mSetupInstalled.reset();
         gEnglishText = mOldEnglish;
         gCurrentText = mFixtureText;
@@ -274,4 +276,5 @@ protected:
     CountPtr<DisplaySettings> mOldDisplay;
     std::array<SetupPageMaker, kItemKeys.size()> mOldMakers{};
     std::optional<ScopedService<::Setup>> mSetupInstalled;  // gtest has a Setup of its own
+    std::optional<ScopedService<MainScreenListener>> mCoverInstalled;
 };

@@ -63,6 +63,18 @@ TEST_F(SetupFrame, enteringShowsTheFrameOnTheSelectedRowAndLoadsItsPage)
     EXPECT_EQ(pixel(160, 590), 22933);
 }
 
+// A procedure a page starts (the crosshair calibration's live picture) shows the main screen
+// without leaving setup: the cover lifts with it, the page stays unsaved.
+TEST_F(SetupFrame, theMainScreenShownFromBelowLiftsTheCover)
+{
+    EXPECT_EQ(command("Setup", 0), 0);
+    ASSERT_TRUE(gSetupActive);
+    gPageEvents.clear();
+    showMainScreen();
+    EXPECT_TRUE(onMainScreen());
+    EXPECT_TRUE(gPageEvents.empty());
+}
+
 TEST_F(SetupFrame, enteringWhileMeasuringShowsTheDroAndLeavingEndsTheMeasuringFlag)
 {
     gFeatureList->add(CountPtr<Feature>(new Feature));

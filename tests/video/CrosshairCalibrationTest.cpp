@@ -7,6 +7,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "ui/DesktopWindow.h"
 #include "video/windows/CrosshairCalibration.h"
@@ -115,6 +116,12 @@ TEST_F(CrosshairCalibrationTest, cancelPutsBackWhatWasWhenThePadOpened)
 
 TEST_F(CrosshairCalibrationTest, thePasswordEntryOpensThePadOnTheNextMainLoopStep)
 {
+    // The setup centre lifts its cover when told that the main screen is shown.
+    struct CoverLift final : MainScreenListener {
+        int heard = 0;
+        void mainScreenShown() override { ++heard; }
+    } cover;
+    ScopedService<MainScreenListener> listening{&cover, mainScreenListener, setMainScreenListener};
     testUnit().setSetupActive(true);
     testUnit().setViewMode(1);
     gMoves = {};
@@ -122,7 +129,7 @@ TEST_F(CrosshairCalibrationTest, thePasswordEntryOpensThePadOnTheNextMainLoopSte
     ParamList input, output;
     input.setLong(0, 0);
     CMD_Execute("VedXhairCal", input, output);
-    EXPECT_FALSE(gSetupActive);
+    EXPECT_EQ(cover.heard, 1) << "the main screen shown";
     EXPECT_EQ(gViewMode, 0) << "the live picture";
     EXPECT_EQ(gPadsOpened, 0) << "not yet";
     CMD_ProcessPosted();

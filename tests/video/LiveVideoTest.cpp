@@ -61,8 +61,8 @@ protected:
     static ProbedPt lastPoint()
     {
         ProbedPt point;
-        if (gMeasurement.points.isValid())
-            gMeasurement.points->getAt(gMeasurement.points->count() - 1, point);
+        if (gMeasurement.points().isValid())
+            gMeasurement.points()->getAt(gMeasurement.points()->count() - 1, point);
         return point;
     }
     static void enter()

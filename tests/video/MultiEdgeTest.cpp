@@ -339,7 +339,7 @@ TEST_F(MultiEdgeTargets, anArcRunsTheWayItsFirstTwoPointsGo)
         for (double a : c.angles)
             enterPoint(onCircle(10, 20, 2, a), radial(a, 1));
         ProbedPtIterator it;
-        gMeasurement.points->bindIterator(it);
+        gMeasurement.points()->bindIterator(it);
         CircleFitData fit;
         double z = 0, start = 0, end = 0;
         EdgeGradient g;
@@ -523,7 +523,7 @@ TEST_F(MultiEdgeTargets, anEdgePlaybackEntersTheEdgesItFindsAndOffersTheRestAsCr
         EXPECT_EQ(gPointsEntered, c.entered);
         if (c.entered > 0) {
             ProbedPt first;
-            gMeasurement.points->getAt(0, first);
+            gMeasurement.points()->getAt(0, first);
             EXPECT_EQ(first.getId(), 1) << "the taught point's id";
         }
         EXPECT_EQ(takeBoxes(), c.boxes);
@@ -692,7 +692,7 @@ TEST_F(MultiEdgeTargets, undoingAMeasurementFinishedByItsPlaybackResumesItsLastG
     setAutoFinish(true);
     beginMeasurement(kLine, false);
     runEvents();
-    gMeasurement.pointsNeeded = 4;
+    gMeasurement.setPointsNeeded(4);
     const CountPtr<ProbedPointList> taught = taughtEdge({236, 238, 242, 244});
     std::vector<TargetEdge> edges = edgesOf(taught);
     useSignatureOf(taught);

@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        endMeasuringState();
+        gMeasurement.abandon();
         gVideoAutoEnter.resetAll();
         resetVedSettings();
         resetVideoDraw();
@@ -233,7 +233,7 @@ TEST_F(Dwell, theIndicatorWalksItsDotsFromGreenToRedOnThePicture)
     EXPECT_EQ(dot(5), mClear);
 
     // The switch: a red X while off, and off outside a measurement the idle dot in black.
-    endMeasuringState();
+    gMeasurement.abandon();
     gVideoAutoEnter.toggle();
     EXPECT_FALSE(gVideoAutoEnter.isOn());
     ScrContext context;

@@ -76,7 +76,7 @@ protected:
         gDisplaySettings->setEuroRadix(mWasEuro);
         if (!mHadDisplay)
             gDisplaySettings = nullptr;
-        endMeasuringState();
+        gMeasurement.abandon();
         resetVedSettings();
         VideoTest::TearDown();
     }

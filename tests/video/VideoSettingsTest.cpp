@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        endMeasuringState();
+        gMeasurement.abandon();
         resetVedSettings();
         VideoTest::TearDown();
     }
@@ -188,7 +188,7 @@ TEST_F(VedSettings, requiredCountsFollowTheMeasuredType)
                             : c.rule == kMultiEdge ? getRequiredMultiEdgePoints(c.argument)
                                                    : getAcceptedPointCount(c.argument);
         EXPECT_EQ(got, c.expected) << "type " << c.type << " m " << c.minCount << " rule " << c.rule;
-        endMeasuringState();
+        gMeasurement.abandon();
     }
 }
 

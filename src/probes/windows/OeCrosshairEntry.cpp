@@ -206,7 +206,7 @@ void crosshairAutoEnterTick(bool active)
         entry.mArmed = false;
         return;
     }
-    if (!entry.mArmed || !isMeasuring() || gMeasurement.constructionSelect || !canTakeMorePoints()) {
+    if (!entry.mArmed || !isMeasuring() || gMeasurement.constructionSelect() || !canTakeMorePoints()) {
         reset();
         return;
     }

@@ -31,11 +31,15 @@
 
 class ProbedPointList;
 
-// The manager's state is the unit's program state: each change is a write of gUnitState.program.
+// The manager's state is the unit's program state: each change is a write of gUnitState.program,
+// which only the manager makes.
 class ManagerState {
 public:
-    ManagerState& operator=(ProgramState state);
     operator ProgramState() const { return gUnitState.program(); }
+
+private:
+    friend class ProgramManager;
+    ManagerState& operator=(ProgramState state);
 };
 enum ProgramRecordMode : int32_t { kRecordNew = 0, kRecordInsert = 1, kRecordAppend = 2, kRecordRebuild = 3 };
 
@@ -86,9 +90,14 @@ public:
     void setProgramName(const String& name) { mLastRunName = name; }
     const String& getLastRunName() const { return mLastRunName; }
 
-    // The program's state as recording, editing and the run set it.
+    // The program, and the state recording, editing and the run move it through; these are the
+    // only writes of gUnitState.program besides beginRecording's.
     void setProgram(const CountPtr<ProgramSteps>& program) { mProgram = program; }
-    void setState(ProgramState state) { mState = state; }
+    void startRun() { mState = kProgramRunning; }
+    void startEditing() { mState = kProgramEditing; }
+    // Recording goes on over the program already made (appended or inserted steps).
+    void resumeRecording() { mState = kProgramRecording; }
+    void becomeIdle() { mState = kProgramIdle; }
     void setRecordMode(ProgramRecordMode mode) { mRecordMode = mode; }
     void setCurrentStepIndex(int32_t index) { mCurrentStepIndex = index; }
 

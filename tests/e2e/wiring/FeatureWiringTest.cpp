@@ -194,15 +194,15 @@ void toleranceWindowsEditTheCurrentTolerance()
 // around the machine position.
 void featureViewDrawsItsFrame()
 {
-    const CountPtr<Feature> keptStep = gMeasurement.stepFeature;
+    const CountPtr<Feature> keptStep = gMeasurement.stepFeature();
     PosVec low, high;
-    gMeasurement.stepFeature = CountPtr<Feature>();
+    gMeasurement.setStepFeature(CountPtr<Feature>());
     EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
-    gMeasurement.stepFeature = new PointFeature;
-    gMeasurement.stepFeature->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+    gMeasurement.setStepFeature(new PointFeature);
+    gMeasurement.stepFeature()->setMathFeat(CountPtr<MathFeat>(new MathPoint));
     EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
     EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
-    gMeasurement.stepFeature = keptStep;
+    gMeasurement.setStepFeature(keptStep);
 
     ScrContext dc;
     const ScrRect frame(161, 120, 452, 411);

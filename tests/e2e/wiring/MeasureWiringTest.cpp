@@ -60,8 +60,8 @@ void measurementAnswersTheScreens()
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     EXPECT_TRUE(gMeasuring);
-    EXPECT_EQ(gMeasurement.pointsNeeded, 3);
-    EXPECT_EQ(gMeasurement.lastType, 1);
+    EXPECT_EQ(gMeasurement.pointsNeeded(), 3);
+    EXPECT_EQ(gMeasurement.lastType(), 1);
     ParamList none;
     EVT_SendEventName("Show DRO Event", none);
     EXPECT_FALSE(gMeasuring);
@@ -130,10 +130,10 @@ void createWindowsListTheirFeatures()
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
         CountPtr<Control> window(new CreatePointWindow);
-        EXPECT_TRUE(gMeasurement.createMode);
+        EXPECT_TRUE(gMeasurement.createMode());
         window->keyPress(kKeyFinish);
     }
-    EXPECT_FALSE(gMeasurement.createMode);
+    EXPECT_FALSE(gMeasurement.createMode());
     ASSERT_EQ(gFeatureList->getCount(), 1);
     EXPECT_EQ(gLastFeature->getTypeCode(), 7);
     clearUndo();

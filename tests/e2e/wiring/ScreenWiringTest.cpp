@@ -73,7 +73,7 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(gDatum->getAxisCounts(0), count) << "the main-loop step's check hands the board's count over";
 
     gPointsEntered = 4;
-    const CountPtr<ProbedPointList> before = gMeasurement.points;
+    const CountPtr<ProbedPointList> before = gMeasurement.points();
     CountPtr<Control> side;
     ASSERT_TRUE(gDesktop->findChildById(WID_LEFT_SIDE, side));
     side->setDirty(false);
@@ -85,7 +85,7 @@ void mainScreensAnswerTheirUsers()
     coordinateSystem().preset(0, values);
     EXPECT_EQ(gCurrentRefFrame, frameBefore + 1);
     EXPECT_EQ(gPointsEntered, 0);
-    EXPECT_TRUE(gMeasurement.points.isValid() && &*gMeasurement.points != (before.isValid() ? &*before : nullptr));
+    EXPECT_TRUE(gMeasurement.points().isValid() && &*gMeasurement.points() != (before.isValid() ? &*before : nullptr));
     EXPECT_TRUE(side->isDirty());
 
     gFeatureList->add(CountPtr<Feature>(new Feature));

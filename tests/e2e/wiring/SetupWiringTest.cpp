@@ -79,6 +79,11 @@ void setupCentreAnswersItsUsers()
     EXPECT_FALSE(gSetupActive);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
     EXPECT_EQ(gSetupPageSaves, 3);  // FINISH saves, then its leaving
+    // The main screen shown from below, setup open, lifts the setup centre's cover.
+    CMD_Execute("Setup");
+    ASSERT_TRUE(gSetupActive);
+    mainScreen().showMainScreen();
+    EXPECT_FALSE(gSetupActive);
     EXPECT_FALSE(isShownSetupPage(page.isValid() ? &*page : nullptr));
     page = CountPtr<Control>();
     registerSetupPage("SetupLanguage", nullptr);

@@ -213,20 +213,20 @@ void lightsAndAutoFocusAnswer()
     // The video core's questions about the measurement in progress: the parents' choice, a tool's
     // point (refused while nothing is measured), and the points a playback's undo puts back, into
     // a new list where there is none.
-    gMeasurement.constructionSelect = true;
+    gMeasurement.setConstructionSelect(true);
     EXPECT_TRUE(measure().isSelectingParents());
-    gMeasurement.constructionSelect = false;
+    gMeasurement.setConstructionSelect(false);
     EXPECT_FALSE(measure().isSelectingParents());
     const bool measuring = gUnitState.measuring();
     testUnit().setMeasuring(false);
     EXPECT_EQ(measure().enterDevicePoint(DevicePoint()), 0);
     testUnit().setMeasuring(measuring);
-    const CountPtr<ProbedPointList> held = gMeasurement.points;
+    const CountPtr<ProbedPointList> held = gMeasurement.points();
     const int32_t entered = gPointsEntered;
     ProbedPointList two;
     two.addPoint(ProbedPt());
     two.addPoint(ProbedPt());
-    gMeasurement.points = CountPtr<ProbedPointList>();
+    gMeasurement.takePoints(CountPtr<ProbedPointList>());
     measure().restorePoints(two);
     CountPtr<ProbedPointList> restored;
     ASSERT_TRUE(measure().currentPoints(restored));
@@ -235,7 +235,7 @@ void lightsAndAutoFocusAnswer()
     CountPtr<ProbedPointList> circlePoints;
     ASSERT_TRUE(oeMeasurement().currentPoints(circlePoints)) << "the optical edge's circle reads the same points";
     EXPECT_EQ(&*circlePoints, &*restored);
-    gMeasurement.points = held;
+    gMeasurement.takePoints(held);
     gPointsEntered = entered;
     // The unit has no video edge detection: no focus, and the scan answers at once.
     video().initializeAutoFocus();
