@@ -210,7 +210,7 @@ TEST_F(ProbeTeachWindowTest, duringAQualificationTheKeysDriveIt)
     setAutoFinish(false);
     gSetupSettings->setFwdSphere(4);
     ProbeWindow& window = open();
-    probes().setCalibrating(true);
+    gProbeHolderManager->setCalibrating(true);
     gProbeSettings.setHardProbe(false);
     EXPECT_TRUE(window.keyPress(kKeyEnter));
     EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 0U) << "a triggering probe enters its own points";
