@@ -58,7 +58,10 @@ void setTeachAfterLocate(bool on)
 
 bool isTeachAfterLocate() { return manager() != nullptr && manager()->isQualifyAfterLocate(); }
 
-bool isSphereCalibration() { return manager() != nullptr && (manager()->isCalibrating() || manager()->isTeachingTip()); }
+bool isSphereCalibration()
+{
+    return manager() != nullptr && (manager()->isCalibrating() || manager()->isTeachingTip());
+}
 
 bool hasCurrentHolder()
 {
