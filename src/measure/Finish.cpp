@@ -21,11 +21,12 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
 #include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
-#include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/core/Tol.h"
@@ -249,7 +250,7 @@ void storeGuideTarget(const PosVec& target)
 bool finishProbedMeasurement()
 {
     gMeasurement.setRetry(false);
-    const bool calibrating = probes().isOeDistanceCalActive() || probes().isOeCrossCalActive();
+    const bool calibrating = isOeDistanceCalMode() || isOeCrossCalMode();
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
         gMeasuredFeature->counts().setPointCount(gPointsEntered);
@@ -397,8 +398,8 @@ int32_t finishMeasurement(bool fromKey)
     } else {
         showMessageBox(withCount(currentText("MinPointsNeeded"), missing), 0, 0, 10, nullptr, true, 400, 170);
     }
-    if (probes().isLocatingSphere()) {
-        probes().setLocatingSphere(false);
+    if (isLocatingSphere()) {
+        setLocatingSphere(false);
         if (result && gMeasuredFeature.isValid()) {
             PosVec centre;
             CountPtr<RefFrame> frame;
@@ -407,12 +408,12 @@ int32_t finishMeasurement(bool fromKey)
                 frame->frameToWorld(centre);
             else
                 centre = PosVec();
-            probes().sphereLocated(centre);
+            sphereLocated(centre);
             if (gFeatureList.isValid())
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
             EVT_SetEventName("Show DRO Event", ParamList());
             CMD_Post("Change Probe Button");
-            if (probes().isTeachAfterLocate()) {
+            if (isTeachAfterLocate()) {
                 ParamList teach;
                 teach.setShort(0, 1);
                 CMD_Post("Teach Probe", teach, ParamList());

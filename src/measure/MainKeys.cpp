@@ -17,11 +17,13 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdgeState.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
-#include "services/Probes.h"
 #include "services/UnitState.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -99,7 +101,7 @@ void selectParent()
 
 bool enterKey()
 {
-    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && probes().isHardProbe() &&
+    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gProbeSettings.getHardProbe() &&
         gSetupSettings.isValid() && gSetupSettings->isAllowMagicOnTp())
         beginMeasurement(kMagicType, false);
     if (gMeasuring) {
@@ -202,11 +204,11 @@ bool quitKey()
         gGuidePositions.clear();
     }
     gAbortRequest = true;
-    if (probes().hasProbeManager())
-        probes().abortCalibration();
+    if (hasProbeManager())
+        abortCalibration();
     if (gMeasuring) {
-        if (probes().isOeAutoCircleActive())
-            probes().stopOeAutoCircle();
+        if (gOpticalEdgeState.isAutoCircleRunning())
+            gOpticalEdgeState.endAutoCircle();
         if (gMeasurement.constructionSelect())
             pushUndo(new (std::nothrow) UndoQuitForConstruction(gMeasuredFeature));
         startNewPointList();

@@ -17,10 +17,10 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdgeState.h"
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
-#include "services/Probes.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/Magnification.h"
 #include "video/core/MultiEdge.h"
@@ -106,7 +106,7 @@ ReplayAnswer setUpProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& ru
     } else {
         // The step's edge probe: with the edge selected, a referenced run takes edges only
         // inside the box round the recorded feature.
-        probes().selectOeProbeForStep(run.oeProbe);
+        OeSetProbeForStep(run.oeProbe);
     }
     return ReplayAnswer::Wait;
 }

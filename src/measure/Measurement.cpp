@@ -10,9 +10,9 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdge.h"
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
-#include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/LiveVideo.h"
@@ -106,7 +106,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     } else {
         ParamList arguments;
         arguments.setLong(0, 0);
-        if (gMeasurement.repeat() || probes().isOeDistanceCalActive()) {
+        if (gMeasurement.repeat() || isOeDistanceCalMode()) {
             EVT_SetEventName("Begin Measurement Event", arguments);
         } else {
             mainScreen().beginMeasurementEvent(arguments);

@@ -25,11 +25,15 @@
 #include "module/ParamList.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "posvec/PosVec.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeState.h"
+#include "probes/core/ProbeHolderManager.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
-#include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
@@ -83,7 +87,7 @@ void beginAgainAfter(bool finished)
 ProbedPt makePoint(int32_t id, const PosVec& position, const UnitVec& direction, const int32_t* gradient)
 {
     CountPtr<ProbeTip> tip;
-    if (!probes().currentTip(tip))
+    if (!currentProbeTip(tip))
         tip = CountPtr<ProbeTip>(new (std::nothrow) ProbeTip);
     ProbedPt point(position, direction, tip);
     point.setId(id);
@@ -188,15 +192,16 @@ void probedPointEntry(bool simulateEdge)
         VideoEdgePoint edge;
         vedEnterPoint(edge);
         return;
-    } else if (probes().isOeAutoCircleReady()) {
-        probes().startOeAutoCircle();
+    } else if (canStartAutoCircle() || gOpticalEdgeState.isAutoCircleRunning()) {
+        // ENTER starts the circle; while it runs, ENTER enters no point of its own.
+        gOpticalEdgeState.startAutoCircle();
         return;
     } else if (simulateEdge && gSystemConfig.isOeEnabled() && gDisplaySettings.isValid() &&
                gDisplaySettings->isOeProbeVideo()) {
         queueSimulatedEdge();
         return;
     } else if (gSystemConfig.isFull3D()) {
-        if (probes().isHardProbe() && gDatum.isValid()) {
+        if (gProbeSettings.getHardProbe() && gDatum.isValid()) {
             playSound(3);
             const double raw[3] = {gDatum->getAxisCounts(0), gDatum->getAxisCounts(1), gDatum->getAxisCounts(2)};
             const double axes[3] = {static_cast<double>(gDatum->getAxisDirection(0)),
@@ -207,7 +212,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     } else {
         gCoordinateConverter.getPartPosition(position);
-        probes().approachDirection(direction);
+        probeApproachDirection(direction);
     }
     appendPoint(makePoint(id, position, direction, gradient), true);
     if (finishesByItself()) {
@@ -220,7 +225,7 @@ void probedPointEntry(bool simulateEdge)
     pushUndo(new (std::nothrow) UndoProbedPoint);
     if (partPrograms().isTargetInEdgeView())
         partPrograms().handleRunEvent(2);
-    probes().warnIfTipNotQualified();
+    warnIfTipNotQualified();
 }
 
 void autoCrosshairEntry()
@@ -234,27 +239,27 @@ void enterProbePoint(const double raw[3], const double direction[3], bool forced
 {
     if (!finite3(raw))
         return;
-    if (!forced && probes().isHardProbe())
+    if (!forced && gProbeSettings.getHardProbe())
         return;
     const PosVec position = countsToPart(raw);
     const UnitVec approach = directionOf(direction);
-    if (probes().isCalibrating()) {
-        probes().addCalibrationPoint(position, approach);
+    if (isProbeCalibrating()) {
+        addCalibrationPoint(position, approach);
         writePointToPrintFile(makePoint(0, position, approach, nullptr));
         return;
     }
-    if (gModalActive && !(probes().isProbeWindowOpen() && probes().isSphereCalibration()))
+    if (gModalActive && !(isProbeWindowOpen() && isSphereCalibration()))
         return;
     const ProbedPt point = makePoint(0, position, approach, nullptr);
     writePointToPrintFile(point);
-    if (probes().holderTakesTouch(point))
+    if (holderTakesTouch(point))
         return;
     if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
         gSetupSettings->isAllowMagicOnTp())
         beginMeasurement(kEntryMagicType, false);
     if (canTakeMorePoints()) {
         addPointToMeasurement(point, true);
-        probes().warnIfTipNotQualified();
+        warnIfTipNotQualified();
     }
 }
 
@@ -271,8 +276,8 @@ void AddOePoint(const double raw[3], const double direction[3], bool automaticEd
         return;
     }
     addPointToMeasurement(point, true);
-    if (probes().isOeAutoCircleActive())
-        probes().oeAutoCircleEdgeSeen();
+    if (gOpticalEdgeState.isAutoCircleRunning())
+        gOpticalEdgeState.autoCircleEdgeSeen();
 }
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
@@ -332,7 +337,7 @@ void AddNistPoint(double x, double y, double z, double dx, double dy, double dz,
     tip->setName(String(name));
     tip->setTag(String(name));
     tip->setQualified(true);
-    probes().keepHolderTip(String(name), tip);
+    keepHolderTip(String(name), tip);
     const double direction[3] = {dx, dy, dz};
     ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
     appendPoint(point, true);
@@ -464,7 +469,7 @@ int32_t measureCncEvent(ParamList& arguments, ParamList&)
         }
         playSound(3);
         enterProbePoint(raw, direction, false);
-    } else if (index == 3 && count >= kSimulatedWords && probes().isOeEdgeEventTaken()) {
+    } else if (index == 3 && count >= kSimulatedWords && isOpticalEdgeEventAccepted() && isOpticalEdgeActive()) {
         double raw[3];
         double direction[3];
         for (int32_t axis = 0; axis < 3; ++axis) {

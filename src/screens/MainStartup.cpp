@@ -22,6 +22,8 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
@@ -144,7 +146,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     // Only now is it known whether a CNC board is present: a CNC unit keeps port 0 for the host PC.
     if (gSystemConfig.isMitutoyoSerialAvailable())
         serial().attachMitutoyoGauge();
-    probes().startProbes();
+    startProbeHolderManager();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
     setupCentre().makeSetupFrame();
@@ -214,7 +216,7 @@ int32_t setMachineZeroEvent(ParamList&, ParamList&)
 
 int32_t refMarksCompleteEvent(ParamList&, ParamList&)
 {
-    probes().setTeachAfterLocate(probes().qualifyAtStartup());
+    setTeachAfterLocate(gProbeSettings.getQualifyAtStartup());
     ParamList input;
     input.setShort(0, 1);
     ParamList output;

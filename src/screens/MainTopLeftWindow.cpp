@@ -12,6 +12,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdge.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
@@ -21,7 +22,6 @@
 #include "screens/MainTopStatusBar.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
-#include "services/Probes.h"
 #include "services/TitlePane.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -311,7 +311,7 @@ TitlePane& mainTitlePane()
     return pane;
 }
 
-bool hasLastEdge() { return probes().isOpticalEdgeActive() && gLatchedPointSeen; }
+bool hasLastEdge() { return isOpticalEdgeActive() && gLatchedPointSeen; }
 
 void refreshTitleForLastEdge()
 {

@@ -12,6 +12,8 @@
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/UndoStack.h"
 #include "screens/MainHandlers.h"
@@ -57,7 +59,7 @@ int16_t promptFlag(ParamList& input)
 // Without the sphere's diameter neither location nor teaching can run; a button press says so.
 bool hasSphereDiameter(int16_t prompt)
 {
-    if (probes().qualificationSphereDiameter() != 0.0)
+    if (gProbeSettings.getQualificationSphereDiameter() != 0.0)
         return true;
     if (prompt == 0)
         ask("QualDiamNotSet", MessageBoxWindow::kOk, MessageBoxWindow::kKindGrey);
@@ -131,9 +133,9 @@ int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
     if (probes.isProbeWindowOpen()) {
         if (prompt != 0)
             ask("TeachProbePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
-        probes.setLocatingSphere(false);
-        probes.setCalibrating(true);
-        probes.setTeachAfterLocate(false);
+        setLocatingSphere(false);
+        setProbeCalibrating(true);
+        setTeachAfterLocate(false);
         return 1;
     }
     // The posted command runs inside the window's modal loop and finds it open.
@@ -150,17 +152,17 @@ int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
     Probes& probes = ::probes();
     if (probes.isProbeWindowOpen())
         probes.closeProbeWindow(1);
-    if (probes.findQualSphereAtStartup() || prompt == 0) {
+    if (gProbeSettings.getFindQualSphereAtStartup() || prompt == 0) {
         if (prompt != 0)
             ask("LocateSpherePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
-        probes.setLocatingSphere(true);
-        probes.setCalibrating(false);
+        setLocatingSphere(true);
+        setProbeCalibrating(false);
         gMeasuredFeature = new (std::nothrow) SphereFeature;
         ParamList keep;
         keep.setLong(0, 0);
         EVT_SetEventName("Begin Measurement Event", keep);
         EVT_SetEventName("Probe State Changed");
-    } else if (probes.isTeachAfterLocate()) {
+    } else if (isTeachAfterLocate()) {
         ParamList teach;
         teach.setShort(0, 1);
         ParamList output;

@@ -14,11 +14,11 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/core/OpticalEdge.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/PadIcons.h"
-#include "services/Probes.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -108,7 +108,7 @@ bool selectOeProbe(int32_t type)
     // would be mixed, so any type is taken.
     if (gProgramManager.isRunning() || (isMeasuring() && gPointsEntered > 0)) {
         const bool edgeFamily = type <= 1;
-        if (edgeFamily != probes().isOpticalEdgeActive()) {
+        if (edgeFamily != isOpticalEdgeActive()) {
             showMessageBox(currentText("NoMixedProbes"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
                            10, nullptr, true, 400, 170);
             return false;

@@ -9,6 +9,7 @@
 #include "misc/SystemProjection.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
@@ -100,17 +101,16 @@ int32_t getCurrentProbeCommand(ParamList& input, ParamList& output, ParamList&)
 {
     output.setPointer(0, padIcon(PadIcon::DropDownWhite));
     const ScrRect* rect = buttonRect(input);
-    Probes& probes = ::probes();
-    if (rect == nullptr || !probes.hasCurrentHolder())
+    if (rect == nullptr || !hasCurrentHolder())
         return 1;
     ScrContext context;
-    const bool qualified = probes.isCurrentTipQualified();
+    const bool qualified = isCurrentTipQualified();
     drawBitmap(context, padIcon(qualified ? PadIcon::DropDownWhite : PadIcon::DropDownRed),
                static_cast<uint32_t>(rect->getLeft()), static_cast<uint32_t>(rect->getTop() - 1), false, false,
                kProbePadColor, false);
     context.setColor(qualified ? 0 : kUnqualifiedScheme);
     ScrContext copy(context);
-    probes.drawHolderLabel(copy, rect->getLeft() + 2, rect->getTop() + 18);
+    drawHolderLabel(copy, rect->getLeft() + 2, rect->getTop() + 18);
     return 1;
 }
 
@@ -138,7 +138,7 @@ int32_t ucsChangeButtonCommand(ParamList&, ParamList&, ParamList&)
 int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
     Probes& probes = ::probes();
-    if (!probes.hasProbeManager() || probes.isCalibrating() || probes.isLocatingSphere() || probes.isProbeWindowOpen())
+    if (!hasProbeManager() || isProbeCalibrating() || isLocatingSphere() || probes.isProbeWindowOpen())
         return 1;
     probes.runProbeWindow();
     return 1;
@@ -147,14 +147,14 @@ int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 int32_t resetProbeDataCommand(ParamList&, ParamList&, ParamList&)
 {
     Probes& probes = ::probes();
-    if (!probes.hasProbeManager())
+    if (!hasProbeManager())
         return 1;
-    probes.resetProbeData();
+    resetProbeData();
     if (!gErrorMap3d.isEnabled()) {
-        probes.clearQualSpherePosition();
+        clearQualSpherePosition();
         gOtLog << "future development: warn the user to reset the error comp offsets" << '\n';
     }
-    if (probes.isProbeWindowOpen() && probes.hasCurrentHolder() &&
+    if (probes.isProbeWindowOpen() && hasCurrentHolder() &&
         showMessageBox(currentText("DisqualifyAll"), 1, 0, 10, nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes)
         probes.probeWindowButton(1);
     return 1;

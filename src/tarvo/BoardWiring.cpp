@@ -13,11 +13,10 @@
 #include "clientex/HostShell.h"
 #include "cnc/MachineService.h"
 #include "platform/host/Host.h"
-#include "probes/windows/ProbesService.h"
+#include "probes/core/OpticalEdge.h"
 #include "serial/SerialService.h"
 #include "services/AxisBoard.h"
 #include "services/Machine.h"
-#include "services/Probes.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
@@ -43,7 +42,7 @@ public:
     {
         return serialService().readGauge(axis, value, error);
     }
-    bool isOpticalEdgeActive() override { return probesService().isOpticalEdgeActive(); }
+    bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
 };
 
 UnitManualBoardClient gManualBoardClient;

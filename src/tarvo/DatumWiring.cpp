@@ -8,7 +8,7 @@
 #include "geometry/windows/DatumOperations.h"
 #include "measure/MeasureService.h"
 #include "partprograms/PartProgramsService.h"
-#include "probes/windows/ProbesService.h"
+#include "probes/core/ProbeUse.h"
 #include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
 #include "serial/SerialService.h"
@@ -17,7 +17,6 @@
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
-#include "services/Probes.h"
 #include "services/Serial.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
@@ -41,7 +40,7 @@ public:
     }
     bool probedPartPosition(PosVec& part) override
     {
-        return probesService().isQualifiedTipInUse() && serialService().compensatedProbePosition(part);
+        return isQualifiedTipInUse() && serialService().compensatedProbePosition(part);
     }
 
     void turnFrame(double angle, int32_t code) override { measureService().createSkewAtAngle(angle, code); }

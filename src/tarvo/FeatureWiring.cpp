@@ -7,13 +7,14 @@
 #include "features/core/PartModelService.h"
 #include "features/view/FeatureViewClient.h"
 #include "measure/MeasureService.h"
-#include "probes/windows/ProbesService.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/ProbeUse.h"
+#include "probes/windows/OeSetup.h"
 #include "screens/MainScreenService.h"
 #include "services/Archive.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
-#include "services/Probes.h"
 #include "services/Video.h"
 #include "tolerances/core/TolFeatureView.h"
 #include "video/windows/VideoService.h"
@@ -24,22 +25,20 @@ class UnitFeatureClient final : public FeatureClient {
 public:
     bool calibrationTakesCircle(double x, double y) override
     {
-        Probes& probes = probesService();
-        if (!probes.isOeCrossCalMeasuring())
+        if (!isOeCrossCalMode())
             return false;
-        probes.oeCrossCalMeasure(x, y);
+        OeCrossCalMeasure(x, y);
         return true;
     }
     bool calibrationTakesDistance(double xyLength) override
     {
-        Probes& probes = probesService();
-        if (!probes.isOeDistanceCalMeasuring())
+        if (!isOeDistanceCalMeasuring())
             return false;
-        probes.oeDistanceCalMeasure(xyLength);
+        OeDistanceCalMeasure(xyLength);
         return true;
     }
-    bool isLocatingReferenceSphere() override { return probesService().isLocatingSphere(); }
-    bool isQualifyingTip() override { return probesService().isCalibrating(); }
+    bool isLocatingReferenceSphere() override { return isLocatingSphere(); }
+    bool isQualifyingTip() override { return isProbeCalibrating(); }
 
     void keepFeatureImage(const CountPtr<Feature>& feature) override { archiveService().archiveFeatureImage(feature); }
     bool findImage(int32_t id, CountPtr<FeatureImage>& out) override { return archiveService().findImage(id, out); }

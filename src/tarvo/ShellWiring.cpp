@@ -14,7 +14,8 @@
 #include "hpprinter/PrinterService.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "probes/windows/ProbesService.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/windows/OeSetup.h"
 #include "reports/ReportsService.h"
 #include "screens/MainScreenService.h"
 #include "serial/SerialService.h"
@@ -24,7 +25,6 @@
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Printer.h"
-#include "services/Probes.h"
 #include "services/Reports.h"
 #include "services/Serial.h"
 #include "services/Video.h"
@@ -51,13 +51,13 @@ void settingsRead()
     serialService().openSerialPort0();
     videoService().startImageControl();
     if (gSystemConfig.isFull3D()) {
-        probesService().loadTouchProbeSettings();
+        gProbeSettings.load();
         startTouchProbeInput(board);
     }
 }
 
 // The optical edge's result is not examined.
-void graphicsStarted() { probesService().initializeOpticalEdge(); }
+void graphicsStarted() { startOpticalEdge(); }
 
 void usbStarted()
 {

@@ -9,6 +9,7 @@
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "devices/Sound.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/Datum.h"
 #include "measure/Measurement.h"
@@ -417,12 +418,18 @@ TEST_F(CncEvents, randomReportsNeitherCrashNorKeepTheirCopies)
 // A handler that throws: the bus catches it, the copy goes all the same.
 TEST_F(CncEvents, aThrowingHandlerReleasesItsCopy)
 {
-    struct ThrowingProbe : ProbesFake {
-        bool isHardProbe() override { throw "probe links"; }
+    struct ThrowingBeeper : Beeper {
+        void beep(uint32_t, uint32_t, int32_t) override { throw "beeper"; }
     };
     startTouchProbeMachine();
     {
-        ThrowingProbe throwing;
+        // The hit's tone, played before the point is entered, throws.
+        ThrowingBeeper throwing;
+        AudioDevice audio;
+        audio.setEnabled(true);
+        audio.setBeeper(&throwing);
+        KeepGlobal<AudioDevice*> keepAudio{gAudioDevice};
+        gAudioDevice = &audio;
         const int32_t counts[3] = {1, 2, 3};
         const float along[3] = {1.0F, 0.0F, 0.0F};
         LogCapture log;

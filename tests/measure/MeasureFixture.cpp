@@ -121,7 +121,6 @@ void MeasureTest::SetUp()
     mAudio.setEnabled(true);
     mAudio.setBeeper(&gToneRecorder);
     gAudioDevice = &mAudio;
-    mProbe.oeEdgeEvents = true;
     mOldSendOnEdge = gSetupSettings->getSendOnEdge();
     gSetupSettings->setSendOnEdge(QuickString("1"));
     mOutput.printed.clear();

@@ -7,6 +7,10 @@
 #include "geometry/core/CoordinateConverter.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/ProbeSettings.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 
@@ -217,14 +221,28 @@ TEST_F(PointEntry, boardEventsEnterProbeHitsAndPrintOpticalEdgeCrossings)
     EXPECT_TRUE(pointAt(0).getDirection().equals(UnitVec(0, 0, 1)));
     EXPECT_EQ(tonesOf(3), takeTones());
     // A hard probe's hits are entered by ENTER only.
-    mProbe.hardProbe = true;
+    KeepGlobal<ProbeSettings> keepProbe{gProbeSettings};
+    gProbeSettings.setHardProbe(true);
     EVT_SendEventName("Cnc Event Callback", event);
     EXPECT_EQ(gPointsEntered, 1);
-    // An optical-edge crossing outside a measurement is still printed.
+    // An optical-edge crossing counts while the optical edge takes edges (present and enabled on a
+    // two-dimensional unit, an edge probe chosen, no calibration); outside a measurement it is
+    // still printed.
     testUnit().setMeasuring(false);
     mOutput.printed.clear();
     event.setInt(0, 3);
     event.setInt(3, 25);
+    EVT_SendEventName("Cnc Event Callback", event);
+    EXPECT_EQ(mOutput.printed.size(), 0U) << "not without the optical edge";
+    KeepGlobal<SystemConfig> keepConfig{gSystemConfig};
+    KeepGlobal<CountPtr<DisplaySettings>> keepDisplay{gDisplaySettings};
+    KeepGlobal<int32_t> keepMode{gOeMode};
+    gSystemConfig.setFull3D(false);
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gDisplaySettings = new DisplaySettings();
+    gDisplaySettings->setOeProbe(0);
+    gOeMode = 0;
     EVT_SendEventName("Cnc Event Callback", event);
     EXPECT_EQ(mOutput.printed.size(), 1U);
     EXPECT_EQ(gPointsEntered, 1);

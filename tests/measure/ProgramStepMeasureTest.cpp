@@ -253,6 +253,10 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     gProgramManager.beginRecording();
     gProgramManager.addStep(new ProgramStepMeasure(recorded));
     gProgramControl.finishRecording(true);
+    // The replay stores the step's edge probe over the unit's own choice.
+    KeepGlobal<CountPtr<DisplaySettings>> keepDisplay{gDisplaySettings};
+    gDisplaySettings = new DisplaySettings();
+    gDisplaySettings->setOeProbe(1);
     gProgramControl.start(false);
     ASSERT_TRUE(gProgramManager.isRunning());
     auto loop = [] {
@@ -267,7 +271,7 @@ TEST_F(MeasureStep, aRunningProgramReplaysItsMeasureStep)
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);
     // Without display settings the step was recorded with the crosshair, and selects it.
-    EXPECT_EQ(mProbe.oeProbesForSteps, std::vector<int32_t>{3}) << "the step selects its edge probe";
+    EXPECT_EQ(gDisplaySettings->getOeProbe(), 3) << "the step selects its edge probe";
     for (int i = 0; i < 5; ++i)
         loop();
     EXPECT_EQ(gFeatureList->getCount(), 0) << "waits for the points";

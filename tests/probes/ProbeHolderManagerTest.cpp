@@ -272,11 +272,11 @@ TEST_F(ProbeHolderManagerTest, aTestDataTipIsFiledOnce)
     startProbeHolderManager();
     CountPtr<ProbeTip> first(new ProbeTip);
     first->setTag(String("Nist_0.5"));
-    probesService().keepHolderTip(String("Nist_0.5"), first);
+    keepHolderTip(String("Nist_0.5"), first);
     EXPECT_EQ(&*currentTip(), &*first);
     CountPtr<ProbeTip> again(new ProbeTip);
     again->setTag(String("Nist_0.5"));
-    probesService().keepHolderTip(String("Nist_0.5"), again);
+    keepHolderTip(String("Nist_0.5"), again);
     EXPECT_EQ(&*again, &*first) << "the listed tip is handed back";
     EXPECT_EQ(holder()->tipCount(), 2);
 }

@@ -210,7 +210,7 @@ TEST_F(ProbeTeachWindowTest, duringAQualificationTheKeysDriveIt)
     setAutoFinish(false);
     gSetupSettings->setFwdSphere(4);
     ProbeWindow& window = open();
-    probes().setCalibrating(true);
+    gProbeHolderManager->setCalibrating(true);
     gProbeSettings.setHardProbe(false);
     EXPECT_TRUE(window.keyPress(kKeyEnter));
     EXPECT_EQ(gProbeHolderManager->getQualificationPointCount(), 0U) << "a triggering probe enters its own points";
@@ -302,4 +302,24 @@ TEST_F(ProbeTeachWindowTest, theWindowRunsUntilItIsClosed)
     EXPECT_EQ(gProbeWindow, nullptr);
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"}) << "the tip is not qualified";
+}
+
+// QUIT in the main window ends the qualification and the location after it, and the open window
+// lays out its page again (its edit boxes made anew) in place of the qualification display.
+TEST_F(ProbeTeachWindowTest, quitEndsTheCalibrationAndTheWindowShowsItsPageAgain)
+{
+    ProbeWindow& window = open();
+    EXPECT_TRUE(window.touchPress(ScrPoint(400, 195), 0));
+    ASSERT_EQ(gProbeWindowPage, 1);
+    const std::vector<CountPtr<Control>> before = editBoxes(window);
+    ASSERT_FALSE(before.empty());
+    gProbeHolderManager->setCalibrating(true);
+    gProbeHolderManager->setQualifyAfterLocate(true);
+    EXPECT_TRUE(press(kKeyQuit));
+    EXPECT_FALSE(gProbeHolderManager->isCalibrating());
+    EXPECT_FALSE(gProbeHolderManager->isQualifyAfterLocate());
+    EXPECT_EQ(gProbeWindowPage, 1);
+    const std::vector<CountPtr<Control>> after = editBoxes(window);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(&*after[0], &*before[0]) << "the page is laid out anew";
 }

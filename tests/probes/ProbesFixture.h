@@ -16,6 +16,7 @@
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 #include "services/ScopedService.h"

@@ -11,6 +11,8 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemProjection.h"
 #include "misc/TimerCmdList.h"
+#include "probes/core/ProbeHolderManager.h"
+#include "probes/core/ProbeSettings.h"
 #include "programs/core/UndoAction.h"
 #include "programs/core/UndoStack.h"
 #include "screens/MainHandlers.h"
@@ -22,6 +24,7 @@
 #include "services/ScopedService.h"
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
 #include "support/fakes/SetupFake.h"
 #include "text/TextList.h"
@@ -87,8 +90,9 @@ protected:
         EVT_Register("Main Active Tab Changed Event", 128, true, mainActiveTabChangedEvent);
         registerMessageBoxCommands();
         // The probes' settings and a Teach Probe window whose modal loop runs the posted commands.
-        mProbes.diameter = 25.0;
-        mProbes.qualify = true;
+        gProbeSettings.setQualificationSphereDiameter(25.0);
+        gProbeSettings.setQualifyAtStartup(true);
+        gProbeSettings.setFindQualSphereAtStartup(false);
         mProbes.whileWindowRuns = [] { CMD_ProcessPosted(); };
         mSetup.encoderPageOpen = true;
         mSteps.emplace([] { idleTick(); });
@@ -120,6 +124,8 @@ protected:
         mSteps.reset();
         // The events that the toolkit's tear-down still delivers find no probes.
         ScopedService<Probes> noProbes{nullptr, probes, setProbes};
+        gProbeHolderManager = CountPtr<ProbeHolderManager>();
+        gProbeSettings = ProbeSettings();
         UiTest::TearDown();
     }
 
@@ -157,6 +163,9 @@ protected:
         return gDesktop->findChildById(id, pane) && pane->isDirty();
     }
 
+    // The start makes the holder manager; the settings are written by the tests.
+    KeepGlobal<ProbeSettings> mKeepProbeSettings{gProbeSettings};
+    KeepGlobal<CountPtr<ProbeHolderManager>> mKeepManager{gProbeHolderManager};
     ProbesFake mProbes;
     std::optional<MainLoopSteps> mSteps;
     SetupFake mSetup;
@@ -240,16 +249,19 @@ TEST_F(MainScreens, withoutReferenceMarksTheChainGoesStraightToTeaching)
     // Qualify at start-up, no sphere search: the probe window opens and teaching starts inside it.
     EXPECT_EQ(mProbes.windowsRun, 1);
     EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("TeachProbePrompt"))});
-    EXPECT_TRUE(mProbes.calibrating);
-    EXPECT_FALSE(mProbes.teachAfterLocate);
+    ASSERT_TRUE(gProbeHolderManager.isValid()) << "the start makes the holder manager";
+    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
+    EXPECT_FALSE(gProbeHolderManager->isQualifyAfterLocate());
 }
 
 TEST_F(MainScreens, locatingTheSphereBeginsAMeasurementAndWithoutDiameterNothingRuns)
 {
     start();
-    mProbes.findAtStartup = true;
+    gProbeSettings.setFindQualSphereAtStartup(true);
     EXPECT_EQ(run(locateNowCommand, true, 1), 1);
-    EXPECT_TRUE(mProbes.locating);
+    ASSERT_TRUE(gProbeHolderManager.isValid());
+    EXPECT_TRUE(gProbeHolderManager->isLocatingSphere());
+    EXPECT_FALSE(gProbeHolderManager->isCalibrating());
     EXPECT_TRUE(gMeasuredFeature.isValid());
     EVT_ProcessEvents();
     EXPECT_TRUE(gMeasuring);
@@ -257,7 +269,7 @@ TEST_F(MainScreens, locatingTheSphereBeginsAMeasurementAndWithoutDiameterNothing
     EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("LocateSpherePrompt"))});
 
     gAsked.clear();
-    mProbes.diameter = 0.0;
+    gProbeSettings.setQualificationSphereDiameter(0.0);
     EXPECT_EQ(run(locateNowCommand, true, 1), 0);  // prompting: silent
     EXPECT_TRUE(gAsked.empty());
     EXPECT_EQ(run(teachProbeCommand, true, 0), 0);  // the button: says why
@@ -269,12 +281,15 @@ TEST_F(MainScreens, teachProbeOpensTheWindowOnceAndAgainOnlyRestarts)
     start();
     EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
     EXPECT_EQ(mProbes.windowsRun, 1);
-    EXPECT_TRUE(mProbes.calibrating);
-    mProbes.calibrating = false;
+    ASSERT_TRUE(gProbeHolderManager.isValid());
+    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
+    gProbeHolderManager->setCalibrating(false);
+    gProbeHolderManager->setLocatingSphere(true);
     mProbes.windowOpen = true;
     EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
     EXPECT_EQ(mProbes.windowsRun, 1);
-    EXPECT_TRUE(mProbes.calibrating);
+    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
+    EXPECT_FALSE(gProbeHolderManager->isLocatingSphere()) << "teaching replaces the sphere's location";
     EXPECT_TRUE(gAsked.empty());  // no prompt from the button
 }
 

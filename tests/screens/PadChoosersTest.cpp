@@ -16,7 +16,6 @@
 #include "screens/PadCommands.h"
 #include "screens/PadDropDowns.h"
 #include "support/ScopedUnitState.h"
-#include "support/fakes/ProbesFake.h"
 
 #include <string>
 #include <vector>
@@ -46,7 +45,6 @@ protected:
             return;
         gSystemConfig = SystemConfig();
         gDisplaySettings = new DisplaySettings();
-        mProbes.edgeActive = true;
         CMD_Register("OE Probe Change Button", oeProbeChangeButtonCommand);
         CMD_Register("Projection Change Button", projectionChangeButtonCommand);
         CMD_Register("UCS Change Button", ucsChangeButtonCommand);
@@ -67,7 +65,6 @@ protected:
         giveBackFontsAndTexts();
     }
 
-    ProbesFake mProbes;
     int32_t mRects = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "KeybdAnswer.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "probes/core/ProbeHolderManager.h"
+#include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProbesFake.h"
 #include "support/fakes/ProgramFiles.h"
@@ -26,6 +29,7 @@
 #include "screens/PadDropDowns.h"
 #include "screens/PadIcons.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -48,13 +52,17 @@ protected:
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
-        for (const char* key : {"VIDEO", "IMAGE", "DRO", "DATA", "VIEW", "TOL", "METADATA", "Large", "Small"})
+        for (const char* key :
+             {"VIDEO", "IMAGE", "DRO", "DATA", "VIEW", "TOL", "METADATA", "Large", "Small", "ProbeTipSingle"})
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
-        mProbes.manager = true;
-        mProbes.holder = true;
-        mProbes.qualified = true;
+        // A holder manager with a single probe whose tip is qualified.
+        gProbeHolderManager = CountPtr<ProbeHolderManager>();
+        startProbeHolderManager();
+        ASSERT_TRUE(gProbeHolderManager.isValid());
+        gProbeHolderManager->createHolder(0);
+        setTipQualified(true);
         clearAxisErrorFlags();
         testUnit().setMeasuring(false);
         testUnit().setViewMode(1);
@@ -139,6 +147,22 @@ protected:
                    noCache);
     }
 
+    static CountPtr<ProbeTip> currentTip()
+    {
+        CountPtr<ProbeTip> tip;
+        if (gProbeHolderManager.isValid())
+            gProbeHolderManager->getCurrentTip(tip);
+        return tip;
+    }
+    static void setTipQualified(bool qualified)
+    {
+        CountPtr<ProbeTip> tip = currentTip();
+        ASSERT_TRUE(tip.isValid());
+        tip->setQualified(qualified);
+    }
+
+    KeepGlobal<ProbeSettings> mKeepProbeSettings{gProbeSettings};
+    KeepGlobal<CountPtr<ProbeHolderManager>> mKeepManager{gProbeHolderManager};
     CoordinateSystemFake mZeros;
     ProbesFake mProbes;
     VideoFake mVideo;
@@ -425,21 +449,29 @@ TEST_F(PadCommands, theProbeButtonShowsRedUnlessTheCurrentTipIsQualified)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.holder)
+            setTipQualified(row.qualified);
+        else
+            gProbeHolderManager = CountPtr<ProbeHolderManager>();
         fillScreen(kBackground);
         if (row.drawn)
             drawFace(row.face, 600, 9, false, 35841);
+        const std::vector<uint16_t> faceOnly = area(600, 656, 9, 75);
+        if (row.drawn) {
+            // The holder's own label of its tip, in the face's colour (scheme 18 when unqualified).
+            ScrContext label;
+            label.setColor(row.qualified ? 0 : 18);
+            currentProbeHolder()->drawTipLabel(label, 602, 28);
+        }
         const std::vector<uint16_t> expected = area(600, 656, 9, 75);
+        EXPECT_EQ(expected != faceOnly, row.drawn) << "the tip's label shows with the face";
         fillScreen(kBackground);
-        mProbes.holder = row.holder;
-        mProbes.qualified = row.qualified;
-        mProbes.labels = 0;
         ParamList output;
         runFace(getCurrentProbeCommand, rect, &output);
         void* face = nullptr;
         output.getPointer(0, face);
         EXPECT_EQ(face, padIcon(PadIcon::DropDownWhite)) << "the button's own bitmap";
         EXPECT_EQ(area(600, 656, 9, 75), expected);
-        EXPECT_EQ(mProbes.labels, row.drawn ? 1 : 0);
     }
 }
 
@@ -482,16 +514,28 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
     // ENTER answers the box's Yes.
     mHost.pause(100);
     mHost.keyDown(0x0D);
+    gProbeSettings.setQualSphere(1.0, 2.0, 3.0);
     run(resetProbeDataCommand, input, output);
-    EXPECT_EQ(mProbes.resets, 1);
-    EXPECT_EQ(mProbes.sphereCleared, 1);
+    ASSERT_TRUE(currentTip().isValid());
+    EXPECT_FALSE(currentTip()->isQualified()) << "the holder's default tips again";
+    EXPECT_EQ(gProbeSettings.getQualSphereX(), 0.0);
+    EXPECT_EQ(gProbeSettings.getQualSphereY(), 0.0);
+    EXPECT_EQ(gProbeSettings.getQualSphereZ(), 0.0);
     EXPECT_TRUE(log.contains("future development: warn the user to reset the error comp offsets"));
     EXPECT_EQ(mProbes.pages, (std::vector<int32_t>{1}));
 
-    mProbes.manager = false;
+    // A calibration or the sphere's location keeps the window shut; without a manager neither
+    // command acts.
+    mProbes.windowOpen = false;
+    gProbeHolderManager->setLocatingSphere(true);
+    run(changeProbeButtonCommand, input, output);
+    EXPECT_EQ(mProbes.windowsRun, 1) << "not while the sphere is located";
+    gProbeHolderManager = CountPtr<ProbeHolderManager>();
+    gProbeSettings.setQualSphere(1.0, 2.0, 3.0);
     run(resetProbeDataCommand, input, output);
     run(changeProbeButtonCommand, input, output);
-    EXPECT_EQ(mProbes.resets, 1);
+    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(gProbeSettings.getQualSphereX(), 1.0) << "nothing reset without a manager";
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include "features/core/CircleFeature.h"
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/FontManager.h"
+#include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
 #include "support/ScopedUnitState.h"
-#include "support/fakes/ProbesFake.h"
+#include "support/TestSupport.h"
 #include "text/TextList.h"
 
 #include <string>
@@ -96,8 +98,6 @@ protected:
         int32_t size = 0;
         return plainText(MainDroTitleWindow::promptText(size));
     }
-
-    ProbesFake mProbes;
 };
 
 TEST_F(TitlePane, theTitleShowsTheMostRecentMessageAndThePromptWhenNoneIsLeft)
@@ -154,7 +154,13 @@ TEST_F(TitlePane, thePromptFollowsTheMeasurementTheViewAndTheList)
     EXPECT_EQ(prompt(), "Current Position");
     gLatchedPointSeen = true;
     EXPECT_EQ(prompt(), "Current Position") << "not without the optical edge";
-    mProbes.edgeActive = true;
+    // The optical edge takes edges: present and enabled, an edge probe chosen.
+    KeepGlobal<SystemConfig> keepConfig{gSystemConfig};
+    KeepGlobal<CountPtr<DisplaySettings>> keepDisplay{gDisplaySettings};
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gDisplaySettings = new DisplaySettings();
+    gDisplaySettings->setOeProbe(0);
     EXPECT_EQ(prompt(), "Last Edge");
     gLatchedPointSeen = false;
 

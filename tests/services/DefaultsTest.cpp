@@ -1,13 +1,11 @@
 // The defaults made from the table answer as if nothing were attached, out-parameters included,
 // and each says once in the running program that it is not connected; a quiet one says nothing.
 #include "module/NotConnected.h"
-#include "posvec/UnitVec.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
 #include "services/Machine.h"
 #include "services/PartModel.h"
 #include "services/Printer.h"
-#include "services/Probes.h"
 #include "services/Video.h"
 #include "support/TestSupport.h"
 
@@ -38,12 +36,6 @@ TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConne
              return !read && std::all_of(counts, counts + 4, [](int32_t c) { return c == 0; }) &&
                     std::all_of(second, second + 4, [](int32_t c) { return c == 0; }) &&
                     std::none_of(errors, errors + 4, [](bool e) { return e; });
-         }},
-        {"Probes::approachDirection",
-         [] {
-             UnitVec out(1.0, 0.0, 0.0);
-             probes().approachDirection(out);
-             return out.x() == 0.0 && out.y() == 0.0 && out.z() == 1.0;
          }},
         {"ErrorCorrection::loadCorrectionTables",
          [] {

@@ -11,6 +11,7 @@
 #include "geometry/core/Datum.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
+#include "probes/core/ProbeHolderManager.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -20,6 +21,7 @@
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
 #include "text/EnglishText.h"
 
@@ -274,6 +276,8 @@ protected:
     CountPtr<TextList> mFixtureText;
     CountPtr<TextList> mOldEnglish;
     CountPtr<DisplaySettings> mOldDisplay;
+    // The start makes the probe holder manager.
+    KeepGlobal<CountPtr<ProbeHolderManager>> mKeepProbeManager{gProbeHolderManager};
     std::array<SetupPageMaker, kItemKeys.size()> mOldMakers{};
     std::optional<ScopedService<::Setup>> mSetupInstalled;  // gtest has a Setup of its own
     std::optional<ScopedService<MainScreenListener>> mCoverInstalled;

@@ -1,7 +1,8 @@
 #pragma once
 // What the probe holders tell the windows above them, in their own terms: the probe button's tip
 // changed, the qualification's points changed, a touch taught the tip, the sphere asked for a tip
-// change, teaching ended, the tip was qualified. The probes' windows answer (the Teach Probe
+// change, teaching ended, the tip was qualified, a calibration was cancelled; and whether the
+// Teach Probe window is open. The probes' windows answer (the Teach Probe
 // window, the probe button's pad, the title's prompt) and the program's wiring installs them;
 // until then nothing shows them.
 
@@ -22,6 +23,10 @@ public:
     virtual void teachingEnded() {}
     // The qualification finished with the tip's new offset: the window shows its result page.
     virtual void tipQualified() {}
+    // QUIT cancelled the calibration: the open window shows its current page again.
+    virtual void calibrationCancelled() {}
+    // The Teach Probe window is open (a touch then goes to its sphere calibration).
+    virtual bool isProbeWindowOpen() { return false; }
 };
 
 // The events' receiver in use; never null. The object is not owned; null puts the default back.

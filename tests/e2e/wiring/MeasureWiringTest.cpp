@@ -75,8 +75,6 @@ void measurementAnswersTheScreens()
     datumClient().frameInstalled();
     EXPECT_EQ(gPointsEntered, 0);
     EXPECT_TRUE(side->isDirty());
-    // The holder manager's flags the measurement reads are the probes'.
-    EXPECT_EQ(probes().hasProbeManager(), gProbeHolderManager.isValid());
 
     // A feature the feature model constructs by itself (a duplicate that became the measured
     // feature) is recorded as the measurement's step.

@@ -23,6 +23,7 @@
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
+#include "probes/core/ProbeUse.h"
 #include "probes/windows/OeCrosshairEntry.h"
 #include "probes/windows/ProbeTeachWindow.h"
 #include "programs/core/ProgramStep.h"
@@ -56,24 +57,21 @@ void probesAnswerFromTheManager()
     CountPtr<ProbeTip> tip;
     gProbeHolderManager->getCurrentTip(tip);
     CountPtr<ProbeTip> answered;
-    EXPECT_TRUE(probes().currentTip(answered));
+    EXPECT_TRUE(currentProbeTip(answered)) << "a point carries the manager's tip";
     EXPECT_EQ(&*answered, &*tip);
     CountPtr<ProbeTip> converted;
     EXPECT_EQ(&conversionProbe(), &holderConversionProbe());
     EXPECT_TRUE(conversionProbe().currentTip(converted)) << "the conversion offsets by the same tip";
     EXPECT_EQ(&*converted, &*tip);
-    EXPECT_TRUE(probes().hasProbeManager());
     const ProbeSettings kept = gProbeSettings;
     gProbeSettings.setQualificationSphereDiameter(12.5);
-    EXPECT_EQ(probes().qualificationSphereDiameter(), 12.5);
     gProbeSettings.setHardProbe(true);
-    EXPECT_TRUE(probes().isHardProbe());
-    probes().setLocatingSphere(true);
+    setLocatingSphere(true);
     EXPECT_TRUE(gProbeHolderManager->isLocatingSphere());
     SphereFeature sphere;
     EXPECT_STREQ(sphere.getProbePrompt().c_str(), "LocateSphere");
-    probes().setLocatingSphere(false);
-    probes().loadTouchProbeSettings();
+    setLocatingSphere(false);
+    gProbeSettings.load();
     EXPECT_TRUE(gProbeSettings.getProbeAutoSensing()) << "loaded with its default";
     EXPECT_EQ(gProbeSettings.getQualificationSphereDiameter(), 12.5) << "the stored value";
     gProbeSettings = kept;
@@ -114,18 +112,10 @@ void teachProbeWindowAnswersTheMainScreens()
     EXPECT_EQ(titleMessageCount(), 0);
 }
 
-// The measurement's board events, ENTER and approach direction, the automatic circle's speeds and
-// travel, the idle tick's crosshair entry and the probe button's dial reach the optical edge.
+// The automatic circle's speeds and travel, the idle tick's crosshair entry and the probe button's
+// dial reach the optical edge.
 void checkOpticalEdgeCircleAndCrosshair()
 {
-    EXPECT_EQ(probes().isOeEdgeEventTaken(), isOpticalEdgeEventAccepted() && isOpticalEdgeActive());
-    EXPECT_EQ(probes().isOeAutoCircleReady(), canStartAutoCircle());
-    EXPECT_FALSE(probes().isOeAutoCircleActive());
-    UnitVec direction;
-    probes().approachDirection(direction);
-    UnitVec expected(0.0, 0.0, 1.0);
-    gCoordinateConverter.getPartMotionDirection(expected);
-    EXPECT_TRUE(direction.equals(expected));
     EXPECT_EQ(oeMachine().axisVelocity(0), gCncSettings.getVelocity(0));
     EXPECT_EQ(oeMachine().probingSpeed(), gCncSettings.getProbingSpeed());
     EXPECT_EQ(oeMachine().nonProbingSpeed(), gCncSettings.getNonProbingSpeed());
@@ -169,9 +159,6 @@ void closingChecksAnswer()
     gOeMode = 0;
     EXPECT_EQ(probes().isOpticalEdgeActive(), isOpticalEdgeActive());
     EXPECT_EQ(manualBoardClient().isOpticalEdgeActive(), isOpticalEdgeActive());
-    gOeMode = 3;
-    EXPECT_TRUE(probes().isOeDistanceCalActive());
-    EXPECT_FALSE(probes().isOeCrossCalActive());
     gOeMode = 2;
     EXPECT_FALSE(probes().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0) << "QUIT outside a calibration ends the mode";

@@ -1,8 +1,7 @@
 #pragma once
 // The datum's client as the test programs answer it: each call goes on through the service
 // interface of the module that answers it in the unit (the part model, the machine, the
-// measurement, the main screen, the probes, the serial output, the part programs, the title, the
-// video), so that the shared fakes a test installs see what the operations, undo and steps tell.
+// measurement, the main screen, the part programs, the title, the video), so that the shared fakes a test installs see what the operations, undo and steps tell.
 // The unit's wiring answers the same calls straight from those modules (src/tarvo/DatumWiring.cpp).
 
 #include "geometry/windows/DatumClient.h"
@@ -11,8 +10,6 @@
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
-#include "services/Probes.h"
-#include "services/Serial.h"
 #include "services/TitlePane.h"
 #include "services/Video.h"
 
@@ -25,10 +22,8 @@ public:
         measure().startNewPointList();
         mainScreen().markWindowDirty(WID_LEFT_SIDE);
     }
-    bool probedPartPosition(PosVec& part) override
-    {
-        return probes().isQualifiedTipInUse() && serial().compensatedProbePosition(part);
-    }
+    // A test program's datum has no qualified tip in use: it keeps its own position.
+    bool probedPartPosition(PosVec&) override { return false; }
 
     void turnFrame(double angle, int32_t code) override { measure().createSkewAtAngle(angle, code); }
     void storeFeatureOffset(const double values[3], int32_t type) override
