@@ -18,9 +18,7 @@ constexpr int32_t kRowDown = 1;
 
 void startSelecting()
 {
-    gMeasurement.setConstructionSelect(true);
-    startNewPointList();
-    gParentCount = 0;
+    gMeasurement.startParentSelection();
     mainScreen().markWindowDirty(WID_MAIN_TITLE);
 }
 
@@ -78,9 +76,7 @@ void UndoQuitForConstruction::undo()
 {
     if (!mFeature.isValid())
         return;
-    gMeasurement.setConstructionSelect(true);
-    startNewPointList();
-    gParentCount = 0;
+    gMeasurement.startParentSelection();
     gMeasuredFeature = mFeature;
     gLastFeature = mFeature;
     ParamList keep;

@@ -158,7 +158,7 @@ bool CreateFeatureWindow::keyPress(int32_t key)
         close(false);
         mainScreen().showMainScreen();
         if (gMeasurement.repeat()) {
-            gMeasurement.setRepeat(false);
+            gMeasurement.stopRepeating();
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {
                 finishCreatedFeature();
             } else {

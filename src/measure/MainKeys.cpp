@@ -86,9 +86,7 @@ void selectParent()
     if (gFeatureList->moveCur(FeatureList::kRowUp, moved))
         gLastFeature = moved;
     if (!gMeasurement.constructionSelect()) {
-        gMeasurement.setConstructionSelect(true);
-        startNewPointList();
-        gParentCount = 0;
+        gMeasurement.startParentSelection();
         mainScreen().markWindowDirty(WID_MAIN_TITLE);
     }
     ++gParentCount;
@@ -211,14 +209,11 @@ bool quitKey()
             gOpticalEdgeState.endAutoCircle();
         if (gMeasurement.constructionSelect())
             pushUndo(new (std::nothrow) UndoQuitForConstruction(gMeasuredFeature));
-        startNewPointList();
-        gParentCount = 0;
-        gMeasurement.setConstructionSelect(false);
-        gMeasurement.setCreateMode(false);
+        gMeasurement.quitPointTaking();
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
         if (gMeasurement.repeat()) {
-            gMeasurement.setRepeat(false);
+            gMeasurement.stopRepeating();
             if (gFeatureList.isValid() && gFeatureList->getCount() > 0) {
                 gFeatureList->selectLast();
                 raiseKeyEvent("Show FL Event", 1);

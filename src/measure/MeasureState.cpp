@@ -77,6 +77,21 @@ void MeasurementState::endCreate()
     mCreateMode = false;
 }
 
+void MeasurementState::startParentSelection()
+{
+    mConstructionSelect = true;
+    startNewPointList();
+    gParentCount = 0;
+}
+
+void MeasurementState::quitPointTaking()
+{
+    startNewPointList();
+    gParentCount = 0;
+    mConstructionSelect = false;
+    mCreateMode = false;
+}
+
 void MeasurementState::endForViewChange() { UnitState::setMeasuring(MeasuringKey(), false); }
 
 void MeasurementState::abandon()

@@ -34,6 +34,11 @@ public:
     void beginCreate();
     // The create window closes: neither measuring nor creating.
     void endCreate();
+    // Parents begin to be chosen for a construction: none yet, on a new point list.
+    void startParentSelection();
+    // QUIT drops the points, the parents, the construction selection and the create mode; the
+    // view shown next ends the point taking.
+    void quitPointTaking();
     // The point taking ends as another view takes the screen; the points and the selection stay.
     void endForViewChange();
     // Everything dropped: a new point list, no parents, not measuring, constructing or creating.
@@ -58,7 +63,9 @@ public:
     // finishes by itself (-1 while computed); the type code of the last measurement begun (15,
     // magic, at start-up).
     bool repeat() const { return mRepeat; }
-    void setRepeat(bool on) { mRepeat = on; }
+    // The operator asks for measurements of one type in a row; QUIT ends the row.
+    void repeatMeasurements() { mRepeat = true; }
+    void stopRepeating() { mRepeat = false; }
     int32_t pointsNeeded() const { return mPointsNeeded; }
     void setPointsNeeded(int32_t count) { mPointsNeeded = count; }
     int32_t lastType() const { return mLastType; }

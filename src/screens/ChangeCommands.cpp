@@ -32,7 +32,7 @@ CountPtr<Control> gRetiredPopup;
 
 void dismissPopup()
 {
-    ScreenState::setAutoDroEnabled(true);
+    ScreenState::popupClosed();
     gRetiredPopup = gChangePopup;
     gChangePopup = nullptr;
     if (gRetiredPopup.isValid() && gDesktop.isValid() && gDesktop->hasChild(gRetiredPopup)) {
@@ -73,7 +73,7 @@ private:
     void noticeClosed()
     {
         if (!gDesktop.isValid() || !gDesktop->hasChild(this)) {
-            ScreenState::setAutoDroEnabled(true);
+            ScreenState::popupClosed();
             if (gChangePopup.isValid() && &*gChangePopup == this) {
                 gRetiredPopup = gChangePopup;
                 gChangePopup = nullptr;
@@ -103,7 +103,7 @@ void openPopup(const Array<int32_t>& candidates, int32_t currentCandidate, Array
     if (gChangePopup.isValid())
         dismissPopup();
     playSound(1);
-    ScreenState::setAutoDroEnabled(false);
+    ScreenState::popupOpened();
     if (combined)
         gChangePopup = new ChangePopup<ComboButtonSelectionWindow>(
             candidates, currentCandidate, "Change Magic Type Button", options, currentOption, optionCommand);

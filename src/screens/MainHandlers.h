@@ -35,5 +35,3 @@ int32_t teachQResolutionCommand(ParamList& input, ParamList& output, ParamList& 
 void resetMainStartup();
 // The first status step has not run yet: start-up is still pending.
 bool isMainStartupPending();
-// Sets or clears the pending start-up without the first status step's checks; for tests.
-void setMainStartupPending(bool pending);

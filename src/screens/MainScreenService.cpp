@@ -24,13 +24,7 @@ public:
     void repaintPointCount() override { ::repaintPointCount(); }
     void repaintPartial() override { ::repaintPartial(); }
     void showMainScreen() override { ::showMainScreen(); }
-    void setViewMode(int32_t mode, bool flag) override
-    {
-        if (MainWindow* window = mainWindow())
-            window->setViewMode(mode, flag);
-        else
-            ScreenState::setViewMode(mode);
-    }
+    void setViewMode(int32_t mode, bool flag) override { ScreenState::showView(mode, flag); }
     void beginMeasurementEvent(ParamList& arguments) override
     {
         ParamList registered;

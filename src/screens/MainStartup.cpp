@@ -141,7 +141,7 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     gMainWindow = CountPtr<Control>(new (std::nothrow) MainWindow);
     if (gDesktop.isValid() && gMainWindow.isValid())
         gDesktop->addChild(gMainWindow);
-    ScreenState::setMainScreensBuilt(gMainWindow.isValid());
+    ScreenState::mainWindowMade();
     machine().initializeCnc();
     // Only now is it known whether a CNC board is present: a CNC unit keeps port 0 for the host PC.
     if (gSystemConfig.isMitutoyoSerialAvailable())
@@ -169,7 +169,7 @@ void systemStatusStep()
     // Cleared before any of the first step's windows opens, so that the status steps of their
     // modal loops do not repeat the one-time checks.
     if (gUnitState.mainStartupPending()) {
-        ScreenState::setMainStartupPending(false);
+        ScreenState::firstStatusStepRan();
         runStartupChecks();
     }
     serviceAxisMotion();
@@ -228,10 +228,7 @@ int32_t refMarksCompleteEvent(ParamList&, ParamList&)
 void resetMainStartup()
 {
     gMainStarted = false;
-    ScreenState::setMainScreensBuilt(false);
-    ScreenState::setMainStartupPending(true);
+    ScreenState::mainScreensTakenDown();
 }
 
 bool isMainStartupPending() { return gUnitState.mainStartupPending(); }
-
-void setMainStartupPending(bool pending) { ScreenState::setMainStartupPending(pending); }

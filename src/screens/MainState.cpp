@@ -12,10 +12,37 @@
 // The key to the screens' fields of the unit state, which only this file makes.
 class ScreensKey {};
 
-void ScreenState::setViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
-void ScreenState::setMainScreensBuilt(bool built) { UnitState::setMainScreensBuilt(ScreensKey(), built); }
-void ScreenState::setMainStartupPending(bool pending) { UnitState::setMainStartupPending(ScreensKey(), pending); }
-void ScreenState::setAutoDroEnabled(bool on) { UnitState::setAutoDroEnabled(ScreensKey(), on); }
+void ScreenState::keepViewMode(int32_t mode) { UnitState::setViewMode(ScreensKey(), mode); }
+
+void ScreenState::showView(int32_t mode, bool selectMeasureTab)
+{
+    if (MainWindow* window = mainWindow())
+        window->setViewMode(mode, selectMeasureTab);
+    else
+        keepViewMode(mode);
+}
+
+bool ScreenState::showViewUnlessCovered(int32_t mode, bool selectMeasureTab)
+{
+    if (gUnitState.setupActive()) {
+        keepViewMode(mode);
+        return false;
+    }
+    showView(mode, selectMeasureTab);
+    return true;
+}
+
+void ScreenState::mainWindowMade() { UnitState::setMainScreensBuilt(ScreensKey(), gMainWindow.isValid()); }
+void ScreenState::firstStatusStepRan() { UnitState::setMainStartupPending(ScreensKey(), false); }
+
+void ScreenState::mainScreensTakenDown()
+{
+    UnitState::setMainScreensBuilt(ScreensKey(), false);
+    UnitState::setMainStartupPending(ScreensKey(), true);
+}
+
+void ScreenState::popupOpened() { UnitState::setAutoDroEnabled(ScreensKey(), false); }
+void ScreenState::popupClosed() { UnitState::setAutoDroEnabled(ScreensKey(), true); }
 
 bool gMainStarted = false;
 const bool& gSetupActive = gUnitState.setupActiveRef();

@@ -16,13 +16,34 @@ extern const bool& gSetupActive;  // gUnitState.setupActive
 // Stage movement may switch the screen to the DRO; cleared while a popup is open.
 extern const bool& gAutoDroEnabled;  // gUnitState.autoDroEnabled
 
-// The screens' writes of their fields of gUnitState.
+class MainWindow;
+
+// The screens' fields of gUnitState change only through these operations, each named for what
+// happened on the screens.
 class ScreenState {
 public:
-    static void setViewMode(int32_t mode);
-    static void setMainScreensBuilt(bool built);
-    static void setMainStartupPending(bool pending);
-    static void setAutoDroEnabled(bool on);
+    // The main screen is to show the view of that mode (0 the video, 1 the part view, ...): the
+    // main window lays itself out for it, selecting the measure tab when asked; before the main
+    // window exists the mode is only kept.
+    static void showView(int32_t mode, bool selectMeasureTab);
+    // As showView, unless the setup centre covers the main screen: then the mode is only kept, the
+    // hidden main window is not laid out, and false is answered.
+    static bool showViewUnlessCovered(int32_t mode, bool selectMeasureTab);
+    // "Start Tarvo Event" has made the main window, if it could.
+    static void mainWindowMade();
+    // The main loop's first system-status step runs: text controls repaint at once from now on.
+    static void firstStatusStepRan();
+    // The main screens are gone with the run: not built, the first status step yet to come.
+    static void mainScreensTakenDown();
+    // A popup opened over the main screen: stage movement no longer switches it to the DRO, until
+    // the popup closes.
+    static void popupOpened();
+    static void popupClosed();
+
+private:
+    // The main window's layout keeps the mode it settled on.
+    friend class MainWindow;
+    static void keepViewMode(int32_t mode);
 };
 
 // Marks the window of that id, found depth first from the desktop, dirty; absent: nothing.

@@ -303,7 +303,7 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
             }
         }
     }
-    ScreenState::setViewMode(mode);
+    ScreenState::keepViewMode(mode);
     MainViewStandIn::sViewMode = mode;
 
     mModeWord = mode * 256 + (gMeasuring ? 2 : 0) + (gMeasurement.createMode() ? 1 : 0);

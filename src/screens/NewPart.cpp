@@ -89,12 +89,9 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
         gFeatureList->setDisp(false);
     partPrograms().stopProgram();
     gProgramManager.setProgramName(String());
-    if (MainWindow* window = mainWindow()) {
+    if (MainWindow* window = mainWindow())
         window->selectTab(0);
-        window->setViewMode(restingViewMode(), 0);
-    } else {
-        ScreenState::setViewMode(restingViewMode());
-    }
+    ScreenState::showView(restingViewMode(), false);
     if (gFeatureList.isValid())
         gFeatureList->clear();
     gLastFeature = CountPtr<Feature>();

@@ -447,7 +447,7 @@ void measuringAction(int16_t id)
         return;
     case 7:
         if (!skewOrLevel) {
-            gMeasurement.setRepeat(true);
+            gMeasurement.repeatMeasurements();
             repaintTitle();
         }
         return;
@@ -707,10 +707,7 @@ bool startNewPartViaLevel()
     gMeasurement.abandon();
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);
-    if (MainWindow* window = mainWindow())
-        window->setViewMode(restingViewMode(), 0);
-    else
-        ScreenState::setViewMode(restingViewMode());
+    ScreenState::showView(restingViewMode(), false);
     if (gFeatureList.isValid())
         gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>();

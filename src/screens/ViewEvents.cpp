@@ -50,14 +50,6 @@ void markLeftSide() { markPane(WID_LEFT_SIDE, "WID_LEFT_SIDE"); }
 // The strip paints its tabs itself: marking it marks them all.
 void markTabs() { markPane(WID_MAIN_TABS, "WID_MAIN_TABS"); }
 
-void switchView(int32_t mode, int32_t tabFlag)
-{
-    if (MainWindow* window = mainWindow())
-        window->setViewMode(mode, tabFlag);
-    else
-        ScreenState::setViewMode(mode);
-}
-
 bool isProgramTabEditing()
 {
     return mainWindow() != nullptr && mainWindow()->currentTabKind() == kTabProgram && gProgramManager.isEditing();
@@ -84,11 +76,8 @@ int32_t beginMeasurementEvent(ParamList& arguments, ParamList&)
     const bool guided =
         gProgramManager.isRunning() && gDatum.isValid() && gDatum->allAxesZeroed() && !gSystemConfig.isVedEnabled();
     const int32_t mode = guided ? kFeatureView : restingViewMode();
-    if (gSetupActive) {
-        ScreenState::setViewMode(mode);
+    if (!ScreenState::showViewUnlessCovered(mode, false))
         return 0;
-    }
-    switchView(mode, 0);
     markTitle();
     markDroButton();
     markTabs();
@@ -109,13 +98,9 @@ int32_t showFlEvent(ParamList& arguments, ParamList&)
         gMeasurement.endForViewChange();
     const bool keepView = runsConstructedStep();
     const int32_t mode = gSetupSettings.isValid() ? gSetupSettings->getFeatureViewMode() : 1;
-    if (gSetupActive) {
-        if (!keepView)
-            ScreenState::setViewMode(mode);
+    const bool covered = keepView ? gSetupActive : !ScreenState::showViewUnlessCovered(mode, false);
+    if (covered)
         return 0;
-    }
-    if (!keepView)
-        switchView(mode, 0);
     markDroButton();
     markBottom();
     markTitle();
@@ -136,11 +121,8 @@ int32_t showDroEvent(ParamList&, ParamList&)
     gLastFeature = CountPtr<Feature>();
     gMeasurement.endForViewChange();
     const int32_t mode = restingViewMode();
-    if (gSetupActive) {
-        ScreenState::setViewMode(mode);
+    if (!ScreenState::showViewUnlessCovered(mode, true))
         return 0;
-    }
-    switchView(mode, 1);
     markTitle();
     markLeftSide();
     markDroButton();
@@ -157,7 +139,7 @@ int32_t showProgEvent(ParamList&, ParamList&)
     } else {
         if (gFeatureList.isValid())
             gFeatureList->setDprog(isProgramTabEditing());
-        switchView(kEventsProgramView, 0);
+        ScreenState::showView(kEventsProgramView, false);
         if (gMainWindow.isValid())
             gMainWindow->setDirty(true);
     }
@@ -173,7 +155,7 @@ int32_t showVideoArchiveEvent(ParamList&, ParamList&)
     if (gViewMode == kEventsArchiveView) {
         markCentre();
     } else {
-        switchView(kEventsArchiveView, 0);
+        ScreenState::showView(kEventsArchiveView, false);
         if (gMainWindow.isValid())
             gMainWindow->setDirty(true);
     }

@@ -150,7 +150,7 @@ void CreateTest::SetUp()
     clearUndo();
     testUnit().setMeasuring(false);
     gMeasurement.setCreateMode(false);
-    gMeasurement.setRepeat(false);
+    gMeasurement.stopRepeating();
     mOldProjection = gSystemProjection.getCode();
     mFull3D = gSystemConfig.isFull3D();
     mZAxis = gSystemConfig.isZAxisEnabled();
@@ -172,7 +172,7 @@ void CreateTest::TearDown()
     gSystemProjection.setCode(mOldProjection);
     testUnit().setMeasuring(false);
     gMeasurement.setCreateMode(false);
-    gMeasurement.setRepeat(false);
+    gMeasurement.stopRepeating();
     gMeasuredFeature = CountPtr<Feature>();
     gLastFeature = CountPtr<Feature>();
     gMainWindow = CountPtr<Control>();

@@ -408,7 +408,7 @@ TEST_F(CreateTest, finishCommitsTheBoxBeingEditedAndQuitRestoresItFirst)
 TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
 {
     gSystemConfig.setFull3D(false);
-    gMeasurement.setRepeat(true);
+    gMeasurement.repeatMeasurements();
     typeEnter("1");
     key(kFinish);
     typeEnter("2");
@@ -427,7 +427,7 @@ TEST_F(CreateTest, repeatedCreationReopensUntilQuitAndShowsTheListOrTheDro)
     // A touch outside reopens; QUIT on an empty list shows the DRO.
     gFeatureList->clear();
     gShownWindows.clear();
-    gMeasurement.setRepeat(true);
+    gMeasurement.repeatMeasurements();
     touch(700, 550);
     key(kQuit);
     create(7);

@@ -116,7 +116,7 @@ TEST_F(MainKeys, quitInRepeatedMeasuringShowsTheListOrTheDro)
         SCOPED_TRACE(withFeatures);
         if (withFeatures)
             listPoints(1);
-        gMeasurement.setRepeat(true);
+        gMeasurement.repeatMeasurements();
         measure(1, {});
         takeViewEvents();
         EXPECT_TRUE(press(19));

@@ -137,7 +137,7 @@ void MeasureTest::SetUp()
     gLastFeature = CountPtr<Feature>();
     testUnit().setMeasuring(false);
     gMeasurement.setCreateMode(false);
-    gMeasurement.setRepeat(false);
+    gMeasurement.stopRepeating();
     gMeasurement.setConstructionSelect(false);
     gParentCount = 0;
     gPointsEntered = 0;
@@ -163,7 +163,7 @@ void MeasureTest::TearDown()
     gMeasurement.takeFirstLegPoints(CountPtr<ProbedPointList>());
     testUnit().setMeasuring(false);
     gMeasurement.setCreateMode(false);
-    gMeasurement.setRepeat(false);
+    gMeasurement.stopRepeating();
     gMeasurement.setConstructionSelect(false);
     gParentCount = 0;
     gPointsEntered = 0;

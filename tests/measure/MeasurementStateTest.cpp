@@ -170,7 +170,7 @@ TEST_F(Measurement, beginningACircleClearsTheMarksAndMeasuresAtOnce)
 
 TEST_F(Measurement, repeatedMeasuringQueuesTheBeginning)
 {
-    gMeasurement.setRepeat(true);
+    gMeasurement.repeatMeasurements();
     beginMeasurement(7, true);
     EXPECT_FALSE(gMeasuring);
     ASSERT_TRUE(gMeasuredFeature.isValid());

@@ -9,6 +9,7 @@
 #include "platform/boarddrv/DspModel.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
+#include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(BoardTouchTest, theBoardsHitsQualifyTheTip)
     restartImage();
     gProbeSettings = ProbeSettings();
     gProbeSettings.load();
-    setMainStartupPending(true);
+    testUnit().setMainStartupPending(true);
     gProbeHolderManager = new ProbeHolderManager;
     gProbeHolderManager->getCurrentTip(tip);
     EXPECT_TRUE(tip->isQualified());

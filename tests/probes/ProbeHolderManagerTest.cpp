@@ -5,6 +5,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "screens/MainHandlers.h"
+#include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(ProbeHolderManagerTest, boardTouchesOnTheSphereQualifyTheTip)
     gProbeSettings = ProbeSettings();
     gProbeSettings.load();
     // As "Start Tarvo Event" makes it: the holder made while the unit starts keeps the sphere.
-    setMainStartupPending(true);
+    testUnit().setMainStartupPending(true);
     gProbeHolderManager = new ProbeHolderManager;
     EXPECT_TRUE(currentTip()->isQualified());
     EXPECT_NEAR(currentTip()->getOffset().x(), 5.0, 1e-6);

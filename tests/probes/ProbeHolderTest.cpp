@@ -3,6 +3,7 @@
 #include "probes/core/ProbeIcons.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
+#include "support/ScopedUnitState.h"
 #include "ui/EditBox.h"
 #include "ui/Window.h"
 
@@ -266,10 +267,10 @@ TEST_F(ProbeHolderTest, twoTouchesOnTheSphereTeachTheSameTipAgain)
     gProbeSettings.setQualSphereX(2.0);
     gProbeSettings.setQualSphereY(1.0);
     gProbeSettings.setQualSphereZ(-4.0);
-    setMainStartupPending(true);
+    testUnit().setMainStartupPending(true);
     startProbeHolderManager();
     gProbeHolderManager->createHolder(1);
-    setMainStartupPending(false);
+    testUnit().setMainStartupPending(false);
     setAutoFinish(false);
     measure(5, {});
     touchAt(PosVec(2.0, 1.0, 1.2));

@@ -1,8 +1,8 @@
 #include "ProbesFixture.h"
 
 #include "misc/SetupSettings.h"
-#include "screens/MainHandlers.h"
 #include "storage/SramManager.h"
+#include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>
 
@@ -119,13 +119,13 @@ TEST_F(ProbeSettingsTest, clearingTheSphereKeepsItWhileTheUnitStartsUp)
     gProbeSettings.setQualSphereX(1.0);
     gProbeSettings.setQualSphereY(2.0);
     gProbeSettings.setQualSphereZ(3.0);
-    setMainStartupPending(true);
+    testUnit().setMainStartupPending(true);
     gProbeSettings.clearQualSphere();
     EXPECT_EQ(gProbeSettings.getQualSphereZ(), 3.0);
     // A star holder built while the unit starts keeps the located sphere too.
     StarProbeHolder starting;
     EXPECT_EQ(gProbeSettings.getQualSphereX(), 1.0);
-    setMainStartupPending(false);
+    testUnit().setMainStartupPending(false);
     StarProbeHolder later;
     EXPECT_EQ(gProbeSettings.getQualSphereX(), 0.0);
     EXPECT_EQ(gProbeSettings.getQualSphereY(), 0.0);

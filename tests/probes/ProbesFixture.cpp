@@ -9,6 +9,7 @@
 #include "services/Probes.h"
 #include "storage/SramManager.h"
 #include "support/ProbeTouchWords.h"
+#include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 
@@ -50,7 +51,7 @@ void ProbesTest::SetUp()
 {
     MeasureTest::SetUp();
     mWasPending = isMainStartupPending();
-    setMainStartupPending(false);
+    testUnit().setMainStartupPending(false);
     gSystemConfig.setFull3D(true);
     gProbeSettings = ProbeSettings();
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
@@ -90,7 +91,7 @@ void ProbesTest::TearDown()
     mTitlePaneInstalled.reset();
     mTipInstalled.reset();
     mProbesInstalled.reset();
-    setMainStartupPending(mWasPending);
+    testUnit().setMainStartupPending(mWasPending);
     gProbeCommands.clear();
     MeasureTest::TearDown();
 }

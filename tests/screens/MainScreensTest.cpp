@@ -162,6 +162,12 @@ protected:
         CountPtr<Control> pane;
         return gDesktop->findChildById(id, pane) && pane->isDirty();
     }
+    static void markClean(int16_t id)
+    {
+        CountPtr<Control> pane;
+        if (gDesktop->findChildById(id, pane))
+            pane->setDirty(false);
+    }
 
     // The start makes the holder manager; the settings are written by the tests.
     KeepGlobal<ProbeSettings> mKeepProbeSettings{gProbeSettings};
@@ -414,6 +420,48 @@ TEST_F(MainScreens, aNewPartLeavesTheUnitAsAfterStartUp)
         gAnswer = MessageBoxWindow::kAnswerNo;
     }
     gSystemConfig.setFull3D(false);
+}
+
+// Under the setup centre's cover a view event only keeps the view it would show: the main window
+// is not laid out beneath the cover, nor a pane marked. Uncovered, the main window lays out.
+TEST_F(MainScreens, aViewEventUnderTheSetupCoverKeepsOnlyTheMode)
+{
+    start();
+    gSetupSettings->setSingleDisplayMode(false);
+    struct Case {
+        const char* name;
+        int32_t (*event)(ParamList&, ParamList&);
+        int32_t argument;
+        int32_t coveredMode;
+    };
+    const Case cases[] = {
+        {"Begin Measurement Event", beginMeasurementEvent, 0, 0},
+        {"Show FL Event", showFlEvent, 1, 1},
+        {"Show DRO Event", showDroEvent, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow()->setViewMode(5, false);  // the program view, which no event asks for
+        const int32_t laidOut = mainWindow()->modeWord();
+        ASSERT_EQ(laidOut / 256, 5);
+        // The main window keeps the views it shows as the stored ones: set them after it.
+        gSetupSettings->setProbingViewMode(0);  // resting on the video
+        gSetupSettings->setFeatureViewMode(1);  // the feature list in the part view
+        testUnit().setSetupActive(true);
+        markClean(WID_MAIN_TITLE);
+        raise(c.event, c.argument);
+        EXPECT_EQ(gViewMode, c.coveredMode);
+        EXPECT_EQ(mainWindow()->modeWord(), laidOut);
+        EXPECT_FALSE(dirty(WID_MAIN_TITLE));
+
+        testUnit().setSetupActive(false);
+        mainWindow()->setViewMode(5, false);
+        markClean(WID_MAIN_TITLE);
+        raise(c.event, c.argument);
+        EXPECT_NE(gViewMode, 5);
+        EXPECT_EQ(mainWindow()->modeWord() / 256, gViewMode);
+        EXPECT_TRUE(dirty(WID_MAIN_TITLE));
+    }
 }
 
 TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)

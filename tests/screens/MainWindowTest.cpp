@@ -71,7 +71,7 @@ protected:
         gLampSettings.setAllowImageControl(false);
         gShown.clear();
         gShownArgument.clear();
-        setMainStartupPending(false);
+        testUnit().setMainStartupPending(false);
     }
 
     void TearDown() override
@@ -81,7 +81,7 @@ protected:
         gProgramStore.resetStore();  // a recording stopped half-way
         gProgramControl.resetRun();
         gLampSettings.setAllowImageControl(false);
-        setMainStartupPending(true);
+        testUnit().setMainStartupPending(true);
         testUnit().setViewMode(0);
         gLastFeature = nullptr;
         gFeatureList = nullptr;
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, videoTogglesFullScreenAndASwitchToTheSameModePaintsOnlyTh
     EXPECT_EQ(pixel(getTopRightPadX() - 5, 40), MainWindow::kBackground);
 
     // While start-up is pending the panes change but nothing is painted.
-    setMainStartupPending(true);
+    testUnit().setMainStartupPending(true);
     fillScreen(0x0000);
     window.setViewMode(1, false);
     EXPECT_EQ(centre(), window.droCenterWindow());

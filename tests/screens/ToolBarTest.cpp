@@ -113,7 +113,7 @@ protected:
         testUnit().setMeasuring(false);
         gMeasuredFeature = nullptr;
         gMeasureTab3D = 0;
-        gMeasurement.setRepeat(false);
+        gMeasurement.stopRepeating();
         gMainWindow = nullptr;
         EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
@@ -321,7 +321,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMeasure = MeasureRecorder();
-        gMeasurement.setRepeat(false);
+        gMeasurement.stopRepeating();
         measure(c.make());
         press(2);
         EXPECT_EQ(mMeasure.begun, c.after2);
