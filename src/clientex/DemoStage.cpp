@@ -5,7 +5,6 @@
 #include "graphicsapi/core/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
-#include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/CameraSimSection.h"
@@ -25,23 +24,14 @@ DemoStage gDemoStage;
 
 namespace {
 
-// The zoom motor's count the lens stands at: only a machine with the zoom has its lens on the
-// motor.
-int32_t lensZoom()
-{
-    return gSystemConfig.isZoomAvailable() ? platform::boarddrv::dspZoomPosition() : simcamera::kNoZoom;
-}
-
 // The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
 // unit), else at the demonstration stage.
 void showStageToCamera(int32_t scene)
 {
     int32_t counts[3];
     readSimulatedStage(counts);
-    setCameraStage(counts[0], counts[1], counts[2], scene, lensZoom());
+    setCameraStage(counts[0], counts[1], counts[2], scene, demoLensZoom());
 }
-
-int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
 
 constexpr const char* kTitle = "Demo Stage";
 constexpr const char* kFlatPicture = "demo.bmp";
@@ -82,7 +72,6 @@ DemoStage::~DemoStage()
 {
     delete[] mCanvas;
     delete[] mMap;
-    delete[] mFrame;
 }
 
 // The screen that shows the video repaints it at once.
@@ -128,13 +117,13 @@ bool DemoStage::createWindow(Host* host)
 void DemoStage::destroyWindow()
 {
     mTimerRunning = false;
-    mFrameClock.stop();
+    mFrames.stop();
     if (mHost != nullptr && mHost->stageWindowOpen())
         mHost->closeStageWindow();
     mHost = nullptr;
     mSized = false;
     mDragging = false;
-    mHandButton = 0;
+    mHand.release();
 }
 
 void DemoStage::handleEvent(const HostEvent& event)
@@ -152,7 +141,7 @@ void DemoStage::handleEvent(const HostEvent& event)
             return;
         if (!mCameraStarted)
             startLiveCamera();
-        showDueFrame(now);
+        mFrames.showDueFrame(now);
         if (!tickReached(now, mTimerDeadline))
             return;
         mTimerDeadline = now + kLiveTimerMs;
@@ -162,7 +151,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
-    handOnDspStage(event);
+    mHand.handleEvent(event);
     switch (event.kind) {
     case HostEvent::MouseDown:
         if (event.key == HostEvent::kLeftButton) {
@@ -199,38 +188,35 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
 }
 
-// The CNC stage that "DspStage=1" attached is far larger than the window: a drag pushes it by
-// the pointer's travel, X and Y with the left button, Z with the middle or right one (up is +Z);
-// a middle or right click without travel steps Z as on the demonstration stage.
-void DemoStage::handOnDspStage(const HostEvent& event)
+void DspStageHand::handleEvent(const HostEvent& event)
 {
     if (event.kind == HostEvent::MouseDown) {
-        mHandButton = event.key;
-        mHandX = event.x;
-        mHandY = event.y;
-        mHandMoved = false;
+        mButton = event.key;
+        mX = event.x;
+        mY = event.y;
+        mMoved = false;
         return;
     }
-    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mHandButton == 0)
+    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mButton == 0)
         return;
-    const double dx = double(event.x - mHandX) * kUnitsPerPixel;
-    const double dy = double(mHandY - event.y) * kUnitsPerPixel;
-    mHandX = event.x;
-    mHandY = event.y;
-    const bool xy = mHandButton == HostEvent::kLeftButton;
+    const double dx = double(event.x - mX) * kCountsPerPixel;
+    const double dy = double(mY - event.y) * kCountsPerPixel;
+    mX = event.x;
+    mY = event.y;
+    const bool xy = mButton == HostEvent::kLeftButton;
     if (dx != 0.0 || dy != 0.0) {
         const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
         platform::boarddrv::moveDspStageByHand(delta);
-        mHandMoved = true;
+        mMoved = true;
     }
-    if (event.kind != HostEvent::MouseUp || event.key != mHandButton)
+    if (event.kind != HostEvent::MouseUp || event.key != mButton)
         return;
-    if (!xy && !mHandMoved) {
-        const double step = mHandButton == HostEvent::kRightButton ? -kZStep : kZStep;
+    if (!xy && !mMoved) {
+        const double step = mButton == HostEvent::kRightButton ? -kZStep : kZStep;
         const double delta[3] = {0.0, 0.0, step};
         platform::boarddrv::moveDspStageByHand(delta);
     }
-    mHandButton = 0;
+    mButton = 0;
 }
 
 double DemoStage::mapScale() const
@@ -451,7 +437,7 @@ void DemoStage::drawField(const int32_t stage[3])
 {
     double corners[4][2];
     if (mLive) {
-        const simcamera::Settings settings = simcamera::throughZoom(mMapSettings, lensZoom());
+        const simcamera::Settings settings = simcamera::throughZoom(mMapSettings, demoLensZoom());
         const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
         const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
         const double q = settings.rotation * M_PI / 180.0;
@@ -517,7 +503,7 @@ void DemoStage::cutVideoFrame()
     uint16_t* frame = allocateVideoFrame();
     // The camera's frames reach the video layer: the frozen frame is the picture on the screen,
     // not the saved frame the stage window shows, which is older and centred elsewhere.
-    if (mLive && mFramesShown > 0 && gFrameBuffer.videoLayer() != nullptr) {
+    if (mLive && mFrames.framesShown() > 0 && gFrameBuffer.videoLayer() != nullptr) {
         if (frame != nullptr)
             gFrameBuffer.copyShownPicture(frame);
         return;
@@ -545,113 +531,7 @@ void DemoStage::startLiveCamera()
     configureCameraSimulation(gFrameBuffer.videoWidth() > 640 ? 2 : 1,
                               gSystemConfig.isFull3D() ? simcamera::kDemo3d : simcamera::kDemoFlat);
     VIDEO_Command(camera::kFrameSize, &gVideoModule.frameWidth);
-    if (mHost != nullptr)
-        mFrameClock.start(mHost->tickCount());
-}
-
-int32_t DemoStage::cameraType() const { return gFrameBuffer.videoWidth() > 640 ? 2 : 1; }
-
-void DemoStage::deliverFrames(uint32_t now)
-{
-    if (!mCameraStarted || !mFrameClock.running())
-        return;
-    const int32_t type = cameraType();
-    for (;;) {
-        const uint32_t arrives = mFrameClock.nextTick();
-        if (!mNextTaken) {
-            const uint32_t taken = arrives - simcamera::frameLagMs(type);
-            if (!tickReached(now, taken))
-                return;
-            platform::boarddrv::publishStageClockUpTo(taken);
-            readSimulatedStage(mNext.taken);
-            mNext.zoom = lensZoom();
-            mNextTaken = true;
-        }
-        if (!mFrameClock.due(type, now))
-            return;
-        platform::boarddrv::publishStageClockUpTo(arrives);
-        readSimulatedStage(mNext.latched);
-        mNext.index = mFrameClock.frameIndex() - 1;
-        mNext.arrived = arrives;
-        mHeld[mNext.index % kHeldFrames] = mNext;
-        mDelivered = mNext.index + 1;
-        mNextTaken = false;
-    }
-}
-
-bool DemoStage::newestFrame(DeliveredFrame& frame) const
-{
-    if (mDelivered == 0)
-        return false;
-    frame = mHeld[(mDelivered - 1) % kHeldFrames];
-    return true;
-}
-
-DemoStage::FrameState DemoStage::showFrame(uint64_t index, DeliveredFrame& frame)
-{
-    if (mHost != nullptr)
-        deliverFrames(mHost->tickCount());
-    if (!mCameraStarted || !mFrameClock.running() || index + kHeldFrames < mDelivered)
-        return FrameState::Gone;
-    if (index >= mDelivered) {
-        frame = DeliveredFrame();
-        frame.index = mDelivered;
-        frame.arrived = mFrameClock.nextTick();
-        return FrameState::Waiting;
-    }
-    frame = mHeld[index % kHeldFrames];
-    if (mAnyShown && mShownIndex == index)
-        return FrameState::Shown;
-    return drawFrame(frame) ? FrameState::Shown : FrameState::Gone;
-}
-
-void DemoStage::showDueFrame(uint32_t now)
-{
-    deliverFrames(now);
-    DeliveredFrame newest;
-    if (mFrameTakers > 0 || !newestFrame(newest) || (mAnyShown && mShownIndex == newest.index))
-        return;
-    // The live picture shows in the main video view and in the full-screen one.
-    const bool videoView = gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3;
-    if (videoView)
-        drawFrame(newest);
-}
-
-bool DemoStage::drawFrame(const DeliveredFrame& frame)
-{
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
-    if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
-        return false;
-    if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
-        if (!mFrameSizeLogged) {
-            OtLog log;
-            log.printf("Camera frame %dx%d is not the video layer's %dx%d: no frames", gVideoModule.frameWidth,
-                       gVideoModule.frameHeight, w, h);
-        }
-        mFrameSizeLogged = true;
-        return false;
-    }
-    if (w * h > mFramePixels) {
-        delete[] mFrame;
-        mFrame = new (std::nothrow) uint8_t[static_cast<std::size_t>(w) * h];
-        mFramePixels = mFrame != nullptr ? w * h : 0;
-        if (mFrame == nullptr)
-            return false;
-    }
-    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene(), frame.zoom);
-    if (grabCameraFrame(mFrame, w, h, frame.index) != 1)
-        return false;
-    showCameraFrame(mFrame, w, h);
-    mAnyShown = true;
-    mShownIndex = frame.index;
-    return true;
-}
-
-void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
-{
-    gFrameBuffer.showGreyPicture(grey, w, h);
-    ++mFramesShown;
+    mFrames.start(mHost);
 }
 
 void DemoStage::grabLiveFrame()
@@ -660,12 +540,12 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    showStageToCamera(cameraScene());
+    showStageToCamera(demoCameraScene());
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
     // While the camera's frames reach the video layer, the saved frame shows in the stage window only.
-    if (mFramesShown == 0)
+    if (mFrames.framesShown() == 0)
         copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
     videoWindowChanged();
     paint();
@@ -687,14 +567,7 @@ void DemoStage::reset()
     mLive = false;
     mCameraStarted = false;
     mLivePath[0] = '\0';
-    mFrameClock.stop();
-    mFrameSizeLogged = false;
-    mFramesShown = 0;
-    mDelivered = 0;
-    mNextTaken = false;
-    mAnyShown = false;
-    mShownIndex = 0;
-    mFrameTakers = 0;
+    mFrames.reset();
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
     mMapValid = false;
@@ -717,7 +590,7 @@ void cutDemoVideoFrame() { gDemoStage.cutVideoFrame(); }
 
 void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
 
-void deliverCameraFrames(uint32_t now) { gDemoStage.deliverFrames(now); }
+void deliverCameraFrames(uint32_t now) { gDemoStage.frames().deliverFrames(now); }
 
 void demoCameraPixelScale(double& x, double& y, int32_t zoomCount)
 {
