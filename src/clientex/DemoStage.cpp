@@ -68,11 +68,7 @@ void drawLine(uint32_t* canvas, int width, int height, double x0, double y0, dou
 
 }  // namespace
 
-DemoStage::~DemoStage()
-{
-    delete[] mCanvas;
-    delete[] mMap;
-}
+DemoStage::~DemoStage() { delete[] mCanvas; }
 
 // The screen that shows the video repaints it at once.
 void DemoStage::videoWindowChanged() const
@@ -331,10 +327,12 @@ void DemoStage::paint()
         if (mCanvas == nullptr)
             return;
     }
-    renderMap();
-    if (!mMapValid)
+    simcamera::Settings settings;
+    if (mLive)
+        settings = mapSettings();
+    if (!mMap.render(mClientWidth, mClientHeight, mapScale(), mLive, settings))
         return;
-    std::copy(mMap, mMap + count, mCanvas);
+    std::copy(mMap.pixels(), mMap.pixels() + count, mCanvas);
     int32_t stage[3];
     readSimulatedStage(stage);
     drawField(stage);
@@ -368,76 +366,13 @@ simcamera::Settings DemoStage::mapSettings() const
     return settings;
 }
 
-void DemoStage::renderMap()
-{
-    const int count = mClientWidth * mClientHeight;
-    simcamera::Settings settings;
-    if (mLive)
-        settings = mapSettings();
-    if (mMapValid && mMapWidth == mClientWidth && mMapHeight == mClientHeight && mMapLive == mLive &&
-        (mLive ? settings == mMapSettings : mMapPicture == gDemoPicture.windowCopy))
-        return;
-    if (count > mMapPixels) {
-        delete[] mMap;
-        mMap = new (std::nothrow) uint32_t[count];
-        mMapPixels = mMap != nullptr ? count : 0;
-    }
-    mMapValid = mMap != nullptr;
-    if (!mMapValid)
-        return;
-    mMapWidth = mClientWidth;
-    mMapHeight = mClientHeight;
-    mMapLive = mLive;
-    mMapSettings = settings;
-    mMapPicture = gDemoPicture.windowCopy;
-    const double scale = mapScale();
-    // The part's point under the camera is affine in the stage position: its origin and its steps
-    // a unit of X and of Y, taken once, over kStep units for their precision.
-    constexpr int32_t kStep = 1000;
-    const double centreI = simcamera::frameWidth(settings) / 2;
-    const double centreJ = simcamera::frameHeight(settings) / 2;
-    double ox = 0, oy = 0, xx = 0, xy = 0, yx = 0, yy = 0;
-    if (mLive) {
-        simcamera::imageToScene(settings, 0, 0, centreI, centreJ, ox, oy);
-        simcamera::imageToScene(settings, kStep, 0, centreI, centreJ, xx, xy);
-        simcamera::imageToScene(settings, 0, kStep, centreI, centreJ, yx, yy);
-        xx = (xx - ox) / kStep;
-        xy = (xy - oy) / kStep;
-        yx = (yx - ox) / kStep;
-        yy = (yy - oy) / kStep;
-    }
-    const int pw = static_cast<int>(gDemoPicture.width);
-    const int ph = static_cast<int>(gDemoPicture.height);
-    for (int v = 0; v < mClientHeight; ++v) {
-        uint32_t* row = mMap + v * mClientWidth;
-        const double y = (mClientHeight / 2 - v - 0.5) * scale;
-        for (int u = 0; u < mClientWidth; ++u) {
-            const double x = (u + 0.5 - mClientWidth / 2) * scale;
-            uint32_t color = kBeyondTravel;
-            if (std::fabs(x) <= kTravelX && std::fabs(y) <= kTravelY) {
-                if (mLive) {
-                    const double sx = ox + x * xx + y * yx, sy = oy + x * xy + y * yy;
-                    const double grey = std::fmin(255.0, std::fmax(0.0, simcamera::sceneGrey(settings, sx, sy)));
-                    color = 0x010101u * static_cast<uint32_t>(std::lround(grey));
-                } else if (gDemoPicture.windowCopy != nullptr) {
-                    const int px = static_cast<int>(std::floor(pw / 2 + x / kUnitsPerPixel));
-                    const int py = static_cast<int>(std::floor(ph / 2 - y / kUnitsPerPixel));
-                    if (gDemoPicture.contains(px, py))
-                        color = gDemoPicture.windowCopy[py * pw + px];
-                }
-            }
-            row[u] = color;
-        }
-    }
-}
-
 // The rectangle the camera sees with the stage where it stands, through the zoom in live mode;
 // outside live mode the video layer's view of the picture.
 void DemoStage::drawField(const int32_t stage[3])
 {
     double corners[4][2];
     if (mLive) {
-        const simcamera::Settings settings = simcamera::throughZoom(mMapSettings, demoLensZoom());
+        const simcamera::Settings settings = simcamera::throughZoom(mMap.settings(), demoLensZoom());
         const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
         const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
         const double q = settings.rotation * M_PI / 180.0;
@@ -570,8 +505,7 @@ void DemoStage::reset()
     mFrames.reset();
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
-    mMapValid = false;
-    mMapPicture = nullptr;
+    mMap.invalidate();
     for (int axis = 0; axis < 3; ++axis)
         mMarked[axis] = 0;
 }

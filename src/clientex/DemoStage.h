@@ -24,6 +24,7 @@
 
 #include "clientex/DemoCameraFrames.h"
 #include "clientex/DemoPicture.h"
+#include "clientex/DemoStageMap.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/camera/SimCamera.h"
 
@@ -118,8 +119,6 @@ private:
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
     void paint();
-    // Draws the map's own pixels again when the client size or what it shows changed.
-    void renderMap();
     // The camera's scene and placement in live mode: the camera module's once it runs.
     simcamera::Settings mapSettings() const;
     // Where the camera looks, on the map (window pixels, fractions kept).
@@ -138,16 +137,7 @@ private:
     int mCanvasPixels = 0;
     // The window takes the travel's size at its first paint, within the display's room.
     bool mSized = false;
-    // The map drawn for mMapWidth x mMapHeight from the picture (outside live mode) or the camera's
-    // settings; the marks go over a copy.
-    uint32_t* mMap = nullptr;
-    int mMapPixels = 0;
-    int mMapWidth = 0;
-    int mMapHeight = 0;
-    bool mMapValid = false;
-    bool mMapLive = false;
-    const uint32_t* mMapPicture = nullptr;
-    simcamera::Settings mMapSettings;
+    DemoStageMap mMap;
     // Where the marks were last drawn, to redraw when the stage moves under the beats.
     int32_t mMarked[3] = {};
 
