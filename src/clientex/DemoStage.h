@@ -14,13 +14,13 @@
 // as the travel's shape lets it, about the client's centre: at the picture's own size a window
 // pixel is 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1"
 // attached is pushed by the pointer's travel instead, 10 counts a pixel, a hand fine enough to
-// touch a part (handOnDspStage). The stage window's messages come from the host as events of window
+// touch a part (DspStageHand). The stage window's messages come from the host as events of window
 // kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
 // stage's moves on the map.
 //
-// In live mode the camera also delivers frames on the host clock (DemoCameraFrames, which the
-// stage holds); at each beat the newest fills the video layer, and only the panel pixels that show
-// the video key are redrawn.
+// The stage holds its parts: the map's pixels (DemoStageMap) and, in live mode, the camera's
+// frames on the host clock (DemoCameraFrames); at each beat the newest frame fills the video
+// layer, and only the panel pixels that show the video key are redrawn.
 
 #include "clientex/DemoCameraFrames.h"
 #include "clientex/DemoPicture.h"
