@@ -1,4 +1,5 @@
 #include "archive/ArchivePrinting.h"
+#include "archive/ImageRendering.h"
 
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VideoArchive.h"
@@ -33,7 +34,7 @@ bool printArchivedImage(const CountPtr<VqfImage>& image, bool showTitle)
     if (showTitle)
         archiveTitleMessage("Printing");
     bool printed = false;
-    if (VideoArchiveImageStore::renderImage(image)) {
+    if (imageRendering::renderImage(image)) {
         PrinterContext page;
         const uint16_t* layer = gFrameBuffer.virtualLayer();
         for (uint32_t y = 0; layer != nullptr && y < VqfImage::kPictureHeight; ++y)

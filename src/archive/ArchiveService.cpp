@@ -2,6 +2,7 @@
 // report's printed image, the main screens' and the tool bar's questions of the archive's mode,
 // drive and views, the live video window's viewer and stored frame, and the start-up load.
 #include "archive/ArchiveService.h"
+#include "archive/ImageRendering.h"
 
 #include "archive/ArchivePrinting.h"
 #include "archive/ArchiveSideBar.h"
@@ -115,7 +116,7 @@ public:
     {
         CountPtr<VqfImage> image;
         return archivedImage(imageId, image) &&
-               VideoArchiveImageStore::drawThumbnail(image, left, top, width, height, virtualLayer);
+               imageRendering::drawThumbnail(image, left, top, width, height, virtualLayer);
     }
     void flushPendingImage() override { gVideoArchiveImageStore.saveCurrentImage(); }
 

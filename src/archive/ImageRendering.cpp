@@ -1,6 +1,8 @@
 // Drawing an archived image: back on the live picture's place, full size into the virtual layer
 // for the JPEG export, and reduced into any rectangle for the previews. The picture first, then
 // the overlays in item order: edge points, crosshair and (but on the live picture) the markup.
+#include "archive/ImageRendering.h"
+
 #include "archive/VAMarkupObject.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "clientex/DemoPicture.h"
@@ -82,8 +84,8 @@ void drawMarkupItem(const VqfData& item, int32_t x, int32_t y, int32_t width, in
 
 }  // namespace
 
-void VideoArchiveImageStore::drawEdgePoints(uint32_t count, const uint8_t* points, int32_t x, int32_t y, int32_t xScale,
-                                            int32_t yScale, bool virtualLayer)
+void imageRendering::drawEdgePoints(uint32_t count, const uint8_t* points, int32_t x, int32_t y, int32_t xScale,
+                                    int32_t yScale, bool virtualLayer)
 {
     if (points == nullptr || xScale <= 0 || yScale <= 0)
         return;
@@ -106,8 +108,7 @@ void VideoArchiveImageStore::drawEdgePoints(uint32_t count, const uint8_t* point
     }
 }
 
-void VideoArchiveImageStore::drawCrosshair(uint32_t value, int32_t x, int32_t y, double sx, double sy,
-                                           bool virtualLayer)
+void imageRendering::drawCrosshair(uint32_t value, int32_t x, int32_t y, double sx, double sy, bool virtualLayer)
 {
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
         return;
@@ -177,7 +178,7 @@ void VideoArchiveImageStore::drawCrosshair(uint32_t value, int32_t x, int32_t y,
     }
 }
 
-void VideoArchiveImageStore::copyPictureFromVideo(uint16_t* picture)
+void imageRendering::copyPictureFromVideo(uint16_t* picture)
 {
     if (picture == nullptr)
         return;
@@ -190,7 +191,7 @@ void VideoArchiveImageStore::copyPictureFromVideo(uint16_t* picture)
     gFrameBuffer.copyShownPicture(picture);
 }
 
-bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
+bool imageRendering::showImage(const CountPtr<VqfImage>& image)
 {
     if (!image.isValid())
         return false;
@@ -214,7 +215,7 @@ bool VideoArchiveImageStore::showImage(const CountPtr<VqfImage>& image)
     return shown;
 }
 
-bool VideoArchiveImageStore::renderImage(const CountPtr<VqfImage>& image)
+bool imageRendering::renderImage(const CountPtr<VqfImage>& image)
 {
     uint16_t* layer = gFrameBuffer.virtualLayer();
     if (!image.isValid() || layer == nullptr)
@@ -240,8 +241,8 @@ bool VideoArchiveImageStore::renderImage(const CountPtr<VqfImage>& image)
     return drawn;
 }
 
-bool VideoArchiveImageStore::drawThumbnail(const CountPtr<VqfImage>& image, int32_t x, int32_t y, int32_t width,
-                                           int32_t height, bool virtualLayer)
+bool imageRendering::drawThumbnail(const CountPtr<VqfImage>& image, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   bool virtualLayer)
 {
     if (!image.isValid() || width <= 0 || height <= 0)
         return false;

@@ -2,6 +2,7 @@
 // 640 x 408 area compressed by libjpeg behind an Exif block with the image's texts and time, and
 // then its item file. QUIT stops it between rows.
 #include "archive/ExifWriter.h"
+#include "archive/ImageRendering.h"
 #include "archive/JpegSupport.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -371,7 +372,7 @@ bool VideoArchive::exportJpeg(const CountPtr<VqfImage>& image, bool& cancelled, 
     std::size_t jpegSize = 0;
     char name[256];
     char path[1024];
-    const bool rendered = VideoArchiveImageStore::renderImage(image);
+    const bool rendered = imageRendering::renderImage(image);
     if (rendered) {
         jpegFileName(image, name, sizeof name);
         if (quitWaiting()) {

@@ -1,4 +1,5 @@
 #include "archive/VAFolderViewWindow.h"
+#include "archive/ImageRendering.h"
 
 #include "archive/ArchiveIcons.h"
 #include "archive/ArchivePrinting.h"
@@ -521,9 +522,9 @@ void VAFolderViewWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     area.offset(static_cast<int16_t>(x + mRect.getLeft()), static_cast<int16_t>(y + mRect.getTop()));
     CountPtr<VqfImage> image;
     if (mSelectedRow >= 0 && folderImage(getSelectedIndex(), image)) {
-        VideoArchiveImageStore::drawThumbnail(image, area.getLeft(), area.getTop() + 25,
-                                              area.getRight() - area.getLeft() + 1 - 2,
-                                              area.getBottom() - area.getTop() + 1 - 52, false);
+        imageRendering::drawThumbnail(image, area.getLeft(), area.getTop() + 25,
+                                      area.getRight() - area.getLeft() + 1 - 2,
+                                      area.getBottom() - area.getTop() + 1 - 52, false);
         return;
     }
     context.pushState();

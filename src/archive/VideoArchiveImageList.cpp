@@ -1,4 +1,5 @@
 #include "archive/VideoArchiveImageList.h"
+#include "archive/ImageRendering.h"
 
 #include "archive/VideoArchiveImageStore.h"
 #include "geometry/core/MathVideoImage.h"
@@ -214,7 +215,7 @@ bool VideoArchiveImageList::showIfListed(const CountPtr<VqfImage>& image) const
     for (uint32_t i = 0; i < mEntries.count(); ++i) {
         CountPtr<VideoArchiveListEntry> entry;
         if (mEntries.get(i, entry) && entry.isValid() && entry->mImageId == id)
-            return VideoArchiveImageStore::showImage(image);
+            return imageRendering::showImage(image);
     }
     return false;
 }
@@ -222,5 +223,5 @@ bool VideoArchiveImageList::showIfListed(const CountPtr<VqfImage>& image) const
 bool VideoArchiveImageList::showEntry(int32_t position) const
 {
     CountPtr<VqfImage> image;
-    return getImageAt(position, image) && VideoArchiveImageStore::showImage(image);
+    return getImageAt(position, image) && imageRendering::showImage(image);
 }

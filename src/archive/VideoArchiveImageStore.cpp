@@ -1,4 +1,5 @@
 #include "archive/VideoArchiveImageStore.h"
+#include "archive/ImageRendering.h"
 
 #include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
@@ -674,7 +675,7 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     CountPtr<VqfData> picture = VqfImage::makeBlock(VqfImage::kPicture, nullptr, VqfImage::kPictureBytes);
     if (!image.isValid() || !idItem.isValid() || !timeItem.isValid() || !picture.isValid())
         return false;
-    copyPictureFromVideo(reinterpret_cast<uint16_t*>(picture->mData));
+    imageRendering::copyPictureFromVideo(reinterpret_cast<uint16_t*>(picture->mData));
     if (!image->mItems.append(idItem) || !image->mItems.append(picture) || !image->mItems.append(timeItem))
         return false;
     if (mArchiveCrosshair) {

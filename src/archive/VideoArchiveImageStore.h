@@ -4,6 +4,7 @@
 // places are booked in pairs of a 96-entry storage table kept in the settings image. The store
 // shows the images of the controller's current drive as its folder, gives out running ids, saves,
 // reads and deletes images, and keeps the image last changed until the main view mode changes.
+// How an image is drawn is imageRendering's (ImageRendering.h).
 
 #include <cstdint>
 
@@ -111,22 +112,6 @@ public:
     bool replaceMarkup(const CountPtr<VqfImage>& image, VAMarkupObject& object);
     bool removeMarkup(const CountPtr<VqfImage>& image, const VAMarkupObject& object);
     static bool nextMarkup(const CountPtr<VqfImage>& image, uint32_t& position, CountPtr<VAMarkupObject>& out);
-
-    // Drawing an image: on the live video picture (picture, edge points, crosshair), full size
-    // into the virtual layer (with the markup), or reduced into any rectangle. Each answers
-    // whether a picture was drawn.
-    static bool renderImage(const CountPtr<VqfImage>& image);
-    static bool drawThumbnail(const CountPtr<VqfImage>& image, int32_t x, int32_t y, int32_t width, int32_t height,
-                              bool virtualLayer);
-    static void drawEdgePoints(uint32_t count, const uint8_t* points, int32_t x, int32_t y, int32_t xScale,
-                               int32_t yScale, bool virtualLayer);
-    static void drawCrosshair(uint32_t value, int32_t x, int32_t y, double xScale, double yScale, bool virtualLayer);
-    static void copyPictureFromVideo(uint16_t* picture);
-
-    // Puts the image's picture into the host shell's stored frame, which the video window shows
-    // while the controller shows a stored image, and draws its edge points and crosshair over the
-    // live picture's place on the screen; false when it has no picture.
-    static bool showImage(const CountPtr<VqfImage>& image);
 
     // The image list of the shown folder, in folder order and sorted (the keyword filter off);
     // the keyword search fills it with the images whose keywords hold one of the words.

@@ -5,7 +5,6 @@
 #include "graphicsapi/core/FrameBuffer.h"
 #include "misc/SystemConfig.h"
 #include "module/ExeRelativePath.h"
-#include "module/OtLog.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/CameraLibrary.h"
 #include "platform/camera/CameraSimSection.h"
@@ -25,23 +24,14 @@ DemoStage gDemoStage;
 
 namespace {
 
-// The zoom motor's count the lens stands at: only a machine with the zoom has its lens on the
-// motor.
-int32_t lensZoom()
-{
-    return gSystemConfig.isZoomAvailable() ? platform::boarddrv::dspZoomPosition() : simcamera::kNoZoom;
-}
-
 // The camera looks at the simulated CNC stage when "DspStage=1" attached one (a count a stage
 // unit), else at the demonstration stage.
 void showStageToCamera(int32_t scene)
 {
     int32_t counts[3];
     readSimulatedStage(counts);
-    setCameraStage(counts[0], counts[1], counts[2], scene, lensZoom());
+    setCameraStage(counts[0], counts[1], counts[2], scene, demoLensZoom());
 }
-
-int32_t cameraScene() { return gSystemConfig.isFull3D() ? demoscene::kFull3d : demoscene::kFlat; }
 
 constexpr const char* kTitle = "Demo Stage";
 constexpr const char* kFlatPicture = "demo.bmp";
@@ -78,12 +68,7 @@ void drawLine(uint32_t* canvas, int width, int height, double x0, double y0, dou
 
 }  // namespace
 
-DemoStage::~DemoStage()
-{
-    delete[] mCanvas;
-    delete[] mMap;
-    delete[] mFrame;
-}
+DemoStage::~DemoStage() { delete[] mCanvas; }
 
 // The screen that shows the video repaints it at once.
 void DemoStage::videoWindowChanged() const
@@ -128,13 +113,13 @@ bool DemoStage::createWindow(Host* host)
 void DemoStage::destroyWindow()
 {
     mTimerRunning = false;
-    mFrameClock.stop();
+    mFrames.stop();
     if (mHost != nullptr && mHost->stageWindowOpen())
         mHost->closeStageWindow();
     mHost = nullptr;
     mSized = false;
     mDragging = false;
-    mHandButton = 0;
+    mHand.release();
 }
 
 void DemoStage::handleEvent(const HostEvent& event)
@@ -152,7 +137,7 @@ void DemoStage::handleEvent(const HostEvent& event)
             return;
         if (!mCameraStarted)
             startLiveCamera();
-        showDueFrame(now);
+        mFrames.showDueFrame(now);
         if (!tickReached(now, mTimerDeadline))
             return;
         mTimerDeadline = now + kLiveTimerMs;
@@ -162,7 +147,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
-    handOnDspStage(event);
+    mHand.handleEvent(event);
     switch (event.kind) {
     case HostEvent::MouseDown:
         if (event.key == HostEvent::kLeftButton) {
@@ -199,38 +184,35 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
 }
 
-// The CNC stage that "DspStage=1" attached is far larger than the window: a drag pushes it by
-// the pointer's travel, X and Y with the left button, Z with the middle or right one (up is +Z);
-// a middle or right click without travel steps Z as on the demonstration stage.
-void DemoStage::handOnDspStage(const HostEvent& event)
+void DspStageHand::handleEvent(const HostEvent& event)
 {
     if (event.kind == HostEvent::MouseDown) {
-        mHandButton = event.key;
-        mHandX = event.x;
-        mHandY = event.y;
-        mHandMoved = false;
+        mButton = event.key;
+        mX = event.x;
+        mY = event.y;
+        mMoved = false;
         return;
     }
-    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mHandButton == 0)
+    if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mButton == 0)
         return;
-    const double dx = double(event.x - mHandX) * kUnitsPerPixel;
-    const double dy = double(mHandY - event.y) * kUnitsPerPixel;
-    mHandX = event.x;
-    mHandY = event.y;
-    const bool xy = mHandButton == HostEvent::kLeftButton;
+    const double dx = double(event.x - mX) * kCountsPerPixel;
+    const double dy = double(mY - event.y) * kCountsPerPixel;
+    mX = event.x;
+    mY = event.y;
+    const bool xy = mButton == HostEvent::kLeftButton;
     if (dx != 0.0 || dy != 0.0) {
         const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
         platform::boarddrv::moveDspStageByHand(delta);
-        mHandMoved = true;
+        mMoved = true;
     }
-    if (event.kind != HostEvent::MouseUp || event.key != mHandButton)
+    if (event.kind != HostEvent::MouseUp || event.key != mButton)
         return;
-    if (!xy && !mHandMoved) {
-        const double step = mHandButton == HostEvent::kRightButton ? -kZStep : kZStep;
+    if (!xy && !mMoved) {
+        const double step = mButton == HostEvent::kRightButton ? -kZStep : kZStep;
         const double delta[3] = {0.0, 0.0, step};
         platform::boarddrv::moveDspStageByHand(delta);
     }
-    mHandButton = 0;
+    mButton = 0;
 }
 
 double DemoStage::mapScale() const
@@ -345,10 +327,12 @@ void DemoStage::paint()
         if (mCanvas == nullptr)
             return;
     }
-    renderMap();
-    if (!mMapValid)
+    simcamera::Settings settings;
+    if (mLive)
+        settings = mapSettings();
+    if (!mMap.render(mClientWidth, mClientHeight, mapScale(), mLive, settings))
         return;
-    std::copy(mMap, mMap + count, mCanvas);
+    std::copy(mMap.pixels(), mMap.pixels() + count, mCanvas);
     int32_t stage[3];
     readSimulatedStage(stage);
     drawField(stage);
@@ -382,76 +366,13 @@ simcamera::Settings DemoStage::mapSettings() const
     return settings;
 }
 
-void DemoStage::renderMap()
-{
-    const int count = mClientWidth * mClientHeight;
-    simcamera::Settings settings;
-    if (mLive)
-        settings = mapSettings();
-    if (mMapValid && mMapWidth == mClientWidth && mMapHeight == mClientHeight && mMapLive == mLive &&
-        (mLive ? settings == mMapSettings : mMapPicture == gDemoPicture.windowCopy))
-        return;
-    if (count > mMapPixels) {
-        delete[] mMap;
-        mMap = new (std::nothrow) uint32_t[count];
-        mMapPixels = mMap != nullptr ? count : 0;
-    }
-    mMapValid = mMap != nullptr;
-    if (!mMapValid)
-        return;
-    mMapWidth = mClientWidth;
-    mMapHeight = mClientHeight;
-    mMapLive = mLive;
-    mMapSettings = settings;
-    mMapPicture = gDemoPicture.windowCopy;
-    const double scale = mapScale();
-    // The part's point under the camera is affine in the stage position: its origin and its steps
-    // a unit of X and of Y, taken once, over kStep units for their precision.
-    constexpr int32_t kStep = 1000;
-    const double centreI = simcamera::frameWidth(settings) / 2;
-    const double centreJ = simcamera::frameHeight(settings) / 2;
-    double ox = 0, oy = 0, xx = 0, xy = 0, yx = 0, yy = 0;
-    if (mLive) {
-        simcamera::imageToScene(settings, 0, 0, centreI, centreJ, ox, oy);
-        simcamera::imageToScene(settings, kStep, 0, centreI, centreJ, xx, xy);
-        simcamera::imageToScene(settings, 0, kStep, centreI, centreJ, yx, yy);
-        xx = (xx - ox) / kStep;
-        xy = (xy - oy) / kStep;
-        yx = (yx - ox) / kStep;
-        yy = (yy - oy) / kStep;
-    }
-    const int pw = static_cast<int>(gDemoPicture.width);
-    const int ph = static_cast<int>(gDemoPicture.height);
-    for (int v = 0; v < mClientHeight; ++v) {
-        uint32_t* row = mMap + v * mClientWidth;
-        const double y = (mClientHeight / 2 - v - 0.5) * scale;
-        for (int u = 0; u < mClientWidth; ++u) {
-            const double x = (u + 0.5 - mClientWidth / 2) * scale;
-            uint32_t color = kBeyondTravel;
-            if (std::fabs(x) <= kTravelX && std::fabs(y) <= kTravelY) {
-                if (mLive) {
-                    const double sx = ox + x * xx + y * yx, sy = oy + x * xy + y * yy;
-                    const double grey = std::fmin(255.0, std::fmax(0.0, simcamera::sceneGrey(settings, sx, sy)));
-                    color = 0x010101u * static_cast<uint32_t>(std::lround(grey));
-                } else if (gDemoPicture.windowCopy != nullptr) {
-                    const int px = static_cast<int>(std::floor(pw / 2 + x / kUnitsPerPixel));
-                    const int py = static_cast<int>(std::floor(ph / 2 - y / kUnitsPerPixel));
-                    if (gDemoPicture.contains(px, py))
-                        color = gDemoPicture.windowCopy[py * pw + px];
-                }
-            }
-            row[u] = color;
-        }
-    }
-}
-
 // The rectangle the camera sees with the stage where it stands, through the zoom in live mode;
 // outside live mode the video layer's view of the picture.
 void DemoStage::drawField(const int32_t stage[3])
 {
     double corners[4][2];
     if (mLive) {
-        const simcamera::Settings settings = simcamera::throughZoom(mMapSettings, lensZoom());
+        const simcamera::Settings settings = simcamera::throughZoom(mMap.settings(), demoLensZoom());
         const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
         const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
         const double q = settings.rotation * M_PI / 180.0;
@@ -517,7 +438,7 @@ void DemoStage::cutVideoFrame()
     uint16_t* frame = allocateVideoFrame();
     // The camera's frames reach the video layer: the frozen frame is the picture on the screen,
     // not the saved frame the stage window shows, which is older and centred elsewhere.
-    if (mLive && mFramesShown > 0 && gFrameBuffer.videoLayer() != nullptr) {
+    if (mLive && mFrames.framesShown() > 0 && gFrameBuffer.videoLayer() != nullptr) {
         if (frame != nullptr)
             gFrameBuffer.copyShownPicture(frame);
         return;
@@ -545,113 +466,7 @@ void DemoStage::startLiveCamera()
     configureCameraSimulation(gFrameBuffer.videoWidth() > 640 ? 2 : 1,
                               gSystemConfig.isFull3D() ? simcamera::kDemo3d : simcamera::kDemoFlat);
     VIDEO_Command(camera::kFrameSize, &gVideoModule.frameWidth);
-    if (mHost != nullptr)
-        mFrameClock.start(mHost->tickCount());
-}
-
-int32_t DemoStage::cameraType() const { return gFrameBuffer.videoWidth() > 640 ? 2 : 1; }
-
-void DemoStage::deliverFrames(uint32_t now)
-{
-    if (!mCameraStarted || !mFrameClock.running())
-        return;
-    const int32_t type = cameraType();
-    for (;;) {
-        const uint32_t arrives = mFrameClock.nextTick();
-        if (!mNextTaken) {
-            const uint32_t taken = arrives - simcamera::frameLagMs(type);
-            if (!tickReached(now, taken))
-                return;
-            platform::boarddrv::publishStageClockUpTo(taken);
-            readSimulatedStage(mNext.taken);
-            mNext.zoom = lensZoom();
-            mNextTaken = true;
-        }
-        if (!mFrameClock.due(type, now))
-            return;
-        platform::boarddrv::publishStageClockUpTo(arrives);
-        readSimulatedStage(mNext.latched);
-        mNext.index = mFrameClock.frameIndex() - 1;
-        mNext.arrived = arrives;
-        mHeld[mNext.index % kHeldFrames] = mNext;
-        mDelivered = mNext.index + 1;
-        mNextTaken = false;
-    }
-}
-
-bool DemoStage::newestFrame(DeliveredFrame& frame) const
-{
-    if (mDelivered == 0)
-        return false;
-    frame = mHeld[(mDelivered - 1) % kHeldFrames];
-    return true;
-}
-
-DemoStage::FrameState DemoStage::showFrame(uint64_t index, DeliveredFrame& frame)
-{
-    if (mHost != nullptr)
-        deliverFrames(mHost->tickCount());
-    if (!mCameraStarted || !mFrameClock.running() || index + kHeldFrames < mDelivered)
-        return FrameState::Gone;
-    if (index >= mDelivered) {
-        frame = DeliveredFrame();
-        frame.index = mDelivered;
-        frame.arrived = mFrameClock.nextTick();
-        return FrameState::Waiting;
-    }
-    frame = mHeld[index % kHeldFrames];
-    if (mAnyShown && mShownIndex == index)
-        return FrameState::Shown;
-    return drawFrame(frame) ? FrameState::Shown : FrameState::Gone;
-}
-
-void DemoStage::showDueFrame(uint32_t now)
-{
-    deliverFrames(now);
-    DeliveredFrame newest;
-    if (mFrameTakers > 0 || !newestFrame(newest) || (mAnyShown && mShownIndex == newest.index))
-        return;
-    // The live picture shows in the main video view and in the full-screen one.
-    const bool videoView = gUnitState.viewMode() == 0 || gUnitState.viewMode() == 3;
-    if (videoView)
-        drawFrame(newest);
-}
-
-bool DemoStage::drawFrame(const DeliveredFrame& frame)
-{
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
-    if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
-        return false;
-    if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {
-        if (!mFrameSizeLogged) {
-            OtLog log;
-            log.printf("Camera frame %dx%d is not the video layer's %dx%d: no frames", gVideoModule.frameWidth,
-                       gVideoModule.frameHeight, w, h);
-        }
-        mFrameSizeLogged = true;
-        return false;
-    }
-    if (w * h > mFramePixels) {
-        delete[] mFrame;
-        mFrame = new (std::nothrow) uint8_t[static_cast<std::size_t>(w) * h];
-        mFramePixels = mFrame != nullptr ? w * h : 0;
-        if (mFrame == nullptr)
-            return false;
-    }
-    setCameraStage(frame.taken[0], frame.taken[1], frame.taken[2], cameraScene(), frame.zoom);
-    if (grabCameraFrame(mFrame, w, h, frame.index) != 1)
-        return false;
-    showCameraFrame(mFrame, w, h);
-    mAnyShown = true;
-    mShownIndex = frame.index;
-    return true;
-}
-
-void DemoStage::showCameraFrame(const uint8_t* grey, int w, int h)
-{
-    gFrameBuffer.showGreyPicture(grey, w, h);
-    ++mFramesShown;
+    mFrames.start(mHost);
 }
 
 void DemoStage::grabLiveFrame()
@@ -660,12 +475,12 @@ void DemoStage::grabLiveFrame()
         startLiveCamera();
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
-    showStageToCamera(cameraScene());
+    showStageToCamera(demoCameraScene());
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
     // While the camera's frames reach the video layer, the saved frame shows in the stage window only.
-    if (mFramesShown == 0)
+    if (mFrames.framesShown() == 0)
         copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
     videoWindowChanged();
     paint();
@@ -687,18 +502,10 @@ void DemoStage::reset()
     mLive = false;
     mCameraStarted = false;
     mLivePath[0] = '\0';
-    mFrameClock.stop();
-    mFrameSizeLogged = false;
-    mFramesShown = 0;
-    mDelivered = 0;
-    mNextTaken = false;
-    mAnyShown = false;
-    mShownIndex = 0;
-    mFrameTakers = 0;
+    mFrames.reset();
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
-    mMapValid = false;
-    mMapPicture = nullptr;
+    mMap.invalidate();
     for (int axis = 0; axis < 3; ++axis)
         mMarked[axis] = 0;
 }
@@ -717,7 +524,7 @@ void cutDemoVideoFrame() { gDemoStage.cutVideoFrame(); }
 
 void grabLiveFrame() { gDemoStage.grabLiveFrame(); }
 
-void deliverCameraFrames(uint32_t now) { gDemoStage.deliverFrames(now); }
+void deliverCameraFrames(uint32_t now) { gDemoStage.frames().deliverFrames(now); }
 
 void demoCameraPixelScale(double& x, double& y, int32_t zoomCount)
 {

@@ -14,20 +14,17 @@
 // as the travel's shape lets it, about the client's centre: at the picture's own size a window
 // pixel is 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1"
 // attached is pushed by the pointer's travel instead, 10 counts a pixel, a hand fine enough to
-// touch a part (handOnDspStage). The stage window's messages come from the host as events of window
+// touch a part (DspStageHand). The stage window's messages come from the host as events of window
 // kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
 // stage's moves on the map.
 //
-// In live mode the camera also delivers frames at its frame rate (30 a second, 25 from camera
-// type 2) on the host clock, whenever the main loop steps: each frame shows the stage where it
-// stood at the frame's own tick less the camera's lag, and carries the stage's position latched
-// at its arrival. The last kHeldFrames are held, as a grabber's ring holds them. At each beat the
-// newest frame fills the video layer, and only the panel pixels that show the video key are
-// redrawn; frames that fell due between two beats are passed over, unless a taker (the auto
-// focus) shows each frame itself. A camera whose frame size is not the video layer's gives no
-// frames, logged once.
+// The stage holds its parts: the map's pixels (DemoStageMap) and, in live mode, the camera's
+// frames on the host clock (DemoCameraFrames); at each beat the newest frame fills the video
+// layer, and only the panel pixels that show the video key are redrawn.
 
+#include "clientex/DemoCameraFrames.h"
 #include "clientex/DemoPicture.h"
+#include "clientex/DemoStageMap.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/camera/SimCamera.h"
 
@@ -37,21 +34,29 @@
 class Host;
 struct HostEvent;
 
-// A frame the camera delivered: its number from the camera's start, the tick it arrived, where the
-// stage stood when it was taken (what it shows) and when it arrived, in stage units.
-struct DeliveredFrame {
-    uint64_t index = 0;
-    uint32_t arrived = 0;
-    int32_t taken[3] = {};
-    int32_t latched[3] = {};
-    // The zoom motor's count when the picture was taken (INT32_MIN: no zoom).
-    int32_t zoom = INT32_MIN;
+// The pointer's hand on the CNC stage that "DspStage=1" attached, far larger than the window: a
+// drag pushes it by the pointer's travel, X and Y with the left button, Z with the middle or right
+// one (up is +Z); a middle or right click without travel steps Z as on the demonstration stage.
+class DspStageHand {
+public:
+    static constexpr int32_t kCountsPerPixel = 10;
+    static constexpr int32_t kZStep = 100;
+
+    void handleEvent(const HostEvent& event);
+    void release() { mButton = 0; }
+
+private:
+    // The pointer's button held on the stage window and where it was last.
+    int32_t mButton = 0;
+    int mX = 0;
+    int mY = 0;
+    bool mMoved = false;
 };
 
 class DemoStage {
 public:
     static constexpr int32_t kUnitsPerPixel = 10;
-    static constexpr int32_t kZStep = 100;
+    static constexpr int32_t kZStep = DspStageHand::kZStep;
     // A move of at most this many units in X and Y keeps the previous position.
     static constexpr int32_t kMoveThreshold = 5;
     static constexpr uint32_t kLiveTimerMs = 1000;
@@ -63,15 +68,12 @@ public:
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 150;
     static constexpr uint32_t kCrosshairColor = 0x000000;
-    static constexpr int kHeldFrames = 64;
     // The travel: X from -kTravelX to kTravelX, Y from -kTravelY to kTravelY.
     static constexpr int32_t kTravelX = demoscene::kPictureWidth / 2 * kUnitsPerPixel;
     static constexpr int32_t kTravelY = demoscene::kPictureHeight / 2 * kUnitsPerPixel;
     // The camera's field on the map, and the client area beyond the travel.
     static constexpr uint32_t kFieldColor = 0xE00000;
     static constexpr uint32_t kBeyondTravel = 0xA0A0A0;
-
-    enum class FrameState { Waiting, Shown, Gone };
 
     DemoStage() = default;
     ~DemoStage();
@@ -92,22 +94,11 @@ public:
     void copyFrame(int x, int y);
     void cutVideoFrame();
     void grabLiveFrame();
-    // The camera's frames due by now, before the step publishes the stage's clock.
-    void deliverCameraFrames(uint32_t now);
 
-    // Delivers the frames due by now, each taken and latched at its own tick.
-    void deliverFrames(uint32_t now);
-    // The newest frame delivered; false before the first.
-    bool newestFrame(DeliveredFrame& frame) const;
-    // Frame number index in the video layer, drawn once: Shown; Waiting (frame.arrived: when the
-    // next frame is due) until it arrives; Gone when it is no longer held or cannot be shown.
-    FrameState showFrame(uint64_t index, DeliveredFrame& frame);
-    // While a taker shows each frame itself, the beats leave the video layer to it.
-    void takeFrames(bool on) { mFrameTakers += on ? 1 : -1; }
+    // The live camera's frames.
+    DemoCameraFrames& frames() { return mFrames; }
 
     bool liveMode() const { return mLive; }
-    // Camera frames shown in the video layer since the window opened.
-    uint64_t framesShown() const { return mFramesShown; }
     bool dragging() const { return mDragging; }
     int crossX() const { return mCrossX; }
     int crossY() const { return mCrossY; }
@@ -127,10 +118,7 @@ private:
     void followPointer(int mx, int my);
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
-    void handOnDspStage(const HostEvent& event);
     void paint();
-    // Draws the map's own pixels again when the client size or what it shows changed.
-    void renderMap();
     // The camera's scene and placement in live mode: the camera module's once it runs.
     simcamera::Settings mapSettings() const;
     // Where the camera looks, on the map (window pixels, fractions kept).
@@ -138,10 +126,6 @@ private:
     void drawField(const int32_t stage[3]);
     void publishLivePicture();
     void startLiveCamera();
-    void showDueFrame(uint32_t now);
-    bool drawFrame(const DeliveredFrame& frame);
-    void showCameraFrame(const uint8_t* grey, int width, int height);
-    int32_t cameraType() const;
 
     Host* mHost = nullptr;
     int mClientWidth = 0;
@@ -153,16 +137,7 @@ private:
     int mCanvasPixels = 0;
     // The window takes the travel's size at its first paint, within the display's room.
     bool mSized = false;
-    // The map drawn for mMapWidth x mMapHeight from the picture (outside live mode) or the camera's
-    // settings; the marks go over a copy.
-    uint32_t* mMap = nullptr;
-    int mMapPixels = 0;
-    int mMapWidth = 0;
-    int mMapHeight = 0;
-    bool mMapValid = false;
-    bool mMapLive = false;
-    const uint32_t* mMapPicture = nullptr;
-    simcamera::Settings mMapSettings;
+    DemoStageMap mMap;
     // Where the marks were last drawn, to redraw when the stage moves under the beats.
     int32_t mMarked[3] = {};
 
@@ -172,29 +147,13 @@ private:
     int mCrossX = 0;
     int mCrossY = 0;
     bool mDragging = false;
-    // The pointer's button held on the stage window and where it was last.
-    int32_t mHandButton = 0;
-    int mHandX = 0;
-    int mHandY = 0;
-    bool mHandMoved = false;
+    DspStageHand mHand;
     bool mLive = false;
     bool mTimerRunning = false;
     uint32_t mTimerDeadline = 0;
     bool mCameraStarted = false;
     char mLivePath[4096] = {};
-    simcamera::FrameClock mFrameClock;
-    uint8_t* mFrame = nullptr;
-    int mFramePixels = 0;
-    bool mFrameSizeLogged = false;
-    uint64_t mFramesShown = 0;
-    DeliveredFrame mHeld[kHeldFrames];
-    uint64_t mDelivered = 0;
-    // The next frame, once its picture is taken.
-    DeliveredFrame mNext;
-    bool mNextTaken = false;
-    bool mAnyShown = false;
-    uint64_t mShownIndex = 0;
-    int mFrameTakers = 0;
+    DemoCameraFrames mFrames;
 };
 
 extern DemoStage gDemoStage;

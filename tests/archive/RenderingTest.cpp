@@ -1,6 +1,7 @@
 // Drawing archived images: the crosshair, the edge points, the reduced drawing and the live picture.
 #include "ScreenArchiveFixture.h"
 
+#include "archive/ImageRendering.h"
 #include "graphicsapi/core/ScrContext.h"
 
 #include <algorithm>
@@ -39,22 +40,22 @@ using RenderingTest = ScreenArchiveTest;
 
 TEST_F(RenderingTest, aCrosshairItemOfValueZeroIsNotDrawn)
 {
-    EXPECT_FALSE(VideoArchiveImageStore::renderImage(imageWith({VqfImage::makeValue(VqfImage::kCrosshair, 0)})));
+    EXPECT_FALSE(imageRendering::renderImage(imageWith({VqfImage::makeValue(VqfImage::kCrosshair, 0)})));
     EXPECT_EQ(inkIn(0, 0, 639, 407), 0);
-    EXPECT_FALSE(VideoArchiveImageStore::renderImage(
-        imageWith({VqfImage::makeValue(VqfImage::kCrosshair, crosshair(0, 1, 0))})));
+    EXPECT_FALSE(
+        imageRendering::renderImage(imageWith({VqfImage::makeValue(VqfImage::kCrosshair, crosshair(0, 1, 0))})));
     EXPECT_NE(virt(320, 10), 0xFFFF);
 }
 
 TEST_F(RenderingTest, solidCrosshairLinesFollowTheScaledThickness)
 {
-    VideoArchiveImageStore::drawCrosshair(crosshair(0, 6, 0), 0, 0, 1.0, 1.0, true);
+    imageRendering::drawCrosshair(crosshair(0, 6, 0), 0, 0, 1.0, 1.0, true);
     EXPECT_EQ(inkIn(100, 0, 100, 407), 1);
     EXPECT_EQ(inkIn(0, 100, 639, 100), 1);
     EXPECT_NE(virt(0, 204), 0xFFFF);
 
     clearVirtual(0xFFFF);
-    VideoArchiveImageStore::drawCrosshair(crosshair(0, 6, 0), 0, 0, 2.0, 2.0, true);
+    imageRendering::drawCrosshair(crosshair(0, 6, 0), 0, 0, 2.0, 2.0, true);
     EXPECT_EQ(inkIn(50, 0, 50, 203), 3);  // rows 101, 102 and 103
     EXPECT_EQ(virt(0, 102), 0xFFFF);
     EXPECT_NE(virt(1, 102), 0xFFFF);
@@ -65,12 +66,12 @@ TEST_F(RenderingTest, solidCrosshairLinesFollowTheScaledThickness)
 TEST_F(RenderingTest, edgePointsArePlusesAtFullSizeAndPixelsFromScaleFour)
 {
     const uint8_t point[4] = {50, 0, 60, 0};
-    VideoArchiveImageStore::drawEdgePoints(1, point, 0, 0, 1, 1, true);
+    imageRendering::drawEdgePoints(1, point, 0, 0, 1, 1, true);
     EXPECT_EQ(inkIn(0, 0, 639, 407), 13);
     EXPECT_EQ(virt(47, 60), 248);
     EXPECT_EQ(virt(50, 63), 248);
     clearVirtual(0xFFFF);
-    VideoArchiveImageStore::drawEdgePoints(1, point, 0, 0, 4, 4, true);
+    imageRendering::drawEdgePoints(1, point, 0, 0, 4, 4, true);
     EXPECT_EQ(inkIn(0, 0, 639, 407), 1);
     EXPECT_EQ(virt(12, 15), 248);
 }
@@ -84,7 +85,7 @@ TEST_F(RenderingTest, aReducedDrawingAveragesBlocksAndLeavesItsFirstColumn)
                 p[y * 640 + x] = kRed;
     })});
     clearVirtual(kBlue);
-    EXPECT_TRUE(VideoArchiveImageStore::drawThumbnail(image, 100, 100, 160, 102, true));
+    EXPECT_TRUE(imageRendering::drawThumbnail(image, 100, 100, 160, 102, true));
     EXPECT_EQ(virt(101, 100), kRed);
     EXPECT_EQ(virt(102, 100), rgbToColor(RgbTriple{127, 127, 255}));
     // White comes back through the channels without bit 13.
@@ -96,7 +97,7 @@ TEST_F(RenderingTest, aReducedDrawingAveragesBlocksAndLeavesItsFirstColumn)
     EXPECT_EQ(virt(260, 150), kBlue);
     EXPECT_EQ(virt(150, 202), kBlue);
     // Wider than the picture: no picture, but the overlays are drawn.
-    EXPECT_FALSE(VideoArchiveImageStore::drawThumbnail(image, 0, 0, 700, 300, true));
+    EXPECT_FALSE(imageRendering::drawThumbnail(image, 0, 0, 700, 300, true));
 }
 
 TEST_F(RenderingTest, anImageWithoutAPictureShowsNothingButItsCrosshair)
@@ -104,7 +105,7 @@ TEST_F(RenderingTest, anImageWithoutAPictureShowsNothingButItsCrosshair)
     ScrContext dc;
     dc.clearScreen(0xFFFF);
     const CountPtr<VqfImage> image = imageWith({VqfImage::makeValue(VqfImage::kCrosshair, crosshair(0, 1, kRed))});
-    EXPECT_FALSE(VideoArchiveImageStore::showImage(image));
+    EXPECT_FALSE(imageRendering::showImage(image));
     EXPECT_EQ(screentest::frame(300, 304), kRed);
     EXPECT_EQ(screentest::frame(461, 150), kRed);
     EXPECT_EQ(screentest::frame(300, 150), 0xFFFF);
@@ -122,7 +123,7 @@ TEST_F(RenderingTest, anArchivedPictureIsThePartOfTheLiveLayerTheScreenShows)
         for (int x = 0; x < w; ++x)
             layer[y * w + x] = static_cast<uint16_t>(y * 97 + x);
     std::vector<uint16_t> picture(VqfImage::kPictureWidth * VqfImage::kPictureHeight);
-    VideoArchiveImageStore::copyPictureFromVideo(picture.data());
+    imageRendering::copyPictureFromVideo(picture.data());
     int differing = 0;
     for (int y = 0; y < int(VqfImage::kPictureHeight); ++y)
         for (int x = 0; x < int(VqfImage::kPictureWidth); ++x) {

@@ -139,11 +139,11 @@ bool videoRoadStep()
         }
         if (road.wait == 0) {
             crosshairNearCircle(k);
-            road.frames = gDemoStage.framesShown();
+            road.frames = gDemoStage.frames().framesShown();
             road.wait = 1;
             return false;
         }
-        if (gDemoStage.framesShown() < road.frames + 2 || !shellRoad::countsAtStage())
+        if (gDemoStage.frames().framesShown() < road.frames + 2 || !shellRoad::countsAtStage())
             return false;
         road.wait = 0;
         shellRoad::key(16);

@@ -68,11 +68,11 @@ bool channelsBelow(uint32_t p, uint32_t level)
 bool framesArrived()
 {
     if (gRoad.wait == 0) {
-        gRoad.frames = gDemoStage.framesShown();
+        gRoad.frames = gDemoStage.frames().framesShown();
         gRoad.wait = 1;
         return false;
     }
-    if (gDemoStage.framesShown() < gRoad.frames + 2)
+    if (gDemoStage.frames().framesShown() < gRoad.frames + 2)
         return false;
     gRoad.wait = 0;
     return true;

@@ -50,7 +50,7 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     runFor(1000);
     ASSERT_NE(gVideoModule.handle, nullptr);
     // The beats come every 50 ms; frames due between them are passed over.
-    EXPECT_EQ(gDemoStage.framesShown(), 20u);
+    EXPECT_EQ(gDemoStage.frames().framesShown(), 20u);
     // The straight edge at scene x 500.3: light at the picture's right of 319.7.
     EXPECT_EQ(pictureGrey(310, 240), 39);
     EXPECT_EQ(pictureGrey(330, 240), 247);
@@ -83,9 +83,9 @@ TEST_F(CameraFrames, aStillPictureDrawsNothingNewYetComesBackOverAnythingElse)
     } detach;
     ScreenDamage still;
     gFrameBuffer.setLcdDamage(&still);
-    const uint64_t before = gDemoStage.framesShown();
+    const uint64_t before = gDemoStage.frames().framesShown();
     runFor(1500);
-    EXPECT_GE(gDemoStage.framesShown(), before + 29) << "every beat still shows its frame";
+    EXPECT_GE(gDemoStage.frames().framesShown(), before + 29) << "every beat still shows its frame";
     EXPECT_TRUE(still.empty()) << "the still picture was drawn again";
 
     const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
@@ -200,7 +200,7 @@ TEST_F(CameraFrames, aFrameSizeOtherThanTheLayersGivesNoFramesLoggedOnce)
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     uint16_t before = videoPixel(10, 10);
     runFor(500);
-    EXPECT_EQ(gDemoStage.framesShown(), 0u);
+    EXPECT_EQ(gDemoStage.frames().framesShown(), 0u);
     int lines = 0;
     for (const std::string& line : log.lines())
         lines += line.find("Camera frame 720x576 is not the video layer's 640x480: no frames") != std::string::npos;

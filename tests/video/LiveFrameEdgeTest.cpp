@@ -28,7 +28,7 @@ protected:
         writeIni("[Video]\ndx9_on=1\n[CameraSim]\n" + section);
         ASSERT_TRUE(createDemoStageWindow(&mHost));
         runFor(100);
-        ASSERT_GT(gDemoStage.framesShown(), 0u);
+        ASSERT_GT(gDemoStage.frames().framesShown(), 0u);
         ASSERT_TRUE(edgeFrameIsVideoLayer());
     }
 };

@@ -218,20 +218,6 @@ bool ManualBd::getCounts(int32_t counts[4], int32_t second[4], bool errors[4])
 bool ManualBd::readEncoderSignals(int32_t, uint16_t&, uint16_t&) { return notOverwritten(), false; }
 bool ManualBd::getEncoderVoltages(uint16_t*) { return notOverwritten(), false; }
 
-uint16_t ManualBd::readInputLines() { return notOverwritten(), 0; }
-uint16_t ManualBd::readAxisStatus() { return notOverwritten(), 0; }
-uint16_t ManualBd::readInterruptStatus() { return notOverwritten(), 0; }
-bool ManualBd::isInterruptPending() { return (readInterruptStatus() & 0x0100) != 0; }
-bool ManualBd::hasScaleError(int32_t, uint16_t) { return notOverwritten(), false; }
-void ManualBd::latchCounters() { notOverwritten(); }
-int32_t ManualBd::readCounter(int32_t) { return notOverwritten(), 0; }
-void ManualBd::setReferenceMarkMode(int32_t, bool, bool, bool) { notOverwritten(); }
-void ManualBd::configureProbeInterrupt(bool) { notOverwritten(); }
-void ManualBd::acknowledgeInterrupt() { notOverwritten(); }
-void ManualBd::clearAxisErrors() { notOverwritten(); }
-bool ManualBd::readProbeInput() { return notOverwritten(), false; }
-void ManualBd::enableInterrupts(bool) { notOverwritten(); }
-
 void ManualBd::setFourthAxisEnabled(bool on)
 {
     std::lock_guard<std::mutex> lock(mCountsLock);

@@ -13,8 +13,8 @@
 //
 // The threads are ManualBdThreads, which the board holds.
 //
-// A concrete board supplies the register access through the family's own virtual operations
-// and derives from a hardware-access class too; its hardware base goes first at destruction, so
+// A concrete board supplies the register access (ManualBdRegisters, a base of the family) and
+// derives from a hardware-access class too; its hardware base goes first at destruction, so
 // its destructor stops the threads (stopThreads) before that.
 //
 // Locks: the counts lock guards counts, tracker, flags and times; the settings lock the probe
@@ -22,6 +22,7 @@
 // settings lock, so a return function must not call the board's setters.
 
 #include "axisbd/core/AxisBd.h"
+#include "axisbd/core/ManualBdRegisters.h"
 #include "axisbd/core/ManualBdThreads.h"
 #include "axisbd/core/ReturnFunctionTable.h"
 
@@ -29,12 +30,12 @@
 #include <cstdint>
 #include <mutex>
 
-class ManualBd : public AxisBd {
+class ManualBd : public AxisBd, public ManualBdRegisters {
 public:
     static constexpr int32_t kInputLines = 20;
     using TickSource = uint32_t (*)();
 
-    ManualBd() = default;
+    ManualBd() : ManualBdRegisters(mLog) {}
     ~ManualBd() override;
 
     // The AxisBd operations.
@@ -73,27 +74,8 @@ public:
     bool readEncoderSignals(int32_t axis, uint16_t& sine, uint16_t& cosine) override;
     bool getEncoderVoltages(uint16_t readings[4]) override;
 
-    // The family's register access.
-    // Bit n: input line n.
-    virtual uint16_t readInputLines();
-    // One nibble per axis.
-    virtual uint16_t readAxisStatus();
-    // Bit 8 probe, bits 9-12 reference mark captured on axis 0-3.
-    virtual uint16_t readInterruptStatus();
-    virtual bool isInterruptPending();
-    virtual bool hasScaleError(int32_t axis, uint16_t status);
-    virtual void latchCounters();
-    virtual int32_t readCounter(int32_t axis);
-    virtual void initializeDacs() {}
-    virtual void setReferenceMarkMode(int32_t axis, bool interrupt, bool capture, bool typeFlag);
-    virtual void configureProbeInterrupt(bool on);
-    virtual void initializeLamps() {}
     // Creates the events and starts the threads; true at once while they run.
     virtual bool initializeThreads();
-    virtual void acknowledgeInterrupt();
-    virtual void clearAxisErrors();
-    virtual bool readProbeInput();
-    virtual void enableInterrupts(bool on);
 
     // Ends and joins the threads and closes their events; initializeThreads may start them again.
     void stopThreads();

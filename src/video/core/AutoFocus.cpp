@@ -107,7 +107,7 @@ FocusFrame focusFrame(const DeliveredFrame& frame)
 bool FocusMachine::newestFrame(FocusFrame& frame)
 {
     DeliveredFrame newest;
-    if (!gDemoStage.newestFrame(newest))
+    if (!gDemoStage.frames().newestFrame(newest))
         return false;
     frame = focusFrame(newest);
     return true;
@@ -116,20 +116,20 @@ bool FocusMachine::newestFrame(FocusFrame& frame)
 FocusFrameState FocusMachine::showFrame(uint64_t index, FocusFrame& frame)
 {
     DeliveredFrame shown;
-    const DemoStage::FrameState state = gDemoStage.showFrame(index, shown);
+    const DemoCameraFrames::FrameState state = gDemoStage.frames().showFrame(index, shown);
     frame = focusFrame(shown);
     switch (state) {
-    case DemoStage::FrameState::Shown:
+    case DemoCameraFrames::FrameState::Shown:
         return FocusFrameState::Shown;
-    case DemoStage::FrameState::Waiting:
+    case DemoCameraFrames::FrameState::Waiting:
         return FocusFrameState::Waiting;
-    case DemoStage::FrameState::Gone:
+    case DemoCameraFrames::FrameState::Gone:
         break;
     }
     return FocusFrameState::Gone;
 }
 
-void FocusMachine::takeFrames(bool on) { gDemoStage.takeFrames(on); }
+void FocusMachine::takeFrames(bool on) { gDemoStage.frames().takeFrames(on); }
 
 uint32_t FocusMachine::tickCount() { return deviceTickCount(); }
 
