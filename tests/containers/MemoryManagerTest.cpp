@@ -417,6 +417,21 @@ TEST_F(MemoryManagerTest, backupHalfRestoresADamagedMain)
     EXPECT_TRUE(mm.checkIntegrity());
 }
 
+// A change of more ranges than the journal keeps (16) copies the whole main half over the backup.
+TEST_F(MemoryManagerTest, backupHalfFollowsAChangeOfManyRanges)
+{
+    std::vector<uint8_t> image(4096, 0);
+    const uint32_t region = (4096 - 8) / 2;
+    MemoryManager mm(image.data(), 4096, 4, true, false, true);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(mm.allocate(16), nullptr);
+    // One change: the self address and the back link of each of the 20 fragments after the first.
+    mm.relocate(mm.getImageAddress() + 0x1000, region);
+    EXPECT_EQ(image[4], 107);
+    EXPECT_EQ(image[5], 107);
+    EXPECT_EQ(std::memcmp(image.data() + 8, image.data() + 8 + region, region), 0);
+}
+
 TEST_F(MemoryManagerTest, managerWithoutARegionRefusesEverything)
 {
     LogCapture log;
