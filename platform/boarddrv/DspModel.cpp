@@ -3,6 +3,7 @@
 #include "platform/camera/SimCamera.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,12 +83,12 @@ DspModel::DspModel(const std::shared_ptr<SimulatedBoard>& board) : mBoard(board)
 DspModel::~DspModel()
 {
     {
-        std::lock_guard<std::mutex> lock(mAnnounceGuard);
-        mAnnouncerStop = true;
+        std::lock_guard<std::mutex> lock(mAnnounce.guard);
+        mAnnounce.stop = true;
     }
-    mAnnounceWake.notify_all();
-    if (mAnnouncer.joinable())
-        mAnnouncer.join();
+    mAnnounce.wake.notify_all();
+    if (mAnnounce.thread.joinable())
+        mAnnounce.thread.join();
 }
 
 std::shared_ptr<DspModel> DspModel::attach(const std::shared_ptr<SimulatedBoard>& board)
@@ -112,7 +113,7 @@ void DspModel::detach()
 void DspModel::setFpgaFileNumber(uint16_t number)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mFpgaFileNumber = number;
+    mRegisters.fpgaFileNumber = number;
 }
 
 void DspModel::setCount(int axis, int32_t count)
@@ -133,47 +134,41 @@ void DspModel::setCount(int axis, int32_t count)
 void DspModel::setCounterError(uint16_t bits)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mCounterError = bits;
+    mRegisters.counterError = bits;
 }
 
 void DspModel::setEncoderSignals(int axis, uint16_t sine, uint16_t cosine)
 {
     std::lock_guard<std::mutex> lock(mGuard);
     if (axis >= 0 && axis < 4) {
-        mSignals[axis][0] = sine;
-        mSignals[axis][1] = cosine;
+        mRegisters.signals[axis][0] = sine;
+        mRegisters.signals[axis][1] = cosine;
     }
 }
 
 void DspModel::setEncoderVoltages(const uint16_t readings[4])
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    std::memcpy(mVoltages, readings, sizeof mVoltages);
+    std::memcpy(mRegisters.voltages, readings, sizeof mRegisters.voltages);
 }
 
 void DspModel::setReply(uint16_t code, const std::vector<uint16_t>& words)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mReplies[uint16_t(code & 0xFFE0)] =
+    mOverrides.replies[uint16_t(code & 0xFFE0)] =
         std::vector<uint16_t>(words.begin(), words.begin() + (words.size() < 31 ? words.size() : 31));
 }
 
 void DspModel::injectReplyFault(uint16_t code, ReplyFault fault, int count)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mFaults.push_back({uint16_t(code & 0xFFE0), fault, count});
+    mOverrides.faults.push_back({uint16_t(code & 0xFFE0), fault, count});
 }
 
 void DspModel::clearReplyFaults()
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mFaults.clear();
-}
-
-void DspModel::setOeRevision(uint16_t revision)
-{
-    std::lock_guard<std::mutex> lock(mGuard);
-    mOeRevision = revision;
+    mOverrides.faults.clear();
 }
 
 void DspModel::setOeLight(double light)
@@ -181,8 +176,8 @@ void DspModel::setOeLight(double light)
     std::vector<uint16_t> crossing;
     {
         std::lock_guard<std::mutex> lock(mGuard);
-        mOeLightByX = false;
-        mOeLightByScene = false;
+        mOe.byX = false;
+        mOe.byScene = false;
         changeOeLight(light, crossing);
     }
     if (!crossing.empty())
@@ -194,11 +189,11 @@ void DspModel::setOeLightByX(int32_t edgeCount, double below, double above)
     std::vector<uint16_t> crossing;
     {
         std::lock_guard<std::mutex> lock(mGuard);
-        mOeLightByX = true;
-        mOeLightByScene = false;
-        mOeEdgeX = edgeCount;
-        mOeLightBelow = below;
-        mOeLightAbove = above;
+        mOe.byX = true;
+        mOe.byScene = false;
+        mOe.edgeX = edgeCount;
+        mOe.below = below;
+        mOe.above = above;
         changeOeLight(countOf(mAxes[0].position) < edgeCount ? below : above, crossing);
     }
     if (!crossing.empty())
@@ -210,8 +205,8 @@ void DspModel::setOeLightFromScene()
     std::vector<uint16_t> crossing;
     {
         std::lock_guard<std::mutex> lock(mGuard);
-        mOeLightByX = false;
-        mOeLightByScene = true;
+        mOe.byX = false;
+        mOe.byScene = true;
         double light = 0.0;
         followedOeLight(light);
         changeOeLight(light, crossing);
@@ -222,11 +217,11 @@ void DspModel::setOeLightFromScene()
 
 bool DspModel::followedOeLight(double& light) const
 {
-    if (mOeLightByX) {
-        light = countOf(mAxes[0].position) < mOeEdgeX ? mOeLightBelow : mOeLightAbove;
+    if (mOe.byX) {
+        light = countOf(mAxes[0].position) < mOe.edgeX ? mOe.below : mOe.above;
         return true;
     }
-    if (!mOeLightByScene)
+    if (!mOe.byScene)
         return false;
     // The sensor looks where the camera's crosshair does: the picture's centre.
     const simcamera::Settings flat;
@@ -240,8 +235,8 @@ bool DspModel::followedOeLight(double& light) const
 
 void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
 {
-    const bool crossed = mOeSelector == 3 && (mOeLight >= 0.5) != (light >= 0.5);
-    mOeLight = light;
+    const bool crossed = mOe.selector == 3 && (mOe.light >= 0.5) != (light >= 0.5);
+    mOe.light = light;
     if (!crossed)
         return;
     for (const Axis& a : mAxes)
@@ -252,47 +247,47 @@ void DspModel::changeOeLight(double light, std::vector<uint16_t>& crossing)
 int DspModel::oePot(int pot) const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return pot >= 0 && pot < 2 ? mOePots[pot] : -1;
+    return pot >= 0 && pot < 2 ? mOe.pots[pot] : -1;
 }
 
 int DspModel::oeDac(int channel) const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return channel >= 0 && channel < 4 ? mOeDacs[channel] : -1;
+    return channel >= 0 && channel < 4 ? mOe.dacs[channel] : -1;
 }
 
 int DspModel::oeSelector() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return mOeSelector;
+    return mOe.selector;
 }
 
-void DspModel::takeOeSetting(const Command& c)
+void DspModel::OeSensor::take(const Command& c)
 {
     if (c.words.empty())
         return;
     const int value = c.words[0];
     if (c.code == 0x1300 || c.code == 0x1320)
-        mOePots[c.code == 0x1300 ? 1 : 0] = 255 - (value & 0xFF);
+        pots[c.code == 0x1300 ? 1 : 0] = 255 - (value & 0xFF);
     else if (c.code >= 0x1260 && c.code <= 0x12C0)
-        mOeDacs[(c.code - 0x1260) / 0x20] = value & 0xFFF;
+        dacs[(c.code - 0x1260) / 0x20] = value & 0xFFF;
     else if (c.code == 0x12E0)
-        mOeSelector = value;
+        selector = value;
 }
 
-bool DspModel::oeSeesLight() const
+bool DspModel::OeSensor::seesLight() const
 {
-    const double screen = mOeLight * 16.0 * (mOePots[1] + 1);
-    const double reference = mOeLight * 16.0 * (mOePots[0] + 1);
-    switch (mOeSelector) {
+    const double screen = light * 16.0 * (pots[1] + 1);
+    const double reference = light * 16.0 * (pots[0] + 1);
+    switch (selector) {
     case 0:
     case 1:
-        return mOeDacs[mOeSelector] < screen;
+        return dacs[selector] < screen;
     case 2:
-        return mOeDacs[3] >= reference;
+        return dacs[3] >= reference;
     case 3:
     case 5:
-        return mOeDacs[3] < reference;
+        return dacs[3] < reference;
     default:
         return false;
     }
@@ -310,12 +305,6 @@ void DspModel::clearCommands()
     mLog.clear();
 }
 
-std::size_t DspModel::queriesAnswered() const
-{
-    std::lock_guard<std::mutex> lock(mGuard);
-    return mAnswered;
-}
-
 bool DspModel::push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words)
 {
     auto board = mBoard.lock();
@@ -328,11 +317,7 @@ bool DspModel::push(uint16_t code, uint32_t id, const std::vector<uint16_t>& wor
     put16(bytes + 8, uint16_t((code & 0xFFE0) | count));
     for (std::size_t i = 0; i < count; ++i)
         put16(bytes + 10 + 2 * i, words[i]);
-    if (!board->pushDatagram(bytes))
-        return false;
-    if (id == 0 && code >= 0xF020)
-        ++mEventsSent;
-    return true;
+    return board->pushDatagram(bytes);
 }
 
 bool DspModel::sendUnsolicited(uint16_t code, const std::vector<uint16_t>& words) { return push(code, 0, words); }
@@ -350,21 +335,19 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
     bool unknown = false;
     const bool query = c.code >= 0xE000 && c.code <= 0xEEE0;
     if (query) {
-        std::lock_guard<std::mutex> lock(mAnnounceGuard);
-        mAnnouncing = false;
+        std::lock_guard<std::mutex> lock(mAnnounce.guard);
+        mAnnounce.active = false;
     }
     {
         std::lock_guard<std::mutex> lock(mGuard);
         mLog.push_back(c);
         if (mLog.size() > kCommandLogLimit)
             mLog.pop_front();
-        takeOeSetting(c);
+        mOe.take(c);
         advanceLocked(!query);
         if (query) {
             answered = answer(c, reply);
             unknown = !answered && reply.size() == 1 && reply[0] == 0xFFFF;
-            if (answered)
-                ++mAnswered;
         } else {
             takeStageCommand(c);
         }
@@ -379,8 +362,8 @@ void DspModel::receive(const uint8_t bytes[kDatagramBytes])
 
 bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
 {
-    auto scripted = mReplies.find(q.code);
-    if (scripted != mReplies.end()) {
+    auto scripted = mOverrides.replies.find(q.code);
+    if (scripted != mOverrides.replies.end()) {
         reply = scripted->second;
     } else if (q.code == 0xEEE0) {
         reply.assign(q.words.begin(), q.words.begin() + (q.words.size() < 6 ? q.words.size() : 6));
@@ -389,20 +372,20 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
             appendFloat(reply, floatAt(q.words, 8) + 1.0f);
         }
     } else if (q.code == 0xE900) {
-        reply = {mOeRevision};
+        reply = {mOe.revision};
     } else if (q.code == 0xEC80) {
-        reply = {0, uint16_t(oeSeesLight() ? 1 : 0), 0, 0, 0};
+        reply = {0, uint16_t(mOe.seesLight() ? 1 : 0), 0, 0, 0};
     } else if (q.code == 0xEEC0) {
-        reply = {mFpgaFileNumber};
+        reply = {mRegisters.fpgaFileNumber};
     } else if (q.code >= 0xED80 && q.code <= 0xEDE0) {
         const int axis = (q.code - 0xED80) / 0x20;
-        reply = {mSignals[axis][0], mSignals[axis][1]};
+        reply = {mRegisters.signals[axis][0], mRegisters.signals[axis][1]};
     } else if (q.code == 0xEE00) {
-        reply.assign(mVoltages, mVoltages + 4);
+        reply.assign(mRegisters.voltages, mRegisters.voltages + 4);
     } else if (q.code == 0xEEA0) {
         for (const Axis& a : mAxes)
             appendInt32(reply, countOf(a.position));
-        reply.push_back(mCounterError);
+        reply.push_back(mRegisters.counterError);
     } else if (q.code >= 0xEE20 && q.code <= 0xEE80) {
         appendInt32(reply, countOf(mAxes[(q.code - 0xEE20) / 0x20].position));
         appendFloat(reply, 0.0f);
@@ -416,9 +399,9 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
         appendInt32(reply, 0);
         appendInt32(reply, 0);
     } else if (q.code == 0xED40) {
-        reply.assign(mPositioner, mPositioner + 5);
+        reply.assign(mInputs.positioner, mInputs.positioner + 5);
     } else if (q.code == 0xED60) {
-        for (double v : mJoystick)
+        for (double v : mInputs.joystick)
             appendFloat(reply, float(v));
     } else if (q.code == 0xEBA0) {
         for (int i = 0; i < 4; ++i)
@@ -438,12 +421,12 @@ bool DspModel::answer(const Command& q, std::vector<uint16_t>& reply)
             return false;
         }
     }
-    for (auto it = mFaults.begin(); it != mFaults.end(); ++it) {
+    for (auto it = mOverrides.faults.begin(); it != mOverrides.faults.end(); ++it) {
         if (it->code != 0 && it->code != q.code)
             continue;
         const ReplyFault fault = it->fault;
         if (it->count > 0 && --it->count == 0)
-            mFaults.erase(it);
+            mOverrides.faults.erase(it);
         switch (fault) {
         case ReplyFault::NoReply:
             reply.clear();
@@ -691,15 +674,15 @@ void DspModel::setJoystickVoltages(const double volts[4])
 {
     std::lock_guard<std::mutex> lock(mGuard);
     for (int i = 0; i < 4; ++i)
-        mJoystick[i] = volts[i];
+        mInputs.joystick[i] = volts[i];
 }
 
 void DspModel::setPositionerCounts(const uint16_t counts[4], uint16_t extra)
 {
     std::lock_guard<std::mutex> lock(mGuard);
     for (int i = 0; i < 4; ++i)
-        mPositioner[i] = counts[i];
-    mPositioner[4] = extra;
+        mInputs.positioner[i] = counts[i];
+    mInputs.positioner[4] = extra;
 }
 
 void DspModel::setStalled(int axis, bool stalled)
@@ -712,21 +695,21 @@ void DspModel::setStalled(int axis, bool stalled)
 void DspModel::setZoomResult(uint16_t result, uint32_t delayMs)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mZoomResult = result;
-    mZoomDelayMs = delayMs;
+    mZoom.result = result;
+    mZoom.delayMs = delayMs;
 }
 
 void DspModel::setProbeInput(bool active)
 {
     std::lock_guard<std::mutex> lock(mGuard);
     advanceLocked();
-    if (active && !mProbe) {
+    if (active && !mTouchProbe.active) {
         double counts[4];
         for (int axis = 0; axis < 4; ++axis)
             counts[axis] = mAxes[axis].position;
         queueProbeEvent(counts);
     }
-    mProbe = active;
+    mTouchProbe.active = active;
     flushEvents();
 }
 
@@ -735,7 +718,7 @@ void DspModel::queueProbeEvent(const double counts[4])
     std::vector<uint16_t> words;
     for (int axis = 0; axis < 4; ++axis)
         appendInt32(words, countOf(counts[axis]));
-    for (double d : mLastDirection)
+    for (double d : mMotion.lastDirection)
         appendFloat(words, float(d));
     words.push_back(0);
     queueEvent(0xF020, words);
@@ -744,13 +727,13 @@ void DspModel::queueProbeEvent(const double counts[4])
 void DspModel::setProbeScene(const ProbeScene& scene)
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    mScene = scene;
+    mTouchProbe.scene = scene;
 }
 
 bool DspModel::probeInput() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return mProbe;
+    return mTouchProbe.active;
 }
 
 void DspModel::moveByHand(const double delta[3])
@@ -781,7 +764,7 @@ void DspModel::moveByHand(const double delta[3])
 
 void DspModel::probeAlong(const double from[3], bool commanded, std::size_t pendingBefore)
 {
-    if (!mScene.mounted)
+    if (!mTouchProbe.scene.mounted)
         return;
     double to[3];
     double length = 0.0;
@@ -792,19 +775,19 @@ void DspModel::probeAlong(const double from[3], bool commanded, std::size_t pend
     length = std::sqrt(length);
     if (length <= 0.0)
         return;
-    const double t = mProbe ? -1.0 : mScene.firstContact(from, to);
+    const double t = mTouchProbe.active ? -1.0 : mTouchProbe.scene.firstContact(from, to);
     if (t < 0.0) {
         // The stylus springs back once the ball is clear of the material.
-        mProbe = mProbe && mScene.touches(to);
+        mTouchProbe.active = mTouchProbe.active && mTouchProbe.scene.touches(to);
         return;
     }
     double contact[4] = {0.0, 0.0, 0.0, mAxes[3].position};
     for (int axis = 0; axis < 3; ++axis) {
         contact[axis] = from[axis] + t * (to[axis] - from[axis]);
-        mLastDirection[axis] = (to[axis] - from[axis]) / length;
+        mMotion.lastDirection[axis] = (to[axis] - from[axis]) / length;
     }
-    mLastDirection[3] = 0.0;
-    mProbe = true;
+    mMotion.lastDirection[3] = 0.0;
+    mTouchProbe.active = true;
     if (!commanded) {
         queueProbeEvent(contact);
         return;
@@ -820,10 +803,10 @@ void DspModel::probeAlong(const double from[3], bool commanded, std::size_t pend
                    mPending.end());
     queueProbeEvent(contact);
     for (int axis = 0; axis < 3; ++axis) {
-        mAxes[axis].position = contact[axis] - mLastDirection[axis] * mRetract;
+        mAxes[axis].position = contact[axis] - mMotion.lastDirection[axis] * mTouchProbe.retract;
     }
     const double at[3] = {mAxes[0].position, mAxes[1].position, mAxes[2].position};
-    mProbe = mScene.touches(at);
+    mTouchProbe.active = mTouchProbe.scene.touches(at);
     endMove(0xF0E0, {4});
 }
 
@@ -836,13 +819,13 @@ int32_t DspModel::count(int axis) const
 int32_t DspModel::zoomCount() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return countOf(zoomPositionLocked());
+    return countOf(mZoom.positionAt(mClock.now));
 }
 
 bool DspModel::isMoving() const
 {
     std::lock_guard<std::mutex> lock(mGuard);
-    return mMoveActive;
+    return mMotion.active;
 }
 
 std::vector<std::string> DspModel::notes() const
@@ -878,24 +861,24 @@ void DspModel::flushEvents()
 
 void DspModel::announceStart()
 {
-    std::lock_guard<std::mutex> lock(mAnnounceGuard);
-    mAnnouncing = true;
-    if (!mAnnouncer.joinable() && !mAnnouncerStop)
-        mAnnouncer = std::thread([this] { announcer(); });
-    mAnnounceWake.notify_all();
+    std::lock_guard<std::mutex> lock(mAnnounce.guard);
+    mAnnounce.active = true;
+    if (!mAnnounce.thread.joinable() && !mAnnounce.stop)
+        mAnnounce.thread = std::thread([this] { announcer(); });
+    mAnnounce.wake.notify_all();
 }
 
 void DspModel::announcer()
 {
-    std::unique_lock<std::mutex> lock(mAnnounceGuard);
-    while (!mAnnouncerStop) {
-        if (mAnnouncing) {
+    std::unique_lock<std::mutex> lock(mAnnounce.guard);
+    while (!mAnnounce.stop) {
+        if (mAnnounce.active) {
             lock.unlock();
             sendUnsolicited(0xF1A0);
             lock.lock();
-            mAnnounceWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return mAnnouncerStop; });
+            mAnnounce.wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return mAnnounce.stop; });
         } else {
-            mAnnounceWake.wait(lock, [this] { return mAnnouncerStop || mAnnouncing; });
+            mAnnounce.wake.wait(lock, [this] { return mAnnounce.stop || mAnnounce.active; });
         }
     }
 }
@@ -908,26 +891,25 @@ void DspModel::startMove(int axis, double target)
     a.moving = true;
     a.from = a.position;
     a.to = target;
-    a.startMs = mNow;
+    a.startMs = mClock.now;
     a.moveVelocity = a.velocity;
     a.moveAcceleration = a.acceleration;
-    mMoveStartMs = mNow;
-    mMoveActive = true;
+    mMotion.startMs = mClock.now;
+    mMotion.active = true;
 }
 
-double DspModel::zoomPositionLocked() const
+double DspModel::Zoom::positionAt(int64_t now) const
 {
-    if (!mZoomPending)
-        return mZoomPosition;
-    const double moved =
-        movedAfter(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0, double(mNow - mZoomStartMs) / 1000.0);
-    return mZoomFrom + (mZoomTo >= mZoomFrom ? moved : -moved);
+    if (!pending)
+        return position;
+    const double moved = movedAfter(std::fabs(to - from), velocity, 0.0, double(now - startMs) / 1000.0);
+    return from + (to >= from ? moved : -moved);
 }
 
 void DspModel::trace(const std::string& what)
 {
     char at[96];
-    std::snprintf(at, sizeof at, "SimulatedStage: %lld ms, X %d Y %d Z %d: ", static_cast<long long>(mNow),
+    std::snprintf(at, sizeof at, "SimulatedStage: %lld ms, X %d Y %d Z %d: ", static_cast<long long>(mClock.now),
                   countOf(mAxes[0].position), countOf(mAxes[1].position), countOf(mAxes[2].position));
     logStageLine((at + what).c_str());
 }
@@ -939,8 +921,8 @@ void DspModel::endMove(uint16_t code, const std::vector<uint16_t>& words)
         a.moving = false;
         a.speed = 0.0;
     }
-    mJogging = false;
-    mMoveActive = false;
+    mMotion.jogging = false;
+    mMotion.active = false;
     queueEvent(code, words);
 }
 
@@ -963,7 +945,7 @@ void DspModel::takeStageCommand(const Command& c)
         double dir[4] = {};
         dir[axis] = target >= mAxes[axis].position ? 1.0 : -1.0;
         if (axis < 3)
-            std::memcpy(mLastDirection, dir, sizeof dir);
+            std::memcpy(mMotion.lastDirection, dir, sizeof dir);
         startMove(axis, target);
         if (mAxes[axis].moving)
             trace("a move of axis " + std::to_string(axis) + " starts to " + std::to_string(countOf(target)));
@@ -982,8 +964,8 @@ void DspModel::takeStageCommand(const Command& c)
         const double length = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
         if (length > 0.0)
             for (int i = 0; i < 4; ++i)
-                mLastDirection[i] = i < 3 ? delta[i] / length : 0.0;
-        if (mMoveActive) {
+                mMotion.lastDirection[i] = i < 3 ? delta[i] / length : 0.0;
+        if (mMotion.active) {
             std::string to = "a move starts to";
             for (int axis = 0; axis < 3; ++axis)
                 to += std::string(" ") + "XYZ"[axis] + " " +
@@ -991,7 +973,7 @@ void DspModel::takeStageCommand(const Command& c)
             trace(to);
         }
     } else if (c.code == 0x07C0) {
-        if (mMoveActive)
+        if (mMotion.active)
             endMove(0xF0E0, {1});
         else
             queueEvent(0xF0E0, {10});
@@ -1058,45 +1040,46 @@ void DspModel::takeStageCommand(const Command& c)
     } else if (c.code == 0x1620) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable time-out");
-        mTimeoutSeconds = floatAt(w, 0);
+        mMotion.timeoutSeconds = floatAt(w, 0);
     } else if (c.code == 0x0DC0) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable retract distance");
-        mRetract = std::fmin(std::fabs(double(floatAt(w, 0))), 1.0e6);
+        mTouchProbe.retract = std::fmin(std::fabs(double(floatAt(w, 0))), 1.0e6);
     } else if (c.code == 0x1A40) {
         if (w.size() < 2 || !finiteFloats(w, 0, 1))
             return refuse("unusable jog velocity");
-        mJog = std::fmax(-1.0, std::fmin(1.0, double(floatAt(w, 0))));
+        mMotion.jog = std::fmax(-1.0, std::fmin(1.0, double(floatAt(w, 0))));
     } else if (c.code == 0x1A20) {
         if (w.empty())
             return refuse("too few words");
-        const bool was = mJogging;
-        mJogging = w[0] != 0 && mAxes[2].enabled;
-        if (mJogging != was)
-            trace(mJogging ? "Z jogs" : "Z's jog ends");
+        const bool was = mMotion.jogging;
+        mMotion.jogging = w[0] != 0 && mAxes[2].enabled;
+        if (mMotion.jogging != was)
+            trace(mMotion.jogging ? "Z jogs" : "Z's jog ends");
         mAxes[2].jogLag = 0.0;
-        bool moving = mJogging;
+        bool moving = mMotion.jogging;
         for (const Axis& a : mAxes)
             moving = moving || a.moving;
-        mMoveActive = moving;
+        mMotion.active = moving;
     } else if (c.code == 0x0E20) {
         if (w.size() >= 4 && finiteFloats(w, 2, 1))
-            mZoomVelocity = std::fabs(floatAt(w, 2));
+            mZoom.velocity = std::fabs(floatAt(w, 2));
     } else if (c.code == 0x0E40 || c.code == 0x0E60) {
         if (w.size() < (c.code == 0x0E40 ? 1u : 2u))
             return refuse("too few words");
-        mZoomPosition = zoomPositionLocked();
-        mZoomPending = true;
-        mZoomNumber = w[0];
-        mZoomFrom = mZoomPosition;
-        mZoomTo = c.code == 0x0E40 ? 0.0 : double(w[1]);
-        mZoomStartMs = mNow;
+        mZoom.position = mZoom.positionAt(mClock.now);
+        mZoom.pending = true;
+        mZoom.number = w[0];
+        mZoom.from = mZoom.position;
+        mZoom.to = c.code == 0x0E40 ? 0.0 : double(w[1]);
+        mZoom.startMs = mClock.now;
         // The motor runs at its top velocity, then settles; a zoom that cannot move never ends.
-        const double seconds = moveSeconds(std::fabs(mZoomTo - mZoomFrom), mZoomVelocity, 0.0);
-        mZoomDue = seconds >= kInfinite ? INT64_MAX : mNow + int64_t(std::ceil(seconds * 1000.0)) + mZoomDelayMs;
+        const double seconds = moveSeconds(std::fabs(mZoom.to - mZoom.from), mZoom.velocity, 0.0);
+        mZoom.due =
+            seconds >= kInfinite ? INT64_MAX : mClock.now + int64_t(std::ceil(seconds * 1000.0)) + mZoom.delayMs;
     } else if (c.code == 0x0E80) {
-        mZoomPosition = zoomPositionLocked();
-        mZoomPending = false;
+        mZoom.position = mZoom.positionAt(mClock.now);
+        mZoom.pending = false;
     }
 }
 
@@ -1104,28 +1087,28 @@ void DspModel::advanceLocked(bool sending)
 {
     bool published = false;
     const uint32_t clock = clockNow(published, sending);
-    if (!mClockStarted || published != mClockPublished) {
+    if (!mClock.started || published != mClock.published) {
         // A new clock goes on from where the stage is.
-        mClockStarted = true;
-        mClockPublished = published;
-        mLastClock = clock;
+        mClock.started = true;
+        mClock.published = published;
+        mClock.last = clock;
     }
-    const int32_t step = int32_t(clock - mLastClock);
+    const int32_t step = int32_t(clock - mClock.last);
     // A step published behind a command that ran the stage on moves nothing.
     if (step <= 0) {
         if (step < -kClockRestartMs)
-            mLastClock = clock;
+            mClock.last = clock;
         return;
     }
-    mLastClock = clock;
-    mNow += step;
-    if (mZoomPending && mNow >= mZoomDue) {
-        mZoomPending = false;
-        mZoomPosition = mZoomTo;
-        queueEvent(0xF100, {mZoomNumber, mZoomResult});
-        trace("the zoom stands at " + std::to_string(countOf(mZoomPosition)));
+    mClock.last = clock;
+    mClock.now += step;
+    if (mZoom.pending && mClock.now >= mZoom.due) {
+        mZoom.pending = false;
+        mZoom.position = mZoom.to;
+        queueEvent(0xF100, {mZoom.number, mZoom.result});
+        trace("the zoom stands at " + std::to_string(countOf(mZoom.position)));
     }
-    if (!mMoveActive)
+    if (!mMotion.active)
         return;
     // Whichever way the step ends, the probe sees the path the axes took in it.
     struct ProbeWatch {
@@ -1137,7 +1120,7 @@ void DspModel::advanceLocked(bool sending)
     bool arrived = true;
     for (int axis = 0; axis < 4; ++axis) {
         Axis& a = mAxes[axis];
-        const bool jog = axis == 2 && mJogging;
+        const bool jog = axis == 2 && mMotion.jogging;
         if (!a.moving && !jog) {
             a.speed = 0.0;
             continue;
@@ -1148,10 +1131,10 @@ void DspModel::advanceLocked(bool sending)
         // Where the axis' path is by now (a jog has none).
         double path = before;
         if (jog) {
-            path = before + mJog * a.velocity * step / 1000.0;
+            path = before + mMotion.jog * a.velocity * step / 1000.0;
         } else {
             const double distance = std::fabs(a.to - a.from);
-            const double t = double(mNow - a.startMs) / 1000.0;
+            const double t = double(mClock.now - a.startMs) / 1000.0;
             const double moved = movedAfter(distance, a.moveVelocity, a.moveAcceleration, t);
             done = t >= moveSeconds(distance, a.moveVelocity, a.moveAcceleration);
             path = done ? a.to : a.from + (a.to >= a.from ? moved : -moved);
@@ -1229,11 +1212,12 @@ void DspModel::advanceLocked(bool sending)
         if (done)
             a.moving = false;
     }
-    if (arrived && !mJogging) {
+    if (arrived && !mMotion.jogging) {
         endMove(0xF0E0, {0});
         return;
     }
-    if (!mJogging && mTimeoutSeconds > 0.0 && double(mNow - mMoveStartMs) >= mTimeoutSeconds * 1000.0)
+    if (!mMotion.jogging && mMotion.timeoutSeconds > 0.0 &&
+        double(mClock.now - mMotion.startMs) >= mMotion.timeoutSeconds * 1000.0)
         endMove(0xF0E0, {14});
 }
 

@@ -54,7 +54,6 @@
 #include "platform/boarddrv/ProbeScene.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -142,9 +141,7 @@ public:
     void setCounterError(uint16_t bits);
     void setEncoderSignals(int axis, uint16_t sine, uint16_t cosine);
     void setEncoderVoltages(const uint16_t readings[4]);
-    // The optical-edge sensor: its revision word, the light it sees (0 dark .. 1 full light) and
-    // what the host set.
-    void setOeRevision(uint16_t revision);
+    // The optical-edge sensor: the light it sees (0 dark .. 1 full light) and what the host set.
     void setOeLight(double light);
     // The light by the X count from now on: below the edge count one light, at or above it the
     // other; each new X count may cross. setOeLight ends it.
@@ -206,9 +203,6 @@ public:
     // The last kCommandLogLimit datagrams received, oldest first.
     std::vector<Command> commands() const;
     void clearCommands();
-    std::size_t queriesAnswered() const;
-    // Board events (0xF020 and up) the driver's queue took so far.
-    std::size_t eventsSent() const { return mEventsSent.load(); }
 
     explicit DspModel(const std::shared_ptr<SimulatedBoard>& board);
     ~DspModel();
@@ -256,8 +250,6 @@ private:
     // The reply's words; false when the model sends none.
     bool answer(const Command& query, std::vector<uint16_t>& reply);
     bool push(uint16_t code, uint32_t id, const std::vector<uint16_t>& words);
-    void takeOeSetting(const Command& c);
-    bool oeSeesLight() const;
     // The stage, under mGuard. published: the clock is the host shell's; sending: a command's,
     // read from the host's clock when the shell gave a reader.
     uint32_t clockNow(bool& published, bool sending) const;
@@ -271,7 +263,6 @@ private:
     // The probe along the path the stage just took from where it was to where it is; a commanded
     // move stops at the contact, and the ends it met past it (queued from pendingBefore) are void.
     void probeAlong(const double from[3], bool commanded, std::size_t pendingBefore);
-    double zoomPositionLocked() const;
     void queueEvent(uint16_t code, std::vector<uint16_t> words);
     void flushEvents();
     void note(const std::string& text);
@@ -281,63 +272,101 @@ private:
     // Under the lock: the light where the stage stands when it follows the stage; false when set.
     bool followedOeLight(double& light) const;
 
+    // The registers the board's bring-up reads.
+    struct Registers {
+        uint16_t fpgaFileNumber = 10;
+        uint16_t counterError = 0;
+        uint16_t signals[4][2] = {{2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}};
+        uint16_t voltages[4] = {960, 0xFC40, 410, 2048};
+    };
+    // The optical-edge sensor: what the host set, and the light it sees, set or following the stage.
+    struct OeSensor {
+        uint16_t revision = 2;
+        double light = 0.0;
+        bool byX = false;
+        bool byScene = false;
+        int32_t edgeX = 0;
+        double below = 0.0;
+        double above = 0.0;
+        int pots[2] = {255, 255};
+        int dacs[4] = {};
+        int selector = 0;
+
+        void take(const Command& c);
+        // The second input word's bit: the light the selector compares.
+        bool seesLight() const;
+    };
+    // What the tests set in place of the model's own answers.
+    struct Overrides {
+        std::map<uint16_t, std::vector<uint16_t>> replies;
+        std::vector<Fault> faults;
+    };
+    // The stage's clock: the last clock read, and the stage's own milliseconds.
+    struct Clock {
+        uint32_t last = 0;
+        bool started = false;
+        bool published = false;
+        int64_t now = 0;
+    };
+    // The commanded move under way, Z's jog and the direction the probe met things from.
+    struct Motion {
+        bool active = false;
+        int64_t startMs = 0;
+        double timeoutSeconds = 0.0;
+        double jog = 0.0;  // Z's jog fraction
+        bool jogging = false;
+        double lastDirection[4] = {1.0, 0.0, 0.0, 0.0};
+    };
+    struct TouchProbe {
+        bool active = false;
+        ProbeScene scene;
+        double retract = 0.0;  // counts a commanded move backs off after a probe hit
+    };
+    // The joystick's voltages and the positioner's counts the CNC data reports.
+    struct HandInputs {
+        double joystick[4] = {};
+        uint16_t positioner[5] = {};
+    };
+    // The zoom motor: where it is, and the move under way from `from` at startMs.
+    struct Zoom {
+        uint16_t result = 1;  // "No error found": a healthy zoom
+        uint32_t delayMs = 200;
+        bool pending = false;
+        uint16_t number = 0;
+        int64_t due = 0;
+        double position = 100.0;
+        double velocity = 50.0;  // counts a second
+        double from = 0.0;
+        double to = 0.0;
+        int64_t startMs = 0;
+
+        double positionAt(int64_t now) const;
+    };
+    // The start notification's repeats.
+    struct Announcer {
+        std::mutex guard;
+        std::condition_variable wake;
+        bool active = false;
+        bool stop = false;
+        std::thread thread;
+    };
+
     std::weak_ptr<SimulatedBoard> mBoard;
     mutable std::mutex mGuard;
-    uint16_t mFpgaFileNumber = 10;
-    uint16_t mCounterError = 0;
-    uint16_t mSignals[4][2] = {{2048, 2048}, {2048, 2048}, {2048, 2048}, {2048, 2048}};
-    uint16_t mVoltages[4] = {960, 0xFC40, 410, 2048};
-    uint16_t mOeRevision = 2;
-    double mOeLight = 0.0;
-    bool mOeLightByX = false;
-    bool mOeLightByScene = false;
-    int32_t mOeEdgeX = 0;
-    double mOeLightBelow = 0.0;
-    double mOeLightAbove = 0.0;
-    int mOePots[2] = {255, 255};
-    int mOeDacs[4] = {};
-    int mOeSelector = 0;
-    std::map<uint16_t, std::vector<uint16_t>> mReplies;
-    std::vector<Fault> mFaults;
+    Registers mRegisters;
+    OeSensor mOe;
+    Overrides mOverrides;
     std::deque<Command> mLog;
-    std::size_t mAnswered = 0;
-    std::atomic<std::size_t> mEventsSent{0};
     // The stage.
     Axis mAxes[4];
-    uint32_t mLastClock = 0;
-    bool mClockStarted = false;
-    bool mClockPublished = false;
-    int64_t mNow = 0;
-    bool mMoveActive = false;
-    int64_t mMoveStartMs = 0;
-    double mTimeoutSeconds = 0.0;
-    double mJog = 0.0;  // Z's jog fraction
-    bool mJogging = false;
-    double mLastDirection[4] = {1.0, 0.0, 0.0, 0.0};
-    double mJoystick[4] = {};
-    uint16_t mPositioner[5] = {};
-    bool mProbe = false;
-    ProbeScene mScene;
-    double mRetract = 0.0;     // counts a commanded move backs off after a probe hit
-    uint16_t mZoomResult = 1;  // "No error found": a healthy zoom
-    uint32_t mZoomDelayMs = 200;
-    bool mZoomPending = false;
-    uint16_t mZoomNumber = 0;
-    int64_t mZoomDue = 0;
-    // The zoom motor: where it is, and the move under way from mZoomFrom at mZoomStartMs.
-    double mZoomPosition = 100.0;
-    double mZoomVelocity = 50.0;  // counts a second
-    double mZoomFrom = 0.0;
-    double mZoomTo = 0.0;
-    int64_t mZoomStartMs = 0;
+    Clock mClock;
+    Motion mMotion;
+    TouchProbe mTouchProbe;
+    HandInputs mInputs;
+    Zoom mZoom;
     std::deque<Event> mPending;
     std::deque<std::string> mNotes;
-    // The start notification's repeats.
-    std::mutex mAnnounceGuard;
-    std::condition_variable mAnnounceWake;
-    bool mAnnouncing = false;
-    bool mAnnouncerStop = false;
-    std::thread mAnnouncer;
+    Announcer mAnnounce;
 };
 
 }  // namespace platform::boarddrv

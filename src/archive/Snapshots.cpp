@@ -42,8 +42,8 @@ String snapshotText(const char* key) { return gCurrentText.isValid() ? gCurrentT
 bool liveLayer(const uint16_t*& layer, uint32_t& width, uint32_t& height)
 {
     layer = gFrameBuffer.videoLayer();
-    width = static_cast<uint32_t>(gFrameBuffer.videoWidth());
-    height = static_cast<uint32_t>(gFrameBuffer.videoHeight());
+    width = static_cast<uint32_t>(gFrameBuffer.videoWindow().width());
+    height = static_cast<uint32_t>(gFrameBuffer.videoWindow().height());
     return layer != nullptr && width >= kShotWidth && height >= kShotHeight;
 }
 

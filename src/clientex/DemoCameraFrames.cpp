@@ -15,7 +15,7 @@
 
 namespace {
 
-int32_t cameraType() { return gFrameBuffer.videoWidth() > 640 ? 2 : 1; }
+int32_t cameraType() { return gFrameBuffer.videoWindow().width() > 640 ? 2 : 1; }
 
 }  // namespace
 
@@ -110,8 +110,8 @@ void DemoCameraFrames::showDueFrame(uint32_t now)
 
 bool DemoCameraFrames::drawFrame(const DeliveredFrame& frame)
 {
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width();
+    const int h = gFrameBuffer.videoWindow().height();
     if (gFrameBuffer.videoLayer() == nullptr || gFrameBuffer.archiveShowsStoredImage())
         return false;
     if (gVideoModule.frameWidth != w || gVideoModule.frameHeight != h) {

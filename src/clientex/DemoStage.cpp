@@ -383,8 +383,8 @@ void DemoStage::drawField(const int32_t stage[3])
             corners[k][1] = -a * std::sin(q) + b * std::cos(q);
         }
     } else {
-        const double hw = gFrameBuffer.videoWidth() / 2.0 * kUnitsPerPixel;
-        const double hh = gFrameBuffer.videoHeight() / 2.0 * kUnitsPerPixel;
+        const double hw = gFrameBuffer.videoWindow().width() / 2.0 * kUnitsPerPixel;
+        const double hh = gFrameBuffer.videoWindow().height() / 2.0 * kUnitsPerPixel;
         const double ends[4][2] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
         for (int k = 0; k < 4; ++k) {
             corners[k][0] = ends[k][0];
@@ -406,8 +406,8 @@ void DemoStage::copyFrame(int x, int y)
     uint16_t* layer = gFrameBuffer.videoLayer();
     if (layer == nullptr || !gDemoPicture.loaded() || gFrameBuffer.archiveShowsStoredImage())
         return;
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width();
+    const int h = gFrameBuffer.videoWindow().height();
     const int pw = static_cast<int>(gDemoPicture.width);
     const int ph = static_cast<int>(gDemoPicture.height);
     int left = maxOf(0, x - w / 2);
@@ -463,7 +463,7 @@ void DemoStage::startLiveCamera()
     if (!makeExeRelativePath(kLivePicture, mLivePath))
         mLivePath[0] = '\0';
     startCamera(kStageWindow);
-    configureCameraSimulation(gFrameBuffer.videoWidth() > 640 ? 2 : 1,
+    configureCameraSimulation(gFrameBuffer.videoWindow().width() > 640 ? 2 : 1,
                               gSystemConfig.isFull3D() ? simcamera::kDemo3d : simcamera::kDemoFlat);
     VIDEO_Command(camera::kFrameSize, &gVideoModule.frameWidth);
     mFrames.start(mHost);

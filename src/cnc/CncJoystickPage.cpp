@@ -288,7 +288,7 @@ void CncJoystickSetupWindow::showCurrentVoltages()
             continue;
         String text;
         text = volts[axis];
-        text.trimNumber(2);
+        trimNumber(text, 2);
         box->setText(text);
     }
 }

@@ -34,6 +34,8 @@ void logLine(const char* text) { gFoundationLog << text << '\n'; }
 
 void logHex(const char* format, uint32_t value) { gFoundationLog.printf(format, static_cast<unsigned>(value)); }
 
+void logLineNumber(const char* text, long line) { gFoundationLog << text << line << '\n'; }
+
 }  // namespace
 
 void MemoryManager::setImageAddress(uint32_t address)
@@ -43,16 +45,8 @@ void MemoryManager::setImageAddress(uint32_t address)
 
 uint32_t MemoryManager::imageAddress() { return gMemoryManagerAddress; }
 
-void MemoryManager::logLineNumber(const char* text, long line) { gFoundationLog << text << line << '\n'; }
-
 // ---------------------------------------------------------------------------------------------
 // Construction
-
-MemoryManager::MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
-                             bool backup)
-{
-    construct(image, length, blockSize, markers, startAfresh, backup);
-}
 
 MemoryManager::MemoryManager() { logLineNumber("Memory Manager Error: Invalid Operation on line ", __LINE__); }
 
@@ -74,7 +68,6 @@ MemoryManager& MemoryManager::operator=(const MemoryManager& other)
 void MemoryManager::clearFields()
 {
     mImage = nullptr;
-    mImageLength = 0;
     mImageAddress = 0;
     mMainMarker = 0;
     mBackupMarker = 0;
@@ -82,27 +75,15 @@ void MemoryManager::clearFields()
     mBlockSize = kHeaderSize;
     mRegionStart = 0;
     mFreeHead = 0;
-    mStatsLevel = 0;
-    mAllocationCount = 0;
-    mFreeCount = 0;
-    mAllocatedBytes = 0.0;
-    mFreedBytes = 0.0;
-    mRequestCount = 0;
-    mLargestRequest = 0;
-    mSmallestRequest = 0xFFFFFFFFu;
-    mRequestedBytes = 0.0;
-    mLowestFreeTotal = 0;
-    mLowestLargestFree = 0;
+    mStats = Stats{};
     mHasMarkers = false;
     mHasBackup = false;
     mNewRegion = false;
-    mRangeCount = 0;
-    mRangesOverflowed = false;
-    mChangeDepth = 0;
+    mChanges = Changes{};
 }
 
-void MemoryManager::construct(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
-                              bool backup)
+MemoryManager::MemoryManager(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh,
+                             bool backup)
 {
     clearFields();
     uint32_t address = gMemoryManagerAddress;
@@ -147,7 +128,6 @@ void MemoryManager::construct(void* image, uint32_t length, uint32_t blockSize, 
     }
 
     mImage = static_cast<uint8_t*>(image);
-    mImageLength = length;
     mImageAddress = address;
     mRegionStart = regionStart;
     mRegionSize = regionSize;
@@ -198,8 +178,8 @@ bool MemoryManager::adopt()
         return false;
 
     logLine("Memory Manager: Previously managed memory region assigned");
-    mLowestFreeTotal = getFreeBytes();
-    mLowestLargestFree = getLargestFree();
+    mStats.lowestFreeTotal = getFreeBytes();
+    mStats.lowestLargestFree = getLargestFree();
     if (mHasBackup) {
         mImage[mBackupMarker] = 0;
         copyRegion(mRegionStart, mRegionStart + mRegionSize);
@@ -234,8 +214,8 @@ void MemoryManager::setUpAfresh()
             mImage[mBackupMarker] = kMarkerValid;
     }
     mFreeHead = mRegionStart;
-    mLowestFreeTotal = mRegionSize - kHeaderSize;
-    mLowestLargestFree = mRegionSize - kHeaderSize;
+    mStats.lowestFreeTotal = mRegionSize - kHeaderSize;
+    mStats.lowestLargestFree = mRegionSize - kHeaderSize;
 }
 
 void MemoryManager::relocate(uint32_t imageAddress, uint32_t regionSize)
@@ -247,7 +227,8 @@ void MemoryManager::relocate(uint32_t imageAddress, uint32_t regionSize)
     uint32_t end = mRegionStart + (regionSize < mRegionSize ? regionSize : mRegionSize);
     beginChange();
     put32(mImage, imageAddress);
-    noteRange(0, 4);
+    if (mHasBackup)
+        mChanges.note(0, 4);
     for (uint32_t f = mRegionStart; f != 0 && f + kHeaderSize <= end; f = nextPhysical(f)) {
         if (idOf(f) != kFragmentId || sizeOf(f) < kHeaderSize)
             break;
@@ -312,9 +293,9 @@ uint32_t MemoryManager::nextFree(uint32_t fragment) const
 
 void MemoryManager::beginChange()
 {
-    if (mChangeDepth++ == 0) {
-        mRangeCount = 0;
-        mRangesOverflowed = false;
+    if (mChanges.depth++ == 0) {
+        mChanges.count = 0;
+        mChanges.overflowed = false;
         if (mHasMarkers)
             mImage[mMainMarker] = 0;
     }
@@ -322,7 +303,7 @@ void MemoryManager::beginChange()
 
 void MemoryManager::endChange()
 {
-    if (--mChangeDepth != 0)
+    if (--mChanges.depth != 0)
         return;
     if (!mHasMarkers)
         return;
@@ -331,40 +312,42 @@ void MemoryManager::endChange()
         return;
     // The backup half follows only once the main half is whole again.
     mImage[mBackupMarker] = 0;
-    if (mRangesOverflowed) {
+    if (mChanges.overflowed) {
         copyRegion(mRegionStart, mRegionStart + mRegionSize);
     } else {
-        for (int i = 0; i < mRangeCount; ++i) {
-            const Range& r = mRanges[i];
+        for (int i = 0; i < mChanges.count; ++i) {
+            const Changes::Range& r = mChanges.ranges[i];
             if (r.offset >= mRegionStart)
                 std::memcpy(mImage + r.offset + mRegionSize, mImage + r.offset, r.length);
         }
     }
     mImage[mBackupMarker] = kMarkerValid;
-    mRangeCount = 0;
+    mChanges.count = 0;
 }
 
-void MemoryManager::noteRange(uint32_t offset, uint32_t length)
+void MemoryManager::Changes::note(uint32_t offset, uint32_t length)
 {
-    if (!mHasBackup || mRangesOverflowed)
+    if (overflowed)
         return;
-    if (mRangeCount == kMaxRanges) {
-        mRangesOverflowed = true;
+    if (count == kMaxRanges) {
+        overflowed = true;
         return;
     }
-    mRanges[mRangeCount++] = {offset, length};
+    ranges[count++] = {offset, length};
 }
 
 void MemoryManager::write32(uint32_t offset, uint32_t value)
 {
     put32(mImage + offset, value);
-    noteRange(offset, 4);
+    if (mHasBackup)
+        mChanges.note(offset, 4);
 }
 
 void MemoryManager::writeBytes(uint32_t offset, const void* source, uint32_t length)
 {
     std::memmove(mImage + offset, source, length);
-    noteRange(offset, length);
+    if (mHasBackup)
+        mChanges.note(offset, length);
 }
 
 void MemoryManager::setWord0(uint32_t fragment, uint32_t size, bool inUse)
@@ -475,31 +458,20 @@ void* MemoryManager::allocate(uint32_t size, uint32_t alignment)
 {
     if (size == 0)
         return nullptr;
-    if (mStatsLevel > 0) {
-        ++mRequestCount;
-        mRequestedBytes += size;
-        if (size < mSmallestRequest)
-            mSmallestRequest = size;
-        if (size > mLargestRequest)
-            mLargestRequest = size;
-    }
+    if (mStats.level > 0)
+        mStats.noteRequest(size);
     uint32_t granted = 0;
     void* result = allocateFragment(size, alignment, granted);
     if (result != nullptr) {
-        ++mAllocationCount;
-        if (mStatsLevel > 0) {
-            mAllocatedBytes += granted;
-            uint32_t freeBytes = getFreeBytes();
-            uint32_t largest = getLargestFree();
-            if (freeBytes < mLowestFreeTotal)
-                mLowestFreeTotal = freeBytes;
-            if (largest < mLowestLargestFree)
-                mLowestLargestFree = largest;
+        ++mStats.allocationCount;
+        if (mStats.level > 0) {
+            mStats.allocatedBytes += granted;
+            mStats.noteLowWater(getFreeBytes(), getLargestFree());
         }
     } else {
         logLineNumber(kOutOfMemory, __LINE__);
     }
-    if (mStatsLevel >= 2) {
+    if (mStats.level >= 2) {
         logHex(result != nullptr ? "\nSuccessfully allocated 0x%.8X bytes"
                                  : "\nRequest to allocate 0x%.8X bytes failed",
                size);
@@ -583,8 +555,8 @@ bool MemoryManager::freeFragment(void* payload, uint32_t& released)
     }
     endChange();
 
-    ++mFreeCount;
-    mFreedBytes += released;
+    ++mStats.freeCount;
+    mStats.freedBytes += released;
     return true;
 }
 
@@ -592,7 +564,7 @@ bool MemoryManager::free(void* payload)
 {
     uint32_t released = 0;
     bool ok = freeFragment(payload, released);
-    if (mStatsLevel >= 2) {
+    if (mStats.level >= 2) {
         logHex(ok ? "\nSuccessfully freed memory location 0x%.8X" : "\nRequest to free memory location 0x%.8X failed",
                payloadToOffset(payload) != 0 ? addressOf(payloadToOffset(payload)) + kHeaderSize : 0);
         dumpTable();
@@ -625,25 +597,19 @@ void* MemoryManager::reallocate(void* payload, uint32_t size, uint32_t alignment
     beginChange();
     void* result = allocateFragment(size, alignment, granted);
     if (result != nullptr) {
-        ++mAllocationCount;
-        if (mStatsLevel > 0)
-            mAllocatedBytes += granted;
+        ++mStats.allocationCount;
+        if (mStats.level > 0)
+            mStats.allocatedBytes += granted;
         uint32_t to = payloadToOffset(result) + kHeaderSize;
         writeBytes(to, payload, size < oldPayload ? size : oldPayload);
         uint32_t released = 0;
-        if (freeFragment(payload, released) && mStatsLevel > 0) {
-            uint32_t freeBytes = getFreeBytes();
-            uint32_t largest = getLargestFree();
-            if (freeBytes < mLowestFreeTotal)
-                mLowestFreeTotal = freeBytes;
-            if (largest < mLowestLargestFree)
-                mLowestLargestFree = largest;
-        }
+        if (freeFragment(payload, released) && mStats.level > 0)
+            mStats.noteLowWater(getFreeBytes(), getLargestFree());
     } else {
         logLineNumber(kOutOfMemory, __LINE__);
     }
     endChange();
-    if (mStatsLevel >= 2) {
+    if (mStats.level >= 2) {
         logHex(result != nullptr ? "\nSuccessfully allocated 0x%.8X bytes"
                                  : "\nRequest to allocate 0x%.8X bytes failed",
                size);
@@ -680,7 +646,7 @@ bool MemoryManager::getFirstFragment(void*& payload, uint32_t& size)
         size = sizeOf(mRegionStart) - kHeaderSize;
         found = true;
     }
-    if (mStatsLevel >= 2) {
+    if (mStats.level >= 2) {
         logLine(found ? "\nSuccessfully located previously allocated memory at first node address"
                       : "\nFailed to locate previously allocated memory at first node address");
         dumpTable();
@@ -870,13 +836,13 @@ void MemoryManager::dumpTable() const
         }
     }
     logLine("---------- Allocation Table End ------------\n");
-    if (mStatsLevel >= 2)
+    if (mStats.level >= 2)
         logLine(checkIntegrity() ? kIntegrityVerified : kIntegrityFailed);
 }
 
 void MemoryManager::setStatsLevel(int32_t level)
 {
-    mStatsLevel = level;
+    mStats.level = level;
     if (level >= 2) {
         logHex("\nMemory Length = 0x%.8X", mRegionSize);
         logHex("Block Size = 0x%.8X", mBlockSize);
@@ -885,18 +851,31 @@ void MemoryManager::setStatsLevel(int32_t level)
     }
 }
 
-void MemoryManager::resetStats()
+void MemoryManager::resetStats() { mStats.reset(mRegionSize >= kHeaderSize ? mRegionSize - kHeaderSize : 0); }
+
+void MemoryManager::Stats::noteRequest(uint32_t size)
 {
-    mAllocationCount = 0;
-    mFreeCount = 0;
-    mAllocatedBytes = 0.0;
-    mFreedBytes = 0.0;
-    mRequestCount = 0;
-    mLargestRequest = 0;
-    mSmallestRequest = 0xFFFFFFFFu;
-    mRequestedBytes = 0.0;
-    mLowestFreeTotal = mRegionSize >= kHeaderSize ? mRegionSize - kHeaderSize : 0;
-    mLowestLargestFree = mLowestFreeTotal;
+    ++requestCount;
+    requestedBytes += size;
+    if (size < smallestRequest)
+        smallestRequest = size;
+    if (size > largestRequest)
+        largestRequest = size;
+}
+
+void MemoryManager::Stats::noteLowWater(uint32_t freeBytes, uint32_t largestFree)
+{
+    if (freeBytes < lowestFreeTotal)
+        lowestFreeTotal = freeBytes;
+    if (largestFree < lowestLargestFree)
+        lowestLargestFree = largestFree;
+}
+
+void MemoryManager::Stats::reset(uint32_t lowWater)
+{
+    *this = Stats{level};
+    lowestFreeTotal = lowWater;
+    lowestLargestFree = lowWater;
 }
 
 void MemoryManager::report() const
@@ -914,9 +893,9 @@ void MemoryManager::report() const
         logHex("Largest Free Memory Chunk = 0x%.8X", getLargestFree());
         logHex("Allocated Memory = 0x%.8X", getUsedBytes());
         gFoundationLog << "Consumed Memory Percentage = " << getConsumedPercent() << "\n" << '\n';
-        if (mRequestCount != 0) {
-            logHex("Smallest Free Total Size Remaining = 0x%.8X", mLowestFreeTotal);
-            logHex("Smallest Free Contiguous Size Remaining = 0x%.8X\n", mLowestLargestFree);
+        if (mStats.requestCount != 0) {
+            logHex("Smallest Free Total Size Remaining = 0x%.8X", mStats.lowestFreeTotal);
+            logHex("Smallest Free Contiguous Size Remaining = 0x%.8X\n", mStats.lowestLargestFree);
         }
         using UL = unsigned long;
         gFoundationLog << "Free Block Count = " << UL(getFreeBlockCount()) << '\n';
@@ -926,19 +905,20 @@ void MemoryManager::report() const
         gFoundationLog << "Free Memory Fragments = " << UL(getFreeFragmentCount()) << '\n';
         gFoundationLog << "Used Memory Fragments = " << UL(getUsedFragmentCount()) << '\n';
         gFoundationLog << "Fragmentation Percentage = " << getFragmentationPercent() << "\n" << '\n';
-        gFoundationLog << "Allocation Count = " << UL(mAllocationCount) << '\n';
-        gFoundationLog << "Freed Count = " << UL(mFreeCount) << '\n';
-        gFoundationLog << "Outstanding Allocations = " << UL(mAllocationCount - mFreeCount) << '\n';
-        if (mRequestCount != 0) {
-            gFoundationLog << "Allocated Size = " << mAllocatedBytes << '\n';
-            gFoundationLog << "Freed Size = " << mFreedBytes << '\n';
-            gFoundationLog << "Outstanding Allocation Size = " << mAllocatedBytes - mFreedBytes << '\n';
-            gFoundationLog << "\nAllocation Request Count = " << UL(mRequestCount) << '\n';
-            gFoundationLog << "Largest Allocation Request = " << UL(mLargestRequest) << '\n';
-            gFoundationLog << "Smallest Allocation Request = " << UL(mSmallestRequest) << '\n';
-            gFoundationLog << "Average Allocation Request Size = " << mRequestedBytes / mRequestCount << '\n';
+        gFoundationLog << "Allocation Count = " << UL(mStats.allocationCount) << '\n';
+        gFoundationLog << "Freed Count = " << UL(mStats.freeCount) << '\n';
+        gFoundationLog << "Outstanding Allocations = " << UL(mStats.allocationCount - mStats.freeCount) << '\n';
+        if (mStats.requestCount != 0) {
+            gFoundationLog << "Allocated Size = " << mStats.allocatedBytes << '\n';
+            gFoundationLog << "Freed Size = " << mStats.freedBytes << '\n';
+            gFoundationLog << "Outstanding Allocation Size = " << mStats.allocatedBytes - mStats.freedBytes << '\n';
+            gFoundationLog << "\nAllocation Request Count = " << UL(mStats.requestCount) << '\n';
+            gFoundationLog << "Largest Allocation Request = " << UL(mStats.largestRequest) << '\n';
+            gFoundationLog << "Smallest Allocation Request = " << UL(mStats.smallestRequest) << '\n';
+            gFoundationLog << "Average Allocation Request Size = " << mStats.requestedBytes / mStats.requestCount
+                           << '\n';
         }
-        if (mStatsLevel >= 2) {
+        if (mStats.level >= 2) {
             dumpTable();
             gFoundationLog << "Last Node = " << UL(hasRegion() ? addressOf(regionEnd()) : 0) << '\n';
         }

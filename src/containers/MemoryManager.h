@@ -83,7 +83,6 @@ public:
     bool freeFragment(void* payload, uint32_t& released);
 
 private:
-    void construct(void* image, uint32_t length, uint32_t blockSize, bool markers, bool startAfresh, bool backup);
     void clearFields();
     bool adopt();
     void setUpAfresh();
@@ -115,10 +114,7 @@ private:
     void write32(uint32_t offset, uint32_t value);
     void writeBytes(uint32_t offset, const void* source, uint32_t length);
     void setWord0(uint32_t fragment, uint32_t size, bool inUse);
-    void noteRange(uint32_t offset, uint32_t length);
     void copyRegion(uint32_t fromStart, uint32_t toStart);
-
-    static void logLineNumber(const char* text, long line);
 
     // One walk of the free list, and one of the physical chain, for the figures.
     struct FreeFigures {
@@ -134,8 +130,44 @@ private:
     FreeFigures freeFigures() const;
     ChainFigures chainFigures() const;
 
+    // The usage figures: the counts are kept at every level, the request and byte sums (but for
+    // the bytes freed) while the level is above 0.
+    struct Stats {
+        int32_t level = 0;
+        uint32_t allocationCount = 0;
+        uint32_t freeCount = 0;
+        double allocatedBytes = 0.0;
+        double freedBytes = 0.0;
+        uint32_t requestCount = 0;
+        uint32_t largestRequest = 0;
+        uint32_t smallestRequest = 0xFFFFFFFFu;
+        double requestedBytes = 0.0;
+        uint32_t lowestFreeTotal = 0;
+        uint32_t lowestLargestFree = 0;
+
+        void noteRequest(uint32_t size);
+        void noteLowWater(uint32_t freeBytes, uint32_t largestFree);
+        // Everything but the level; both low-water marks start at lowWater.
+        void reset(uint32_t lowWater);
+    };
+
+    // The ranges written since the outermost beginChange, for the backup half; past kMaxRanges
+    // the whole region is copied.
+    struct Changes {
+        static constexpr int kMaxRanges = 16;
+        struct Range {
+            uint32_t offset;
+            uint32_t length;
+        };
+        Range ranges[kMaxRanges] = {};
+        int count = 0;
+        bool overflowed = false;
+        int depth = 0;
+
+        void note(uint32_t offset, uint32_t length);
+    };
+
     uint8_t* mImage = nullptr;
-    uint32_t mImageLength = 0;
     uint32_t mImageAddress = 0;
     uint32_t mMainMarker = 0;    // image offset, 0 without markers
     uint32_t mBackupMarker = 0;  // image offset, 0 without a backup half
@@ -143,28 +175,9 @@ private:
     uint32_t mBlockSize = kHeaderSize;
     uint32_t mRegionStart = 0;  // image offset of the main region
     uint32_t mFreeHead = 0;     // image offset of the lowest free fragment, 0 for none
-    int32_t mStatsLevel = 0;
-    uint32_t mAllocationCount = 0;
-    uint32_t mFreeCount = 0;
-    double mAllocatedBytes = 0.0;
-    double mFreedBytes = 0.0;
-    uint32_t mRequestCount = 0;
-    uint32_t mLargestRequest = 0;
-    uint32_t mSmallestRequest = 0xFFFFFFFFu;
-    double mRequestedBytes = 0.0;
-    uint32_t mLowestFreeTotal = 0;
-    uint32_t mLowestLargestFree = 0;
+    Stats mStats;
     bool mHasMarkers = false;
     bool mHasBackup = false;
     bool mNewRegion = false;
-
-    struct Range {
-        uint32_t offset;
-        uint32_t length;
-    };
-    static constexpr int kMaxRanges = 16;
-    Range mRanges[kMaxRanges] = {};
-    int mRangeCount = 0;
-    bool mRangesOverflowed = false;
-    int mChangeDepth = 0;
+    Changes mChanges;
 };

@@ -352,7 +352,7 @@ void T_nlec::formatLine(char* line, uint32_t size, bool& failed, const char*& er
                 if (have && s->getUnits(axis) != 0)
                     resolution /= 25.4;
                 String number(resolution);
-                number.trimNumber(0);
+                trimNumber(number, 0);
                 char digits[48] = {};
                 number.getChars(digits, sizeof digits);
                 std::snprintf(line, size, "// %c Encoder Resolution = %s", letter, digits);

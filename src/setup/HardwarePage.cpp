@@ -22,7 +22,7 @@ String numberText(double value, int decimals)
     char text[64];
     std::snprintf(text, sizeof text, "%20.15f", value);
     String out(text);
-    out.trimNumber(decimals);
+    trimNumber(out, decimals);
     return out;
 }
 

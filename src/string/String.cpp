@@ -53,6 +53,57 @@ NumberBuffer formatted(double value)
     return b;
 }
 
+bool reserveExact(String& text, uint64_t byteSize)
+{
+    if (byteSize > UINT32_MAX - 1) {
+        logOutOfMemory(__LINE__);
+        return false;
+    }
+    return text.strReallocate(static_cast<uint32_t>(byteSize));
+}
+
+// A source inside the buffer would be released by the resize before it is copied.
+bool ownsPointer(const String& text, const void* p)
+{
+    if (text.capacity() == 0)
+        return false;
+    auto at = reinterpret_cast<uintptr_t>(p);
+    auto begin = reinterpret_cast<uintptr_t>(text.data());
+    return at >= begin && at < begin + text.capacity();
+}
+
+template <typename C>
+int compareChars(const String& s, const C* text, uint32_t count, bool prefixOnly, bool fold)
+{
+    const String::Char* data = s.data();
+    uint32_t length = s.length();
+    uint32_t common = count < length ? count : length;
+    for (uint32_t i = 0; i < common; ++i) {
+        String::Char a = data[i];
+        String::Char b = unitOf(text[i]);
+        if (fold) {
+            a = folded(a);
+            b = folded(b);
+        }
+        if (a != b)
+            return a > b ? 1 : -1;
+    }
+    if (prefixOnly || count == length)
+        return 0;
+    return length > count ? 1 : -1;
+}
+
+void narrowPrefix(const String& text, char (&buffer)[256])
+{
+    const String::Char* data = text.data();
+    uint32_t n = 0;
+    while (n < text.length() && n < 255 && data[n] != 0) {
+        buffer[n] = static_cast<char>(data[n] & 0xFF);
+        ++n;
+    }
+    buffer[n] = '\0';
+}
+
 }  // namespace
 
 String::String() = default;
@@ -78,11 +129,11 @@ String::String(const Char* text)
         assignChars(text, textLength(text));
 }
 
-String::String(int value) { assignNumber(formatted(static_cast<int32_t>(value)).text); }
-String::String(long value) { assignNumber(formatted(windowsLong(value)).text); }
-String::String(unsigned int value) { assignNumber(formatted(windowsLong(static_cast<unsigned long>(value))).text); }
-String::String(unsigned long value) { assignNumber(formatted(windowsLong(value)).text); }
-String::String(double value) { assignNumber(formatted(value).text); }
+String::String(int value) { *this = formatted(static_cast<int32_t>(value)).text; }
+String::String(long value) { *this = formatted(windowsLong(value)).text; }
+String::String(unsigned int value) { *this = formatted(windowsLong(static_cast<unsigned long>(value))).text; }
+String::String(unsigned long value) { *this = formatted(windowsLong(value)).text; }
+String::String(double value) { *this = formatted(value).text; }
 
 String::String(double value, bool decimalComma)
 {
@@ -92,18 +143,10 @@ String::String(double value, bool decimalComma)
             if (*p == '.')
                 *p = ',';
     }
-    assignNumber(b.text);
+    *this = b.text;
 }
 
 String::~String() { strEmpty(); }
-
-bool String::hasWideChars() const
-{
-    for (uint32_t i = 0; i < mLength; ++i)
-        if (mData[i] > 255)
-            return true;
-    return false;
-}
 
 String::Char String::operator[](uint32_t index) const
 {
@@ -151,19 +194,6 @@ uint32_t String::getChars(char* buffer, uint32_t size) const
     return n;
 }
 
-void String::print() const { gFoundationLog << *this << '\n'; }
-
-void String::printHex() const
-{
-    for (uint32_t i = 0; i < mLength; ++i) {
-        char group[16];
-        std::snprintf(group, sizeof group, "0x%.4x ", static_cast<unsigned>(mData[i]));
-        gFoundationLog << group;
-        if ((i + 1) % 10 == 0)
-            gFoundationLog << '\n';
-    }
-}
-
 String& String::operator=(const String& other)
 {
     if (&other != this)
@@ -185,31 +215,14 @@ String& String::operator=(const Char* text)
     return *this;
 }
 
-String& String::operator=(int value)
-{
-    assignNumber(formatted(static_cast<int32_t>(value)).text);
-    return *this;
-}
-String& String::operator=(long value)
-{
-    assignNumber(formatted(windowsLong(value)).text);
-    return *this;
-}
+String& String::operator=(int value) { return *this = formatted(static_cast<int32_t>(value)).text; }
+String& String::operator=(long value) { return *this = formatted(windowsLong(value)).text; }
 String& String::operator=(unsigned int value)
 {
-    assignNumber(formatted(windowsLong(static_cast<unsigned long>(value))).text);
-    return *this;
+    return *this = formatted(windowsLong(static_cast<unsigned long>(value))).text;
 }
-String& String::operator=(unsigned long value)
-{
-    assignNumber(formatted(windowsLong(value)).text);
-    return *this;
-}
-String& String::operator=(double value)
-{
-    assignNumber(formatted(value).text);
-    return *this;
-}
+String& String::operator=(unsigned long value) { return *this = formatted(windowsLong(value)).text; }
+String& String::operator=(double value) { return *this = formatted(value).text; }
 
 String& String::operator+=(const String& other)
 {
@@ -248,7 +261,7 @@ String& String::operator+=(double value) { return *this += formatted(value).text
 
 String& String::operator+=(Char c)
 {
-    if (reserveExact((static_cast<uint64_t>(mLength) + 2) * 2)) {
+    if (reserveExact(*this, (static_cast<uint64_t>(mLength) + 2) * 2)) {
         mData[mLength++] = c;
         mData[mLength] = 0;
     }
@@ -260,7 +273,7 @@ String& String::setFromHexCodes(const char* codes)
     if (codes == nullptr)
         return *this;
     uint32_t n = textLength(codes) / 5;
-    if (!reserveExact((static_cast<uint64_t>(n) + 1) * 2))
+    if (!reserveExact(*this, (static_cast<uint64_t>(n) + 1) * 2))
         return *this;
     for (uint32_t k = 0; k < n; ++k) {
         Char value = 0;
@@ -282,57 +295,38 @@ String& String::setFromHexCodes(const char* codes)
     return *this;
 }
 
-template <typename C>
-int String::compareChars(const C* text, uint32_t count, bool prefixOnly, bool fold) const
-{
-    uint32_t common = count < mLength ? count : mLength;
-    for (uint32_t i = 0; i < common; ++i) {
-        Char a = mData[i];
-        Char b = unitOf(text[i]);
-        if (fold) {
-            a = folded(a);
-            b = folded(b);
-        }
-        if (a != b)
-            return a > b ? 1 : -1;
-    }
-    if (prefixOnly || count == mLength)
-        return 0;
-    return mLength > count ? 1 : -1;
-}
-
 int String::compare(const String& other, bool prefixOnly) const
 {
     if (&other == this)
         return 0;
-    return compareChars(other.mData, other.mLength, prefixOnly, false);
+    return compareChars(*this, other.mData, other.mLength, prefixOnly, false);
 }
 
 int String::compare(const char* text, bool prefixOnly) const
 {
-    return text == nullptr ? 1 : compareChars(text, textLength(text), prefixOnly, false);
+    return text == nullptr ? 1 : compareChars(*this, text, textLength(text), prefixOnly, false);
 }
 
 int String::compare(const Char* text, bool prefixOnly) const
 {
-    return text == nullptr ? 1 : compareChars(text, textLength(text), prefixOnly, false);
+    return text == nullptr ? 1 : compareChars(*this, text, textLength(text), prefixOnly, false);
 }
 
 int String::compareNoCase(const String& other, bool prefixOnly) const
 {
     if (&other == this)
         return 0;
-    return compareChars(other.mData, other.mLength, prefixOnly, true);
+    return compareChars(*this, other.mData, other.mLength, prefixOnly, true);
 }
 
 int String::compareNoCase(const char* text, bool prefixOnly) const
 {
-    return text == nullptr ? 1 : compareChars(text, textLength(text), prefixOnly, true);
+    return text == nullptr ? 1 : compareChars(*this, text, textLength(text), prefixOnly, true);
 }
 
 int String::compareNoCase(const Char* text, bool prefixOnly) const
 {
-    return text == nullptr ? 1 : compareChars(text, textLength(text), prefixOnly, true);
+    return text == nullptr ? 1 : compareChars(*this, text, textLength(text), prefixOnly, true);
 }
 
 void String::strInsert(uint32_t index, const String& text)
@@ -402,79 +396,17 @@ void String::strEmpty()
     mCapacity = 0;
 }
 
-void String::trimBlanks()
-{
-    uint32_t lead = 0;
-    while (lead < mLength && mData[lead] == ' ')
-        ++lead;
-    strShiftLeft(0, lead);
-    uint32_t trail = 0;
-    while (trail < mLength && mData[mLength - 1 - trail] == ' ')
-        ++trail;
-    strDelete(mLength - trail, trail);
-}
-
-void String::trimNumber(int decimals)
-{
-    auto isSeparator = [](Char c) { return c == '.' || c == ','; };
-
-    uint32_t lead = 0;
-    while (lead < mLength && (mData[lead] == ' ' || mData[lead] == '0'))
-        ++lead;
-    strShiftLeft(0, lead);
-
-    // Zeros at the end are decimals only behind a separator; "100" keeps its zeros.
-    uint32_t separator = mLength;
-    for (uint32_t i = 0; i < mLength; ++i) {
-        if (isSeparator(mData[i])) {
-            separator = i;
-            break;
-        }
-    }
-    bool hasSeparator = separator < mLength;
-    uint32_t trail = 0;
-    while (trail < mLength) {
-        Char c = mData[mLength - 1 - trail];
-        if (c != ' ' && !(hasSeparator && c == '0'))
-            break;
-        ++trail;
-    }
-    strDelete(mLength - trail, trail);
-
-    if (decimals > 0 && separator < mLength) {
-        uint64_t cut = static_cast<uint64_t>(separator) + static_cast<uint64_t>(decimals) + 1;
-        if (cut < mLength)
-            strDelete(static_cast<uint32_t>(cut), mLength - static_cast<uint32_t>(cut));
-    }
-    if (mLength > 0 && isSeparator(mData[0]))
-        strInsert(0, "0");
-    if (mLength > 0 && isSeparator(mData[mLength - 1]))
-        strDelete(mLength - 1, 1);
-    if (mLength == 0)
-        strInsert(0, "0");
-}
-
-void String::narrowPrefix(char (&buffer)[256]) const
-{
-    uint32_t n = 0;
-    while (n < mLength && n < 255 && mData[n] != 0) {
-        buffer[n] = static_cast<char>(mData[n] & 0xFF);
-        ++n;
-    }
-    buffer[n] = '\0';
-}
-
 int32_t String::toInt() const
 {
     char buffer[256];
-    narrowPrefix(buffer);
+    narrowPrefix(*this, buffer);
     return NumberText::parseInt32(buffer);
 }
 
 uint32_t String::toUInt() const
 {
     char buffer[256];
-    narrowPrefix(buffer);
+    narrowPrefix(*this, buffer);
     return NumberText::parseUInt32(buffer);
 }
 
@@ -485,7 +417,7 @@ uint32_t String::toULong() const { return toUInt(); }
 double String::toDouble() const
 {
     char buffer[256];
-    narrowPrefix(buffer);
+    narrowPrefix(*this, buffer);
     return NumberText::parseDouble(buffer);
 }
 
@@ -542,35 +474,15 @@ bool String::strShiftLeft(uint32_t index, uint32_t count)
     return true;
 }
 
-bool String::reserveExact(uint64_t byteSize)
-{
-    if (byteSize > UINT32_MAX - 1) {
-        logOutOfMemory(__LINE__);
-        return false;
-    }
-    return strReallocate(static_cast<uint32_t>(byteSize));
-}
-
-bool String::ownsPointer(const void* p) const
-{
-    if (mCapacity == 0)
-        return false;
-    auto at = reinterpret_cast<uintptr_t>(p);
-    auto begin = reinterpret_cast<uintptr_t>(mData);
-    return at >= begin && at < begin + mCapacity;
-}
-
-bool String::assignNumber(const char* text) { return assignChars(text, textLength(text)); }
-
 template <typename C>
 bool String::assignChars(const C* text, uint32_t count)
 {
-    if (ownsPointer(text)) {
+    if (ownsPointer(*this, text)) {
         // The resize would release the text before it is copied.
         String copy;
         return copy.assignChars(text, count) && assignChars(copy.mData, copy.mLength);
     }
-    if (!reserveExact((static_cast<uint64_t>(count) + 1) * 2))
+    if (!reserveExact(*this, (static_cast<uint64_t>(count) + 1) * 2))
         return false;
     for (uint32_t i = 0; i < count; ++i)
         mData[i] = unitOf(text[i]);
@@ -582,11 +494,11 @@ bool String::assignChars(const C* text, uint32_t count)
 template <typename C>
 bool String::appendChars(const C* text, uint32_t count)
 {
-    if (ownsPointer(text)) {
+    if (ownsPointer(*this, text)) {
         String copy;
         return copy.assignChars(text, count) && appendChars(copy.mData, copy.mLength);
     }
-    if (!reserveExact((static_cast<uint64_t>(mLength) + count + 1) * 2))
+    if (!reserveExact(*this, (static_cast<uint64_t>(mLength) + count + 1) * 2))
         return false;
     for (uint32_t i = 0; i < count; ++i)
         mData[mLength + i] = unitOf(text[i]);
@@ -600,18 +512,91 @@ void String::insertChars(uint32_t index, const C* text, uint32_t count, const ch
 {
     if (index > mLength)
         throw error;
-    if (ownsPointer(text)) {
+    if (ownsPointer(*this, text)) {
         String copy;
         if (copy.assignChars(text, count))
             insertChars(index, copy.mData, copy.mLength, error);
         return;
     }
-    if (!reserveExact((static_cast<uint64_t>(mLength) + count + 1) * 2))
+    if (!reserveExact(*this, (static_cast<uint64_t>(mLength) + count + 1) * 2))
         return;
     if (!strShiftRight(index, count))
         return;
     for (uint32_t i = 0; i < count; ++i)
         mData[index + i] = unitOf(text[i]);
+}
+
+void trimBlanks(String& text)
+{
+    uint32_t lead = 0;
+    while (lead < text.length() && text[lead] == ' ')
+        ++lead;
+    text.strShiftLeft(0, lead);
+    uint32_t trail = 0;
+    while (trail < text.length() && text[text.length() - 1 - trail] == ' ')
+        ++trail;
+    text.strDelete(text.length() - trail, trail);
+}
+
+void trimNumber(String& text, int decimals)
+{
+    auto isSeparator = [](String::Char c) { return c == '.' || c == ','; };
+
+    uint32_t lead = 0;
+    while (lead < text.length() && (text[lead] == ' ' || text[lead] == '0'))
+        ++lead;
+    text.strShiftLeft(0, lead);
+
+    // Zeros at the end are decimals only behind a separator; "100" keeps its zeros.
+    uint32_t separator = text.length();
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (isSeparator(text[i])) {
+            separator = i;
+            break;
+        }
+    }
+    bool hasSeparator = separator < text.length();
+    uint32_t trail = 0;
+    while (trail < text.length()) {
+        String::Char c = text[text.length() - 1 - trail];
+        if (c != ' ' && !(hasSeparator && c == '0'))
+            break;
+        ++trail;
+    }
+    text.strDelete(text.length() - trail, trail);
+
+    if (decimals > 0 && separator < text.length()) {
+        uint64_t cut = static_cast<uint64_t>(separator) + static_cast<uint64_t>(decimals) + 1;
+        if (cut < text.length())
+            text.strDelete(static_cast<uint32_t>(cut), text.length() - static_cast<uint32_t>(cut));
+    }
+    if (text.length() > 0 && isSeparator(text[0]))
+        text.strInsert(0, "0");
+    if (text.length() > 0 && isSeparator(text[text.length() - 1]))
+        text.strDelete(text.length() - 1, 1);
+    if (text.length() == 0)
+        text.strInsert(0, "0");
+}
+
+bool hasWideChars(const String& text)
+{
+    for (uint32_t i = 0; i < text.length(); ++i)
+        if (text.data()[i] > 255)
+            return true;
+    return false;
+}
+
+void print(const String& text) { gFoundationLog << text << '\n'; }
+
+void printHex(const String& text)
+{
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        char group[16];
+        std::snprintf(group, sizeof group, "0x%.4x ", static_cast<unsigned>(text.data()[i]));
+        gFoundationLog << group;
+        if ((i + 1) % 10 == 0)
+            gFoundationLog << '\n';
+    }
 }
 
 FoundationLog& operator<<(FoundationLog& log, const String& text)

@@ -35,7 +35,6 @@ public:
     uint32_t length() const { return mLength; }
     uint32_t capacity() const { return mCapacity; }  // Bytes of the heap buffer; 0 without one.
     bool isEmpty() const { return mLength == 0; }
-    bool hasWideChars() const;
     // The characters, always followed by a 0; valid until the next change.
     const Char* data() const { return mData; }
 
@@ -45,8 +44,6 @@ public:
     // Copy at most byteSize / 2 - 1 (or size - 1) characters and a 0; return the count.
     uint32_t getWideChars(Char* buffer, uint32_t byteSize) const;
     uint32_t getChars(char* buffer, uint32_t size) const;
-    void print() const;     // The text up to its first 0 character, and an end of line.
-    void printHex() const;  // "0x%.4x " per character, ten to a line.
 
     String& operator=(const String& other);
     String& operator=(const char* text);  // A null text changes nothing.
@@ -77,14 +74,6 @@ public:
     String& append(unsigned int value) { return *this += value; }
     String& append(unsigned long value) { return *this += value; }
     String& append(double value) { return *this += value; }
-    String& strAppend(const String& other) { return *this += other; }
-    String& strAppend(const char* text) { return *this += text; }
-    String& strAppend(const Char* text) { return *this += text; }
-    String& strAppend(int value) { return *this += value; }
-    String& strAppend(long value) { return *this += value; }
-    String& strAppend(unsigned int value) { return *this += value; }
-    String& strAppend(unsigned long value) { return *this += value; }
-    String& strAppend(double value) { return *this += value; }
 
     // The language tables keep their texts as groups of four hex digits and a separator.
     String& setFromHexCodes(const char* codes);
@@ -98,24 +87,6 @@ public:
     int compareNoCase(const char* text, bool prefixOnly = false) const;
     int compareNoCase(const Char* text, bool prefixOnly = false) const;
 
-    // No operator!= beside these: C++20 derives it, and a declared one would keep the text-first
-    // form ("abc" == s) from using them.
-    bool operator==(const String& o) const { return compare(o) == 0; }
-    bool operator<(const String& o) const { return compare(o) == -1; }
-    bool operator<=(const String& o) const { return compare(o) != 1; }
-    bool operator>(const String& o) const { return compare(o) == 1; }
-    bool operator>=(const String& o) const { return compare(o) != -1; }
-    bool operator==(const char* o) const { return compare(o) == 0; }
-    bool operator<(const char* o) const { return compare(o) == -1; }
-    bool operator<=(const char* o) const { return compare(o) != 1; }
-    bool operator>(const char* o) const { return compare(o) == 1; }
-    bool operator>=(const char* o) const { return compare(o) != -1; }
-    bool operator==(const Char* o) const { return compare(o) == 0; }
-    bool operator<(const Char* o) const { return compare(o) == -1; }
-    bool operator<=(const Char* o) const { return compare(o) != 1; }
-    bool operator>(const Char* o) const { return compare(o) == 1; }
-    bool operator>=(const Char* o) const { return compare(o) != -1; }
-
     // Inserting before index; index equal to the length appends. Inserting a String into
     // itself inserts a copy of its text.
     void strInsert(uint32_t index, const String& text);
@@ -126,11 +97,6 @@ public:
     bool strReplace(char c, const String& text);
     bool strReplace(unsigned short c, const String& text);
     void strEmpty();
-    void trimBlanks();
-    // Tidies a number text: no leading blanks or zeros, no trailing blanks, no trailing zeros
-    // behind a separator ('.' or ','), at most `decimals` digits behind it when decimals > 0,
-    // a "0" before a leading separator, no trailing separator, "0" for nothing left.
-    void trimNumber(int decimals);
 
     // Conversions of the first 255 characters, narrowed to 8 bits; 0 when there is no number.
     int32_t toInt() const;     // atol
@@ -147,24 +113,46 @@ public:
     bool strShiftLeft(uint32_t index, uint32_t count);
 
 private:
-    bool reserveExact(uint64_t byteSize);
-    bool ownsPointer(const void* p) const;
-    void narrowPrefix(char (&buffer)[256]) const;
     template <typename C>
     bool assignChars(const C* text, uint32_t count);
     template <typename C>
     bool appendChars(const C* text, uint32_t count);
     template <typename C>
     void insertChars(uint32_t index, const C* text, uint32_t count, const char* error);
-    template <typename C>
-    int compareChars(const C* text, uint32_t count, bool prefixOnly, bool fold) const;
-    bool assignNumber(const char* text);
 
     uint32_t mLength = 0;
     uint32_t mCapacity = 0;
     Char* mData = &mTerminator;
     Char mTerminator = 0;
 };
+
+// The comparisons are String::compare with prefixOnly false. No operator!= beside them: C++20
+// derives it, and a declared one would keep the text-first form ("abc" == s) from using them.
+inline bool operator==(const String& a, const String& b) { return a.compare(b) == 0; }
+inline bool operator<(const String& a, const String& b) { return a.compare(b) == -1; }
+inline bool operator<=(const String& a, const String& b) { return a.compare(b) != 1; }
+inline bool operator>(const String& a, const String& b) { return a.compare(b) == 1; }
+inline bool operator>=(const String& a, const String& b) { return a.compare(b) != -1; }
+inline bool operator==(const String& a, const char* b) { return a.compare(b) == 0; }
+inline bool operator<(const String& a, const char* b) { return a.compare(b) == -1; }
+inline bool operator<=(const String& a, const char* b) { return a.compare(b) != 1; }
+inline bool operator>(const String& a, const char* b) { return a.compare(b) == 1; }
+inline bool operator>=(const String& a, const char* b) { return a.compare(b) != -1; }
+inline bool operator==(const String& a, const String::Char* b) { return a.compare(b) == 0; }
+inline bool operator<(const String& a, const String::Char* b) { return a.compare(b) == -1; }
+inline bool operator<=(const String& a, const String::Char* b) { return a.compare(b) != 1; }
+inline bool operator>(const String& a, const String::Char* b) { return a.compare(b) == 1; }
+inline bool operator>=(const String& a, const String::Char* b) { return a.compare(b) != -1; }
+
+// Operations on the text through its public face alone.
+bool hasWideChars(const String& text);  // Some character above 255.
+void trimBlanks(String& text);
+// Tidies a number text: no leading blanks or zeros, no trailing blanks, no trailing zeros
+// behind a separator ('.' or ','), at most `decimals` digits behind it when decimals > 0,
+// a "0" before a leading separator, no trailing separator, "0" for nothing left.
+void trimNumber(String& text, int decimals);
+void print(const String& text);     // The text up to its first 0 character, and an end of line.
+void printHex(const String& text);  // "0x%.4x " per character, ten to a line.
 
 // Write the text narrowed to 8 bits into the line being gathered. The diagnostic log's form is
 // defined by the log module.

@@ -100,7 +100,7 @@ void lastCommaToPoint(QuickString& text)
 String tidied(const String& text)
 {
     String out(text);
-    out.trimNumber(-1);
+    trimNumber(out, -1);
     return out;
 }
 
@@ -524,7 +524,7 @@ String EditBox::shownText()
     // The display's formats pad a value to their field width; the box places the value itself.
     String text = idleText();
     if (isValueType())
-        text.trimBlanks();
+        trimBlanks(text);
     return text;
 }
 

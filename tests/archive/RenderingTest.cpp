@@ -115,7 +115,7 @@ TEST_F(RenderingTest, anImageWithoutAPictureShowsNothingButItsCrosshair)
 // under the picture's 640 x 408 pixels on the screen, not the layer's first rows.
 TEST_F(RenderingTest, anArchivedPictureIsThePartOfTheLiveLayerTheScreenShows)
 {
-    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
     ASSERT_GT(h, int(VqfImage::kPictureHeight));
     uint16_t* layer = gFrameBuffer.videoLayer();
     ASSERT_NE(layer, nullptr);
@@ -128,8 +128,8 @@ TEST_F(RenderingTest, anArchivedPictureIsThePartOfTheLiveLayerTheScreenShows)
     for (int y = 0; y < int(VqfImage::kPictureHeight); ++y)
         for (int x = 0; x < int(VqfImage::kPictureWidth); ++x) {
             // The picture reaches a column past the layer's right end: that column repeats the last.
-            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoLeft());
-            const int ly = kPictureTop + y - gFrameBuffer.videoTop();
+            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoWindow().left());
+            const int ly = kPictureTop + y - gFrameBuffer.videoWindow().top();
             differing += picture[y * VqfImage::kPictureWidth + x] != layer[ly * w + lx];
         }
     EXPECT_EQ(differing, 0);

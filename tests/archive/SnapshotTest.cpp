@@ -71,7 +71,7 @@ protected:
     void fillLayer(uint32_t seed)
     {
         std::mt19937 random(seed);
-        for (int i = 0; i < gFrameBuffer.videoWidth() * gFrameBuffer.videoHeight(); ++i)
+        for (int i = 0; i < gFrameBuffer.videoWindow().width() * gFrameBuffer.videoWindow().height(); ++i)
             gFrameBuffer.videoLayer()[i] = static_cast<uint16_t>(random());
     }
 };

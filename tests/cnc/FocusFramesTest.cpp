@@ -71,8 +71,8 @@ protected:
         setBoardServiceHook(deliverBoardMessages);
         std::ofstream(mHome.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=0\nFocusZ=" << kFocusZ << "\n";
         mGeometry = gVideoGeometry;
-        gVideoGeometry.centreX = gFrameBuffer.videoWidth() / 2;
-        gVideoGeometry.centreY = gFrameBuffer.videoHeight() / 2;
+        gVideoGeometry.centreX = gFrameBuffer.videoWindow().width() / 2;
+        gVideoGeometry.centreY = gFrameBuffer.videoWindow().height() / 2;
         ASSERT_TRUE(createDemoStageWindow(&mHost));
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -416,6 +417,21 @@ TEST_F(MemoryManagerTest, backupHalfRestoresADamagedMain)
     EXPECT_TRUE(mm.checkIntegrity());
 }
 
+// A change of more ranges than the journal keeps (16) copies the whole main half over the backup.
+TEST_F(MemoryManagerTest, backupHalfFollowsAChangeOfManyRanges)
+{
+    std::vector<uint8_t> image(4096, 0);
+    const uint32_t region = (4096 - 8) / 2;
+    MemoryManager mm(image.data(), 4096, 4, true, false, true);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(mm.allocate(16), nullptr);
+    // One change: the self address and the back link of each of the 20 fragments after the first.
+    mm.relocate(mm.getImageAddress() + 0x1000, region);
+    EXPECT_EQ(image[4], 107);
+    EXPECT_EQ(image[5], 107);
+    EXPECT_EQ(std::memcmp(image.data() + 8, image.data() + 8 + region, region), 0);
+}
+
 TEST_F(MemoryManagerTest, managerWithoutARegionRefusesEverything)
 {
     LogCapture log;
@@ -474,6 +490,66 @@ TEST_F(MemoryManagerTest, reportAndTable)
     EXPECT_EQ(log.lines()[1], "ADDRESS \tLENGTH\tPREVIOUS\tFREE");
     EXPECT_EQ(log.lines()[2], "0x00400008\t0x00000008\t0x00000000");
     EXPECT_EQ(log.lines()[3], "0x0040001C\t0x001FFFD8\t0x00400008\tYes");
+}
+
+// Sizes by the image format: a fragment is its payload rounded to the block size (4) plus the
+// 12-byte header; the low-water marks follow every allocation but no release, and a reset
+// starts them again from the whole region.
+TEST_F(MemoryManagerTest, statisticsKeepLowWaterMarksAndAResetKeepsTheLevel)
+{
+    MemoryManager mm = make();
+    mm.setStatsLevel(1);
+    void* a = mm.allocate(8);
+    ASSERT_NE(mm.allocate(100), nullptr);
+    ASSERT_NE(mm.allocate(8), nullptr);
+    ASSERT_TRUE(mm.free(a));  // a's 8 bytes lie free apart from the rest of the region
+    void* d = mm.allocate(200);
+    ASSERT_NE(d, nullptr);
+    // The rest: the region less 20 + 112 + 20 + 212 bytes, less its own header.
+    const uint32_t rest = kRegion - 364 - 12;
+    auto hex = [](uint32_t v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%.8X", v);
+        return std::string(text);
+    };
+    LogCapture log;
+    auto shows = [&log](const std::string& line) {
+        return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
+    };
+    mm.report();
+    for (const std::string& line : {
+             "Smallest Free Total Size Remaining = " + hex(rest + 8),
+             "Smallest Free Contiguous Size Remaining = " + hex(rest),
+             std::string("Allocation Count = 4"),
+             std::string("Freed Count = 1"),
+             std::string("Allocated Size = 316"),
+             std::string("Freed Size = 8"),
+             std::string("Allocation Request Count = 4"),
+             std::string("Largest Allocation Request = 200"),
+             std::string("Smallest Allocation Request = 8"),
+             std::string("Average Allocation Request Size = 79"),
+         }) {
+        EXPECT_TRUE(shows(line)) << line;
+    }
+
+    mm.resetStats();
+    ASSERT_TRUE(mm.free(d));             // d joins the rest: the region less 20 + 112 + 20 bytes
+    ASSERT_NE(mm.allocate(4), nullptr);  // takes a's fragment whole
+    const uint32_t joined = kRegion - 152 - 12;
+    log.clear();
+    mm.report();
+    for (const std::string& line : {
+             "Smallest Free Total Size Remaining = " + hex(joined),
+             "Smallest Free Contiguous Size Remaining = " + hex(joined),
+             std::string("Allocation Count = 1"),
+             std::string("Freed Count = 1"),
+             std::string("Allocated Size = 8"),
+             std::string("Allocation Request Count = 1"),
+             std::string("Largest Allocation Request = 4"),
+             std::string("Smallest Allocation Request = 4"),
+         }) {
+        EXPECT_TRUE(shows(line)) << line;
+    }
 }
 
 TEST_F(MemoryManagerTest, levelTwoTracesEveryOperation)

@@ -27,7 +27,7 @@ const void* gLastWindow = nullptr;
 uint16_t artPixel(const ScrBitmap& bitmap, int32_t row, int32_t column)
 {
     const int32_t w = int32_t(bitmap.width), h = int32_t(bitmap.height);
-    if (!gFrameBuffer.isVideoMemory(bitmap.pixels))
+    if (!gFrameBuffer.videoMemory().contains(bitmap.pixels))
         return bitmap.pixels[row * w + column];
     const int32_t w8 = (w + 7) / 8 * 8;
     const int32_t i = row * w8 + column + (w8 - w);

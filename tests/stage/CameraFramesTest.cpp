@@ -30,7 +30,7 @@ protected:
     // Picture pixel (i, j) as the edge finder reads it from the layer (turned by a half turn).
     static int pictureGrey(int i, int j)
     {
-        int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+        int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
         RgbTriple c = colorToRgb(gFrameBuffer.videoLayer()[w * h - 1 - i - j * w]);
         return c.red;
     }
@@ -43,7 +43,7 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
     ASSERT_TRUE(createDemoStageWindow(&mHost));
     // A panel pixel that shows the video key, and one that does not.
-    const int kx = gFrameBuffer.videoLeft() + 100, ky = gFrameBuffer.videoTop() + 100;
+    const int kx = gFrameBuffer.videoWindow().left() + 100, ky = gFrameBuffer.videoWindow().top() + 100;
     gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx, ky)] = kVideoKey;
     gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx + 1, ky)] = 0;
     gFrameBuffer.lcdBits()[ky * kScreenWidth + kx + 1] = 0x123456;
@@ -74,7 +74,7 @@ TEST_F(CameraFrames, aStillPictureDrawsNothingNewYetComesBackOverAnythingElse)
 {
     writeIni("[Video]\ndx9_on=1\n[CameraSim]\nScene=2\nEdgeX=500.3\nEdgeAngle=180\n");
     ASSERT_TRUE(createDemoStageWindow(&mHost));
-    const int kx = gFrameBuffer.videoLeft() + 100, ky = gFrameBuffer.videoTop() + 100;
+    const int kx = gFrameBuffer.videoWindow().left() + 100, ky = gFrameBuffer.videoWindow().top() + 100;
     gFrameBuffer.frameLayer()[gFrameBuffer.frameIndex(kx, ky)] = kVideoKey;
     runFor(1000);
     ASSERT_EQ(gFrameBuffer.lcdBits()[ky * kScreenWidth + kx], 0xF7F7F7u);
@@ -88,7 +88,7 @@ TEST_F(CameraFrames, aStillPictureDrawsNothingNewYetComesBackOverAnythingElse)
     EXPECT_GE(gDemoStage.frames().framesShown(), before + 29) << "every beat still shows its frame";
     EXPECT_TRUE(still.empty()) << "the still picture was drawn again";
 
-    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
     std::fill_n(gFrameBuffer.videoLayer(), w * h, uint16_t{0xFFFF});
     runFor(100);
     EXPECT_EQ(pictureGrey(310, 240), 39);
@@ -111,7 +111,7 @@ TEST_F(CameraFrames, aFrozenFrameIsTheCameraPictureTheScreenShows)
     play();
     runFor(100);
     ASSERT_EQ(pictureGrey(430, 240), 247);
-    const int w = gFrameBuffer.videoWidth(), h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
     const std::vector<uint16_t> shown(gFrameBuffer.videoLayer(), gFrameBuffer.videoLayer() + w * h);
     cutDemoVideoFrame();
     const uint16_t* frozen = gFrameBuffer.pictureBuffer();
@@ -121,8 +121,8 @@ TEST_F(CameraFrames, aFrozenFrameIsTheCameraPictureTheScreenShows)
     for (int y = 0; y < kVideoFrameHeight; ++y)
         for (int x = 0; x < kVideoFrameWidth; ++x) {
             // The picture reaches a column past the layer's right end: that column repeats the last.
-            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoLeft());
-            const int ly = kPictureTop + y - gFrameBuffer.videoTop();
+            const int lx = std::min(w - 1, kPictureLeft + x - gFrameBuffer.videoWindow().left());
+            const int ly = kPictureTop + y - gFrameBuffer.videoWindow().top();
             differing += frozen[y * kVideoFrameWidth + x] != shown[static_cast<std::size_t>(ly) * w + lx];
         }
     EXPECT_EQ(differing, 0);

@@ -179,7 +179,7 @@ TEST_F(StageTest, aResizedWindowScalesTheMapAndADragMovesTheStageByItsTravel)
         EXPECT_EQ(stagePixel(mx, my), spot.color) << spot.name;
     }
     // The video layer's view about the stage, 10 units a picture pixel.
-    const double halfField = gFrameBuffer.videoWidth() * 10 / 2.0 / 25;
+    const double halfField = gFrameBuffer.videoWindow().width() * 10 / 2.0 / 25;
     EXPECT_EQ(stagePixel(static_cast<int>(std::floor(200 - halfField)), 150), DemoStage::kFieldColor);
     EXPECT_NE(stagePixel(static_cast<int>(std::floor(200 - halfField)) - 2, 150), DemoStage::kFieldColor);
 
@@ -237,8 +237,8 @@ TEST_F(StageTest, theRightAndMiddleButtonsStepZ)
 TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width();
+    const int h = gFrameBuffer.videoWindow().height();
     mHost.stageMouseMove(100, 100);  // no button: nothing happens
     play();
     EXPECT_EQ(getDemoStagePosition(0), 0);
@@ -297,8 +297,8 @@ TEST_F(StageTest, outsideTheNormalViewADragMovesTheStageButNotTheCrosshair)
 TEST_F(StageTest, theVideoLayerShowsTheKeyColourBeyondThePicture)
 {
     ASSERT_TRUE(createDemoStageWindow(&mHost));
-    const int w = gFrameBuffer.videoWidth();
-    const int h = gFrameBuffer.videoHeight();
+    const int w = gFrameBuffer.videoWindow().width();
+    const int h = gFrameBuffer.videoWindow().height();
     copyDemoFrame(10, 20);
     uint16_t key = gDemoPicture.keyColor;
     EXPECT_EQ(videoPixel(w / 2 - 11, h / 2), key);

@@ -109,7 +109,10 @@ protected:
         return mHost.stagePixels()[static_cast<std::size_t>(y) * mHost.stageShownWidth() + x];
     }
 
-    uint16_t videoPixel(int x, int y) const { return gFrameBuffer.videoLayer()[y * gFrameBuffer.videoWidth() + x]; }
+    uint16_t videoPixel(int x, int y) const
+    {
+        return gFrameBuffer.videoLayer()[y * gFrameBuffer.videoWindow().width() + x];
+    }
 
     TempDir mHome;
     std::string mOldHome;

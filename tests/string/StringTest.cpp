@@ -77,7 +77,7 @@ TEST(StringBuffer, EveryChangeLeavesExactlyTheRoomTheTextNeeds)
 TEST(StringBuffer, LeadingTrimKeepsTheBufferUntilTheNextAppend)
 {
     String s("  abc");
-    s.trimBlanks();
+    trimBlanks(s);
     EXPECT_EQ(narrow(s), "abc");
     EXPECT_EQ(s.capacity(), 12u);
     s += "d";
@@ -165,7 +165,7 @@ TEST(StringNumbers, AssignmentAndAppendingFormatTheSameWay)
     s += 7L;
     s += 3u;
     s.append(-1);
-    s.strAppend(1.5);
+    s.append(1.5);
     EXPECT_EQ(narrow(s), "4273-1   1.500000000000000");
     s = 0.125;
     EXPECT_EQ(narrow(s), "   0.125000000000000");
@@ -185,7 +185,7 @@ TEST(StringText, EightBitTextIsWidenedWithoutSignExtension)
     String s("a\xE9\xFF");
     EXPECT_EQ(units(s), (std::vector<String::Char>{0x61, 0xE9, 0xFF}));
     EXPECT_TRUE(s == "a\xE9\xFF");
-    EXPECT_FALSE(s.hasWideChars());
+    EXPECT_FALSE(hasWideChars(s));
 
     char back[8];
     EXPECT_EQ(s.getChars(back, sizeof back), 3u);
@@ -199,7 +199,7 @@ TEST(StringText, EightBitTextIsWidenedWithoutSignExtension)
 TEST(StringText, CopyingOutNarrowsAndBoundsTheCount)
 {
     String s = wide({0x0141, 'b', 0x0430, 'd'});
-    EXPECT_TRUE(s.hasWideChars());
+    EXPECT_TRUE(hasWideChars(s));
 
     char bytes[3] = {'x', 'x', 'x'};
     EXPECT_EQ(s.getChars(bytes, 3), 2u);
@@ -483,7 +483,7 @@ TEST(StringTrim, TrimBlanksRemovesOnlyOuterBlanks)
     };
     for (const auto& [before, after] : cases) {
         String s(before);
-        s.trimBlanks();
+        trimBlanks(s);
         EXPECT_EQ(narrow(s), after) << '"' << before << '"';
     }
 }
@@ -520,7 +520,7 @@ TEST(StringTrim, TrimNumberTidiesNumberTexts)
     };
     for (const Case& c : cases) {
         String s(c.before);
-        s.trimNumber(c.decimals);
+        trimNumber(s, c.decimals);
         EXPECT_EQ(narrow(s), c.after) << '"' << c.before << "\" with " << c.decimals;
     }
 }
@@ -528,10 +528,10 @@ TEST(StringTrim, TrimNumberTidiesNumberTexts)
 TEST(StringTrim, TrimNumberOfTheDoubleFormat)
 {
     String s(1000.0);
-    s.trimNumber(-1);
+    trimNumber(s, -1);
     EXPECT_EQ(narrow(s), "1000");
     String c(-1250.75, true);
-    c.trimNumber(4);
+    trimNumber(c, 4);
     EXPECT_EQ(narrow(c), "-1250,75");
 }
 
@@ -609,8 +609,8 @@ TEST(StringLog, InsertsWriteTheNarrowedText)
     String zero("ab");
     zero.strSetAt(1, static_cast<unsigned short>(0));
     zero += "c";
-    zero.print();
-    String("whole").print();
+    print(zero);
+    print(String("whole"));
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[1], "a");
     EXPECT_EQ(log.lines()[2], "whole");
@@ -619,14 +619,14 @@ TEST(StringLog, InsertsWriteTheNarrowedText)
 TEST(StringLog, PrintHexWritesTenGroupsALine)
 {
     LogCapture log;
-    String("abcdefghijk").printHex();
+    printHex(String("abcdefghijk"));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "0x0061 0x0062 0x0063 0x0064 0x0065 0x0066 0x0067 0x0068 0x0069 0x006a ");
     gOtLog << '\n';  // The eleventh group waits for the end of its line.
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[1], "0x006b ");
 
-    wide({0x20AC}).printHex();
+    printHex(wide({0x20AC}));
     gOtLog << '\n';
     EXPECT_EQ(log.lines().back(), "0x20ac ");
 }

@@ -280,8 +280,8 @@ TEST_F(VideoDrawTest, anErasedPixelLetsTheCameraThroughAgain)
     uint16_t* video = gFrameBuffer.videoLayer();
     ASSERT_NE(video, nullptr);
     const int32_t x = 300, y = 200;
-    ASSERT_TRUE(gFrameBuffer.inVideoWindow(x, y));
-    const int index = gFrameBuffer.videoIndex(x, y);
+    ASSERT_TRUE(gFrameBuffer.videoWindow().contains(x, y));
+    const int index = gFrameBuffer.videoWindow().index(x, y);
     const uint16_t camera = video[index];
     video[index] = 0x1234;  // the camera's frame of this moment
     draw.drawPlus(x, y, draw.colour(VideoDraw::kRed));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         VideoTest::SetUp();
-        ASSERT_EQ(gFrameBuffer.captureLineWidth(), 640) << "the small camera";
+        ASSERT_EQ(gFrameBuffer.videoWindow().captureLineWidth(), 640) << "the small camera";
         gMagnificationList.load();
     }
     void TearDown() override

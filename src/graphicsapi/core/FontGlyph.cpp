@@ -66,7 +66,7 @@ FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key) : mFace
             delete[] coverage;
             mBitmap = coloured;
             mPreColoured = true;
-            mInVideoMemory = gFrameBuffer.isVideoMemory(coloured);
+            mInVideoMemory = gFrameBuffer.videoMemory().contains(coloured);
             bytes += mByteCount;
         }
     }

@@ -40,10 +40,10 @@ FrameBuffer::~FrameBuffer()
 {
     freeLayerBuffers();
     release(mVideo);
-    release(mVideoStart);
+    uint8_t* videoMemory = mVideoMemory.release();
+    release(videoMemory);
     delete[] mKeyPass.kept;
     delete[] mKeyPass.grey;
-    mVideoEnd = mVideoNext = nullptr;
     for (uint16_t*& p : mPalettes)
         release(p);
 }
@@ -103,18 +103,7 @@ bool FrameBuffer::allocateLayerBuffers()
 {
     mInverted = mSetup.invertedDisplay;
 
-    bool large = mSetup.cameraType >= 2;
-    mVideoWidth = large ? 720 : 640;
-    mVideoHeight = large ? 576 : 480;
-    int centreX = large ? (mInverted ? 479 : 460) : (mInverted ? 459 : 460);
-    int shift = large && !mInverted ? 2 : 0;
-    mVideoLeft = centreX - mVideoWidth / 2;
-    mVideoTop = 303 - mVideoHeight / 2 - shift;
-    mVideoHomeLeft = mVideoLeft;
-    mVideoHomeTop = mVideoTop;
-    mCaptureLineWidth = large ? 768 : 640;
-    mCaptureOffsetX = large ? (mInverted ? 44 : 66) : 0;
-    mCaptureOffsetY = shift;
+    mVideoWindow.setUp(mSetup.cameraType >= 2, mInverted);
 
     mLive = LivePicture();
 
@@ -139,14 +128,13 @@ bool FrameBuffer::allocateLayerBuffers()
         logLine("Unable to allocate memory for alpha layer buffer");
         return false;
     }
-    if (mVideoStart == nullptr) {
-        mVideoStart = static_cast<uint8_t*>(allocate(kVideoMemoryBytes));
-        if (mVideoStart == nullptr) {
+    if (!mVideoMemory.hasBlock()) {
+        auto* block = static_cast<uint8_t*>(allocate(kVideoMemoryBytes));
+        if (block == nullptr) {
             logLine("Unable to allocate memory for video bitmap buffer");
             return false;
         }
-        mVideoNext = mVideoStart;
-        mVideoEnd = mVideoStart + kVideoMemoryBytes;
+        mVideoMemory.adopt(block);
     }
     if (mVirtual == nullptr && (mVirtual = static_cast<uint16_t*>(allocate(kFrameWords * 2))) == nullptr) {
         logLine("Unable to allocate memory for virtual layer");
@@ -191,48 +179,76 @@ const uint16_t* FrameBuffer::shadePalette(int scheme) const
     return scheme >= 0 && scheme < kColorSchemeCount ? mPalettes[scheme] : nullptr;
 }
 
-bool FrameBuffer::isVideoMemory(const void* p) const
+void VideoWindow::setUp(bool large, bool inverted)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return mVideoStart != nullptr && b >= mVideoStart && b < mVideoEnd;
+    mWidth = large ? 720 : 640;
+    mHeight = large ? 576 : 480;
+    int centreX = large ? (inverted ? 479 : 460) : (inverted ? 459 : 460);
+    int shift = large && !inverted ? 2 : 0;
+    mLeft = centreX - mWidth / 2;
+    mTop = 303 - mHeight / 2 - shift;
+    mHomeLeft = mLeft;
+    mHomeTop = mTop;
+    mCaptureLineWidth = large ? 768 : 640;
+    mCaptureOffsetX = large ? (inverted ? 44 : 66) : 0;
+    mCaptureOffsetY = shift;
 }
 
-bool FrameBuffer::fitsInVideoMemory(int width, int height) const
+void VideoMemory::adopt(uint8_t* block)
+{
+    mStart = mNext = block;
+    mEnd = block + kVideoMemoryBytes;
+}
+
+uint8_t* VideoMemory::release()
+{
+    uint8_t* block = mStart;
+    mStart = mEnd = mNext = nullptr;
+    return block;
+}
+
+bool VideoMemory::contains(const void* p) const
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return mStart != nullptr && b >= mStart && b < mEnd;
+}
+
+bool VideoMemory::fits(int width, int height) const
 {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height < kMinCachedPixels)
         return false;
-    if (mVideoStart == nullptr)
+    if (mStart == nullptr)
         return false;
     long long w8 = (static_cast<long long>(width) + 7) / 8 * 8;
     long long bytes = static_cast<long long>(height) * w8 * 2;
-    return bytes < mVideoEnd - mVideoNext;
+    return bytes < mEnd - mNext;
 }
 
-uint8_t* FrameBuffer::takeVideoMemory(std::size_t bytes)
+uint8_t* VideoMemory::take(std::size_t bytes)
 {
-    if (mVideoStart == nullptr || bytes > static_cast<std::size_t>(mVideoEnd - mVideoNext))
+    if (mStart == nullptr || bytes > static_cast<std::size_t>(mEnd - mNext))
         return nullptr;
-    uint8_t* p = mVideoNext;
-    mVideoNext += bytes;
+    uint8_t* p = mNext;
+    mNext += bytes;
     return p;
 }
 
-void FrameBuffer::dumpVideoMemoryStatistics() const
+void VideoMemory::dumpStatistics() const
 {
     gOtLog << "Total Video Memory Available = " << static_cast<unsigned long>(kVideoMemoryBytes) << '\n';
-    gOtLog << "Used Video Memory = " << static_cast<unsigned long>(mVideoNext - mVideoStart) << '\n';
-    gOtLog << "Available Video Memory = " << static_cast<unsigned long>(mVideoEnd - mVideoNext) << '\n';
+    gOtLog << "Used Video Memory = " << static_cast<unsigned long>(mNext - mStart) << '\n';
+    gOtLog << "Available Video Memory = " << static_cast<unsigned long>(mEnd - mNext) << '\n';
 }
 
 bool FrameBuffer::copyShownPicture(uint16_t* out) const
 {
-    if (out == nullptr || mVideo == nullptr || mVideoWidth <= 0 || mVideoHeight <= 0)
+    if (out == nullptr || mVideo == nullptr || mVideoWindow.width() <= 0 || mVideoWindow.height() <= 0)
         return false;
     for (int y = 0; y < kPictureBufferHeight; ++y) {
-        const int row = std::clamp(kPictureTop - mVideoTop + y, 0, mVideoHeight - 1);
+        const int row = std::clamp(kPictureTop - mVideoWindow.top() + y, 0, mVideoWindow.height() - 1);
         for (int x = 0; x < kPictureBufferWidth; ++x) {
-            const int column = std::clamp(kPictureLeft - mVideoLeft + x, 0, mVideoWidth - 1);
-            out[y * kPictureBufferWidth + x] = mVideo[row * mVideoWidth + column];
+            const int column = std::clamp(kPictureLeft - mVideoWindow.left() + x, 0, mVideoWindow.width() - 1);
+            out[y * kPictureBufferWidth + x] = mVideo[row * mVideoWindow.width() + column];
         }
     }
     return true;
@@ -245,15 +261,15 @@ uint16_t FrameBuffer::resolveVideoKey(uint16_t c, int x, int y) const
 
 uint16_t FrameBuffer::videoKeyColor(bool storedImage, int x, int y) const
 {
-    const int px = x - mVideoLeft;
-    const int py = y - mVideoTop;
+    const int px = x - mVideoWindow.left();
+    const int py = y - mVideoWindow.top();
     if (storedImage) {
         if (mPictureBuffer != nullptr && px >= 0 && py >= 0 && px < kPictureBufferWidth && py < kPictureBufferHeight)
             return mPictureBuffer[py * kPictureBufferWidth + px];
         return kVideoKey;
     }
-    if (mVideo != nullptr && inVideoWindow(x, y))
-        return mVideo[videoIndex(x, y)];
+    if (mVideo != nullptr && mVideoWindow.contains(x, y))
+        return mVideo[mVideoWindow.index(x, y)];
     return kVideoKey;
 }
 
@@ -334,16 +350,16 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
         int sourceLeft = 0;
         int sourceRight = 0;
         if (stored) {
-            const int py = y - mVideoTop;
+            const int py = y - mVideoWindow.top();
             if (mPictureBuffer != nullptr && py >= 0 && py < kPictureBufferHeight) {
                 source = mPictureBuffer + py * kPictureBufferWidth;
-                sourceLeft = mVideoLeft;
-                sourceRight = mVideoLeft + kPictureBufferWidth;
+                sourceLeft = mVideoWindow.left();
+                sourceRight = mVideoWindow.left() + kPictureBufferWidth;
             }
-        } else if (mVideo != nullptr && y >= mVideoTop && y < mVideoTop + mVideoHeight) {
-            source = mVideo + (y - mVideoTop) * mVideoWidth;
-            sourceLeft = mVideoLeft;
-            sourceRight = mVideoLeft + mVideoWidth;
+        } else if (mVideo != nullptr && y >= mVideoWindow.top() && y < mVideoWindow.top() + mVideoWindow.height()) {
+            source = mVideo + (y - mVideoWindow.top()) * mVideoWindow.width();
+            sourceLeft = mVideoWindow.left();
+            sourceRight = mVideoWindow.left() + mVideoWindow.width();
         }
         uint32_t* row = mLcdBits + y * kScreenWidth;
         int changedLeft = right;
@@ -388,13 +404,13 @@ void FrameBuffer::showVideoKeyPixels(int left, int top, int right, int bottom)
 
 bool FrameBuffer::showGreyPicture(const uint8_t* grey, int width, int height)
 {
-    if (mVideo == nullptr || grey == nullptr || width != mVideoWidth || height != mVideoHeight)
+    if (mVideo == nullptr || grey == nullptr || width != mVideoWindow.width() || height != mVideoWindow.height())
         return false;
     const std::size_t n = static_cast<std::size_t>(width) * height;
-    const int left = std::max(mVideoLeft, 0);
-    const int top = std::max(mVideoTop, 0);
-    const int right = std::min(mVideoLeft + width, kScreenWidth);
-    const int bottom = std::min(mVideoTop + height, kScreenHeight);
+    const int left = std::max(mVideoWindow.left(), 0);
+    const int top = std::max(mVideoWindow.top(), 0);
+    const int right = std::min(mVideoWindow.left() + width, kScreenWidth);
+    const int bottom = std::min(mVideoWindow.top() + height, kScreenHeight);
     if (mKeyPass.greyKept && !archiveShowsStoredImage() && std::memcmp(grey, mKeyPass.grey, n) == 0 &&
         keyPassRepeats(left, top, right, bottom, alphaBlend()))
         return true;
@@ -403,7 +419,8 @@ bool FrameBuffer::showGreyPicture(const uint8_t* grey, int width, int height)
         greys[g] = rgbToColor(uint8_t(g), uint8_t(g), uint8_t(g));
     for (std::size_t k = 0; k < n; ++k)
         mVideo[n - 1 - k] = greys[grey[k]];
-    showVideoKeyPixels(mVideoLeft, mVideoTop, mVideoLeft + width, mVideoTop + height);
+    showVideoKeyPixels(mVideoWindow.left(), mVideoWindow.top(), mVideoWindow.left() + width,
+                       mVideoWindow.top() + height);
     if (!mKeyPass.valid || mKeyPass.left != left || mKeyPass.top != top || mKeyPass.right != right ||
         mKeyPass.bottom != bottom)
         return true;
@@ -424,9 +441,9 @@ bool FrameBuffer::forEachKeyPassRun(int left, int top, int right, int bottom, F 
 {
     // The video layer first: a moving picture differs there.
     uint16_t* kept = mKeyPass.kept;
-    if (mVideo != nullptr && !f(mVideo, kept, mVideoWidth * mVideoHeight))
+    if (mVideo != nullptr && !f(mVideo, kept, mVideoWindow.width() * mVideoWindow.height()))
         return false;
-    kept += static_cast<std::size_t>(mVideoWidth) * mVideoHeight;
+    kept += static_cast<std::size_t>(mVideoWindow.width()) * mVideoWindow.height();
     const int alphaLeft = std::max(left, kAlphaLeft);
     const int alphaRight = std::min(right, kAlphaLeft + kAlphaWidth);
     for (int y = top; y < bottom; ++y) {
@@ -449,9 +466,10 @@ bool FrameBuffer::keyPassRepeats(int left, int top, int right, int bottom, int b
 {
     const KeyPass& k = mKeyPass;
     if (!k.valid || k.lcdWrites != mLcdWrites || k.inverted != mInverted || k.left != left || k.top != top ||
-        k.right != right || k.bottom != bottom || k.blend != blend || k.videoLeft != mVideoLeft ||
-        k.videoTop != mVideoTop || k.videoWidth != mVideoWidth || k.videoHeight != mVideoHeight || k.frame != mFrame ||
-        k.alpha != mAlpha || k.video != mVideo || k.lcd != mLcdBits)
+        k.right != right || k.bottom != bottom || k.blend != blend || k.videoLeft != mVideoWindow.left() ||
+        k.videoTop != mVideoWindow.top() || k.videoWidth != mVideoWindow.width() ||
+        k.videoHeight != mVideoWindow.height() || k.frame != mFrame || k.alpha != mAlpha || k.video != mVideo ||
+        k.lcd != mLcdBits)
         return false;
     return forEachKeyPassRun(left, top, right, bottom, [](const uint16_t* layer, const uint16_t* kept, int count) {
         return std::memcmp(layer, kept, static_cast<std::size_t>(count) * 2) == 0;
@@ -468,7 +486,7 @@ void FrameBuffer::keepKeyPass(int left, int top, int right, int bottom, int blen
         if (k.kept == nullptr)
             return;  // every pass runs
     }
-    if (static_cast<std::size_t>(mVideoWidth) * mVideoHeight > kLargestVideoWords)
+    if (static_cast<std::size_t>(mVideoWindow.width()) * mVideoWindow.height() > kLargestVideoWords)
         return;
     forEachKeyPassRun(left, top, right, bottom, [](const uint16_t* layer, uint16_t* kept, int count) {
         std::memcpy(kept, layer, static_cast<std::size_t>(count) * 2);
@@ -481,10 +499,10 @@ void FrameBuffer::keepKeyPass(int left, int top, int right, int bottom, int blen
     k.right = right;
     k.bottom = bottom;
     k.blend = blend;
-    k.videoLeft = mVideoLeft;
-    k.videoTop = mVideoTop;
-    k.videoWidth = mVideoWidth;
-    k.videoHeight = mVideoHeight;
+    k.videoLeft = mVideoWindow.left();
+    k.videoTop = mVideoWindow.top();
+    k.videoWidth = mVideoWindow.width();
+    k.videoHeight = mVideoWindow.height();
     k.frame = mFrame;
     k.alpha = mAlpha;
     k.video = mVideo;
@@ -549,8 +567,8 @@ bool initializeGraphics() { return gFrameBuffer.initializeGraphics(); }
 
 void shutdownGraphics() { gFrameBuffer.shutdownGraphics(); }
 
-bool isVideoMemory(const void* p) { return gFrameBuffer.isVideoMemory(p); }
+bool isVideoMemory(const void* p) { return gFrameBuffer.videoMemory().contains(p); }
 
-bool fitsInVideoMemory(int width, int height) { return gFrameBuffer.fitsInVideoMemory(width, height); }
+bool fitsInVideoMemory(int width, int height) { return gFrameBuffer.videoMemory().fits(width, height); }
 
 void refreshLcdPixel(bool alphaContext, int x, int y) { gFrameBuffer.refreshLcdPixel(alphaContext, x, y); }

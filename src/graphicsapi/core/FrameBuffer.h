@@ -61,6 +61,67 @@ struct LivePicture {
     bool fromCamera = false;
 };
 
+// Where the video layer stands on the screen, and the capture geometry the camera code reads.
+class VideoWindow {
+public:
+    // The start-up's place for the camera type (large: above 1) and the display's turn.
+    void setUp(bool large, bool inverted);
+    // The window dx, dy pixels from where the start-up placed it (the full-screen picture
+    // centres it on its own crosshair).
+    void place(int dx, int dy)
+    {
+        mLeft = mHomeLeft + dx;
+        mTop = mHomeTop + dy;
+    }
+
+    int left() const { return mLeft; }
+    int top() const { return mTop; }
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    bool contains(int x, int y) const { return x >= mLeft && x < mLeft + mWidth && y >= mTop && y < mTop + mHeight; }
+    // The video layer's storage index of a screen pixel; the caller has checked that it lies inside.
+    int index(int x, int y) const { return (y - mTop) * mWidth + (x - mLeft); }
+
+    int captureLineWidth() const { return mCaptureLineWidth; }
+    int captureOffsetX() const { return mCaptureOffsetX; }
+    int captureOffsetY() const { return mCaptureOffsetY; }
+    static int captureConstant() { return 720; }
+
+private:
+    int mLeft = 0;
+    int mTop = 0;
+    int mHomeLeft = 0;
+    int mHomeTop = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mCaptureLineWidth = 0;
+    int mCaptureOffsetX = 0;
+    int mCaptureOffsetY = 0;
+};
+
+// The video memory: one block of kVideoMemoryBytes for cached bitmaps, taken from its start
+// upwards with a pointer that only moves up. Nothing is ever given back.
+class VideoMemory {
+public:
+    bool hasBlock() const { return mStart != nullptr; }
+    void adopt(uint8_t* block);
+    // The block, for its owner to release; the memory is then empty.
+    uint8_t* release();
+
+    bool contains(const void* p) const;
+    // Whether a bitmap of that size is worth caching and fits, rows padded to 8 pixels.
+    bool fits(int width, int height) const;
+    // Null when the bytes do not fit.
+    uint8_t* take(std::size_t bytes);
+    std::size_t used() const { return static_cast<std::size_t>(mNext - mStart); }
+    void dumpStatistics() const;
+
+private:
+    uint8_t* mStart = nullptr;
+    uint8_t* mEnd = nullptr;
+    uint8_t* mNext = nullptr;
+};
+
 class FrameBuffer {
 public:
     using Allocator = void* (*)(std::size_t bytes);  // null when the memory cannot be had
@@ -103,34 +164,15 @@ public:
         return mInverted ? kAlphaWidth * y + (x - kAlphaLeft) : 124799 - kAlphaWidth * y - (x - kAlphaLeft);
     }
     static int virtualIndex(int x, int y) { return x + kScreenWidth * y; }
-    int videoIndex(int x, int y) const { return (y - mVideoTop) * mVideoWidth + (x - mVideoLeft); }
 
     static bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
     static bool onAlphaLayer(int x, int y)
     {
         return x >= kAlphaLeft && x < kAlphaLeft + kAlphaWidth && y >= 0 && y < kScreenHeight;
     }
-    bool inVideoWindow(int x, int y) const
-    {
-        return x >= mVideoLeft && x < mVideoLeft + mVideoWidth && y >= mVideoTop && y < mVideoTop + mVideoHeight;
-    }
 
-    // The video window dx, dy pixels from where the start-up placed it (the full-screen picture
-    // centres it on its own crosshair).
-    void placeVideoWindow(int dx, int dy)
-    {
-        mVideoLeft = mVideoHomeLeft + dx;
-        mVideoTop = mVideoHomeTop + dy;
-    }
-    int videoLeft() const { return mVideoLeft; }
-    int videoTop() const { return mVideoTop; }
-    int videoWidth() const { return mVideoWidth; }
-    int videoHeight() const { return mVideoHeight; }
-    // The capture geometry the camera code reads.
-    int captureLineWidth() const { return mCaptureLineWidth; }
-    int captureOffsetX() const { return mCaptureOffsetX; }
-    int captureOffsetY() const { return mCaptureOffsetY; }
-    static int captureConstant() { return 720; }
+    const VideoWindow& videoWindow() const { return mVideoWindow; }
+    void placeVideoWindow(int dx, int dy) { mVideoWindow.place(dx, dy); }
 
     LivePicture& livePicture() { return mLive; }
     // The 640 x 408 picture buffer of the host shell, shown while the archive shows a stored
@@ -149,12 +191,8 @@ public:
     // 256 colours from background (entry 0) to foreground (entry 255); null before start-up.
     const uint16_t* shadePalette(int scheme) const;
 
-    bool isVideoMemory(const void* p) const;
-    bool fitsInVideoMemory(int width, int height) const;
-    // Takes bytes from the video memory; null when they do not fit. Nothing is ever given back.
-    uint8_t* takeVideoMemory(std::size_t bytes);
-    std::size_t usedVideoMemory() const { return static_cast<std::size_t>(mVideoNext - mVideoStart); }
-    void dumpVideoMemoryStatistics() const;
+    VideoMemory& videoMemory() { return mVideoMemory; }
+    const VideoMemory& videoMemory() const { return mVideoMemory; }
 
     // Shows one pixel on the LCD: the frame pixel, blended with the alpha pixel when the
     // drawing context draws on the alpha layer and that pixel is not transparent.
@@ -210,15 +248,7 @@ private:
     unsigned mUnreported = 0;
 
     bool mInverted = false;
-    int mVideoLeft = 0;
-    int mVideoTop = 0;
-    int mVideoHomeLeft = 0;
-    int mVideoHomeTop = 0;
-    int mVideoWidth = 0;
-    int mVideoHeight = 0;
-    int mCaptureLineWidth = 0;
-    int mCaptureOffsetX = 0;
-    int mCaptureOffsetY = 0;
+    VideoWindow mVideoWindow;
 
     uint16_t* mFrame = nullptr;
     uint16_t* mAlpha = nullptr;
@@ -227,9 +257,7 @@ private:
     const uint16_t* mPictureBuffer = nullptr;
     LivePicture mLive;
 
-    uint8_t* mVideoStart = nullptr;
-    uint8_t* mVideoEnd = nullptr;
-    uint8_t* mVideoNext = nullptr;
+    VideoMemory mVideoMemory;
 
     uint16_t* mPalettes[kColorSchemeCount] = {};
 

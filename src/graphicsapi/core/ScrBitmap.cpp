@@ -76,7 +76,7 @@ bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool cent
 
     if (t == Target::kVirtual) {
         // A bitmap cached earlier is read by its cached layout, filler left out.
-        bool cached = gFrameBuffer.isVideoMemory(bitmap->pixels);
+        bool cached = gFrameBuffer.videoMemory().contains(bitmap->pixels);
         for (int64_t r = 0; r < h; ++r)
             for (int64_t c = 0; c < w; ++c)
                 put(left + c, top + r,
@@ -84,9 +84,9 @@ bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool cent
         return true;
     }
 
-    if (!gFrameBuffer.isVideoMemory(bitmap->pixels) && !noCache &&
-        gFrameBuffer.fitsInVideoMemory(static_cast<int>(w), static_cast<int>(h))) {
-        auto* copy = reinterpret_cast<uint16_t*>(gFrameBuffer.takeVideoMemory(static_cast<std::size_t>(h * w8 * 2)));
+    if (!gFrameBuffer.videoMemory().contains(bitmap->pixels) && !noCache &&
+        gFrameBuffer.videoMemory().fits(static_cast<int>(w), static_cast<int>(h))) {
+        auto* copy = reinterpret_cast<uint16_t*>(gFrameBuffer.videoMemory().take(static_cast<std::size_t>(h * w8 * 2)));
         if (copy != nullptr) {
             // Key pixels are copied as they are, so the bitmap stays transparent at every draw.
             bool reversed = !gFrameBuffer.invertedDisplay();
@@ -102,7 +102,7 @@ bool ScrContext::drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool cent
         }
     }
 
-    if (gFrameBuffer.isVideoMemory(bitmap->pixels)) {
+    if (gFrameBuffer.videoMemory().contains(bitmap->pixels)) {
         for (int64_t r = 0; r < h; ++r)
             for (int64_t c = 0; c < w8; ++c)
                 put(cachedColumn(left, w, w8, c), top + r, cachedPixel(bitmap->pixels, w8, h, r, c));
@@ -127,8 +127,8 @@ uint16_t* ScrContext::makeTextBitmap(const uint8_t* coverage, uint32_t rows, uin
     int64_t w8 = paddedWidth(w);
     uint16_t* out = nullptr;
     int64_t stride = w;
-    if (reversed && gFrameBuffer.fitsInVideoMemory(static_cast<int>(w), static_cast<int>(h))) {
-        out = reinterpret_cast<uint16_t*>(gFrameBuffer.takeVideoMemory(static_cast<std::size_t>(h * w8 * 2)));
+    if (reversed && gFrameBuffer.videoMemory().fits(static_cast<int>(w), static_cast<int>(h))) {
+        out = reinterpret_cast<uint16_t*>(gFrameBuffer.videoMemory().take(static_cast<std::size_t>(h * w8 * 2)));
         stride = w8;
     }
     if (out == nullptr) {
@@ -176,7 +176,7 @@ bool ScrContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t 
 
     if (preColoured) {
         const auto* pixels = static_cast<const uint16_t*>(bitmap);
-        int64_t stride = gFrameBuffer.isVideoMemory(pixels) ? paddedWidth(w) : w;
+        int64_t stride = gFrameBuffer.videoMemory().contains(pixels) ? paddedWidth(w) : w;
         int64_t last = h * stride - 1;
         bool reversed = !gFrameBuffer.invertedDisplay();
         for (int64_t r = 0; r < h; ++r)

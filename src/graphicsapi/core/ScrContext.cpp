@@ -132,7 +132,7 @@ bool ScrContext::setPixel(uint32_t x, uint32_t y, uint16_t color)
         return false;
     int ix = static_cast<int>(x);
     int iy = static_cast<int>(y);
-    if (color == kVideoKey && gFrameBuffer.inVideoWindow(ix, iy))
+    if (color == kVideoKey && gFrameBuffer.videoWindow().contains(ix, iy))
         color = gFrameBuffer.resolveVideoKey(color, ix, iy);
     putPixel(Target::kFrame, x, y, color);
     return true;
@@ -326,10 +326,10 @@ bool ScrContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t 
 void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom)
 {
     const LivePicture& live = gFrameBuffer.livePicture();
-    int64_t halfW = gFrameBuffer.videoWidth() / 2;
-    int64_t halfH = gFrameBuffer.videoHeight() / 2;
-    int64_t cx = gFrameBuffer.videoLeft() + halfW;
-    int64_t cy = gFrameBuffer.videoTop() + halfH;
+    int64_t halfW = gFrameBuffer.videoWindow().width() / 2;
+    int64_t halfH = gFrameBuffer.videoWindow().height() / 2;
+    int64_t cx = gFrameBuffer.videoWindow().left() + halfW;
+    int64_t cy = gFrameBuffer.videoWindow().top() + halfH;
     int64_t pw = live.width;
     int64_t ph = live.height;
     int64_t px = live.fromCamera ? pw / 2 : live.crossX;
@@ -436,7 +436,7 @@ void ScrContext::drawArrow(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint1
 
 void dumpScrContextStatistics(OtLog& log, const ScrContext& context)
 {
-    unsigned long used = static_cast<unsigned long>(gFrameBuffer.usedVideoMemory());
+    unsigned long used = static_cast<unsigned long>(gFrameBuffer.videoMemory().used());
     log << "**** ScrContext Statistics: ****" << '\n';
     log << "Total Video Memory Available = " << static_cast<unsigned long>(kVideoMemoryBytes) << '\n';
     log << "Used Video Memory = " << used << '\n';

@@ -10,7 +10,8 @@ bool gEdgeFrameSet = false;
 
 EdgeFrame videoLayerView()
 {
-    return EdgeFrame::layerFrame(gFrameBuffer.videoLayer(), gFrameBuffer.videoWidth(), gFrameBuffer.videoHeight());
+    return EdgeFrame::layerFrame(gFrameBuffer.videoLayer(), gFrameBuffer.videoWindow().width(),
+                                 gFrameBuffer.videoWindow().height());
 }
 
 int32_t clampTo(int32_t v, int32_t size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }

@@ -84,7 +84,7 @@ void showNumber(const CountPtr<Control>& box, double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", value);
     String tidy(text);
-    tidy.trimNumber(6);
+    trimNumber(tidy, 6);
     if (box.isValid())
         box->setValueText(QuickString(tidy));
 }

@@ -40,10 +40,10 @@ void VideoGeometry::setFromRect(const ScrRect& rect)
     mWidth = r - l;
     mHeight = b - t;
     // The picture centre as the video layer captures it.
-    const auto lineWidth = static_cast<uint32_t>(gFrameBuffer.captureLineWidth());
-    const auto height = static_cast<uint32_t>(gFrameBuffer.videoHeight());
-    mBaseX = lineWidth / 2 - static_cast<uint32_t>(gFrameBuffer.captureOffsetX());
-    mBaseY = height / 2 - static_cast<uint32_t>(gFrameBuffer.captureOffsetY());
+    const auto lineWidth = static_cast<uint32_t>(gFrameBuffer.videoWindow().captureLineWidth());
+    const auto height = static_cast<uint32_t>(gFrameBuffer.videoWindow().height());
+    mBaseX = lineWidth / 2 - static_cast<uint32_t>(gFrameBuffer.videoWindow().captureOffsetX());
+    mBaseY = height / 2 - static_cast<uint32_t>(gFrameBuffer.videoWindow().captureOffsetY());
     mEdgeLeft = mBaseX - mHalfWidth;
     mEdgeTop = mBaseY - mHalfHeight;
     mEdgeRight = mHalfWidth - mBaseX;

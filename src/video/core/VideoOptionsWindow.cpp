@@ -86,7 +86,7 @@ void showSeconds(const CountPtr<Control>& box, int32_t ms)
         if (char* point = std::strchr(text, '.'))
             *point = ',';
     String tidy(text);
-    tidy.trimNumber(3);
+    trimNumber(tidy, 3);
     if (box.isValid())
         box->setValueText(QuickString(tidy));
 }

@@ -122,17 +122,17 @@ TEST_F(FrameBufferTest, videoWindowAndCaptureGeometryFollowCameraTypeAndOrientat
         fb.setSetup(mSetup);
         fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
         ASSERT_TRUE(fb.allocateLayerBuffers());
-        EXPECT_EQ(fb.videoLeft(), c.left);
-        EXPECT_EQ(fb.videoTop(), c.top);
-        EXPECT_EQ(fb.videoWidth(), c.width);
-        EXPECT_EQ(fb.videoHeight(), c.height);
-        EXPECT_EQ(fb.captureLineWidth(), c.lineWidth);
-        EXPECT_EQ(fb.captureOffsetX(), c.offsetX);
-        EXPECT_EQ(fb.captureOffsetY(), c.offsetY);
-        EXPECT_EQ(FrameBuffer::captureConstant(), 720);
-        EXPECT_TRUE(fb.inVideoWindow(c.left, c.top));
-        EXPECT_FALSE(fb.inVideoWindow(c.left - 1, c.top));
-        EXPECT_FALSE(fb.inVideoWindow(c.left, c.top + c.height));
+        EXPECT_EQ(fb.videoWindow().left(), c.left);
+        EXPECT_EQ(fb.videoWindow().top(), c.top);
+        EXPECT_EQ(fb.videoWindow().width(), c.width);
+        EXPECT_EQ(fb.videoWindow().height(), c.height);
+        EXPECT_EQ(fb.videoWindow().captureLineWidth(), c.lineWidth);
+        EXPECT_EQ(fb.videoWindow().captureOffsetX(), c.offsetX);
+        EXPECT_EQ(fb.videoWindow().captureOffsetY(), c.offsetY);
+        EXPECT_EQ(VideoWindow::captureConstant(), 720);
+        EXPECT_TRUE(fb.videoWindow().contains(c.left, c.top));
+        EXPECT_FALSE(fb.videoWindow().contains(c.left - 1, c.top));
+        EXPECT_FALSE(fb.videoWindow().contains(c.left, c.top + c.height));
     }
 }
 
@@ -235,34 +235,34 @@ TEST_F(FrameBufferTest, shadePalettesRunFromBackgroundToForeground)
 TEST_F(FrameBufferTest, videoMemoryFitsOnlyLargeBitmapsWithRoomAboveThePointer)
 {
     ASSERT_TRUE(start());
-    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 39));  // 1560 pixels are drawn from where they are
-    EXPECT_FALSE(mFb.fitsInVideoMemory(0, 5000));
-    ASSERT_NE(mFb.takeVideoMemory(kVideoMemoryBytes - 3201), nullptr);
-    EXPECT_TRUE(mFb.fitsInVideoMemory(40, 40));   // 3200 bytes, 3201 remain
-    EXPECT_FALSE(mFb.fitsInVideoMemory(41, 40));  // rows of 48 pixels: 3840 bytes
-    ASSERT_NE(mFb.takeVideoMemory(1), nullptr);
-    EXPECT_FALSE(mFb.fitsInVideoMemory(40, 40));  // exactly 3200 remain: not strictly below
-    EXPECT_EQ(mFb.takeVideoMemory(3201), nullptr);
-    EXPECT_EQ(mFb.usedVideoMemory(), kVideoMemoryBytes - 3200);
+    EXPECT_FALSE(mFb.videoMemory().fits(40, 39));  // 1560 pixels are drawn from where they are
+    EXPECT_FALSE(mFb.videoMemory().fits(0, 5000));
+    ASSERT_NE(mFb.videoMemory().take(kVideoMemoryBytes - 3201), nullptr);
+    EXPECT_TRUE(mFb.videoMemory().fits(40, 40));   // 3200 bytes, 3201 remain
+    EXPECT_FALSE(mFb.videoMemory().fits(41, 40));  // rows of 48 pixels: 3840 bytes
+    ASSERT_NE(mFb.videoMemory().take(1), nullptr);
+    EXPECT_FALSE(mFb.videoMemory().fits(40, 40));  // exactly 3200 remain: not strictly below
+    EXPECT_EQ(mFb.videoMemory().take(3201), nullptr);
+    EXPECT_EQ(mFb.videoMemory().used(), kVideoMemoryBytes - 3200);
 }
 
 TEST_F(FrameBufferTest, isVideoMemoryCoversExactlyTheBlock)
 {
     ASSERT_TRUE(start());
-    uint8_t* first = mFb.takeVideoMemory(16);
+    uint8_t* first = mFb.videoMemory().take(16);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(mFb.isVideoMemory(first));
-    EXPECT_TRUE(mFb.isVideoMemory(first + kVideoMemoryBytes - 1));
-    EXPECT_FALSE(mFb.isVideoMemory(first + kVideoMemoryBytes));
-    EXPECT_FALSE(mFb.isVideoMemory(mLcd.data()));
+    EXPECT_TRUE(mFb.videoMemory().contains(first));
+    EXPECT_TRUE(mFb.videoMemory().contains(first + kVideoMemoryBytes - 1));
+    EXPECT_FALSE(mFb.videoMemory().contains(first + kVideoMemoryBytes));
+    EXPECT_FALSE(mFb.videoMemory().contains(mLcd.data()));
 }
 
 TEST_F(FrameBufferTest, videoMemoryStatisticsAreLogged)
 {
     ASSERT_TRUE(start());
-    mFb.takeVideoMemory(1000);
+    mFb.videoMemory().take(1000);
     LogCapture log;
-    mFb.dumpVideoMemoryStatistics();
+    mFb.videoMemory().dumpStatistics();
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[0], "Total Video Memory Available = 1048576");
     EXPECT_EQ(log.lines()[1], "Used Video Memory = 1000");
@@ -299,10 +299,10 @@ TEST_F(FrameBufferTest, videoKeyUnderAlphaShowsTheLivePictureSource)
 {
     ASSERT_TRUE(start());
     const int x = 600, y = 100;  // inside the 640 x 480 window at 140, 63
-    ASSERT_TRUE(mFb.inVideoWindow(x, y));
+    ASSERT_TRUE(mFb.videoWindow().contains(x, y));
     frame(x, y) = kVideoKey;
     alpha(x, y) = 0xFFFF;
-    mFb.videoLayer()[mFb.videoIndex(x, y)] = 0xFFFF;
+    mFb.videoLayer()[mFb.videoWindow().index(x, y)] = 0xFFFF;
     mFb.refreshLcdPixel(true, x, y);
     EXPECT_EQ(lcd(x, y), 0xFFFFFFu);
 
@@ -390,7 +390,7 @@ TEST_F(FrameBufferTest, videoKeyPassShowsWhatEachPixelWouldShow)
         auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
         for (uint16_t& p : picture)
             p = static_cast<uint16_t>(next());
-        for (int i = 0; i < fb.videoWidth() * fb.videoHeight(); ++i)
+        for (int i = 0; i < fb.videoWindow().width() * fb.videoWindow().height(); ++i)
             fb.videoLayer()[i] = static_cast<uint16_t>(next());
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
@@ -463,7 +463,7 @@ TEST_F(FrameBufferTest, aGreyPictureShownAgainIsRedrawnWhereverAnythingChangedSi
         {"storedImageShownBetween",
          [](FrameBuffer& fb, const uint8_t* grey) {
              gFrameArchiveShows = true;
-             fb.showGreyPicture(grey, fb.videoWidth(), fb.videoHeight());
+             fb.showGreyPicture(grey, fb.videoWindow().width(), fb.videoWindow().height());
              gFrameArchiveShows = false;
          }},
     };
@@ -499,7 +499,7 @@ TEST_F(FrameBufferTest, aGreyPictureShownAgainIsRedrawnWhereverAnythingChangedSi
 
         mLcd.assign(mLcd.size(), 0xDEADBEEF);
         fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
-        const int left = fb.videoLeft(), top = fb.videoTop();
+        const int left = fb.videoWindow().left(), top = fb.videoWindow().top();
         showEachKeyPixel(fb, left, top, left + 640, top + 480);
         for (int y = std::max(top, 0); y < std::min(top + 480, kScreenHeight); ++y)
             for (int x = left; x < left + 640; ++x)

@@ -54,7 +54,7 @@ TEST_P(ScrBitmapTest, LargeIconIsCachedAndStaysTransparent)
     ScrContext dc;
     dc.fillRect(0, 799, 0, 599, kGrey);
     EXPECT_TRUE(dc.drawBitmap(&icon.bitmap, 100, 50, false, true, kPad, false));
-    EXPECT_TRUE(gFrameBuffer.isVideoMemory(icon.bitmap.pixels));
+    EXPECT_TRUE(gFrameBuffer.videoMemory().contains(icon.bitmap.pixels));
     expectIconAt(icon, 100, 50, kGrey);
     EXPECT_EQ(frame(99, 50), kGrey);
     EXPECT_EQ(frame(140, 89), kGrey);
@@ -76,7 +76,7 @@ TEST_P(ScrBitmapTest, CachedRowsArePaddedOnTheSideOfTheStorageOrder)
     Icon icon(41, 40);  // rows padded to 48
     ScrContext dc;
     EXPECT_TRUE(dc.drawBitmap(&icon.bitmap, 100, 50, false, true, kPad, false));
-    EXPECT_TRUE(gFrameBuffer.isVideoMemory(icon.bitmap.pixels));
+    EXPECT_TRUE(gFrameBuffer.videoMemory().contains(icon.bitmap.pixels));
     expectIconAt(icon, 100, 50, 0xFFFF);
     int fillerLeft = inverted() ? 93 : 141;
     for (int x = fillerLeft; x < fillerLeft + 7; ++x)
@@ -126,7 +126,7 @@ TEST_P(ScrBitmapTest, CentredPlacementAndOtherLayers)
     // The virtual layer is not shown, and reads a cached bitmap without its filler.
     Icon cachedIcon(41, 40);
     dc.drawBitmap(&cachedIcon.bitmap, 300, 300, false, true, kPad, false);
-    ASSERT_TRUE(gFrameBuffer.isVideoMemory(cachedIcon.bitmap.pixels));
+    ASSERT_TRUE(gFrameBuffer.videoMemory().contains(cachedIcon.bitmap.pixels));
     ScrContext canvas;
     canvas.setVirtualLayer(true);
     EXPECT_TRUE(canvas.drawBitmap(&cachedIcon.bitmap, 0, 0, false, true, kPad, false));
@@ -170,7 +170,7 @@ TEST_P(ScrBitmapTest, FinishedGlyphsAreInTheSchemeColours)
             coverage[i] = static_cast<uint8_t>(i * 7);
         uint16_t* glyph = dc.makeTextBitmap(coverage.data(), c.h, c.w);
         ASSERT_NE(glyph, nullptr);
-        bool cached = gFrameBuffer.isVideoMemory(glyph);
+        bool cached = gFrameBuffer.videoMemory().contains(glyph);
         EXPECT_EQ(cached, !inverted() && c.w * c.h >= 1600) << c.w;
         dc.fillRect(0, 799, 0, 599, kGrey);
         EXPECT_TRUE(dc.drawGlyphBitmap(glyph, true, c.h, c.w, 200, 100));

@@ -304,19 +304,19 @@ TEST_P(ScrContextTest, TheVideoKeyShowsTheLivePicture)
 {
     // CameraType 1: the video window is x 140-779 (141-780 inverted), y 63-542.
     uint16_t* video = gFrameBuffer.videoLayer();
-    for (int i = 0; i < gFrameBuffer.videoWidth() * gFrameBuffer.videoHeight(); ++i)
+    for (int i = 0; i < gFrameBuffer.videoWindow().width() * gFrameBuffer.videoWindow().height(); ++i)
         video[i] = static_cast<uint16_t>(0x1000 + (i % 97));
-    int vl = gFrameBuffer.videoLeft();
-    int vt = gFrameBuffer.videoTop();
+    int vl = gFrameBuffer.videoWindow().left();
+    int vt = gFrameBuffer.videoWindow().top();
     EXPECT_EQ(vl, inverted() ? 139 : 140);
     EXPECT_EQ(vt, 63);
 
     ScrContext dc;
     EXPECT_TRUE(dc.drawHLine(100, 0, 799, kVideoKey, 1, 0));
     EXPECT_EQ(frame(vl - 1, 100), kVideoKey);
-    EXPECT_EQ(frame(vl, 100), video[gFrameBuffer.videoIndex(vl, 100)]);
-    EXPECT_EQ(frame(500, 100), video[gFrameBuffer.videoIndex(500, 100)]);
-    EXPECT_EQ(lcd(500, 100), shown(video[gFrameBuffer.videoIndex(500, 100)]));
+    EXPECT_EQ(frame(vl, 100), video[gFrameBuffer.videoWindow().index(vl, 100)]);
+    EXPECT_EQ(frame(500, 100), video[gFrameBuffer.videoWindow().index(500, 100)]);
+    EXPECT_EQ(lcd(500, 100), shown(video[gFrameBuffer.videoWindow().index(500, 100)]));
     EXPECT_TRUE(dc.setPixel(300, 50, kVideoKey));  // above the window
     EXPECT_EQ(frame(300, 50), kVideoKey);
 
@@ -351,8 +351,8 @@ TEST_P(ScrContextTest, VideoKeyFillPaintsTheLivePictureIntoTheWindowOnly)
     live.crossY = 20;
     live.fromCamera = false;
 
-    int cx = gFrameBuffer.videoLeft() + gFrameBuffer.videoWidth() / 2;
-    int cy = gFrameBuffer.videoTop() + gFrameBuffer.videoHeight() / 2;
+    int cx = gFrameBuffer.videoWindow().left() + gFrameBuffer.videoWindow().width() / 2;
+    int cy = gFrameBuffer.videoWindow().top() + gFrameBuffer.videoWindow().height() / 2;
     ScrContext dc;
     EXPECT_TRUE(dc.fillRect(cx - 50, cx + 100, cy - 40, cy + 40, kVideoKey));
     EXPECT_EQ(frame(cx, cy), kVideoKey);
@@ -403,8 +403,9 @@ TEST(ScrContextStatisticsTest, VideoMemoryLinesComeFirst)
     ASSERT_GE(log.lines().size(), 5u);
     EXPECT_EQ(log.lines()[0], "**** ScrContext Statistics: ****");
     EXPECT_EQ(log.lines()[1], "Total Video Memory Available = 1048576");
-    EXPECT_EQ(log.lines()[2], "Used Video Memory = " + std::to_string(gFrameBuffer.usedVideoMemory()));
-    EXPECT_EQ(log.lines()[3], "Available Video Memory = " + std::to_string(1048576 - gFrameBuffer.usedVideoMemory()));
+    EXPECT_EQ(log.lines()[2], "Used Video Memory = " + std::to_string(gFrameBuffer.videoMemory().used()));
+    EXPECT_EQ(log.lines()[3],
+              "Available Video Memory = " + std::to_string(1048576 - gFrameBuffer.videoMemory().used()));
     EXPECT_EQ(log.lines()[4], "**** DeviceContext Statistics: ****");
     EXPECT_EQ(log.lines().back(), "Total Glyphs Drawn = 0");
 }
