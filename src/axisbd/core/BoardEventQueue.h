@@ -5,10 +5,10 @@
 // Queueing is safe from a board driver thread.
 
 #include "axisbd/core/AxisBd.h"
+#include "module/BusNames.h"
 
 #include <cstdint>
 
-inline constexpr const char* kCncEventCallback = "Cnc Event Callback";
 // A datagram carries at most this many words; a longer report is cut to it.
 constexpr int32_t kMaxBoardEventWords = 31;
 
