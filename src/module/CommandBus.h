@@ -64,6 +64,11 @@ public:
     void processPosted();
 
     EventManager& events() { return mEvents; }
+    // For tests and diagnostics: every registered command's name once; the visit must not call the bus.
+    void forEachCommandName(void (*visit)(const char* name, void* data), void* data)
+    {
+        mCommands.forEachName(visit, data);
+    }
 
     // A new part of the unit, a run of the program or a test starts from the registrations it
     // found and leaves them so: everything registered after the save is taken out by the restore
