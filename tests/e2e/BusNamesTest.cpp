@@ -43,15 +43,33 @@ BusNameSet busNameTexts(const Name (&names)[N])
 // Registered once the window, page or procedure that answers them opens, or its module starts,
 // not by the libraries.
 const char* const kCommandsRegisteredLater[] = {
-    "Cnc Test Button Handler", "Export 3D Error Comp", "Import 3D Error Comp", "Increment Zoom Position",
-    "Joystick Pid Button Handler", "Load Cnc Pid Setup", "OeCrossCal", "OeCrossCalFinish", "OeCrossCalMeasureEdge",
-    "OeDisable", "OeDistanceCal", "OeDistanceCalButton", "OeDistanceCalRepeat", "OeInstall", "OeTeach", "OeTeachEnable",
-    "OeTeachNoSetup", "PID Button Handler",
-    "SoftwareFenceButton", "Teach Joystick", "VideoDisable", "Zoom Button Handler",
+    "Cnc Test Button Handler",
+    "Export 3D Error Comp",
+    "Import 3D Error Comp",
+    "Increment Zoom Position",
+    "Joystick Pid Button Handler",
+    "Load Cnc Pid Setup",
+    "OeCrossCal",
+    "OeCrossCalFinish",
+    "OeCrossCalMeasureEdge",
+    "OeDisable",
+    "OeDistanceCal",
+    "OeDistanceCalButton",
+    "OeDistanceCalRepeat",
+    "OeInstall",
+    "OeTeach",
+    "OeTeachEnable",
+    "OeTeachNoSetup",
+    "PID Button Handler",
+    "SoftwareFenceButton",
+    "Teach Joystick",
+    "VideoDisable",
+    "Zoom Button Handler",
 };
 const char* const kEventsRegisteredLater[] = {
-    "Cnc Event Callback", "Halvane Cal Event",  "MagChangeEvent",           "OeProbeChange",       "ResetOeMode",
-    "Video Config Event", "Video DRO Move Event", "Video Options Event", "Video Archive Prop Event",
+    "Cnc Event Callback",   "Halvane Cal Event",   "MagChangeEvent",
+    "OeProbeChange",        "ResetOeMode",         "Video Config Event",
+    "Video DRO Move Event", "Video Options Event", "Video Archive Prop Event",
 };
 // Asked or raised, but nothing answers or listens yet.
 const char* const kCommandsAskedOnly[] = {"Paint"};
@@ -97,10 +115,11 @@ TEST(BusNames, theLibrariesRegisterExactlyTheConstantsOfTheirNames)
     }
 
     // Each constant is registered by the libraries or listed above, and not both.
-    const BusNameSet commandsElsewhere = listedBusNames({kCommandsRegisteredLater, kCommandsAskedOnly},
-                                           {std::size(kCommandsRegisteredLater), std::size(kCommandsAskedOnly)});
-    const BusNameSet eventsElsewhere = listedBusNames({kEventsRegisteredLater, kEventsRaisedOnly},
-                                         {std::size(kEventsRegisteredLater), std::size(kEventsRaisedOnly)});
+    const BusNameSet commandsElsewhere =
+        listedBusNames({kCommandsRegisteredLater, kCommandsAskedOnly},
+                       {std::size(kCommandsRegisteredLater), std::size(kCommandsAskedOnly)});
+    const BusNameSet eventsElsewhere = listedBusNames(
+        {kEventsRegisteredLater, kEventsRaisedOnly}, {std::size(kEventsRegisteredLater), std::size(kEventsRaisedOnly)});
     for (const std::string& name : commandConstants)
         EXPECT_NE(commands.contains(name), commandsElsewhere.contains(name)) << "command \"" << name << "\"";
     for (const std::string& name : eventConstants)

@@ -3,6 +3,9 @@ void faults()
 {
     CMD_Execute("Zero Axis");
     EVT_SetEventName("Not A Name");
-    addButton(2, "Zero" " Axis", "ZeroLabel");
+    addButton(2,
+              "Zero"
+              " Axis",
+              "ZeroLabel");
     const char* const kShowFl = "Show FL Event";
 }
