@@ -14,8 +14,8 @@ expected = [
     'kUnlisted is listed 0 times in kAllCommandNames',
     'screens/Faults.cpp:4: "Zero Axis" handed to CMD_Execute as a literal',
     'screens/Faults.cpp:5: "Not A Name" handed to EVT_SetEventName as a literal',
-    'screens/Faults.cpp:6: "Zero Axis" (at addButton#1) is a bus name',
-    'screens/Faults.cpp:7: "Show FL Event" (at =kShowFl) is a bus name',
+    'screens/Faults.cpp:7: "Zero Axis" (at addButton#1) is a bus name',
+    'screens/Faults.cpp:10: "Show FL Event" (at =kShowFl) is a bus name',
     'exceptions.txt:3: the exception screens/Sound.cpp "Show FL Event" at currentText#0 matches no literal',
 ]
 failures = [e for e in expected if not any(e in line for line in lines)]
