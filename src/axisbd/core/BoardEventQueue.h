@@ -5,7 +5,6 @@
 // Queueing is safe from a board driver thread.
 
 #include "axisbd/core/AxisBd.h"
-#include "module/BusNames.h"
 
 #include <cstdint>
 
