@@ -9,16 +9,16 @@
 
 void registerArchiveCommands()
 {
-    CMD_Register("VA Metadata Change", vaMetadataChangeCommand);
-    CMD_Register("VA Check Item", vaCheckItemCommand);
-    CMD_Register("VA Handle Folder Press", vaHandleFolderPressCommand);
-    CMD_Register("Get VA Folder View Bitmap", getVaFolderViewBitmapCommand);
-    CMD_Register("VA Get Column Name", vaGetColumnNameCommand);
-    CMD_Register("VA Get File Name", vaGetFileNameCommand);
-    CMD_Register("VA Get Current File Name", vaGetCurrentFileNameCommand);
-    CMD_Register("VA Draw Tab Button", vaDrawTabButtonCommand);
-    CMD_Register("VA Handle Text Edit Press", vaHandleTextEditPressCommand);
-    CMD_Register("Get VA Text Edit Bitmap", getVaTextEditBitmapCommand);
+    CMD_Register(cmd::kVaMetadataChange, vaMetadataChangeCommand);
+    CMD_Register(cmd::kVaCheckItem, vaCheckItemCommand);
+    CMD_Register(cmd::kVaHandleFolderPress, vaHandleFolderPressCommand);
+    CMD_Register(cmd::kGetVaFolderViewBitmap, getVaFolderViewBitmapCommand);
+    CMD_Register(cmd::kVaGetColumnName, vaGetColumnNameCommand);
+    CMD_Register(cmd::kVaGetFileName, vaGetFileNameCommand);
+    CMD_Register(cmd::kVaGetCurrentFileName, vaGetCurrentFileNameCommand);
+    CMD_Register(cmd::kVaDrawTabButton, vaDrawTabButtonCommand);
+    CMD_Register(cmd::kVaHandleTextEditPress, vaHandleTextEditPressCommand);
+    CMD_Register(cmd::kGetVaTextEditBitmap, getVaTextEditBitmapCommand);
     registerViewerCommands();
     registerStepKind(ProgramStepPrintImage::kTypeName, ProgramStepPrintImage::create);
 }

@@ -47,7 +47,7 @@ bool askOnKeyboard(String& text, const char* titleKey, bool naming, bool keyword
     input.setPointer(7, &title);
     input.setLong(8, 1);
     ParamList output;
-    CMD_Execute("Keybd", input, output);
+    CMD_Execute(cmd::kKeybd, input, output);
     int32_t accepted = 0;
     return output.count() > 0 && output.getLong(0, accepted) && accepted != 0;
 }
@@ -171,7 +171,7 @@ void editMarkupText()
         ParamList input;
         input.setPointer(0, &text);
         ParamList output;
-        CMD_Execute("VA Add Markup Text", input, output);
+        CMD_Execute(cmd::kVaAddMarkupText, input, output);
         return;
     }
     selected->setText(text);
@@ -303,7 +303,7 @@ void openArchiveImagesAsFeatures()
         return;
     ParamList arguments;
     arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
     gMeasurement.endForViewChange();
 }
 

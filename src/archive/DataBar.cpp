@@ -52,8 +52,8 @@ VideoArchiveDataBarWindow::VideoArchiveDataBarWindow() : Window(ScrRect(136, 509
     addChild(CountPtr<Control>(new (std::nothrow) DeepControl(ScrRect(0, 11, maxX - 10, maxY - 10), 0)));
     for (int32_t i = 0; i < 5; ++i) {
         addChild(CountPtr<Control>(new (std::nothrow) TextListButton(
-            ScrRect(12 + 130 * i, 20, 122 + 130 * i, maxY - 20), static_cast<int16_t>(i), "VA Handle Data Tab Press",
-            "VA Get Data Tab Name", 2, 20)));
+            ScrRect(12 + 130 * i, 20, 122 + 130 * i, maxY - 20), static_cast<int16_t>(i),
+            cmd::kVaHandleDataTabPress.text, cmd::kVaGetDataTabName.text, 2, 20)));
         if (i < 4)
             addChild(CountPtr<Control>(new (std::nothrow) LineGraphicalItem(
                 ScrRect(130 + 130 * i, 20, 133 + 130 * i, maxY - 20), 0, 0x18C6, "")));
@@ -137,7 +137,7 @@ void VideoArchive::beginFeatureData()
         markDataPane(kViewerPane);
         ParamList input;
         ParamList output;
-        CMD_Execute("VA Clear Feature Data", input, output);
+        CMD_Execute(cmd::kVaClearFeatureData, input, output);
         return;
     }
     archiveMessage("VADataNoFeatures", MessageBoxWindow::kOk);

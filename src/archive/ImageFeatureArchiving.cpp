@@ -127,7 +127,7 @@ void VideoArchive::archiveFeatureImage(const CountPtr<Feature>& feature)
     }
     ParamList arguments;
     arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
     gMeasurement.endForViewChange();
     if (!running)
         gProgramManager.addStep(new (std::nothrow) ProgramStepMeasure(feature));

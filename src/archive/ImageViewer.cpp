@@ -607,12 +607,12 @@ int32_t vaClearFeatureDataCommand(ParamList&, ParamList&, ParamList&)
 
 void registerViewerCommands()
 {
-    CMD_Register("VA Add Markup Text", vaAddMarkupTextCommand);
-    CMD_Register("VA Clear Feature Data", vaClearFeatureDataCommand);
-    CMD_Register("VA Handle Data Tab Press", vaHandleDataTabPressCommand);
-    CMD_Register("VA Get Data Tab Name", vaGetDataTabNameCommand);
-    CMD_Register("VA Prop Button", vaPropButtonCommand);
-    CMD_Register("VA Draw Attribute", vaDrawAttributeCommand);
-    CMD_Register("VideoArchive", videoArchiveCommand);
-    CMD_Register("LoadJpegImage", loadJpegImageCommand);
+    CMD_Register(cmd::kVaAddMarkupText, vaAddMarkupTextCommand);
+    CMD_Register(cmd::kVaClearFeatureData, vaClearFeatureDataCommand);
+    CMD_Register(cmd::kVaHandleDataTabPress, vaHandleDataTabPressCommand);
+    CMD_Register(cmd::kVaGetDataTabName, vaGetDataTabNameCommand);
+    CMD_Register(cmd::kVaPropButton, vaPropButtonCommand);
+    CMD_Register(cmd::kVaDrawAttribute, vaDrawAttributeCommand);
+    CMD_Register(cmd::kVideoArchive, videoArchiveCommand);
+    CMD_Register(cmd::kLoadJpegImage, loadJpegImageCommand);
 }

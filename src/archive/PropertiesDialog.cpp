@@ -22,9 +22,6 @@ constexpr int32_t kDialogFinish = 17;
 constexpr int32_t kDialogQuit = 19;
 constexpr int16_t kLarge = 70;
 constexpr int16_t kSmall = 50;
-const char* const kPropEvent = "Video Archive Prop Event";
-const char* const kPropButton = "VA Prop Button";
-const char* const kDrawAttribute = "VA Draw Attribute";
 
 // The dialog that is open, for "VA Draw Attribute"; null while none is.
 VideoArchiveProperties* gOpenProperties = nullptr;
@@ -61,15 +58,16 @@ int32_t onPropEvent(ParamList& arguments, ParamList& registered)
 
 CountPtr<Control> swatchButton(const ScrRect& rect, int32_t id, uint16_t face)
 {
-    return CountPtr<Control>(new (std::nothrow) ButtonControl(rect, static_cast<int16_t>(id), kPropButton, face, 0, 8,
-                                                              false, "", 0, "", "", false, kDrawAttribute, true));
+    return CountPtr<Control>(new (std::nothrow)
+                                 ButtonControl(rect, static_cast<int16_t>(id), cmd::kVaPropButton.text, face, 0, 8,
+                                               false, "", 0, "", "", false, cmd::kVaDrawAttribute.text, true));
 }
 
 CountPtr<Control> iconButton(const ScrRect& rect, int32_t id, ScrBitmap* face, ScrBitmap* overlay,
                              const char* overlayCommand)
 {
-    return CountPtr<Control>(new (std::nothrow) CompoundButtonIcon(rect, static_cast<int16_t>(id), kPropButton, face,
-                                                                   overlay, 0xFFFF, overlayCommand));
+    return CountPtr<Control>(new (std::nothrow) CompoundButtonIcon(
+        rect, static_cast<int16_t>(id), cmd::kVaPropButton.text, face, overlay, 0xFFFF, overlayCommand));
 }
 
 CompoundButtonIcon* asIcon(const CountPtr<Control>& control)
@@ -108,7 +106,7 @@ VideoArchiveProperties::VideoArchiveProperties(const int32_t properties[kMarkupP
         CountPtr<Control>(new (std::nothrow) LineGraphicalItem(ScrRect(100, 14, 102, getMaxY() - 12), 0, 0x18C6, "")));
     for (int32_t i = 0; i < 3; ++i) {
         mTargets[i] = iconButton(ScrRect(120, 60 + 85 * i, 69, 66, ScrRect::kOriginSize), i + 5, targetFace(i == 0),
-                                 nullptr, kDrawAttribute);
+                                 nullptr, cmd::kVaDrawAttribute.text);
         addChild(mTargets[i]);
     }
     for (int32_t i = 0; i < 9; ++i) {
@@ -120,7 +118,7 @@ VideoArchiveProperties::VideoArchiveProperties(const int32_t properties[kMarkupP
     }
     ParamList registered;
     registered.setPointer(0, this);
-    mSubscription = EVT_Register(kPropEvent, 128, false, onPropEvent, registered);
+    mSubscription = EVT_Register(evt::kVideoArchivePropEvent, 128, false, onPropEvent, registered);
     gOpenProperties = this;
 }
 
@@ -253,7 +251,7 @@ void VideoArchiveProperties::paint(DeviceContext& context, int16_t x, int16_t y,
 
 int32_t vaPropButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
-    EVT_SetEventName(kPropEvent, input);
+    EVT_SetEventName(evt::kVideoArchivePropEvent, input);
     return 1;
 }
 

@@ -185,23 +185,24 @@ VAFolderViewWindow::VAFolderViewWindow() : Window(ScrRect(10, 95, 799, 508), 100
     };
     add(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 789, 413)));
     add(new (std::nothrow)
-            ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0, "VA Check Item",
+            ButtonIcon(ScrRect(15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0, cmd::kVaCheckItem.text,
                        &gVaCheckAllBitmap, false, kPlainFill, false, nullptr, 0, nullptr, nullptr, false));
     const int32_t x1 = 25 + kButtonWidth;
     add(new (std::nothrow) LineGraphicalItem(ScrRect(x1, 366, x1 + 3, 410), 0, kSeparatorColour, nullptr));
-    add(new (std::nothrow) DynamicButtonIcon(ScrRect(x1 + 17, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize),
-                                             0, "VA Handle Folder Press", "Get VA Folder View Bitmap", kPlainFill));
+    add(new (std::nothrow)
+            DynamicButtonIcon(ScrRect(x1 + 17, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 0,
+                              cmd::kVaHandleFolderPress.text, cmd::kGetVaFolderViewBitmap.text, kPlainFill));
     add(new (std::nothrow) DynamicButtonIcon(
         ScrRect(x1 + 17 + kButtonWidth + 15, 371, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), 1,
-        "VA Handle Folder Press", "Get VA Folder View Bitmap", kPlainFill));
+        cmd::kVaHandleFolderPress.text, cmd::kGetVaFolderViewBitmap.text, kPlainFill));
     for (int32_t i = 0; i < 3; ++i)
-        mHeaders[i] = add(new (std::nothrow) HeaderBoxControl(ScrRect(20 + 265 * i, 10, 200, 30, ScrRect::kOriginSize),
-                                                              static_cast<int16_t>(2 + i), 0, "VA Get Column Name",
-                                                              "VA Handle Folder Press"));
+        mHeaders[i] = add(new (std::nothrow) HeaderBoxControl(
+            ScrRect(20 + 265 * i, 10, 200, 30, ScrRect::kOriginSize), static_cast<int16_t>(2 + i), 0,
+            cmd::kVaGetColumnName.text, cmd::kVaHandleFolderPress.text));
     for (int32_t j = 0; j < kRows; ++j)
         mEntries[j] = add(new (std::nothrow) FileListEntryControl(
             ScrRect(25, 42 + 31 * j, 240, 73 + 31 * j), ScrRect(25, 42 + 31 * j, 769, 73 + 31 * j), 1, 3, true,
-            static_cast<int16_t>(kFirstRowId + j), "VA Handle Folder Press", "VA Get File Name"));
+            static_cast<int16_t>(kFirstRowId + j), cmd::kVaHandleFolderPress.text, cmd::kVaGetFileName.text));
     mSeparators[0] =
         add(new (std::nothrow) LineGraphicalItem(ScrRect(250, 20, 253, 398), 0, kSeparatorColour, nullptr));
     mSeparators[1] =
@@ -491,7 +492,7 @@ bool VAFolderViewWindow::keyPress(int32_t key)
     case kKeyFinish:
     case kKeyQuit:
         gVideoArchive.releaseFrame();
-        EVT_SetEventName("Show DRO Event");
+        EVT_SetEventName(evt::kShowDroEvent);
         return true;
     case kKeyCancel:
         deleteImages();

@@ -7,6 +7,7 @@
 #include "features/core/VideoImageFeature.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainTabsWindow.h"
 #include "text/TextList.h"
@@ -66,7 +67,7 @@ VAMetadataItem::VAMetadataItem(const ScrRect& rect, int16_t id, int32_t lines, c
         addChild(mLabelField);
     mEdit = new (std::nothrow) TextEditBox(
         ScrRect(maxX / 4 + 10, 0, maxX - 10, maxY), metadataContext(13, DeviceContext::kLeft), id, kMetadataMaxText,
-        false, mLines, 0, true, &mLabel, false, false, false, "VA Metadata Change", readOnly);
+        false, mLines, 0, true, &mLabel, false, false, false, cmd::kVaMetadataChange.text, readOnly);
     if (mEdit.isValid()) {
         addChild(mEdit);
         mEdit->setFocus(true);

@@ -50,7 +50,7 @@ void clearFeatureData()
 {
     ParamList input;
     ParamList output;
-    CMD_Execute("VA Clear Feature Data", input, output);
+    CMD_Execute(cmd::kVaClearFeatureData, input, output);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void VideoArchive::setMode(int32_t mode)
     markDirty(kCentrePane);
     markDirty(kBottomPane);
     if (mode != old)
-        EVT_SendEventName("Main Active Tab Changed Event");
+        EVT_SendEventName(evt::kMainActiveTabChangedEvent);
     if (mode == 6 && old != 6)
         beginFeatureData();
     gPaintScheduler.requestPaintIfNecessary();

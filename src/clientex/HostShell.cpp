@@ -282,7 +282,7 @@ int startupSystem()
         enableSound(true);
         setIoServicing(true);
     }
-    EVT_SetEventName("Start Tarvo Event");
+    EVT_SetEventName(evt::kStartTarvoEvent);
     runStage(gStages.unitStarted);
     logLine("Called Start Tarvo Event - OK");
     return 0;
@@ -311,6 +311,6 @@ int32_t Tarvo_Main(ParamList&, ParamList& output, ParamList&)
 
 void registerClientLibrary()
 {
-    CMD_Register("Tarvo_Main", Tarvo_Main);
+    CMD_Register(cmd::kTarvoMain, Tarvo_Main);
     registerUsbCommands();
 }

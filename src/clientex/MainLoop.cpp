@@ -58,7 +58,7 @@ void dispatchHostEvent(const HostEvent& event)
     case HostEvent::Paint:
         // The window shows the retained screen bitmap; nobody registers a command "Paint" today,
         // so this asks nothing more of the screens.
-        CMD_Post("Paint");
+        CMD_Post(cmd::kPaint);
         break;
     default:
         break;

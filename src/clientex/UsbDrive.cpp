@@ -97,14 +97,14 @@ void usbService() { gUsbMouse.poll(); }
 void usbDriveInstalled(uint32_t state)
 {
     gUsbDriveInstalled = state;
-    EVT_SendEventName("Usb Drive Installed");
+    EVT_SendEventName(evt::kUsbDriveInstalled);
 }
 
 void setUsbPrinterAnswers(const UsbPrinterAnswers& answers) { gPrinter = answers; }
 
 void registerUsbCommands()
 {
-    CMD_Register("UsbDriveInstalled", usbDriveInstalledCommand);
-    CMD_Register("GetPrinterModel", getPrinterModelCommand);
-    CMD_Register("IsPrinterTextCapable", isPrinterTextCapableCommand);
+    CMD_Register(cmd::kUsbDriveInstalled, usbDriveInstalledCommand);
+    CMD_Register(cmd::kGetPrinterModel, getPrinterModelCommand);
+    CMD_Register(cmd::kIsPrinterTextCapable, isPrinterTextCapableCommand);
 }

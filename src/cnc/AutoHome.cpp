@@ -457,5 +457,5 @@ void AutoHome::callAutoHome()
     SetVelocity(100.0);
     ParamList arguments;
     arguments.setLong(0, mAborted ? 0 : 1);
-    EVT_SetEventName("AutoHomeNext", arguments);
+    EVT_SetEventName(evt::kAutoHomeNext, arguments);
 }

@@ -141,7 +141,7 @@ void handleProgrammableKey(int32_t button)
         gCncSettings.setFineSpeedMode(!gCncSettings.isFineSpeedMode());
         break;
     case kGotoHere:
-        CMD_Execute("Goto Here");
+        CMD_Execute(cmd::kGotoHere);
         break;
     case kPartFollow:
         gCncSettings.setPartFollow(!gCncSettings.isPartFollow());
@@ -150,10 +150,10 @@ void handleProgrammableKey(int32_t button)
         gCncSettings.enableCnc(!gCncSettings.isCncEnabled());
         break;
     case kSendThreePlus:
-        EVT_SetEventName("SendThreePlus");
+        EVT_SetEventName(evt::kSendThreePlus);
         break;
     case kAutoFocus:
-        CMD_Execute("AutoFocus");
+        CMD_Execute(cmd::kAutoFocus);
         break;
     case kSwapZJoystick:
         gCncSettings.swapZJoystick();
@@ -198,7 +198,7 @@ int32_t autoFocusTeachCommand(ParamList&, ParamList&, ParamList&)
     if (gAutoFocus.teachHeight(kTeachLimitMs) == -1)
         warn("TeachHeightFailed");
     clearTitleMessages();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
     return 0;
 }
 

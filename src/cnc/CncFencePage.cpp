@@ -38,7 +38,6 @@ using FencePage = CncSoftwareFenceSetupWindow;
 constexpr int32_t kFenceFont = 14;
 constexpr int32_t kFenceFirstColumn = 115;
 constexpr int32_t kFenceColumnStep = 130;
-const char kFenceCommand[] = "SoftwareFenceButton";
 
 int32_t fenceColumn(int32_t column) { return kFenceFirstColumn + kFenceColumnStep * column; }
 
@@ -93,7 +92,7 @@ double rotaryPosition()
 
 CncSoftwareFenceSetupWindow::CncSoftwareFenceSetupWindow()
 {
-    CMD_Register(kFenceCommand, softwareFenceButtonCommand);
+    CMD_Register(cmd::kSoftwareFenceButton, softwareFenceButtonCommand);
     addCncPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     const CncColumns columns = cncColumns();
     const int32_t teachLeft = fenceColumn(columns.count);
@@ -119,7 +118,7 @@ CncSoftwareFenceSetupWindow::CncSoftwareFenceSetupWindow()
             for (const CountPtr<Control>* part : {&section.enable[a], &section.max[a], &section.min[a]})
                 addCncPart(*this, *part);
         }
-        teach = cncButton(teachLeft, top + 30, teachId, kFenceCommand, "Teach");
+        teach = cncButton(teachLeft, top + 30, teachId, cmd::kSoftwareFenceButton.text, "Teach");
         addCncPart(*this, teach);
     };
 
@@ -132,12 +131,12 @@ CncSoftwareFenceSetupWindow::CncSoftwareFenceSetupWindow()
     mCurrentMagLabel = fenceLabel(10, 285, 305, "CurrentMag");
     addCncPart(*this, mCurrentMagLabel);
     mCurrentMag = CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(315, 285, 100, 30, ScrRect::kOriginSize), kCurrentMag, kFenceCommand, nullptr, String(""),
-        DeviceContext::kCentre, kFenceFont, 0, 0xFFFF, nullptr, false));
+        ScrRect(315, 285, 100, 30, ScrRect::kOriginSize), kCurrentMag, cmd::kSoftwareFenceButton.text, nullptr,
+        String(""), DeviceContext::kCentre, kFenceFont, 0, 0xFFFF, nullptr, false));
     addCncPart(*this, mCurrentMag);
     mUseMagFenceLabel = fenceLabel(10, 315, 305, "UseMagFence");
     addCncPart(*this, mUseMagFenceLabel);
-    mUseMagFence = fenceCheckBox(315, 315, kUseMagFence, kFenceCommand);
+    mUseMagFence = fenceCheckBox(315, 315, kUseMagFence, cmd::kSoftwareFenceButton.text);
     addCncPart(*this, mUseMagFence);
     buildSection(mMag, 375, &mMagLetters, mMagTeach, kMagTeach, {&mMagEnableLabel, &mMagMaxLabel, &mMagMinLabel});
 

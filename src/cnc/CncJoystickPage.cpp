@@ -136,7 +136,7 @@ void storeJoystickTeach(bool centreRead)
 
 CncJoystickSetupWindow::CncJoystickSetupWindow()
 {
-    CMD_Register("Teach Joystick", teachJoystickCommand);
+    CMD_Register(cmd::kTeachJoystick, teachJoystickCommand);
     addCncPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     const CncColumns columns = cncColumns();
     const bool shares = columns.has(2) || columns.has(3);
@@ -185,7 +185,7 @@ CncJoystickSetupWindow::CncJoystickSetupWindow()
         boxRow(row.field, false);
     }
     top += 60;
-    mTeach = cncButton(250, top, 0, "Teach Joystick", "Teach");
+    mTeach = cncButton(250, top, 0, cmd::kTeachJoystick.text, "Teach");
     top += 75;
     const struct {
         const char* key;

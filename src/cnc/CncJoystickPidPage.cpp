@@ -16,7 +16,6 @@ namespace {
 
 using JoyPidPage = CncJoystickPidSetupWindow;
 
-const char* const kJoyButtonCommand = "Joystick Pid Button Handler";
 constexpr int32_t kJoyColumn = 110;
 
 const CncBoxRow kJoyDriftRow = {"DriftOffset", EditBox::kSignedDecimalText, 10, "-10.0", "10.0"};
@@ -54,7 +53,7 @@ void storeJoyFactor(JoyPidPage::Box box, int32_t axis, int32_t value)
 CncJoystickPidSetupWindow::CncJoystickPidSetupWindow()
 {
     // The bus keeps a name's first registration; each run of the program starts its own.
-    CMD_Register(kJoyButtonCommand, joystickPidButtonCommand);
+    CMD_Register(cmd::kJoystickPidButtonHandler, joystickPidButtonCommand);
     gJoystickPidSetupWindow = this;
     mAxisCount = cncPageAxes(mAxes);
     addCncPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
@@ -74,8 +73,8 @@ CncJoystickPidSetupWindow::CncJoystickPidSetupWindow()
             addCncPart(*this, mBoxes[box][mAxes[k]]);
         }
     }
-    addCncPart(*this, cncButton(200, 260, kTest, kJoyButtonCommand, "Test", 14));
-    addCncPart(*this, cncButton(390, 260, kStop, kJoyButtonCommand, "Stop!", 16));
+    addCncPart(*this, cncButton(200, 260, kTest, cmd::kJoystickPidButtonHandler.text, "Test", 14));
+    addCncPart(*this, cncButton(390, 260, kStop, cmd::kJoystickPidButtonHandler.text, "Stop!", 16));
     load();
 }
 

@@ -34,9 +34,6 @@ constexpr int32_t kPidLiveTop = 370;
 constexpr int32_t kPidLeftLabel = 10, kPidLeftBox = 195, kPidRightLabel = 330, kPidRightBox = 515;
 constexpr int32_t kPidLabelWidth = 180, kPidLabelHeight = 30;
 
-const char* const kPidLoadCommand = "Load Cnc Pid Setup";
-const char* const kPidButtonCommand = "PID Button Handler";
-
 // The selector's lists by the switches X and Y (1), Z (2), Q (4); without any, X and Y both mean X.
 const char* const kPidNone[] = {"ListX", "ListY", nullptr};
 const char* const kPidZ[] = {"ListZ", nullptr};
@@ -204,8 +201,8 @@ CncPidSetupWindow::CncPidSetupWindow()
 {
     gCncPidSetupWindow = this;
     // The bus keeps a name's first registration; each run of the program starts its own.
-    CMD_Register(kPidLoadCommand, loadCncPidSetupCommand);
-    CMD_Register(kPidButtonCommand, pidButtonCommand);
+    CMD_Register(cmd::kLoadCncPidSetup, loadCncPidSetupCommand);
+    CMD_Register(cmd::kPidButtonHandler, pidButtonCommand);
     mAxisCount = cncPageAxes(mAxes);
     mAxis = mAxisCount > 0 ? mAxes[0] : 0;
 
@@ -216,7 +213,7 @@ CncPidSetupWindow::CncPidSetupWindow()
         mask |= mAxes[i] == 0 ? 1 : mAxes[i] == 2 ? 2 : mAxes[i] == 3 ? 4 : 0;
     mSelector = CountPtr<Control>(new (std::nothrow) CycleListButton(ScrRect(335, 10, 200, 50, ScrRect::kOriginSize), 0,
                                                                      kPidLists[mask], 0, DeviceContext::kLeft, 24,
-                                                                     kPidLoadCommand, 0, nullptr, 0));
+                                                                     cmd::kLoadCncPidSetup.text, 0, nullptr, 0));
     addCncPart(*this, mSelector);
 
     for (int32_t pair = 0; pair < kPairCount; ++pair) {
@@ -251,8 +248,8 @@ CncPidSetupWindow::CncPidSetupWindow()
     }
     const int32_t buttonTop = rowTop(kPidRows - 1) + 50;
     for (int16_t id = 0; id < 4; ++id)
-        addCncPart(*this, cncButton(kPidButtons[id].left, buttonTop, id, kPidButtonCommand, kPidButtons[id].key,
-                                    kPidButtons[id].fontSize));
+        addCncPart(*this, cncButton(kPidButtons[id].left, buttonTop, id, cmd::kPidButtonHandler.text,
+                                    kPidButtons[id].key, kPidButtons[id].fontSize));
     for (int32_t field = 0; field < kLiveFieldCount; ++field) {
         const int32_t top = kPidLiveTop + kPidRowStep * (field / 2);
         const bool right = kLiveRows[field].right;

@@ -17,7 +17,7 @@ bool CncSettings::isCncAxis(int32_t axis) { return gSystemConfig.isCncAxis(axis)
 void CncSettings::load()
 {
     unsubscribe();
-    mMagChangeId = EVT_Register("MagChangeEvent", 128, true, &CncSettings::onMagChangeEvent);
+    mMagChangeId = EVT_Register(evt::kMagChangeEvent, 128, true, &CncSettings::onMagChangeEvent);
     loadKeys();
 }
 

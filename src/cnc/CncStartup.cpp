@@ -21,19 +21,19 @@ constexpr uint32_t kShutdownWaitMs = 700;
 
 // The module's commands in their registration order.
 struct CncCommand {
-    const char* name;
+    CommandName name;
     CommandHandler handler;
 };
 const CncCommand kCommands[] = {
-    {"Goto Position Dialog", gotoPositionDialogCommand},
-    {"Goto Rotary Dialog", gotoRotaryDialogCommand},
-    {"Goto Here", gotoHereCommand},
-    {"Goto Selected Feature", gotoSelectedFeatureCommand},
-    {"AutoFocus", autoFocusCommand},
-    {"AutoFocus Teach", autoFocusTeachCommand},
-    {"Jog Up", jogUpCommand},
-    {"Jog Down", jogDownCommand},
-    {"CNC Programmable Key", cncProgrammableKeyCommand},
+    {cmd::kGotoPositionDialog, gotoPositionDialogCommand},
+    {cmd::kGotoRotaryDialog, gotoRotaryDialogCommand},
+    {cmd::kGotoHere, gotoHereCommand},
+    {cmd::kGotoSelectedFeature, gotoSelectedFeatureCommand},
+    {cmd::kAutoFocus, autoFocusCommand},
+    {cmd::kAutoFocusTeach, autoFocusTeachCommand},
+    {cmd::kJogUp, jogUpCommand},
+    {cmd::kJogDown, jogDownCommand},
+    {cmd::kCncProgrammableKey, cncProgrammableKeyCommand},
 };
 
 // Every board, CNC or not, reports these.
@@ -92,7 +92,7 @@ void initializeCnc()
 {
     // One subscription per run of the bus: a second start must not dispatch each report twice.
     if (gDispatcherId == 0 || !EVT_IsSubscribed(gDispatcherId))
-        gDispatcherId = EVT_Register(kCncEventCallback, kEventPriority, true, cncEventDispatcher);
+        gDispatcherId = EVT_Register(evt::kCncEventCallback, kEventPriority, true, cncEventDispatcher);
     if (gAxisBd == nullptr || gCncBd == nullptr)
         return;
     for (int32_t index : kAlwaysHooked)

@@ -19,7 +19,6 @@ CncTestSetupWindow* gCncTestSetupWindow = nullptr;
 
 namespace {
 
-const char* const kTestButtonCommand = "Cnc Test Button Handler";
 constexpr int32_t kTestColumnStep = 110;
 constexpr int32_t kTestDistanceTop = 320;
 // The live rows from the top, 30 apart from 80, in the order of LiveField.
@@ -39,7 +38,7 @@ CncTestSetupWindow::CncTestSetupWindow()
 {
     gCncTestSetupWindow = this;
     // The bus keeps a name's first registration; each run of the program starts its own.
-    CMD_Register(kTestButtonCommand, cncTestButtonCommand);
+    CMD_Register(cmd::kCncTestButtonHandler, cncTestButtonCommand);
     mAxisCount = cncPageAxes(mAxes);
 
     addCncPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
@@ -66,7 +65,7 @@ CncTestSetupWindow::CncTestSetupWindow()
         addCncPart(*this, mDistance[axis]);
     }
     for (int16_t id = 0; id < 4; ++id)
-        addCncPart(*this, cncButton(kTestButtons[id].left, kTestDistanceTop + 40, id, kTestButtonCommand,
+        addCncPart(*this, cncButton(kTestButtons[id].left, kTestDistanceTop + 40, id, cmd::kCncTestButtonHandler.text,
                                     kTestButtons[id].key, kTestButtons[id].fontSize));
 
     addIdleCallback(testPageIdleCallback, this);

@@ -119,7 +119,7 @@ void Zoom::load()
         gCncBd->zoom().setZoomMode(0);
     initialize();
     home();
-    mMagChangeId = EVT_Register("MagChangeEvent", 128, true, &Zoom::onMagChange);
+    mMagChangeId = EVT_Register(evt::kMagChangeEvent, 128, true, &Zoom::onMagChange);
 }
 
 void Zoom::initialize()

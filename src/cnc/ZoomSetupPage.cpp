@@ -33,8 +33,6 @@ constexpr int32_t kZoomPositionLabel = 100;
 constexpr double kShortestStep = 0.0001;
 constexpr double kLongestStep = 2.0;
 
-const char* const kZoomButtonCommand = "Zoom Button Handler";
-const char* const kZoomIncrementCommand = "Increment Zoom Position";
 const char* const kZoomLimitList[] = {"ListStop1", "ListStop2", nullptr};
 
 // The number rows in reading order: label key, box, column (0 left, 1 right).
@@ -83,8 +81,8 @@ ZoomSetupWindow::ZoomSetupWindow()
 {
     gZoomSetupWindow = this;
     // The bus keeps a name's first registration; each run of the program starts its own.
-    CMD_Register(kZoomIncrementCommand, incrementZoomPositionCommand);
-    CMD_Register(kZoomButtonCommand, zoomButtonCommand);
+    CMD_Register(cmd::kIncrementZoomPosition, incrementZoomPositionCommand);
+    CMD_Register(cmd::kZoomButtonHandler, zoomButtonCommand);
     addCncPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
 
     int32_t slot = 0;
@@ -117,18 +115,19 @@ ZoomSetupWindow::ZoomSetupWindow()
     addCncPart(*this, cncLabel(kZoomPositionLabel, top, 180, 30, "ZoomPosition"));
     // Any level steps through the positions.
     mPositionButton = CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(kZoomPositionLabel + kZoomControlOffset, top, 100, 30, ScrRect::kOriginSize), 0, kZoomIncrementCommand,
-        nullptr, numberText(1), DeviceContext::kCentre, kCncTextSize, 0, 0xFFFF, nullptr, false));
+        ScrRect(kZoomPositionLabel + kZoomControlOffset, top, 100, 30, ScrRect::kOriginSize), 0,
+        cmd::kIncrementZoomPosition.text, nullptr, numberText(1), DeviceContext::kCentre, kCncTextSize, 0, 0xFFFF,
+        nullptr, false));
     addCncPart(*this, mPositionButton);
     top += kZoomRowStep + 10;
-    addCncPart(*this, cncButton(0, top, 0, kZoomButtonCommand, "New"));
+    addCncPart(*this, cncButton(0, top, 0, cmd::kZoomButtonHandler.text, "New"));
     addCncPart(*this, cncLabel(kZoomPositionLabel, top, 180, 30, "Counts"));
     mCounts = cncBox(kZoomPositionLabel + kZoomControlOffset, top, EditBox::kWholeNumber, 6, "0", "65535");
     addCncPart(*this, mCounts);
     const int32_t right = kZoomPositionLabel + kZoomControlOffset + 110;
-    addCncPart(*this, cncButton(right, top, 1, kZoomButtonCommand, "Goto"));
-    addCncPart(*this, cncButton(right + 100, top, 2, kZoomButtonCommand, "Home"));
-    addCncPart(*this, cncButton(right + 100, top + 55, 3, kZoomButtonCommand, "Stop!"));
+    addCncPart(*this, cncButton(right, top, 1, cmd::kZoomButtonHandler.text, "Goto"));
+    addCncPart(*this, cncButton(right + 100, top, 2, cmd::kZoomButtonHandler.text, "Home"));
+    addCncPart(*this, cncButton(right + 100, top + 55, 3, cmd::kZoomButtonHandler.text, "Stop!"));
     load();
 }
 

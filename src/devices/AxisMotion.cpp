@@ -66,7 +66,7 @@ void axisMoved(int32_t axis, const int32_t counts[4])
     gLastActivityTick = deviceTickCount();
     wakeScreenSaver();
     if (axis == 0 || axis == 1)
-        EVT_SetEventName("Video DRO Move Event", ParamList());
+        EVT_SetEventName(evt::kVideoDroMoveEvent, ParamList());
     for (int i = 0; i < 4; ++i)
         gMotion.lastCounts[i] = counts[i];
 }
@@ -78,7 +78,7 @@ void watchMotion(const int32_t counts[4], bool withBaseline)
         if (!axisLimit(axis, limit))
             continue;
         if (withBaseline && gMotion.armed && distance(counts[axis], gMotion.baseline[axis]) > limit) {
-            EVT_SetEventName("Show DRO Event", ParamList());
+            EVT_SetEventName(evt::kShowDroEvent, ParamList());
             return;
         }
         if (distance(counts[axis], gMotion.lastCounts[axis]) > limit) {

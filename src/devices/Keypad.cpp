@@ -126,7 +126,7 @@ int32_t KeypadDevice::runKeyFunction(int32_t index)
         ParamList input;
         ParamList output;
         input.setInt(0, index + 3);
-        CMD_Post("CNC Programmable Key", input, output);
+        CMD_Post(cmd::kCncProgrammableKey, input, output);
         return kKeyNone;
     }
     switch (getKeyFunction(index)) {
@@ -139,21 +139,21 @@ int32_t KeypadDevice::runKeyFunction(int32_t index)
     case 4:
         return kKeyQuit;
     case 5:
-        EVT_SetEventName("MeasureCircle", ParamList());
+        EVT_SetEventName(evt::kMeasureCircle, ParamList());
         return kKeyNone;
     case 6:
-        EVT_SetEventName("SendAll", ParamList());
+        EVT_SetEventName(evt::kSendAll, ParamList());
         return kKeyNone;
     case 7:
         return kKeyPrint;
     case 8:
-        EVT_SetEventName("SendTwo", ParamList());
+        EVT_SetEventName(evt::kSendTwo, ParamList());
         return kKeyNone;
     case 9:
-        EVT_SetEventName("ZeroTwo", ParamList());
+        EVT_SetEventName(evt::kZeroTwo, ParamList());
         return kKeyNone;
     case 10:
-        EVT_SetEventName("SendThreePlus", ParamList());
+        EVT_SetEventName(evt::kSendThreePlus, ParamList());
         return kKeyNone;
     default:
         return kKeyNone;

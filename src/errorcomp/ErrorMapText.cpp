@@ -243,6 +243,6 @@ int32_t exportErrorMap(ParamList&, ParamList&, ParamList&)
 
 void registerErrorMapCommands()
 {
-    CMD_Register("Import 3D Error Comp", importErrorMap);
-    CMD_Register("Export 3D Error Comp", exportErrorMap);
+    CMD_Register(cmd::kImport3DErrorComp, importErrorMap);
+    CMD_Register(cmd::kExport3DErrorComp, exportErrorMap);
 }

@@ -81,11 +81,11 @@ void UndoQuitForConstruction::undo()
     gLastFeature = mFeature;
     ParamList keep;
     keep.setLong(0, 1);
-    EVT_SetEventName("Begin Measurement Event", keep);
-    EVT_SetEventName("Undo Construction Event", ParamList());
+    EVT_SetEventName(evt::kBeginMeasurementEvent, keep);
+    EVT_SetEventName(evt::kUndoConstructionEvent, ParamList());
     ParamList stay;
     stay.setLong(0, 0);
-    EVT_SetEventName("Show FL Event", stay);
+    EVT_SetEventName(evt::kShowFlEvent, stay);
 }
 
 void selectForConstruction(const CountPtr<Feature>& feature)

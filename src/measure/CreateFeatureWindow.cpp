@@ -163,7 +163,7 @@ bool CreateFeatureWindow::keyPress(int32_t key)
                 finishCreatedFeature();
             } else {
                 ParamList none;
-                EVT_SetEventName("Show DRO Event", none);
+                EVT_SetEventName(evt::kShowDroEvent, none);
             }
         }
     }
@@ -192,7 +192,7 @@ int32_t CreateFeatureWindow::getResult()
 {
     if (gMeasurement.repeat()) {
         ParamList none;
-        EVT_SetEventName("Restart Create Feature", none);
+        EVT_SetEventName(evt::kRestartCreateFeature, none);
     }
     return 0;
 }
@@ -210,7 +210,7 @@ void UndoCreateFeature::undo()
         gFeatureList->releaseLastId();
     }
     ParamList none;
-    EVT_SetEventName("Show DRO Event", none);
+    EVT_SetEventName(evt::kShowDroEvent, none);
     restoreValues();
     if (gProgramManager.isRecording()) {
         // Only the step that recorded this very feature goes; another kind of step, or a created
@@ -229,7 +229,7 @@ void UndoCreateFeature::undo()
 void UndoCreateFeature::reopen()
 {
     ParamList none;
-    EVT_SetEventName("Restart Create Feature", none);
+    EVT_SetEventName(evt::kRestartCreateFeature, none);
 }
 
 int32_t createProjectionCode(bool planar)

@@ -127,5 +127,5 @@ void UndoCreateSkew::reopen()
     // Opened once the undo is over, where a skew typed in it is pushed and recorded again.
     ParamList arguments;
     arguments.setLong(0, kSkewCode);
-    EVT_SetEventName("Restart Create Feature", arguments);
+    EVT_SetEventName(evt::kRestartCreateFeature, arguments);
 }

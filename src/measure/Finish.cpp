@@ -44,7 +44,7 @@ namespace {
 constexpr int32_t kSkewType = 12;
 constexpr int32_t kPlaneType = 6;
 
-void raise(const char* name, int32_t flag)
+void raise(EventName name, int32_t flag)
 {
     ParamList arguments;
     arguments.setLong(0, flag);
@@ -53,7 +53,7 @@ void raise(const char* name, int32_t flag)
 
 void showBox(const char* key, int32_t kind) { showMessageBox(currentText(key), 0, kind, 10, nullptr, true, 400, 170); }
 
-void signalFailure(const char* command, int32_t flag)
+void signalFailure(CommandName command, int32_t flag)
 {
     ParamList input;
     input.setLong(0, flag);
@@ -278,7 +278,7 @@ bool finishProbedMeasurement()
             gGuidePositions.next();
         } else {
             if (!gProgramManager.isRunning())
-                raise("Show FL Event", 1);
+                raise(evt::kShowFlEvent, 1);
             gMeasurement.endForViewChange();
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
@@ -303,9 +303,9 @@ bool finishProbedMeasurement()
     }
     if (gFeatureList.isValid())
         gFeatureList->selectLast();
-    EVT_SetEventName("Show DRO Event", ParamList());
+    EVT_SetEventName(evt::kShowDroEvent, ParamList());
     if (!calibrating)
-        signalFailure("Signal Measurement Failure", gProgramManager.isRunning() ? 1 : 0);
+        signalFailure(cmd::kSignalMeasurementFailure, gProgramManager.isRunning() ? 1 : 0);
     gMeasuredFeature = CountPtr<Feature>();
     return false;
 }
@@ -367,9 +367,9 @@ bool finishConstructedMeasurement()
         gFeatureList->unmarkAll();
         gFeatureList->selectLast();
     }
-    raise("Show FL Event", 1);
+    raise(evt::kShowFlEvent, 1);
     if (!built) {
-        signalFailure("Signal Construction Failure", 1);
+        signalFailure(cmd::kSignalConstructionFailure, 1);
         return false;
     }
     return true;
@@ -380,7 +380,7 @@ int32_t finishMeasurement(bool fromKey)
     if (!gMeasuring) {
         if (gFeatureList.isValid() && gFeatureList->getDisp() && !gFeatureList->getDprog()) {
             gFeatureList->clearCur();
-            EVT_SetEventName("Show DRO Event", ParamList());
+            EVT_SetEventName(evt::kShowDroEvent, ParamList());
         }
         return 1;
     }
@@ -411,12 +411,12 @@ int32_t finishMeasurement(bool fromKey)
             sphereLocated(centre);
             if (gFeatureList.isValid())
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
-            EVT_SetEventName("Show DRO Event", ParamList());
-            CMD_Post("Change Probe Button");
+            EVT_SetEventName(evt::kShowDroEvent, ParamList());
+            CMD_Post(cmd::kChangeProbeButton);
             if (isTeachAfterLocate()) {
                 ParamList teach;
                 teach.setShort(0, 1);
-                CMD_Post("Teach Probe", teach, ParamList());
+                CMD_Post(cmd::kTeachProbe, teach, ParamList());
             }
         }
     }
@@ -453,7 +453,7 @@ void UndoFinishProbedMeasurement::undo()
                 gMeasurement.firstLegPoints()->addPoint(point);
     }
     restoreKeptTargetSnapshots(mTargetGroups);
-    raise("Begin Measurement Event", 1);
+    raise(evt::kBeginMeasurementEvent, 1);
 }
 
 UndoFinishConstructedMeasurement::UndoFinishConstructedMeasurement(const CountPtr<Feature>& feature) : mFeature(feature)
@@ -470,7 +470,7 @@ void UndoFinishConstructedMeasurement::undo()
         gFeatureList->removeById(mFeature->getId());
     gMeasuredFeature = mFeature;
     gLastFeature = mFeature;
-    raise("Begin Measurement Event", 1);
-    EVT_SetEventName("Undo Construction Event", ParamList());
-    raise("Show FL Event", 0);
+    raise(evt::kBeginMeasurementEvent, 1);
+    EVT_SetEventName(evt::kUndoConstructionEvent, ParamList());
+    raise(evt::kShowFlEvent, 0);
 }

@@ -40,14 +40,14 @@ namespace {
 constexpr int32_t kMagicType = 15;
 constexpr int32_t kFeatureView = 2;
 
-void raiseKeyEvent(const char* name, int32_t flag)
+void raiseKeyEvent(EventName name, int32_t flag)
 {
     ParamList arguments;
     arguments.setLong(0, flag);
     EVT_SetEventName(name, arguments);
 }
 
-void showDro() { EVT_SetEventName("Show DRO Event", ParamList()); }
+void showDro() { EVT_SetEventName(evt::kShowDroEvent, ParamList()); }
 
 int32_t ask(const char* key, int32_t buttons, int32_t kind)
 {
@@ -216,7 +216,7 @@ bool quitKey()
             gMeasurement.stopRepeating();
             if (gFeatureList.isValid() && gFeatureList->getCount() > 0) {
                 gFeatureList->selectLast();
-                raiseKeyEvent("Show FL Event", 1);
+                raiseKeyEvent(evt::kShowFlEvent, 1);
             } else {
                 showDro();
             }

@@ -154,7 +154,7 @@ ReplayAnswer replayProbed(const CountPtr<Feature>& recorded, MeasureReplayRun& r
     if (finish != nullptr && finish()) {
         ParamList arguments;
         arguments.setLong(0, 1);
-        EVT_SendEventName("Show FL Event", arguments);
+        EVT_SendEventName(evt::kShowFlEvent, arguments);
         run.finished = true;
         run.finishTick = tick;
         return ReplayAnswer::Wait;

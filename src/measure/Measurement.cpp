@@ -107,7 +107,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
         ParamList arguments;
         arguments.setLong(0, 0);
         if (gMeasurement.repeat() || isOeDistanceCalMode()) {
-            EVT_SetEventName("Begin Measurement Event", arguments);
+            EVT_SetEventName(evt::kBeginMeasurementEvent, arguments);
         } else {
             mainScreen().beginMeasurementEvent(arguments);
         }
@@ -135,7 +135,7 @@ void beginSkewOrLevelMeasurement(int32_t code)
     }
     ParamList arguments;
     arguments.setLong(0, 0);
-    EVT_SetEventName("Begin Measurement Event", arguments);
+    EVT_SetEventName(evt::kBeginMeasurementEvent, arguments);
 }
 
 int32_t restartCreateFeature(ParamList& arguments, ParamList&)

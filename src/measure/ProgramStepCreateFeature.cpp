@@ -122,7 +122,7 @@ void finishCreatedFeature()
     }
     ParamList arguments;
     arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
 }
 
 void registerCreateSteps() { registerStepKind(ProgramStepCreateFeature::kTypeName, ProgramStepCreateFeature::create); }

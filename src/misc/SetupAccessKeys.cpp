@@ -53,7 +53,7 @@ bool SetupSettings::setPassword(const String& text)
         ParamList input;
         ParamList output;
         input.setLong(0, 0);
-        CMD_Execute("VedXhairCal", input, output);
+        CMD_Execute(cmd::kVedXhairCal, input, output);
         return false;
     }
 

@@ -201,3 +201,43 @@ bool EVT_SendEventName(const char* name, ParamList& arguments) { return commandB
 bool EVT_ProcessEvents() { return commandBus().events().processEvents(); }
 
 void EVT_Debug() { commandBus().events().debug(); }
+
+bool CMD_Register(CommandName name, CommandHandler handler) { return CMD_Register(name.text, handler); }
+
+bool CMD_Register(CommandName name, CommandHandler handler, const ParamList& registered)
+{
+    return CMD_Register(name.text, handler, registered);
+}
+
+int32_t CMD_Execute(CommandName name) { return CMD_Execute(name.text); }
+
+int32_t CMD_Execute(CommandName name, ParamList& input, ParamList& output)
+{
+    return CMD_Execute(name.text, input, output);
+}
+
+bool CMD_Post(CommandName name) { return CMD_Post(name.text); }
+
+bool CMD_Post(CommandName name, const ParamList& input, const ParamList& output)
+{
+    return CMD_Post(name.text, input, output);
+}
+
+uint32_t EVT_Register(EventName name, uint8_t priority, bool allowMultiple, EventHandler handler)
+{
+    return EVT_Register(name.text, priority, allowMultiple, handler);
+}
+
+uint32_t EVT_Register(EventName name, uint8_t priority, bool allowMultiple, EventHandler handler,
+                      const ParamList& registered)
+{
+    return EVT_Register(name.text, priority, allowMultiple, handler, registered);
+}
+
+bool EVT_SetEventName(EventName name) { return EVT_SetEventName(name.text); }
+
+bool EVT_SetEventName(EventName name, const ParamList& arguments) { return EVT_SetEventName(name.text, arguments); }
+
+bool EVT_SendEventName(EventName name) { return EVT_SendEventName(name.text); }
+
+bool EVT_SendEventName(EventName name, ParamList& arguments) { return EVT_SendEventName(name.text, arguments); }

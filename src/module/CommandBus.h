@@ -9,6 +9,7 @@
 // The board service hook runs before every handler the bus calls. An exception that leaves a
 // handler is caught where the bus called it and logged; the unit goes on with the next one.
 
+#include "module/BusNames.h"
 #include "module/Command.h"
 #include "module/CommandTable.h"
 #include "module/EventManager.h"
@@ -63,6 +64,11 @@ public:
     void processPosted();
 
     EventManager& events() { return mEvents; }
+    // For tests and diagnostics: every registered command's name once; the visit must not call the bus.
+    void forEachCommandName(void (*visit)(const char* name, void* data), void* data)
+    {
+        mCommands.forEachName(visit, data);
+    }
 
     // A new part of the unit, a run of the program or a test starts from the registrations it
     // found and leaves them so: everything registered after the save is taken out by the restore
@@ -104,27 +110,46 @@ private:
     BusRegistrations mSaved;
 };
 
-bool CMD_Register(const char* name, CommandHandler handler);
-bool CMD_Register(const char* name, CommandHandler handler, const ParamList& registered);
-int32_t CMD_Execute(const char* name);
-int32_t CMD_Execute(const char* name, ParamList& input, ParamList& output);
-bool CMD_Post(const char* name);
-bool CMD_Post(const char* name, const ParamList& input, const ParamList& output);
+// The bus's own names: the constants of module/BusNames.h.
+bool CMD_Register(CommandName name, CommandHandler handler);
+bool CMD_Register(CommandName name, CommandHandler handler, const ParamList& registered);
+int32_t CMD_Execute(CommandName name);
+int32_t CMD_Execute(CommandName name, ParamList& input, ParamList& output);
+bool CMD_Post(CommandName name);
+bool CMD_Post(CommandName name, const ParamList& input, const ParamList& output);
+uint32_t EVT_Register(EventName name, uint8_t priority, bool allowMultiple, EventHandler handler);
+uint32_t EVT_Register(EventName name, uint8_t priority, bool allowMultiple, EventHandler handler,
+                      const ParamList& registered);
+bool EVT_SetEventName(EventName name);
+bool EVT_SetEventName(EventName name, const ParamList& arguments);
+bool EVT_SendEventName(EventName name);
+bool EVT_SendEventName(EventName name, ParamList& arguments);
+
+// Runtime names: known only when the program runs (typed at the host shell, read from a file or a
+// stored setting, carried by a control or a table that passes names through). tools/busnames
+// refuses a literal here: the system's own names go through the constants above.
+bool CMD_Register(const char* runtimeName, CommandHandler handler);
+bool CMD_Register(const char* runtimeName, CommandHandler handler, const ParamList& registered);
+int32_t CMD_Execute(const char* runtimeName);
+int32_t CMD_Execute(const char* runtimeName, ParamList& input, ParamList& output);
+bool CMD_Post(const char* runtimeName);
+bool CMD_Post(const char* runtimeName, const ParamList& input, const ParamList& output);
 void CMD_ProcessPosted();
+// The report formulas' names are the templates' words, not bus commands.
 bool CMD_RegisterFormula(const char* name, CommandHandler handler);
 int32_t CMD_ExecuteFormula(const char* name, ParamList& input, ParamList& output);
 
-uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler);
-uint32_t EVT_Register(const char* name, uint8_t priority, bool allowMultiple, EventHandler handler,
+uint32_t EVT_Register(const char* runtimeName, uint8_t priority, bool allowMultiple, EventHandler handler);
+uint32_t EVT_Register(const char* runtimeName, uint8_t priority, bool allowMultiple, EventHandler handler,
                       const ParamList& registered);
 bool EVT_Unregister(uint32_t id);
 // Whether the subscription still stands (also after the registrations were restored).
 bool EVT_IsSubscribed(uint32_t id);
-bool EVT_SetEventName(const char* name);
-bool EVT_SetEventName(const char* name, const ParamList& arguments);
+bool EVT_SetEventName(const char* runtimeName);
+bool EVT_SetEventName(const char* runtimeName, const ParamList& arguments);
 bool EVT_SetEventId(uint32_t id);
 bool EVT_SetEventId(uint32_t id, const ParamList& arguments);
-bool EVT_SendEventName(const char* name);
-bool EVT_SendEventName(const char* name, ParamList& arguments);
+bool EVT_SendEventName(const char* runtimeName);
+bool EVT_SendEventName(const char* runtimeName, ParamList& arguments);
 bool EVT_ProcessEvents();
 void EVT_Debug();

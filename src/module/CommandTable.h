@@ -24,6 +24,8 @@ public:
     bool add(const char* name, CommandHandler handler, const ParamList& registered);
     bool find(const char* name, CountPtr<_Command>& out) const;
     uint32_t count() const { return mMap.count(); }
+    // Every registered name once, in name order; the visit must not change the table.
+    void forEachName(void (*visit)(const char* name, void* data), void* data);
 
 private:
     BTree<MapNode<NameKey, CountPtr<_Command>>> mMap;

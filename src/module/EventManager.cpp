@@ -287,3 +287,20 @@ void EventManager::removeAfter(uint32_t id)
         mEvents.remove(name);
     }
 }
+
+void EventManager::forEachName(void (*visit)(const char* name, void* data), void* data)
+{
+    struct Walk {
+        void (*visit)(const char*, void*);
+        void* data;
+    } walk{visit, data};
+    std::lock_guard<std::mutex> hold(mLock);
+    mEvents.forEach(
+        [](CountPtr<NamedEvent>* event, void* userData) {
+            auto* w = static_cast<Walk*>(userData);
+            if (event->isValid())
+                w->visit((*event)->mName.text(), w->data);
+            return true;
+        },
+        &walk);
+}

@@ -71,6 +71,8 @@ public:
 
     // For tests and diagnostics: entries waiting.
     int32_t queuedCount();
+    // For tests and diagnostics: every event's name once; the visit must not call the bus.
+    void forEachName(void (*visit)(const char* name, void* data), void* data);
 
     // The newest subscription's id (0: none yet). Ids are never given twice.
     uint32_t lastId();

@@ -74,7 +74,7 @@ void ProgramControl::record()
     if (ProgramStepProgramSettings* settings = settingsStepOf(m.steps()))
         settings->setName(name);
     gProgramStore.appendSelectedName(name);
-    EVT_SetEventName("Show DRO Event");
+    EVT_SetEventName(evt::kShowDroEvent);
 }
 
 void ProgramControl::finishRecording(bool alsoEndEditing)
@@ -103,7 +103,7 @@ void ProgramControl::finishRecording(bool alsoEndEditing)
             gProgramStore.saveFailure();
     }
     m.becomeIdle();
-    EVT_SetEventName("Show Prog Event");
+    EVT_SetEventName(evt::kShowProgEvent);
 }
 
 bool ProgramControl::endRecordingSaved()
@@ -158,7 +158,7 @@ void ProgramControl::edit()
     m.releaseFixtureFrame(true);
     ParamList arguments;
     arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
 }
 
 void ProgramControl::appendInsert()
@@ -212,7 +212,7 @@ void ProgramControl::appendInsert()
     m.nextStep();
     gProgramRun.setRunTick(0);
     m.releaseFixtureFrame(false);
-    EVT_SetEventName("Show DRO Event");
+    EVT_SetEventName(evt::kShowDroEvent);
 }
 
 void ProgramControl::copy()
@@ -230,6 +230,6 @@ void ProgramControl::copy()
     if (gProgramStore.loadSelected()) {
         gProgramStore.saveAs(name);
         markDesktopWindowDirty(1005);
-        EVT_SetEventName("Show Prog Event");
+        EVT_SetEventName(evt::kShowProgEvent);
     }
 }

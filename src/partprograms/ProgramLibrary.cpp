@@ -83,7 +83,7 @@ void registerProgramServices()
     static uint32_t started = 0;
     if (started != 0 && EVT_IsSubscribed(started))
         return;
-    started = EVT_Register("Start Tarvo Event", kPriority, false, loadProgramSettings);
+    started = EVT_Register(evt::kStartTarvoEvent, kPriority, false, loadProgramSettings);
 }
 
 void registerProgramLibrary()
@@ -94,10 +94,10 @@ void registerProgramLibrary()
     if (endMessage != 0 && EVT_IsSubscribed(endMessage))
         return;
     registerProgramServices();
-    CMD_Register("Start Recording", startRecording);
-    CMD_Register("ProgGotoPosition", progGotoPosition);
-    CMD_Register("DeleteProgArea", deleteProgArea);
-    endMessage = EVT_Register("ShowProgEndMsg", kPriority, true, showEndMessage);
+    CMD_Register(cmd::kStartRecording, startRecording);
+    CMD_Register(cmd::kProgGotoPosition, progGotoPosition);
+    CMD_Register(cmd::kDeleteProgArea, deleteProgArea);
+    endMessage = EVT_Register(evt::kShowProgEndMsg, kPriority, true, showEndMessage);
     removeIdleCallback(programIdleTick);
     addIdleCallback(programIdleTick, nullptr);
 }

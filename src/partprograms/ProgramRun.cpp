@@ -196,7 +196,7 @@ void ProgramControl::stop()
         gVideoAutoEnter.setOn(true);
     markTopRightPad();
     clearTitleMessages();
-    EVT_SetEventName("Show DRO Event");
+    EVT_SetEventName(evt::kShowDroEvent);
 }
 
 void ProgramControl::stopIfRunning()
@@ -255,7 +255,7 @@ void ProgramControl::runTick()
     }
     stop();
     if (m.isShowEndMessage())
-        EVT_SetEventName("ShowProgEndMsg");
+        EVT_SetEventName(evt::kShowProgEndMsg);
 }
 
 void ProgramControl::handleRunEvent(int32_t event)

@@ -131,7 +131,7 @@ int32_t printCommand(ParamList&, ParamList&, ParamList&)
 
 void registerPrintLibrary()
 {
-    CMD_Register("Print", printCommand);
+    CMD_Register(cmd::kPrint, printCommand);
     registerStepKind(ProgramStepReport::kTypeName, ProgramStepReport::create);
 }
 

@@ -106,7 +106,7 @@ void openPopup(const Array<int32_t>& candidates, int32_t currentCandidate, Array
     ScreenState::popupOpened();
     if (combined)
         gChangePopup = new ChangePopup<ComboButtonSelectionWindow>(
-            candidates, currentCandidate, "Change Magic Type Button", options, currentOption, optionCommand);
+            candidates, currentCandidate, cmd::kChangeMagicTypeButton.text, options, currentOption, optionCommand);
     else
         gChangePopup = new ChangePopup<ButtonSelectionWindow>(options, currentOption, optionCommand);
     gDesktop->addChild(gChangePopup);
@@ -179,10 +179,10 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
         if (constructions->count() == 1) {
             playSound(1);
             if (!reconstructSelected(feature.binding().getConstruction()))
-                CMD_Execute("Signal Construction Failure");
+                CMD_Execute(cmd::kSignalConstructionFailure);
             requestFullPaint();
         } else {
-            command = "Change Type Button";
+            command = cmd::kChangeTypeButton.text;
             auto* angle = dynamic_cast<AngleFeature*>(&feature);
             if (angle != nullptr && isAngleWithPoints(feature)) {
                 for (int32_t type = 0; type < kAngleTypes; ++type)
@@ -202,7 +202,7 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
     } else if (feature.counts().getOrigin() == Feature::kMeasured) {
         feature.getFitNames(options);
         current = feature.getFitType();
-        command = "Change Fit Routine Button";
+        command = cmd::kChangeFitRoutineButton.text;
     }
     Array<int32_t> candidates;
     int32_t currentCandidate = 0;
@@ -233,7 +233,7 @@ int32_t changeTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
             CountPtr<Construction> chosen;
             if (constructions.isValid() && index >= 0 && constructions->get(uint32_t(index), chosen) &&
                 chosen.isValid() && !reconstructSelected(chosen))
-                CMD_Execute("Signal Construction Failure");
+                CMD_Execute(cmd::kSignalConstructionFailure);
         }
     }
     closePopup();
@@ -246,7 +246,7 @@ int32_t changeMagicTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
     const int32_t type = readShortOr(input, 0, -1);
     playSound(1);
     if (gLastFeature.isValid() && type != gLastFeature->getType() && !changeMagicType(type))
-        CMD_Execute("Signal Change Type Failure");
+        CMD_Execute(cmd::kSignalChangeTypeFailure);
     closePopup();
     if (gDesktop.isValid())
         gDesktop->setDirty(true);
@@ -264,7 +264,7 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
             if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
                 toleranceBinding::reapplyTolerances(*gLastFeature, own);
         } else {
-            CMD_Execute("Signal Change Type Failure");
+            CMD_Execute(cmd::kSignalChangeTypeFailure);
         }
     }
     closePopup();
@@ -283,7 +283,7 @@ int32_t changeTolCommand(ParamList&, ParamList&, ParamList&)
         playSound(1);
         CountPtr<Tol> current = gLastFeature->tolerances().current();
         const int32_t entry = current.isValid() ? indexOfText(names, current->getNameText()) : 0;
-        openPopup(Array<int32_t>(), 0, names, entry, "Change Tol Button", false);
+        openPopup(Array<int32_t>(), 0, names, entry, cmd::kChangeTolButton.text, false);
     }
     repaintPartial();
     return 0;

@@ -12,6 +12,7 @@
 #include "graphicsapi/core/TextLayout.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "posvec/PosVec.h"
 #include "programs/core/ProgramStepSystemSettings.h"
 #include "screens/MainState.h"
@@ -99,10 +100,10 @@ DroControl::DroControl(const ScrRect& rect, int16_t id, int32_t axis, bool separ
     gDroPresetEntryOpen[mAxis] = 0;
 
     const int32_t left = getMaxX() - 65;
-    auto* zero =
-        new TextButtonIcon(ScrRect(left, 13, left + kZeroButtonWidth - 1, 13 + kZeroButtonHeight - 1),
-                           static_cast<int16_t>(mAxis), "Zero Axis", zeroButtonFace(), "zero", DeviceContext::kCentre,
-                           12, 0, kDroWhite, nullptr, false, false, 0, nullptr, nullptr, false, false);
+    auto* zero = new TextButtonIcon(ScrRect(left, 13, left + kZeroButtonWidth - 1, 13 + kZeroButtonHeight - 1),
+                                    static_cast<int16_t>(mAxis), cmd::kZeroAxis.text, zeroButtonFace(), "zero",
+                                    DeviceContext::kCentre, 12, 0, kDroWhite, nullptr, false, false, 0, nullptr,
+                                    nullptr, false, false);
     zero->setLabelOverPicture(true);
     mZeroButton = zero;
     addChild(mZeroButton);

@@ -253,7 +253,7 @@ void ExtraMenu::carryOut(int32_t type)
         video().setLaserPointer(!video().isLaserPointerOn());
         return;
     case 13:
-        CMD_Execute("OeTeachNoSetup");
+        CMD_Execute(cmd::kOeTeachNoSetup);
         return;
     case 14:
         machine().setSpeedToggle(!machine().isSpeedToggle());
@@ -268,28 +268,28 @@ void ExtraMenu::carryOut(int32_t type)
         machine().setMotorsOn(!machine().isMotorsOn());
         return;
     case 18:
-        CMD_Execute("Goto Selected Feature");
+        CMD_Execute(cmd::kGotoSelectedFeature);
         return;
     case 19:
-        CMD_Execute("Rotate Axis");
+        CMD_Execute(cmd::kRotateAxis);
         return;
     case 20:
-        CMD_Execute("AutoFocus");
+        CMD_Execute(cmd::kAutoFocus);
         return;
     case 21:
-        CMD_Execute("Goto Position Dialog");
+        CMD_Execute(cmd::kGotoPositionDialog);
         return;
     case 22:
-        EVT_SetEventName("SendTwo");
+        EVT_SetEventName(evt::kSendTwo);
         return;
     case 23:
-        EVT_SetEventName("ZeroTwo");
+        EVT_SetEventName(evt::kZeroTwo);
         return;
     case 24:
-        CMD_Execute("Jog Up");
+        CMD_Execute(cmd::kJogUp);
         return;
     case 25:
-        CMD_Execute("Jog Down");
+        CMD_Execute(cmd::kJogDown);
         return;
     case 26:
         if (gDisplaySettings.isValid())
@@ -303,7 +303,7 @@ void ExtraMenu::carryOut(int32_t type)
         setupCentre().runReportHeaderWindow();
         return;
     case 28:
-        EVT_SetEventName("SendFourPlus");
+        EVT_SetEventName(evt::kSendFourPlus);
         return;
     default:
         return;

@@ -41,9 +41,9 @@ ExtraMenuConfigurator::ExtraMenuConfigurator() : ModalWindow(ScrRect(25, 15, 775
     for (int16_t id = 0; id < 4; ++id) {
         const Button& b = kButtons[id];
         addChild(CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-            ScrRect(b.left, top, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), id, "EmiConfigButton", nullptr,
-            b.key, DeviceContext::kCentre, 14, kButtonScheme, kButtonFace, nullptr, false, false, 0, nullptr, nullptr,
-            false, false)));
+            ScrRect(b.left, top, kButtonWidth, kButtonHeight, ScrRect::kOriginSize), id, cmd::kEmiConfigButton.text,
+            nullptr, b.key, DeviceContext::kCentre, 14, kButtonScheme, kButtonFace, nullptr, false, false, 0, nullptr,
+            nullptr, false, false)));
     }
 }
 
@@ -118,7 +118,7 @@ int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
     setupCentre().leaveSetupCentre();
     if (MainWindow* window = mainWindow())
         window->selectTab(kTabUser);
-    EVT_SendEventName("Paint");
+    EVT_SendEventName(evt::kPaint);
     {
         ScrContext context;
         context.clearAlphaLayer();
@@ -129,7 +129,7 @@ int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
         static_cast<ExtraMenuConfigurator*>(&*window)->runModal();
     }
     window = nullptr;
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
     return 1;
 }
 

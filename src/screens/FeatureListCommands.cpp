@@ -26,7 +26,7 @@ constexpr int32_t kArchiveView = 6;
 constexpr int32_t kListRowUp = 0;
 constexpr int32_t kListRowDown = 1;
 
-void raise(const char* event, int32_t flag)
+void raise(EventName event, int32_t flag)
 {
     ParamList arguments;
     arguments.setLong(0, flag);
@@ -113,7 +113,7 @@ void touchListRow(int16_t row)
     } else if (gFeatureList->selectRow(row, gLastFeature) && gLastFeature.isValid()) {
         gLastFeature->setMarked(!gLastFeature->isMarked());
     }
-    raise("Show FL Event", endFlag());
+    raise(evt::kShowFlEvent, endFlag());
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
         if (row == WID_DRO_BUTTON)
             runShowDro();
         else if (gProgramCursor.selectRow(row))
-            raise("Show FL Event", endFlag());
+            raise(evt::kShowFlEvent, endFlag());
         return 1;
     }
     if (gMeasuring) {
@@ -137,7 +137,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
             selectLastFeature();
             gFeatureList->clearCur();
             gFeatureList->unmarkAll();
-            raise("Begin Measurement Event", gMeasurement.constructionSelect() ? 0 : 1);
+            raise(evt::kBeginMeasurementEvent, gMeasurement.constructionSelect() ? 0 : 1);
             return 1;
         }
         if (gMeasuredFeature.isValid() && gMeasuredFeature->getTypeCode() == kMagicType)
@@ -145,7 +145,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
         CountPtr<Feature> touched;
         if (gFeatureList->getAtRow(row, touched) && touched.isValid()) {
             gFeatureList->selectRow(row, gLastFeature);
-            raise("Show FL Event", 0);
+            raise(evt::kShowFlEvent, 0);
         }
         if (gLastFeature.isValid())
             selectForConstruction(gLastFeature);
@@ -167,7 +167,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
         markWindowDirty(WID_MAIN_CENTER);
         ParamList none;
         ParamList out;
-        CMD_Execute("VA Clear Feature Data", none, out);
+        CMD_Execute(cmd::kVaClearFeatureData, none, out);
         return 1;
     }
     if (row == WID_DRO_BUTTON) {
@@ -219,7 +219,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
     } else {
         gFeatureList->clearCur();
         gFeatureList->unmarkAll();
-        raise("Begin Measurement Event", 1);
+        raise(evt::kBeginMeasurementEvent, 1);
     }
     return 1;
 }

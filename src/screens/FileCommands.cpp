@@ -5,6 +5,7 @@
 #include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -110,7 +111,7 @@ int32_t importNlecDataCommand(ParamList&, ParamList&, ParamList&)
     for (const char* key : {"LoadNlec", "LoadAcf", "SaveNlec"})
         choices.append(CountPtr<String>(new String(lookupText(key))));
     if (gDesktop.isValid())
-        gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(choices, -1, "Handle Nlec Import")));
+        gDesktop->addChild(CountPtr<Control>(new ButtonSelectionWindow(choices, -1, cmd::kHandleNlecImport.text)));
     return 1;
 }
 

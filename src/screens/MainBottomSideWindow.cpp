@@ -1,5 +1,6 @@
 #include "screens/MainBottomSideWindow.h"
 
+#include "module/BusNames.h"
 #include "screens/MainWindow.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"
@@ -26,17 +27,17 @@ struct Child {
 constexpr Child kChildren[] = {
     {8, 0, nullptr},
     {84, 1, nullptr},
-    {160, -1, "Get Archive TB State"},
-    {160, -1, "Get Archive TB State2"},
+    {160, -1, cmd::kGetArchiveTbState.text},
+    {160, -1, cmd::kGetArchiveTbState2.text},
     {163, 2, nullptr},
-    {242, -1, "Get Prog TB State"},
+    {242, -1, cmd::kGetProgTbState.text},
     {245, 3, nullptr},
     {315, 4, nullptr},
-    {392, -1, "Get Archive TB State"},
-    {397, -1, "Get TB State"},
+    {392, -1, cmd::kGetArchiveTbState.text},
+    {397, -1, cmd::kGetTbState.text},
     {404, 5, nullptr},
     {480, 6, nullptr},
-    {566, -1, "Get TB State2"},
+    {566, -1, cmd::kGetTbState2.text},
     {573, 7, nullptr},
 };
 
@@ -55,6 +56,6 @@ MainBottomSideWindow::MainBottomSideWindow() : Window(ScrRect(136, 509, 799, 599
         }
         addChild(CountPtr<Control>(new (std::nothrow) DynamicButtonIcon(
             ScrRect(child.left, kButtonTop, kBottomButtonWidth, kBottomButtonHeight, ScrRect::kOriginSize), child.place,
-            "Do TB Action", "Get TB Bitmap", kFaceColour)));
+            cmd::kDoTbAction.text, cmd::kGetTbBitmap.text, kFaceColour)));
     }
 }

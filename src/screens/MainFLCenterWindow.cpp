@@ -810,13 +810,13 @@ bool MainFLCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
     if (viewMayBeDragged() && gFeatureViewState.touchPress(point))
         return true;
     if ((gViewMode == 1 || gViewMode == 2) && mTypeBox.containsTouch(point)) {
-        CMD_Execute("Change Type", input, output);
+        CMD_Execute(cmd::kChangeType, input, output);
         if (gFeatureList.isValid())
             gFeatureList->reapplyTolerances();
         return true;
     }
     if (gViewMode == 4 && mToleranceNameBox.containsTouch(point)) {
-        CMD_Execute("Change Tol", input, output);
+        CMD_Execute(cmd::kChangeTol, input, output);
         return true;
     }
     if (gViewMode == 1) {

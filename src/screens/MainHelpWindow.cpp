@@ -36,8 +36,8 @@ void addButton(Window& window, int32_t x, int16_t id, const char* key)
     const ScrRect label(0, 0, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize);
     auto* button = new (std::nothrow)
         TextButtonIcon(ScrRect(x, kButtonY, kHelpButtonWidth, kHelpButtonHeight, ScrRect::kOriginSize), id,
-                       "AboutButton", padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre, kHelpButtonFontSize,
-                       25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
+                       cmd::kAboutButton.text, padIcon(PadIcon::HelpButton), key, DeviceContext::kCentre,
+                       kHelpButtonFontSize, 25, 0xFFFF, &label, false, false, 0, nullptr, nullptr, false, false);
     if (button != nullptr)
         window.addChild(CountPtr<Control>(button));
 }
@@ -131,7 +131,7 @@ void MainHelpWindow::handleButton(int32_t id)
     if (!gSetupActive) {
         ParamList input;
         ParamList output;
-        CMD_Execute("Setup", input, output);
+        CMD_Execute(cmd::kSetup, input, output);
     }
     // The setup frame paints over the box; anything else leaves it on the screen until repainted.
     if (!gSetupActive)

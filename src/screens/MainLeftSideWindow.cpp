@@ -3,6 +3,7 @@
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramCursor.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -32,8 +33,8 @@ CountPtr<Control> scrollButton(int16_t id, int32_t left, PadIcon icon)
     const int32_t width = static_cast<int32_t>(face->width) - 1;
     const int32_t height = static_cast<int32_t>(face->height);
     return CountPtr<Control>(new (std::nothrow) ButtonIcon(ScrRect(left, 426, width, height, ScrRect::kOriginSize), id,
-                                                           "Do Scroll", face, true, kPaneColor, true, "Do Paged Scroll",
-                                                           0, nullptr, nullptr, false));
+                                                           cmd::kDoScroll.text, face, true, kPaneColor, true,
+                                                           cmd::kDoPagedScroll.text, 0, nullptr, nullptr, false));
 }
 
 void fitList(Control* list)
@@ -51,13 +52,13 @@ MainFeatListWindow::MainFeatListWindow(const ScrRect& rect) : Window(rect, WID_M
     const int32_t lastColumn = getMaxX();
     const int32_t limit = getMaxY() - 13 - 38;
     for (int32_t y = 22; y < limit - kLeftRowStep; y += kLeftRowStep) {
-        addChild(CountPtr<Control>(
-            new (std::nothrow) FeatureButton(ScrRect(6, y, lastColumn - 9, kLeftRowHeight, ScrRect::kOriginSize),
-                                             static_cast<int16_t>(mRows), "Select Feature", "Get Feature Info")));
+        addChild(CountPtr<Control>(new (std::nothrow) FeatureButton(
+            ScrRect(6, y, lastColumn - 9, kLeftRowHeight, ScrRect::kOriginSize), static_cast<int16_t>(mRows),
+            cmd::kSelectFeature.text, cmd::kGetFeatureInfo.text)));
         ++mRows;
     }
     addChild(CountPtr<Control>(new (std::nothrow) DROButton(ScrRect(2, limit, lastColumn - 1, getMaxY() - 2),
-                                                            WID_DRO_BUTTON, "Select Feature", "")));
+                                                            WID_DRO_BUTTON, cmd::kSelectFeature.text, "")));
 }
 
 bool MainFeatListWindow::keyPress(int32_t key) { return !coveredByView() && Window::keyPress(key); }

@@ -83,7 +83,7 @@ void askForTouchCalibration()
     int32_t answer = box->runModal();
     gMessageBoxResult = answer;
     if (answer == MessageBoxWindow::kAnswerYes)
-        CMD_Execute("Calibrate Touch Screen");
+        CMD_Execute(cmd::kCalibrateTouchScreen);
 }
 
 void runStartupChecks()
@@ -99,8 +99,8 @@ void runStartupChecks()
         showNotice("BatteryLow");
     if (gSetupSettings.isValid() && !gSetupSettings->isTsCalibrated())
         askForTouchCalibration();
-    EVT_SetEventName("Set Machine Zero");
-    EVT_SetEventName("Usb Drive Installed");
+    EVT_SetEventName(evt::kSetMachineZero);
+    EVT_SetEventName(evt::kUsbDriveInstalled);
 }
 
 void refreshDroPanes()
@@ -116,7 +116,7 @@ void refreshDroPanes()
         markWindowDirty(WID_DRO_Z);
     if (gSystemConfig.isQAxisEnabled())
         markWindowDirty(WID_DRO_Q);
-    EVT_SetEventName("Paint DRO Update");
+    EVT_SetEventName(evt::kPaintDroUpdate);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ void systemStatusStep()
     showAxisErrorMessages();
     runBoardServiceHook();
     refreshDroPanes();
-    EVT_SetEventName("Paint Diagnostics");
+    EVT_SetEventName(evt::kPaintDiagnostics);
 }
 
 bool idleTick()
@@ -199,7 +199,7 @@ int32_t setMachineZeroEvent(ParamList&, ParamList&)
     for (int32_t axis = 0; axis < kAxes; ++axis)
         anyMarks = anyMarks || refMarkType(axis) != 0;
     if (!anyMarks) {
-        EVT_SetEventName("RefMarksComplete");
+        EVT_SetEventName(evt::kRefMarksComplete);
         return 0;
     }
     RefMarkWindow* window = new (std::nothrow) RefMarkWindow(false, 0);

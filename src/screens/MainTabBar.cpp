@@ -47,9 +47,9 @@ void showProgramSide()
     if (gProgramManager.isEditing()) {
         ParamList arguments;
         arguments.setLong(0, gMeasuring ? 0 : 1);
-        EVT_SetEventName("Show FL Event", arguments);
+        EVT_SetEventName(evt::kShowFlEvent, arguments);
     } else {
-        EVT_SetEventName("Show Prog Event");
+        EVT_SetEventName(evt::kShowProgEvent);
     }
 }
 
@@ -104,16 +104,16 @@ int32_t selectMainTabCommand(ParamList& input, ParamList&, ParamList&)
                 showProgramSide();
         } else if (current == kTabProgram) {
             if (!gProgramManager.isRunning() && requested == kTabMeasure)
-                EVT_SetEventName("Show DRO Event");
+                EVT_SetEventName(evt::kShowDroEvent);
         } else if (current == kTabLight || current == kTabArchive || current == kTabUser) {
             if (requested == kTabProgram && !gProgramManager.isRunning() && !gProgramManager.isRecording())
                 showProgramSide();
             else if (requested == kTabMeasure && !gMeasuring)
-                EVT_SetEventName("Show DRO Event");
+                EVT_SetEventName(evt::kShowDroEvent);
         }
     }
     gCurrentMainTab = position;
-    EVT_SendEventName("Main Active Tab Changed Event");
+    EVT_SendEventName(evt::kMainActiveTabChangedEvent);
     return 1;
 }
 

@@ -112,7 +112,8 @@ MainTabsWindow::~MainTabsWindow()
 void MainTabsWindow::appendTab(int16_t x, int16_t position)
 {
     const ScrRect rect(x, 0, static_cast<int16_t>(x + kTabWidth - 1), static_cast<int16_t>(getMaxY()));
-    CountPtr<Tab> tab(new Tab(rect, position, "Select Main Tab", "Get Tab Name", position == 0, position == 1));
+    CountPtr<Tab> tab(
+        new Tab(rect, position, cmd::kSelectMainTab.text, cmd::kGetTabName.text, position == 0, position == 1));
     if (tab.isValid()) {
         tab->setOrigin(static_cast<int16_t>(mOriginX + mRect.getLeft()),
                        static_cast<int16_t>(mOriginY + mRect.getTop()));
@@ -201,7 +202,7 @@ void MainTabsWindow::selectTab(int16_t kind, bool notify)
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(position + 256));
         ParamList output;
-        CMD_Execute("Select Main Tab", input, output);
+        CMD_Execute(cmd::kSelectMainTab, input, output);
     }
 }
 
@@ -211,7 +212,7 @@ void MainTabsWindow::updateLightTab()
         if (gMainTabCount < 3) {
             const auto x = static_cast<int16_t>(getMaxX() - 363);
             const ScrRect rect(x, 0, static_cast<int16_t>(x + kTabWidth - 1), static_cast<int16_t>(getMaxY()));
-            CountPtr<Tab> tab(new Tab(rect, 2, "Select Main Tab", "Get Tab Name", false, false));
+            CountPtr<Tab> tab(new Tab(rect, 2, cmd::kSelectMainTab.text, cmd::kGetTabName.text, false, false));
             if (tab.isValid()) {
                 tab->setOrigin(static_cast<int16_t>(mOriginX + mRect.getLeft()),
                                static_cast<int16_t>(mOriginY + mRect.getTop()));

@@ -61,8 +61,8 @@ CountPtr<Control> makeViewButton(int16_t mode, int32_t x)
     ScrBitmap* face = padIcon(PadIcon::ViewButton);
     ScrRect rect(x, 60, x + static_cast<int32_t>(face->width) - 1, 60 + static_cast<int32_t>(face->height) - 1);
     return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        rect, mode, "View Mode", face, "Update View Mode Buttons", DeviceContext::kCentre, 12, 25, kTopLeftPaneColor,
-        nullptr, false, true, 0, nullptr, nullptr, false, false));
+        rect, mode, cmd::kViewMode.text, face, cmd::kUpdateViewModeButtons.text, DeviceContext::kCentre, 12, 25,
+        kTopLeftPaneColor, nullptr, false, true, 0, nullptr, nullptr, false, false));
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
         ParamList input;
         input.setPointer(0, &name);
         ParamList output;
-        CMD_Execute("VA Get Current File Name", input, output);
+        CMD_Execute(cmd::kVaGetCurrentFileName, input, output);
         return name;
     }
     if (gViewMode == kTopLeftProgramView)

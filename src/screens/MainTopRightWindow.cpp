@@ -3,6 +3,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "screens/PadIcons.h"
 #include "ui/ButtonFace.h"
 #include "ui/Dimple.h"
@@ -61,23 +62,23 @@ MainTopRightWindow::MainTopRightWindow() : Window(ScrRect(getTopRightPadX(), 0, 
     const bool threeD = gSystemConfig.isFull3D();
     const bool edge = gSystemConfig.isOeEnabled();
     int32_t x = 10;
-    addPicture(*this, x, kUndoAndUnitsId, "Undo", "Get Undo Bitmap");
+    addPicture(*this, x, kUndoAndUnitsId, cmd::kUndo.text, cmd::kGetUndoBitmap.text);
     if (edge)
-        addSquare(*this, x, "OE Probe Change Button", padIcon(PadIcon::EdgeProbe), "Get Edge / Xhair Bitmap");
+        addSquare(*this, x, cmd::kOeProbeChangeButton.text, padIcon(PadIcon::EdgeProbe), cmd::kGetEdgeXhairBitmap.text);
     if (edge || gSystemConfig.isVedEnabled()) {
-        addButton(*this,
-                  new (std::nothrow) TextButtonIcon(squareRect(x), 0, "Mag Change Button", padIcon(PadIcon::PadFrame),
-                                                    "Get Current Mag", DeviceContext::kCentre, 20, 0, kPadColor,
-                                                    nullptr, false, true, 0, nullptr, nullptr, false, false));
+        addButton(*this, new (std::nothrow)
+                             TextButtonIcon(squareRect(x), 0, cmd::kMagChangeButton.text, padIcon(PadIcon::PadFrame),
+                                            cmd::kGetCurrentMag.text, DeviceContext::kCentre, 20, 0, kPadColor, nullptr,
+                                            false, true, 0, nullptr, nullptr, false, false));
         x += frameWidth() + kSquareGap;
     }
     if (threeD) {
-        addSquare(*this, x, "Change Probe Button", nullptr, "Get Current Probe");
-        addSquare(*this, x, "UCS Change Button", nullptr, "Get Current UCS");
-        addSquare(*this, x, "Projection Change Button", nullptr, "Get Current Projection");
+        addSquare(*this, x, cmd::kChangeProbeButton.text, nullptr, cmd::kGetCurrentProbe.text);
+        addSquare(*this, x, cmd::kUcsChangeButton.text, nullptr, cmd::kGetCurrentUcs.text);
+        addSquare(*this, x, cmd::kProjectionChangeButton.text, nullptr, cmd::kGetCurrentProjection.text);
     }
-    addPicture(*this, x, kUndoAndUnitsId, "Toggle Inch / MM", "Get Inch / MM Bitmap");
-    addPicture(*this, x, 0, "Help", "Get Question Mark Bitmap");
+    addPicture(*this, x, kUndoAndUnitsId, cmd::kToggleInchMm.text, cmd::kGetInchMmBitmap.text);
+    addPicture(*this, x, 0, cmd::kHelp.text, cmd::kGetQuestionMarkBitmap.text);
 }
 
 void MainTopRightWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)

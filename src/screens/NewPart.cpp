@@ -136,7 +136,7 @@ int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
         return 1;
     }
     // The posted command runs inside the window's modal loop and finds it open.
-    CMD_Post("Teach Probe", input, output);
+    CMD_Post(cmd::kTeachProbe, input, output);
     probes.runProbeWindow();
     return 1;
 }
@@ -157,8 +157,8 @@ int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
         gMeasuredFeature = new (std::nothrow) SphereFeature;
         ParamList keep;
         keep.setLong(0, 0);
-        EVT_SetEventName("Begin Measurement Event", keep);
-        EVT_SetEventName("Probe State Changed");
+        EVT_SetEventName(evt::kBeginMeasurementEvent, keep);
+        EVT_SetEventName(evt::kProbeStateChanged);
     } else if (isTeachAfterLocate()) {
         ParamList teach;
         teach.setShort(0, 1);

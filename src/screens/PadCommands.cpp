@@ -79,7 +79,7 @@ int32_t toggleInchMmCommand(ParamList&, ParamList&, ParamList&)
         return 1;
     gDisplaySettings->setInch(!gDisplaySettings->isInch());
     recordDisplaySettings();
-    EVT_SetEventName("Inch / MM State Changed");
+    EVT_SetEventName(evt::kInchMmStateChanged);
     return 1;
 }
 

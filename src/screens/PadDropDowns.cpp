@@ -57,7 +57,7 @@ int32_t rowAt(int32_t y, int32_t top, int32_t height, int32_t count)
 
 }  // namespace
 
-void runPadCommand(const char* name)
+void runPadCommand(CommandName name)
 {
     ParamList input;
     ParamList output;
@@ -137,7 +137,7 @@ bool OeProbeDropDownWindow::keyPress(int32_t key)
     if (key != kQuit)
         return false;
     withdraw();
-    runPadCommand("OE Probe Change Button");
+    runPadCommand(cmd::kOeProbeChangeButton);
     return true;
 }
 
@@ -151,7 +151,7 @@ bool OeProbeDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     gOtLog << "handleTouchPress: " << type << '\n';
     if (selectOeProbe(type)) {
         withdraw();
-        runPadCommand("OE Probe Change Button");
+        runPadCommand(cmd::kOeProbeChangeButton);
     }
     return true;
 }
@@ -195,7 +195,7 @@ bool ProjectionDropDownWindow::keyPress(int32_t key)
 {
     if (key != kQuit)
         return false;
-    runPadCommand("Projection Change Button");
+    runPadCommand(cmd::kProjectionChangeButton);
     if (isRunning())
         close(true);
     return true;
@@ -209,7 +209,7 @@ bool ProjectionDropDownWindow::touchPress(const ScrPoint& point, int32_t)
     const int32_t y = point.getY();
     const int32_t code = pickedRow(y, mRect.getTop(), mRect.getBottom(), mRect.getTop(), squareRow(), kProjectionCodes);
     gSystemProjection.setCode(code);
-    runPadCommand("Projection Change Button");
+    runPadCommand(cmd::kProjectionChangeButton);
     if (isRunning())
         close(true);
     return true;
@@ -262,7 +262,7 @@ bool RefFrameDropDownWindow::keyPress(int32_t key)
 {
     if (key != kQuit)
         return false;
-    runPadCommand("UCS Change Button");
+    runPadCommand(cmd::kUcsChangeButton);
     return true;
 }
 
@@ -287,7 +287,7 @@ bool RefFrameDropDownWindow::touchPress(const ScrPoint& point, int32_t)
             selectCoordinateSystem(i);
         break;
     }
-    runPadCommand("UCS Change Button");
+    runPadCommand(cmd::kUcsChangeButton);
     return true;
 }
 

@@ -11,6 +11,7 @@
 // pushes on gModalRects is taken out again by identity whenever the chooser goes, however it goes.
 
 #include "containers/CountPtr.h"
+#include "module/BusNames.h"
 #include "ui/ModalWindow.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ constexpr int32_t kChooserQuitKey = 19;
 constexpr int32_t kChooserCurrentScheme = 4;
 constexpr int32_t kChooserShading = 5;
 // Runs a pad button's command (with empty lists), which closes its open chooser.
-void runPadCommand(const char* name);
+void runPadCommand(CommandName name);
 // A row's box in a scheme's colours.
 void schemeBox(DeviceContext& context, int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t scheme);
 // The rectangle of origin and size, copied into the chooser and pushed on the modal stack.

@@ -101,7 +101,7 @@ int32_t selectProgramCommand(ParamList& input, ParamList&, ParamList&)
     const int16_t row = readShortOr(input, 0, 0);
     if (gProgramStore.getProgramNameAtRow(row).length() > 0)
         gProgramStore.selectListRow(row);
-    EVT_SetEventName("Show Prog Event", input);
+    EVT_SetEventName(evt::kShowProgEvent, input);
     return 1;
 }
 

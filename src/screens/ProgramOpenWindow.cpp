@@ -45,8 +45,8 @@ ProgramOpenWindow::ProgramOpenWindow() : Window(ScrRect(10, 95, 799, 508), WID_C
             const int16_t left = static_cast<int16_t>(10 + 275 * column);
             const int16_t top = static_cast<int16_t>(25 + 50 * row);
             addChild(CountPtr<Control>(new TextListButton(ScrRect(left, top, 225, 30, ScrRect::kOriginSize),
-                                                          static_cast<int16_t>(kRows * column + row), "Select Program",
-                                                          "Get Program Info", 0, 18)));
+                                                          static_cast<int16_t>(kRows * column + row),
+                                                          cmd::kSelectProgram.text, cmd::kGetProgramInfo.text, 0, 18)));
         }
     }
     for (int16_t column = 0; column < kColumns - 1; ++column)
@@ -101,7 +101,7 @@ bool ProgramOpenWindow::keyPress(int32_t key)
         return true;
     case kKeyFinish:
     case kKeyQuit:
-        EVT_SetEventName("Show DRO Event");
+        EVT_SetEventName(evt::kShowDroEvent);
         return true;
     case kKeyPower:
         return false;

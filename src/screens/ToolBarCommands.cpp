@@ -29,8 +29,6 @@ namespace {
 constexpr int32_t kToolBarVideoView = 0;
 constexpr int32_t kToolBarArchiveView = 6;
 constexpr int32_t kFeatureDataMode = 6;
-const char* const kProgramDraw = "Prog Draw Tab Button";
-const char* const kArchiveDraw = "VA Draw Tab Button";
 
 int32_t tabKind() { return currentMainTabKind(); }
 
@@ -244,14 +242,14 @@ Face programFace(int16_t id)
         if (id < 4)
             face.bitmap = icons[id];
         if (id == 6 || id == 7)
-            face.draw = kProgramDraw;
+            face.draw = cmd::kProgDrawTabButton.text;
         break;
     }
     case ProgramState::IdleEmpty:
         if (id == 0)
             face.bitmap = &gTbRecordBitmap;
         if (id == 6)
-            face.draw = kProgramDraw;
+            face.draw = cmd::kProgDrawTabButton.text;
         break;
     }
     return face;
@@ -278,13 +276,13 @@ Face archiveFace(int16_t id)
         else if (id == 4)
             face.bitmap = &gTbRenameBitmap;
         else if (id != 5)
-            face.draw = kArchiveDraw;
+            face.draw = cmd::kVaDrawTabButton.text;
         break;
     case ArchiveState::ImageFeature: {
         if (id == 1)
             face.bitmap = &gTbOpenFolderBitmap;
         if (id == 7)
-            face.draw = kArchiveDraw;
+            face.draw = cmd::kVaDrawTabButton.text;
         if (id < 2 || id > 6 || gViewMode != kToolBarVideoView)
             break;
         const int32_t mode = archive().getMode();
@@ -315,7 +313,7 @@ Face archiveFace(int16_t id)
         if (id == 1)
             face.bitmap = &gTbOpenFolderBitmap;
         if (id == 7)
-            face.draw = kArchiveDraw;
+            face.draw = cmd::kVaDrawTabButton.text;
         break;
     }
     return face;
@@ -440,9 +438,9 @@ void measuringAction(int16_t id)
             beginMeasurement(11, false);
         } else if (kind == Kind::Line) {
             if (is3dClass())
-                CMD_Execute("Offset Line");
+                CMD_Execute(cmd::kOffsetLine);
         } else if (kind == Kind::Plane) {
-            CMD_Execute("Offset Plane");
+            CMD_Execute(cmd::kOffsetPlane);
         }
         return;
     case 7:
@@ -482,11 +480,11 @@ void programAction(int16_t id)
             return;
         case 4:
             if (cnc())
-                CMD_Execute("Goto Here");
+                CMD_Execute(cmd::kGotoHere);
             return;
         case 5:
             if (cnc())
-                CMD_Execute("Goto Position Dialog");
+                CMD_Execute(cmd::kGotoPositionDialog);
             return;
         default:
             return;
@@ -563,7 +561,7 @@ void archiveAction(int16_t id)
         }
     case ArchiveState::ImageFeature: {
         if (id == 1) {
-            EVT_SetEventName("Show Video Archive Event");
+            EVT_SetEventName(evt::kShowVideoArchiveEvent);
             return;
         }
         if (id < 2 || gViewMode != kToolBarVideoView)
@@ -594,7 +592,7 @@ void archiveAction(int16_t id)
         if (id == 0 && gViewMode == kToolBarVideoView)
             store.captureImageFeature();
         else if (id == 1)
-            EVT_SetEventName("Show Video Archive Event");
+            EVT_SetEventName(evt::kShowVideoArchiveEvent);
         else if (id == 7)
             store.openProperties();
         return;

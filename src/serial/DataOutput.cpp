@@ -16,6 +16,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
+#include "module/BusNames.h"
 #include "module/NotConnected.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
@@ -480,7 +481,7 @@ int32_t zeroTwoEvent(ParamList&, ParamList&)
         feature = copy;
     }
     coordinateSystem().zeroOnFeature(feature->getId(), feature->getMathFeat(), 3);
-    EVT_SetEventName("Inch / MM State Changed", ParamList());
+    EVT_SetEventName(evt::kInchMmStateChanged, ParamList());
     gFeatureList->reapplyTolerances();
     ModalWindow::repaintDesktop();
     return 0;

@@ -104,7 +104,7 @@ void Rs232PcCommandDevice::handleLine(const char* line)
         startOeTest();
         break;
     case kOeTeach:
-        CMD_Execute("OeTeachNoSetup");
+        CMD_Execute(cmd::kOeTeachNoSetup);
         break;
     case kEnablePoe:
         if (gSetupSettings.isValid())

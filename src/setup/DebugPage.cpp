@@ -4,6 +4,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/LogHistory.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -44,7 +45,7 @@ void showDebugSaveResult(const char* key, int32_t kind)
 SetupCenterDebugWindow::SetupCenterDebugWindow()
 {
     addIfMade(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
-    mScrollBar = new (std::nothrow) VerticalScrollBar(ScrRect(0, 3, 634, 493), 0, "Scroll Debug Window", true);
+    mScrollBar = new (std::nothrow) VerticalScrollBar(ScrRect(0, 3, 634, 493), 0, cmd::kScrollDebugWindow.text, true);
     addIfMade(*this, mScrollBar);
     gSetupDebugWindow = this;
 }

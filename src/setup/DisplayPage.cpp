@@ -4,6 +4,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"
@@ -86,8 +87,8 @@ SetupCenterDisplayWindow::SetupCenterDisplayWindow()
     if (gSetupSettings.isValid() && gSetupSettings->isShowExtraTab())
         mValues[kExtraMenu] = new (std::nothrow)
             TextButtonIcon(ScrRect(255, lastFeatRowBuilt() ? 420 : 390, 180, 60, ScrRect::kOriginSize), 0,
-                           "ConfigureExtraMenu", nullptr, "ConfigureExtraMenu", DeviceContext::kCentre, kDisplayFont, 0,
-                           0xFFFF, nullptr, true, false, 1, nullptr, nullptr, false, false);
+                           cmd::kConfigureExtraMenu.text, nullptr, "ConfigureExtraMenu", DeviceContext::kCentre,
+                           kDisplayFont, 0, 0xFFFF, nullptr, true, false, 1, nullptr, nullptr, false, false);
 
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     for (const Row& r : rows) {

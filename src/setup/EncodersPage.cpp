@@ -6,6 +6,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "screens/MainState.h"
 #include "setup/PageParts.h"
@@ -131,7 +132,7 @@ SetupCenterEncodersWindow::SetupCenterEncodersWindow()
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
 
     addPart(*this, encLabel(10, "SetupAxis", 225, 50, 24));
-    mAxisChoice = encChoice(10, 200, axisItems(), "Reload Encoder Setup", 0, 50, 24);
+    mAxisChoice = encChoice(10, 200, axisItems(), cmd::kReloadEncoderSetup.text, 0, 50, 24);
     addPart(*this, mAxisChoice);
 
     mResolutionLabel = encLabel(60, "SetupResolution");
@@ -146,14 +147,14 @@ SetupCenterEncodersWindow::SetupCenterEncodersWindow()
         pageLabel(ScrRect(385, 60, 200, 25, ScrRect::kOriginSize), "Counts2", DeviceContext::kLeft, kEncFont);
 
     addPart(*this, encLabel(85, "SetupScaleType"));
-    mValues[kScaleType] = encChoice(84, 100, kScaleTypes, "Encoder Type Change");
+    mValues[kScaleType] = encChoice(84, 100, kScaleTypes, cmd::kEncoderTypeChange.text);
     addPart(*this, mValues[kScaleType]);
 
     mQTeachLabel = encLabel(110, "QTeachDistance");
     addPart(*this, mQTeachLabel);
     mQTeachBox = encBox(110, 120, EditBox::kUnsignedAngle, 10);
     addPart(*this, mQTeachBox);
-    mQTeachButton = encWideButton(365, 90, "Teach Q Resolution", "Teach");
+    mQTeachButton = encWideButton(365, 90, cmd::kTeachQResolution.text, "Teach");
     addPart(*this, mQTeachButton);
 
     mAnalogLabels[0] = encLabel(135, "SetupImpedance");
@@ -162,7 +163,7 @@ SetupCenterEncodersWindow::SetupCenterEncodersWindow()
     mValues[kGain0] = encBox(163, 48, EditBox::kWholeNumber, 3);
     mAnalogLabels[2] = encLabel(188, "SetupGain90Deg");
     mValues[kGain90] = encBox(188, 48, EditBox::kWholeNumber, 3);
-    mCalibrate = encButton(ScrRect(325, 185, 365, 245), nullptr, "Calibrate Encoder", "Calibrate");
+    mCalibrate = encButton(ScrRect(325, 185, 365, 245), nullptr, cmd::kCalibrateEncoder.text, "Calibrate");
     mAnalogLabels[3] = encLabel(213, "SetupOffset0Deg");
     mValues[kOffset0] = encBox(213, 60, EditBox::kWholeNumber, 4);
     mAnalogLabels[4] = encLabel(238, "SetupOffset90Deg");
@@ -174,10 +175,10 @@ SetupCenterEncodersWindow::SetupCenterEncodersWindow()
     addPart(*this, mCalibrate);
 
     addPart(*this, encLabel(285, "SetupRefMarks", 200));
-    mValues[kRefMark] = encChoice(286, 100, kRefMarks, "Ref Mark Change");
+    mValues[kRefMark] = encChoice(286, 100, kRefMarks, cmd::kRefMarkChange.text);
     addPart(*this, mValues[kRefMark]);
-    addPart(*this, encButton(ScrRect(361, 285, 56, 49, ScrRect::kOriginSize), nullptr, "Set MZ Pos", "Set"));
-    mTeachRefMark = encWideButton(442, 285, "Teach Ref Mark", "Teach");
+    addPart(*this, encButton(ScrRect(361, 285, 56, 49, ScrRect::kOriginSize), nullptr, cmd::kSetMzPos.text, "Set"));
+    mTeachRefMark = encWideButton(442, 285, cmd::kTeachRefMark.text, "Teach");
     addPart(*this, mTeachRefMark);
 
     addPart(*this, encLabel(313, "SetupMZOffset"));

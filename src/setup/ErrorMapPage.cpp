@@ -2,6 +2,7 @@
 
 #include "errorcomp/ErrorMap3d.h"
 #include "graphicsapi/core/DeviceContext.h"
+#include "module/BusNames.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
@@ -26,9 +27,10 @@ CountPtr<Control> mapLabel(int32_t top, const char* key)
 
 CountPtr<Control> mapButton(int32_t top, const char* command, const char* key)
 {
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(350, top, 90, 49, ScrRect::kOriginSize), 0, command, &gMessageBoxButtonBitmap, key,
-        DeviceContext::kCentre, 14, 0, 0xFFFF, nullptr, false, false, 1, nullptr, "UsbDriveInstalled", false, false));
+    return CountPtr<Control>(
+        new (std::nothrow) TextButtonIcon(ScrRect(350, top, 90, 49, ScrRect::kOriginSize), 0, command,
+                                          &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 14, 0, 0xFFFF, nullptr,
+                                          false, false, 1, nullptr, cmd::kUsbDriveInstalled.text, false, false));
 }
 
 }  // namespace
@@ -51,8 +53,8 @@ SetupCenter3DErrorCompWindow::SetupCenter3DErrorCompWindow()
                     false, kMapFont, DeviceContext::kLeft, 0, 1, nullptr, nullptr, false, true, nullptr, nullptr);
         addPart(*this, mOffsets[a]);
     }
-    addPart(*this, mapButton(100, "Import 3D Error Comp", "Import"));
-    addPart(*this, mapButton(160, "Export 3D Error Comp", "ListExport"));
+    addPart(*this, mapButton(100, cmd::kImport3DErrorComp.text, "Import"));
+    addPart(*this, mapButton(160, cmd::kExport3DErrorComp.text, "ListExport"));
     load();
 }
 

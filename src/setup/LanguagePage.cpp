@@ -2,6 +2,7 @@
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "setup/PageParts.h"
@@ -40,7 +41,7 @@ SetupCenterLanguageWindow::SetupCenterLanguageWindow()
                 pageLabel(ScrRect(10, y, 250, 30, ScrRect::kOriginSize), kOffered[k].label, DeviceContext::kRight, 14));
         mChoices[k] = new (std::nothrow)
             CycleListButton(ScrRect(260, y, 250, 30, ScrRect::kOriginSize), static_cast<int16_t>(kOffered[k].code),
-                            kLanguageNoYes, 0, DeviceContext::kLeft, 14, "Language Type Change", 0, nullptr, 0);
+                            kLanguageNoYes, 0, DeviceContext::kLeft, 14, cmd::kLanguageTypeChange.text, 0, nullptr, 0);
         addPart(*this, mChoices[k]);
     }
     gSetupLanguageWindow = this;

@@ -4,6 +4,7 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "measure/CreateIcons.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
 #include "setup/PageParts.h"
@@ -108,11 +109,11 @@ SetupCenterMagWindow::SetupCenterMagWindow() : mVideo(gSystemConfig.isVedEnabled
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     addPart(*this, rowLabel(10, 20, "SetupMagId"));
     mFields[kNumber] = new (std::nothrow)
-        TextButtonIcon(ScrRect(kBoxLeft, 20, 48, 30, ScrRect::kOriginSize), 0, "Setup Select Next Mag", nullptr,
+        TextButtonIcon(ScrRect(kBoxLeft, 20, 48, 30, ScrRect::kOriginSize), 0, cmd::kSetupSelectNextMag.text, nullptr,
                        String("1"), DeviceContext::kCentre, 14, 0, 0xFFFF, nullptr, false);
     addPart(*this, mFields[kNumber]);
-    addPart(*this, keyButton(330, 30, &gCreateButtonFrameBitmap, "New", "New Mag", nullptr, 12));
-    addPart(*this, keyButton(400, 30, &gMessageBoxButtonBitmap, "Delete", "Delete Mag", nullptr, 12));
+    addPart(*this, keyButton(330, 30, &gCreateButtonFrameBitmap, "New", cmd::kNewMag.text, nullptr, 12));
+    addPart(*this, keyButton(400, 30, &gMessageBoxButtonBitmap, "Delete", cmd::kDeleteMag.text, nullptr, 12));
     addPart(*this, rowLabel(10, 50, "SetupMagLabel"));
     mFields[kLabel] =
         new (std::nothrow) TextEditBox(ScrRect(kBoxLeft, 50, 48, 30, ScrRect::kOriginSize), ScrContext(), 0, 3, false,
@@ -138,9 +139,9 @@ void SetupCenterMagWindow::addRow(Field which, int32_t y, const char* label, con
 void SetupCenterMagWindow::buildVideoPanel()
 {
     addRow(kPixelX, 120, "SetupMagPixelSize", box(EditBox::kFullLength, 120));
-    addPart(*this, calibrationButton(400, 93, "TeachX", "Ved Pixel Cal X", "VedTeachEnable"));
-    addPart(*this, calibrationButton(400, 147, "TeachY", "Ved Pixel Cal Y", "VedTeachEnable"));
-    addPart(*this, calibrationButton(505, 120, "Teach", "Ved Pixel Cal", "VedTeachEnable"));
+    addPart(*this, calibrationButton(400, 93, "TeachX", cmd::kVedPixelCalX.text, cmd::kVedTeachEnable.text));
+    addPart(*this, calibrationButton(400, 147, "TeachY", cmd::kVedPixelCalY.text, cmd::kVedTeachEnable.text));
+    addPart(*this, calibrationButton(505, 120, "Teach", cmd::kVedPixelCal.text, cmd::kVedTeachEnable.text));
     addRow(kPixelY, 150, nullptr, box(EditBox::kFullLength, 150));
     int32_t last = 210;
     addRow(kArtifact, last, "VedArtifactDiameter", box(EditBox::kLength, last));
@@ -148,7 +149,7 @@ void SetupCenterMagWindow::buildVideoPanel()
         last = 240;
         addRow(kZoom, last, "ZoomPosition", box(EditBox::kWholeNumber, last, 48));
     }
-    addPart(*this, calibrationButton(505, last, "HalvaneCal", "HalvaneCal", "VedTeachEnable"));
+    addPart(*this, calibrationButton(505, last, "HalvaneCal", cmd::kHalvaneCal.text, cmd::kVedTeachEnable.text));
     addPart(*this, pageLabel(ScrRect(10, last + 45, 634 - 100, 30, ScrRect::kOriginSize), "SetupMagOffsets",
                              DeviceContext::kLeft, 14));
     addRow(kOffsetX, last + 75, "SetupMagXOffset", box(EditBox::kLength, last + 75));
@@ -157,7 +158,7 @@ void SetupCenterMagWindow::buildVideoPanel()
     int32_t warn = last + 180;
     if (gSystemConfig.isZCncEnabled(true)) {
         addRow(kFocusDistance, warn, "AutoFocusMax", box(EditBox::kUnsignedLength, warn));
-        addPart(*this, calibrationButton(400, last + 169, "Teach", "AutoFocus Teach", nullptr));
+        addPart(*this, calibrationButton(400, last + 169, "Teach", cmd::kAutoFocusTeach.text, nullptr));
         warn += 30;
     }
     addRow(kWarn, warn, "WarnOnMagChange", choice(kMagNoYes, warn, 100, 0));
@@ -169,12 +170,12 @@ void SetupCenterMagWindow::buildOePanel()
     addRow(kTeachEdge, kBase - 37, "OeTeachEdge", choice(kTeachMethods, kBase - 37, 100, 1));
     showChoice(*mFields[kTeachEdge], getCurMagOeTeachMethod());
     addRow(kEdgeZone, kBase - 5, "OeEdgeZone", box(EditBox::kLength, kBase - 5));
-    addPart(*this, calibrationButton(400, kBase, "OeTeach", "OeTeach", "OeTeachEnable"));
-    addPart(*this, calibrationButton(500, kBase, "OeInstall", "OeInstall", "OeTeachEnable"));
+    addPart(*this, calibrationButton(400, kBase, "OeTeach", cmd::kOeTeach.text, cmd::kOeTeachEnable.text));
+    addPart(*this, calibrationButton(500, kBase, "OeInstall", cmd::kOeInstall.text, cmd::kOeTeachEnable.text));
     addRow(kOeArtifact, 170, "VedArtifactSize", box(EditBox::kLength, 170));
     addRow(kCrossX, 230, "OeSetupCrossCalOffsetX", box(EditBox::kLength, 230));
-    addPart(*this, calibrationButton(400, 230, "OeCrossCal", "OeCrossCal", "OeTeachEnable"));
-    addPart(*this, calibrationButton(500, 230, "OeDistCal", "OeDistanceCal", "OeTeachEnable"));
+    addPart(*this, calibrationButton(400, 230, "OeCrossCal", cmd::kOeCrossCal.text, cmd::kOeTeachEnable.text));
+    addPart(*this, calibrationButton(500, 230, "OeDistCal", cmd::kOeDistanceCal.text, cmd::kOeTeachEnable.text));
     addRow(kCrossY, 260, "OeSetupCrossCalOffsetY", box(EditBox::kLength, 260));
     int32_t warn = 290;
     if (gSystemConfig.isCncEnabled()) {

@@ -251,7 +251,7 @@ void SetupCenterMeasureWindow::save()
         s.setCrosshairDistance(text);
     ParamList input;
     ParamList output;
-    CMD_Execute("VedSetupNumPoints", input, output);
+    CMD_Execute(cmd::kVedSetupNumPoints, input, output);
     if (Control* nist = value(kNist))
         sramWrite(kMeasuringSection, "NistTest", uint8_t(nist->isChecked() ? 1 : 0));
 }

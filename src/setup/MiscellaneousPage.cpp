@@ -81,7 +81,7 @@ SetupCenterMiscellaneousWindow::SetupCenterMiscellaneousWindow()
     mValues[kExtraTab] = miscChoice(360);
     mValues[kEndMessage] = miscChoice(390);
     mValues[kCalibrate] = new (std::nothrow)
-        TextButtonIcon(ScrRect(355, 90, 395, 150), 0, "Calibrate Touch Screen", nullptr, "Calibrate",
+        TextButtonIcon(ScrRect(355, 90, 395, 150), 0, cmd::kCalibrateTouchScreen.text, nullptr, "Calibrate",
                        DeviceContext::kCentre, 16, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false);
 
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
@@ -172,7 +172,7 @@ void SetupCenterMiscellaneousWindow::save()
     if (s.getTsGridRows() != rowsBefore || s.getTsGridCols() != colsBefore) {
         ParamList input;
         ParamList output;
-        CMD_Execute("Calibrate Touch Screen From Setup", input, output);
+        CMD_Execute(cmd::kCalibrateTouchScreenFromSetup, input, output);
         // A FINISH that caused this save does not leave setup after the calibration.
         gSetupLeaveAllowed = false;
     }
@@ -186,7 +186,7 @@ bool SetupCenterMiscellaneousWindow::keyPress(int32_t key)
         return false;
     ParamList input;
     ParamList output;
-    CMD_Execute("Calibrate Touch Screen", input, output);
+    CMD_Execute(cmd::kCalibrateTouchScreen, input, output);
     gPaintScheduler.requestPaintIfNecessary();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "screens/MainState.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
@@ -124,7 +125,7 @@ SetupCenterNlecWindow::SetupCenterNlecWindow()
     addPart(*this, nlecLabel(10, 165, 200, "EditStationY"));
     mBoxes[kStationY] = nlecBox(kNlecValueLeft, 165, 60, EditBox::kWholeNumber, 3, "1");
     addPart(*this, nlecLabel(80, 212, 120, "Nominal", DeviceContext::kCentre));
-    mKind = nlecChoice(kNlecValueLeft, 212, kNlecValueKinds, "Handle Nlec Error Type Change");
+    mKind = nlecChoice(kNlecValueLeft, 212, kNlecValueKinds, cmd::kHandleNlecErrorTypeChange.text);
     addPart(*this, nlecLabel(10, 242, 70, "X"));
     mBoxes[kNominalX] = nlecBox(80, 242, 120, EditBox::kLength, 10, nullptr, true);
     mBoxes[kValueX] = nlecBox(kNlecValueLeft, 242, 120, EditBox::kLength, 10);
@@ -137,9 +138,9 @@ SetupCenterNlecWindow::SetupCenterNlecWindow()
     mBoxes[kOffsetY] = nlecBox(kNlecValueLeft, 349, 120, EditBox::kLength, 10);
     if (z) {
         addPart(*this, nlecLabel(345, 153, 200, "InterpolatedNlec"));
-        mInterpolation = nlecCheck(550, 153, "Handle Nlec Interpolated Change");
+        mInterpolation = nlecCheck(550, 153, cmd::kHandleNlecInterpolatedChange.text);
         mGridLabel = nlecLabel(400, 182, 135, "GridPosition");
-        mGridChoice = nlecChoice(540, 182, kNlecGrids, "Handle Nlec Grid Change");
+        mGridChoice = nlecChoice(540, 182, kNlecGrids, cmd::kHandleNlecGridChange.text);
         mZLabel = nlecLabel(10, 379, 200, "Mach0ZOffset");
         mBoxes[kOffsetZ] = nlecBox(kNlecValueLeft, 379, 120, EditBox::kLength, 10);
     }
@@ -158,14 +159,14 @@ SetupCenterNlecWindow::SetupCenterNlecWindow()
         addPart(*this, mBoxes[b]);
     for (const CountPtr<Control>* control : {&mEnabled, &mKind, &mInterpolation, &mGridLabel, &mGridChoice, &mZLabel})
         addPart(*this, *control);
-    addPart(*this, wideButton(15, "Calibrate Nlec", "CalibrateFromFeatures", nullptr));
-    addPart(*this, wideButton(gridRow, "Import Nlec Data", "ImportExport", "UsbDriveInstalled"));
-    addPart(*this, nlecButton(ScrRect(285, 85, 325, 145), "Inc Nlec X Station", "Inc", 12, 1, nullptr));
-    addPart(*this, nlecButton(ScrRect(351, 85, 391, 145), "Dec Nlec X Station", "Dec", 12, 1, nullptr));
-    addPart(*this, nlecButton(ScrRect(285, 145, 325, 205), "Inc Nlec Y Station", "Inc", 12, 1, nullptr));
-    addPart(*this, nlecButton(ScrRect(351, 145, 391, 205), "Dec Nlec Y Station", "Dec", 12, 1, nullptr));
-    addPart(*this, useFeatureButton(245, "Get Actual Nlec Data"));
-    addPart(*this, useFeatureButton(332, "Get Offset Nlec Data"));
+    addPart(*this, wideButton(15, cmd::kCalibrateNlec.text, "CalibrateFromFeatures", nullptr));
+    addPart(*this, wideButton(gridRow, cmd::kImportNlecData.text, "ImportExport", cmd::kUsbDriveInstalled.text));
+    addPart(*this, nlecButton(ScrRect(285, 85, 325, 145), cmd::kIncNlecXStation.text, "Inc", 12, 1, nullptr));
+    addPart(*this, nlecButton(ScrRect(351, 85, 391, 145), cmd::kDecNlecXStation.text, "Dec", 12, 1, nullptr));
+    addPart(*this, nlecButton(ScrRect(285, 145, 325, 205), cmd::kIncNlecYStation.text, "Inc", 12, 1, nullptr));
+    addPart(*this, nlecButton(ScrRect(351, 145, 391, 205), cmd::kDecNlecYStation.text, "Dec", 12, 1, nullptr));
+    addPart(*this, useFeatureButton(245, cmd::kGetActualNlecData.text));
+    addPart(*this, useFeatureButton(332, cmd::kGetOffsetNlecData.text));
     gSetupNlecWindow = this;
     load();
 }

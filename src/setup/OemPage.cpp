@@ -99,7 +99,7 @@ constexpr Row kSaveOrder[] = {
 
 bool storedSwitch(const OemSwitch& s) { return sramRead(SystemConfig::kSection, s.key, s.byDefault); }
 
-void runByName(const char* command)
+void runByName(CommandName command)
 {
     ParamList input;
     ParamList output;
@@ -131,8 +131,8 @@ SetupCenterOemWindow::SetupCenterOemWindow()
             const ScrRect rect(450, top - 10, static_cast<int32_t>(face->width), static_cast<int32_t>(face->height),
                                ScrRect::kOriginSize);
             addIfMade(*this, CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-                                 rect, 0, "Dump Sram", face, "DumpSram", DeviceContext::kCentre, 10, 0, 0xFFFF, nullptr,
-                                 false, false, 0, nullptr, nullptr, false, false)));
+                                 rect, 0, cmd::kDumpSram.text, face, "DumpSram", DeviceContext::kCentre, 10, 0, 0xFFFF,
+                                 nullptr, false, false, 0, nullptr, nullptr, false, false)));
         }
         if (!right && row != kDebug)
             y += kOemRowStep;
@@ -180,9 +180,9 @@ void SetupCenterOemWindow::save()
             mShown[row] = checked;
         }
         if (row == kSmallFov && box(kVed) != nullptr && !box(kVed)->isChecked())
-            runByName("VideoDisable");
+            runByName(cmd::kVideoDisable);
         if (row == kOe && !checked)
-            runByName("OeDisable");
+            runByName(cmd::kOeDisable);
     }
     if (changed) {
         restartForNewConfiguration();

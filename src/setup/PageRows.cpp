@@ -59,7 +59,7 @@ void exchangeVedSettings(int32_t mode, VedSetupRecord& record)
     input.setLong(0, mode);
     input.setPointer(1, &record);
     ParamList output;
-    CMD_Execute("VedSetupData", input, output);
+    CMD_Execute(cmd::kVedSetupData, input, output);
 }
 
 bool chosen(Control* choice) { return choice != nullptr && choice->getValueText().toLong() != 0; }

@@ -247,9 +247,9 @@ namespace {
 
 CountPtr<Control> scrollButton(int16_t id, int32_t left, PadIcon icon)
 {
-    return CountPtr<Control>(new (std::nothrow) ButtonIcon(ScrRect(left, 426, 63, 70, ScrRect::kOriginSize), id,
-                                                           "Scroll Setup", padIcon(icon), true, kListPaneColor, true,
-                                                           "Page Scroll Setup", 0, nullptr, nullptr, false));
+    return CountPtr<Control>(new (std::nothrow) ButtonIcon(
+        ScrRect(left, 426, 63, 70, ScrRect::kOriginSize), id, cmd::kScrollSetup.text, padIcon(icon), true,
+        kListPaneColor, true, cmd::kPageScrollSetup.text, 0, nullptr, nullptr, false));
 }
 
 }  // namespace
@@ -263,7 +263,8 @@ SetupLeftSideWindow::SetupLeftSideWindow() : Window(ScrRect(0, 95, 155, 599), kI
     for (int32_t r = 0; r < kRows; ++r)
         addChild(CountPtr<Control>(new (std::nothrow) DynamicTextButton(
             ScrRect(15, 23 + 31 * r, 135, 31, ScrRect::kOriginSize), static_cast<int16_t>(SetupWindow::kFirstRow + r),
-            "Select Setup Item", "Get Setup Item", DynamicTextButton::kFilled, 14, DeviceContext::kLeft, kRowColor)));
+            cmd::kSelectSetupItem.text, cmd::kGetSetupItem.text, DynamicTextButton::kFilled, 14, DeviceContext::kLeft,
+            kRowColor)));
 }
 
 SetupLeftSideWindow::~SetupLeftSideWindow() = default;
@@ -277,7 +278,7 @@ bool SetupLeftSideWindow::keyPress(int32_t key)
     ParamList input;
     input.setShort(0, 1);
     ParamList output;
-    CMD_Execute("Scroll Setup", input, output);
+    CMD_Execute(cmd::kScrollSetup, input, output);
     return true;
 }
 

@@ -77,13 +77,13 @@ void selectRow(int16_t row)
     ParamList input;
     input.setShort(0, static_cast<uint16_t>(row));
     ParamList output;
-    CMD_Execute("Select Setup Item", input, output);
+    CMD_Execute(cmd::kSelectSetupItem, input, output);
 }
 
 void enterSetup()
 {
     if (isMeasuring())
-        EVT_SendEventName("Show DRO Event");
+        EVT_SendEventName(evt::kShowDroEvent);
     else if (gFeatureList.isValid() && gFeatureList->getDisp())
         gFeatureList->clearCur();
     if (gDesktop.isValid())
@@ -322,7 +322,7 @@ int32_t SetupWindow::leaveSetup()
     sramSave();
     // An edge tool left on a magnification calibrated away goes back to the crosshair.
     vedCheckMagnification();
-    EVT_SendEventName("MagChangeEvent");
+    EVT_SendEventName(evt::kMagChangeEvent);
     if (gFeatureList.isValid())
         gFeatureList->reapplyTolerances();
     showMainScreen();

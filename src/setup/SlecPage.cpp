@@ -5,6 +5,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "screens/MainState.h"
 #include "setup/PageParts.h"
 #include "text/TextList.h"
@@ -114,7 +115,7 @@ SetupCenterSLECWindow::SetupCenterSLECWindow()
 {
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     addPart(*this, slecLabel(85, "SetupSLECAxis"));
-    mAxis = slecChoice(85, slecAxisItems(), "Reload Slec Setup");
+    mAxis = slecChoice(85, slecAxisItems(), cmd::kReloadSlecSetup.text);
     addPart(*this, mAxis);
     addPart(*this, slecLabel(115, "SetupSLECEnabled"));
     mEnable = slecChoice(115, kSlecOffOn, nullptr);
@@ -131,9 +132,9 @@ SetupCenterSLECWindow::SetupCenterSLECWindow()
     addPart(*this, slecLabel(295, "SetupSLECMZOffset"));
     mOffset = slecBox(295, 120, EditBox::kLength, 10);
     addPart(*this, mOffset);
-    addPart(*this, slecButton(55, "Save Slec", "Save", 1, "UsbDriveInstalled"));
-    addPart(*this, slecButton(115, "Load Slec", "Load", 1, "UsbDriveInstalled"));
-    addPart(*this, slecButton(208, "Slec Use Feature", "UseFeature", 0, nullptr));
+    addPart(*this, slecButton(55, cmd::kSaveSlec.text, "Save", 1, cmd::kUsbDriveInstalled.text));
+    addPart(*this, slecButton(115, cmd::kLoadSlec.text, "Load", 1, cmd::kUsbDriveInstalled.text));
+    addPart(*this, slecButton(208, cmd::kSlecUseFeature.text, "UseFeature", 0, nullptr));
     gSetupSlecWindow = this;
     load();
 }

@@ -3,6 +3,7 @@
 #include "features/core/PartModelService.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainWindow.h"
 #include "setup/PageRows.h"
@@ -40,9 +41,9 @@ CountPtr<Control> settingsButton(int32_t left, const char* command, const char* 
     ScrBitmap* face = &gMessageBoxButtonBitmap;
     const ScrRect rect(left, kFirstRowTop + 4 * kRowHeight + 10, static_cast<int32_t>(face->width),
                        static_cast<int32_t>(face->height), ScrRect::kOriginSize);
-    return CountPtr<Control>(new (std::nothrow)
-                                 TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 10, 0, 0xFFFF,
-                                                nullptr, false, false, 1, nullptr, "UsbDriveInstalled", false, false));
+    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 10,
+                                                               0, 0xFFFF, nullptr, false, false, 1, nullptr,
+                                                               cmd::kUsbDriveInstalled.text, false, false));
 }
 
 }  // namespace
@@ -66,8 +67,8 @@ SetupCenterSupervisorWindow::SetupCenterSupervisorWindow()
     addIfMade(*this, mLockPrograms);
     // The save button ends 10 pixels left of the value column.
     addIfMade(*this, settingsButton(kValueLeft - 10 - static_cast<int32_t>(gMessageBoxButtonBitmap.width),
-                                    "Save Settings", "SaveSettings"));
-    addIfMade(*this, settingsButton(275, "Load Settings", "LoadSettings"));
+                                    cmd::kSaveSettings.text, "SaveSettings"));
+    addIfMade(*this, settingsButton(275, cmd::kLoadSettings.text, "LoadSettings"));
     load();
 }
 

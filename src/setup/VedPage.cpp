@@ -129,9 +129,9 @@ SetupCenterVedWindow::SetupCenterVedWindow()
             addIfMade(*this, pageLabel(ScrRect(kVedSideLeft, line, 125, 30, ScrRect::kOriginSize), "Percent",
                                        DeviceContext::kLeft, kRowLabelSize));
         if (row.value == VedValue::kCameraSkew)
-            addIfMade(*this, sideButton(line, "VedCalibrateCameraSkew", "Calibrate"));
+            addIfMade(*this, sideButton(line, cmd::kVedCalibrateCameraSkew.text, "Calibrate"));
         if (row.value == VedValue::kImageNumber)
-            addIfMade(*this, sideButton(line, "VA Set Image Number", "Set"));
+            addIfMade(*this, sideButton(line, cmd::kVaSetImageNumber.text, "Set"));
         line += row.value == VedValue::kCameraSkew ? 2 * kVedLineStep : kVedLineStep;
     }
     load();
@@ -233,4 +233,4 @@ int32_t setImageNumberCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
-void registerSetupCommands() { CMD_Register("VA Set Image Number", setImageNumberCommand); }
+void registerSetupCommands() { CMD_Register(cmd::kVaSetImageNumber, setImageNumberCommand); }

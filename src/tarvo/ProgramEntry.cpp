@@ -89,7 +89,7 @@ int runProgram()
         ParamList output;
         // Returns only when the unit shuts down. The command's own result is always 1; the shell
         // leaves its outcome in cell 0, so that a unit that could not start ends with a failure.
-        CMD_Execute("Tarvo_Main", input, output);
+        CMD_Execute(cmd::kTarvoMain, input, output);
         if (output.count() > 0 && !output.getInt(0, shellResult))
             shellResult = 0;
     }

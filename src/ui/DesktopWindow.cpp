@@ -78,15 +78,15 @@ bool DesktopWindow::keyPress(int32_t key)
     ParamList output;
     switch (key) {
     case kKeyPrint:
-        CMD_Execute("Print", input, output);
+        CMD_Execute(cmd::kPrint, input, output);
         break;
     case kKeyDigit0 + 7:
         if (gSystemConfig.isCncEnabled())
-            CMD_Execute("Goto Position Dialog", input, output);
+            CMD_Execute(cmd::kGotoPositionDialog, input, output);
         break;
     case kKeyDigit0 + 9:
         if (gSystemConfig.isCncEnabled() && gSystemConfig.isQAxisEnabled())
-            CMD_Execute("Goto Rotary Dialog", input, output);
+            CMD_Execute(cmd::kGotoRotaryDialog, input, output);
         break;
     case kKeyDecimalPoint:
         stepBacklight(false);

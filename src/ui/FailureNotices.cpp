@@ -127,9 +127,9 @@ bool openPowerKeyWindow()
 
 void registerFailureCommands()
 {
-    CMD_Register("Signal Measurement Failure", signalMeasurementFailure);
-    CMD_Register("Signal Construction Failure", signalConstructionFailure);
-    CMD_Register("Signal Change Type Failure", signalChangeTypeFailure);
+    CMD_Register(cmd::kSignalMeasurementFailure, signalMeasurementFailure);
+    CMD_Register(cmd::kSignalConstructionFailure, signalConstructionFailure);
+    CMD_Register(cmd::kSignalChangeTypeFailure, signalChangeTypeFailure);
 }
 
 int32_t signalMeasurementFailureCommand(ParamList& input, ParamList& output, ParamList& registered)

@@ -187,11 +187,11 @@ MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint
         if (*title == currentText("TextBox")) {
             for (int16_t i = 0; i < 3; ++i)
                 addChild(CountPtr<Control>(new DynamicButtonIcon(box(400 + 65 * i, y0 + 10, 50, 52), i,
-                                                                 "VA Handle Text Edit Press", "Get VA Text Edit Bitmap",
-                                                                 0xFFFF)));
+                                                                 cmd::kVaHandleTextEditPress.text,
+                                                                 cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
         } else if (*title == currentText("FeatureData")) {
             addChild(CountPtr<Control>(
-                new DynamicButtonIcon(box(530, y0 + 10, 50, 52), 3, nullptr, "Get VA Text Edit Bitmap", 0xFFFF)));
+                new DynamicButtonIcon(box(530, y0 + 10, 50, 52), 3, nullptr, cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
         }
         editContext.setJustification(0);
         gKeybdTextField = new TextField(box(x0 + 10, y0 + 75, kWidth - 20, kHeight - 315), gKeybdText, editContext,
@@ -361,10 +361,10 @@ void MainKeybdWindow::accept()
 
 void registerKeybdCommands()
 {
-    CMD_Register("Keybd", keybdCommand);
-    CMD_Register("Dictionary", noWordList);
-    CMD_Register("Get Dictionary Bitmap", noWordListBitmap);
-    CMD_Register("Scroll Dictionary", noWordList);
+    CMD_Register(cmd::kKeybd, keybdCommand);
+    CMD_Register(cmd::kDictionary, noWordList);
+    CMD_Register(cmd::kGetDictionaryBitmap, noWordListBitmap);
+    CMD_Register(cmd::kScrollDictionary, noWordList);
 }
 
 int32_t keybdCommandHandler(ParamList& input, ParamList& output, ParamList& registered)

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kMargin = 10;
 constexpr int32_t kTextBottomWithField = 100;
-constexpr const char* kHandlerName = "Message Box Handler";
 
 MessageBoxFieldFactory gFieldFactory = nullptr;
 
@@ -140,7 +139,7 @@ void MessageBoxWindow::addButton(int32_t answer, int32_t position, const char* t
     int32_t left = buttonLeft(position, getMaxX());
     int32_t top = getMaxY() - kMargin - kButtonHeight;
     ScrRect rect(left, top, left + kButtonWidth - 1, top + kButtonHeight - 1);
-    addChild(CountPtr<Control>(new TextButtonIcon(rect, static_cast<int16_t>(answer), kHandlerName,
+    addChild(CountPtr<Control>(new TextButtonIcon(rect, static_cast<int16_t>(answer), cmd::kMessageBoxHandler.text,
                                                   &gMessageBoxButtonBitmap, textKey, 2, 12, 0, 0xFFFF, nullptr, false,
                                                   false, 0, nullptr, nullptr, false, false)));
 }
@@ -322,7 +321,7 @@ int32_t showTimedMessage(const String& text, int32_t kind, double seconds)
     return runBox(box, held);
 }
 
-void registerMessageBoxCommands() { CMD_Register(kHandlerName, messageBoxHandler); }
+void registerMessageBoxCommands() { CMD_Register(cmd::kMessageBoxHandler, messageBoxHandler); }
 
 int32_t messageBoxHandlerCommand(ParamList& input, ParamList& output, ParamList& registered)
 {

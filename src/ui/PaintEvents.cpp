@@ -61,10 +61,10 @@ int32_t paintModalWindowEventHandler(ParamList&, ParamList&)
 void registerPaintEvents(uint32_t* ids)
 {
     uint32_t got[4] = {
-        EVT_Register("Paint", 255, false, paintEventHandler),
-        EVT_Register("Paint If Necessary", 192, false, paintIfNecessaryEventHandler),
-        EVT_Register("Paint DRO Update", 192, false, paintDroUpdateEventHandler),
-        EVT_Register("PaintModalWindow", 192, false, paintModalWindowEventHandler),
+        EVT_Register(evt::kPaint, 255, false, paintEventHandler),
+        EVT_Register(evt::kPaintIfNecessary, 192, false, paintIfNecessaryEventHandler),
+        EVT_Register(evt::kPaintDroUpdate, 192, false, paintDroUpdateEventHandler),
+        EVT_Register(evt::kPaintModalWindow, 192, false, paintModalWindowEventHandler),
     };
     if (ids != nullptr) {
         for (int i = 0; i < 4; ++i)

@@ -10,9 +10,9 @@ void PaintScheduler::flush()
     if (mDisplayOn) {
         // A full paint covers whatever the dirty controls would have drawn.
         if (mPaintRequests > 0)
-            EVT_SetEventName("Paint");
+            EVT_SetEventName(evt::kPaint);
         else if (mPaintIfNecessaryRequests > 0)
-            EVT_SetEventName("Paint If Necessary");
+            EVT_SetEventName(evt::kPaintIfNecessary);
     }
     mPaintRequests = 0;
     mPaintIfNecessaryRequests = 0;

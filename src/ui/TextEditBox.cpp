@@ -100,14 +100,14 @@ bool TextEditBox::touchPress(const ScrPoint&, int32_t)
     input.setPointer(7, &mTitle);
     input.setLong(8, mWordList ? 1 : 0);
     ParamList output;
-    CMD_Execute("Keybd", input, output);
+    CMD_Execute(cmd::kKeybd, input, output);
 
     int32_t accepted = 0;
     if (output.count() > 0) {
         try {
             output.getLong(0, accepted);
         } catch (const ParamError&) {
-            logBadAnswer("Keybd", "accepted flag");
+            logBadAnswer(cmd::kKeybd.text, "accepted flag");
             accepted = 0;
         }
     }

@@ -157,7 +157,7 @@ bool PowerKeyTimedWindow::keyPress(int32_t key)
         close();
         ParamList input;
         ParamList output;
-        CMD_Execute("New Part Event User", input, output);
+        CMD_Execute(cmd::kNewPartEventUser, input, output);
         break;
     }
     case kKeyFinish:

@@ -232,7 +232,7 @@ protected:
         mOldRandom = gRandomMoveTest;
         for (int32_t index : {5, 6, 13})
             hookDispatch(index);
-        mDispatchId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
+        mDispatchId = EVT_Register(evt::kCncEventCallback, 128, true, cncEventDispatcher);
         mBoxes.install();
         registerSetupPage("CncSetup", makeCncPidSetupPage);
         registerSetupPage("CncTest", makeCncTestSetupPage);

@@ -66,7 +66,7 @@ protected:
         // What the CNC start-up sends from the settings.
         gCncBd->motion().setVelocity(2, kZVelocity / kZResolution);
         gAxisBd->registerReturnFunction(6, 0, cncBoardReturnFunction);
-        mDispatchId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
+        mDispatchId = EVT_Register(evt::kCncEventCallback, 128, true, cncEventDispatcher);
         sSim = &mSim;
         setBoardServiceHook(deliverBoardMessages);
         std::ofstream(mHome.file("tarvo.ini")) << "[Video]\ndx9_on=1\n[CameraSim]\nScene=0\nFocusZ=" << kFocusZ << "\n";

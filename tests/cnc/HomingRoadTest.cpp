@@ -59,7 +59,7 @@ protected:
             gAxisBd->registerReturnFunction(index, 0, fromBoard);
         sSim = &mSim;
         setBoardServiceHook(serviceStage);
-        mStageEventId = EVT_Register(kCncEventCallback, 128, true, cncEventDispatcher);
+        mStageEventId = EVT_Register(evt::kCncEventCallback, 128, true, cncEventDispatcher);
         mNextId = EVT_Register("AutoHomeNext", 128, true, onAutoHomeNextEvent);
         sNext.clear();
         sEnds.clear();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -420,6 +421,32 @@ TEST_F(BusTest, restoredRegistrationsAreThoseOfTheSaveAndTheLaterOnesAreGone)
     EXPECT_EQ(gCalls, (Calls{"1:3"}));
 }
 
+void collectName(const char* name, void* data) { static_cast<std::vector<std::string>*>(data)->push_back(name); }
+
+TEST_F(BusTest, theNameListsHoldEachRegisteredNameOnceAndNoFormula)
+{
+    mBus.registerCommand("Zoom", recordCommand, tagged(1));
+    mBus.registerCommand("Keybd", recordCommand, tagged(2));
+    mBus.registerCommand("Zoom", recordCommand, tagged(3));
+    mBus.registerFormula("Sum", recordCommand, tagged(4));
+    subscribe("Paint", 192, false, 5);
+    subscribe("Show", 128, true, 6);
+    subscribe("Show", 128, true, 7);
+    BusRegistrations saved;
+    mBus.saveRegistrations(saved);
+    mBus.registerCommand("Stand-in", recordCommand, tagged(8));
+    subscribe("New Event", 64, true, 9);
+    mBus.restoreRegistrations(saved);
+
+    std::vector<std::string> commands;
+    mBus.forEachCommandName(collectName, &commands);
+    EXPECT_EQ(commands, (std::vector<std::string>{"Keybd", "Zoom"}));
+    std::vector<std::string> events;
+    this->events().forEachName(collectName, &events);
+    EXPECT_EQ(std::set<std::string>(events.begin(), events.end()), (std::set<std::string>{"Paint", "Show"}));
+    EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(BusTest, aSubscriberMayUnsubscribeAnotherDuringDelivery)
 {
     static uint32_t victim = 0;
@@ -551,5 +578,39 @@ TEST(CommandBusGlobal, theFreeFunctionsWorkOnTheOneBus)
     EXPECT_TRUE(EVT_SendEventName("BusTest Global Event"));
     EXPECT_TRUE(EVT_Unregister(id));
     EXPECT_EQ(gCalls, (Calls{"6", "6", "0", "7", "7:8", "7"}));
+    G_moduleState = wasRunning;
+}
+
+// A command's name cannot be raised as an event nor an event's executed: the bus's own names are typed.
+template <class Name>
+concept RaisedAsEvent = requires(Name name)
+{
+    EVT_SetEventName(name);
+};
+template <class Name>
+concept RunAsCommand = requires(Name name)
+{
+    CMD_Execute(name);
+    CMD_Post(name);
+};
+static_assert(RaisedAsEvent<EventName> && !RaisedAsEvent<CommandName>);
+static_assert(RunAsCommand<CommandName> && !RunAsCommand<EventName>);
+
+TEST(CommandBusGlobal, aTypedNameReachesTheEntryOfItsText)
+{
+    BusRegistrationScope scope;
+    const bool wasRunning = G_moduleState.load();
+    G_moduleState = true;
+    gCalls.clear();
+    constexpr CommandName kTyped{"BusTest Typed Cmd"};
+    constexpr EventName kTypedEvent{"BusTest Typed Event"};
+    EXPECT_TRUE(CMD_Register(kTyped, recordCommand, tagged(4)));
+    EXPECT_EQ(CMD_Execute("BusTest Typed Cmd"), 14);
+    EXPECT_EQ(CMD_Execute(kTyped), 14);
+    EXPECT_NE(EVT_Register(kTypedEvent, 128, true, recordEvent, tagged(5)), 0u);
+    EXPECT_TRUE(EVT_SetEventName(kTypedEvent, argument(6)));
+    EXPECT_TRUE(EVT_ProcessEvents());
+    EXPECT_TRUE(EVT_SendEventName("BusTest Typed Event"));
+    EXPECT_EQ(gCalls, (Calls{"4", "4", "5:6", "5"}));
     G_moduleState = wasRunning;
 }

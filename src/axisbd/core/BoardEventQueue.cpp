@@ -30,7 +30,7 @@ bool queueBoardEvent(int32_t index, BoardUserData userData, const uint16_t* word
     ParamList arguments;
     const bool built = arguments.setInt(0, index) && arguments.setLong(1, static_cast<int32_t>(userData)) &&
                        arguments.setPointer(2, copy) && arguments.setInt(3, count);
-    if (built && EVT_SetEventName(kCncEventCallback, arguments))
+    if (built && EVT_SetEventName(evt::kCncEventCallback, arguments))
         return true;
     releaseBoardEventWords(copy);
     return false;

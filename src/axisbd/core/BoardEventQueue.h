@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-inline constexpr const char* kCncEventCallback = "Cnc Event Callback";
 // A datagram carries at most this many words; a longer report is cut to it.
 constexpr int32_t kMaxBoardEventWords = 31;
 

@@ -11,6 +11,7 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "storage/SramApi.h"
@@ -32,7 +33,6 @@ EncoderCalibrationWindow* gEncoderCalibrationWindow = nullptr;
 
 namespace {
 
-constexpr const char* kCommand = "Encoder Cal Button";
 constexpr uint16_t kSettingsSection = 2;
 constexpr const char* kDisplayKey = "EC_Display";
 constexpr const char* kDepthKey = "EC_Depth";
@@ -56,7 +56,7 @@ CountPtr<Control> button(int32_t left, int32_t top, int16_t id, const char* key)
 {
     return CountPtr<Control>(new TextButtonIcon(
         ScrRect(left, top, MessageBoxWindow::kButtonWidth, MessageBoxWindow::kButtonHeight, ScrRect::kOriginSize), id,
-        kCommand, &gMessageBoxButtonBitmap, text(key), 2, 12, 0, kBackground, nullptr, false));
+        cmd::kEncoderCalButton.text, &gMessageBoxButtonBitmap, text(key), 2, 12, 0, kBackground, nullptr, false));
 }
 
 void setLabel(const CountPtr<Control>& control, const char* key)
@@ -150,7 +150,7 @@ EncoderCalibrationWindow::EncoderCalibrationWindow(int32_t axis)
     addChild(CountPtr<Control>(new TextField(ScrRect(550, 440, 150, 30, ScrRect::kOriginSize), text("Phase Display"),
                                              labelContext, false, false, false, 0, nullptr, false, false)));
     mPhaseCheck = CountPtr<Control>(new CheckBoxButton(ScrRect(710, 440, 25, 25, ScrRect::kOriginSize), kPhaseDisplayId,
-                                                       12, 0, mPhaseDisplay, 0, kCommand));
+                                                       12, 0, mPhaseDisplay, 0, cmd::kEncoderCalButton.text));
     addChild(mPhaseCheck);
     mCalibrateButton = button(650, 480, kCalibrateId, "Calibrate");
     addChild(mCalibrateButton);

@@ -359,7 +359,7 @@ void RefMarkWindow::finish()
         axisWindowClient().sendSoftFences();
     gRefMarkWindow = nullptr;
     close(true);
-    EVT_SetEventName("RefMarksComplete");
+    EVT_SetEventName(evt::kRefMarksComplete);
 }
 
 int32_t onAutoHomeNextEvent(ParamList& arguments, ParamList&)

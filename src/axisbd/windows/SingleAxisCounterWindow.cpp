@@ -10,6 +10,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -23,7 +24,6 @@ SingleAxisCounterWindow* gSingleAxisCounterWindow = nullptr;
 
 namespace {
 
-constexpr const char* kCounterCommand = "EC Counter Button";
 // Ten characters that no value contains, so the first update draws every character.
 constexpr const char* kNothingDrawn = "))))))))))";
 constexpr int32_t kWidth = 250;
@@ -67,14 +67,15 @@ SingleAxisCounterWindow::SingleAxisCounterWindow(int32_t axis)
     const int32_t buttonHeight = MessageBoxWindow::kButtonHeight;
     const int32_t okLeft = (kWidth - buttonWidth) / 2;
     const int32_t okBottom = kHeight - 1 - 15;
-    addChild(CountPtr<Control>(new TextButtonIcon(
-        ScrRect(okLeft, okBottom - buttonHeight + 1, okLeft + buttonWidth - 1, okBottom), kOkId, kCounterCommand,
-        &gMessageBoxButtonBitmap, "Ok", 2, 12, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false)));
+    addChild(CountPtr<Control>(
+        new TextButtonIcon(ScrRect(okLeft, okBottom - buttonHeight + 1, okLeft + buttonWidth - 1, okBottom), kOkId,
+                           cmd::kEcCounterButton.text, &gMessageBoxButtonBitmap, "Ok", 2, 12, 0, 0xFFFF, nullptr, false,
+                           false, 0, nullptr, nullptr, false, false)));
     static const char* const kLetters[] = {"X", "Y", "Z", "Q"};
     const char* letter = axis >= 0 && axis < 4 ? kLetters[axis] : "?";
     addChild(CountPtr<Control>(new TextButtonIcon(ScrRect(20, 15, buttonWidth, buttonHeight, ScrRect::kOriginSize),
-                                                  kZeroId, kCounterCommand, &gMessageBoxButtonBitmap, String(letter), 2,
-                                                  12, 0, 0xFFFF, nullptr, false)));
+                                                  kZeroId, cmd::kEcCounterButton.text, &gMessageBoxButtonBitmap,
+                                                  String(letter), 2, 12, 0, 0xFFFF, nullptr, false)));
     addChild(label(ScrRect(40, 75, 120, 30, ScrRect::kOriginSize), counterText("ScaleErrors")));
     mErrorLabel = label(ScrRect(170, 75, 75, 30, ScrRect::kOriginSize), whole(mScaleErrors));
     addChild(mErrorLabel);

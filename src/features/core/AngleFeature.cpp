@@ -138,14 +138,14 @@ bool AngleFeature::getResultRow(int32_t row, String& label, String& secondLabel,
     secondLabel = String();
     valueAction = QuickString();
     valueKind = 0;
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     if (row != 0)
         return false;
     label = featureClass::text("ThetaAxisLabel");
     value = featureClass::angle(values().getAngle());
     valueKind = 2;
     secondLabel = String().append(int(getAngleType() + 1));
-    labelAction = "ToggleAngleTypeFlag";
+    labelAction = cmd::kToggleAngleTypeFlag.text;
     return true;
 }
 
@@ -239,7 +239,7 @@ bool AngleFeature::zeroOnFeature(int32_t type)
         if (list.isValid() && list->get(uint32_t(next), chosen) && chosen.isValid() && !isCurrentConstruction(chosen) &&
             !rebuildLastFeature(chosen)) {
             ParamList input, output;
-            CMD_Execute("Signal Construction Failure", input, output);
+            CMD_Execute(cmd::kSignalConstructionFailure, input, output);
         }
     } else {
         moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, next);

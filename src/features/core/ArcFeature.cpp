@@ -8,6 +8,7 @@
 #include "fitting/FitArc.h"
 #include "geometry/core/MathArc.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -48,7 +49,7 @@ bool ArcFeature::getResultRow(int32_t row, String& label, String& secondLabel, S
 {
     const bool showRadius = !gSetupSettings.isValid() || gSetupSettings->getArcRadDiam();
     return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
-                                        showRadius, "ToggleArcRadDiaFlag");
+                                        showRadius, cmd::kToggleArcRadDiaFlag.text);
 }
 
 bool ArcFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

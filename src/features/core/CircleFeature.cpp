@@ -11,6 +11,7 @@
 #include "geometry/core/MathCircle.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 #include "ui/FitStatus.h"
@@ -65,7 +66,7 @@ bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel
 {
     const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCircleRadDiam();
     return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
-                                        showRadius, "ToggleCircleRadDiaFlag");
+                                        showRadius, cmd::kToggleCircleRadDiaFlag.text);
 }
 
 bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

@@ -7,6 +7,7 @@
 #include "fitting/FitCone.h"
 #include "geometry/core/MathCone.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -50,7 +51,7 @@ bool ConeFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     switch (row) {
     case 0:

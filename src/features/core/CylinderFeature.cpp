@@ -7,6 +7,7 @@
 #include "fitting/FitCylinder.h"
 #include "geometry/core/MathCylinder.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -58,7 +59,7 @@ bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLab
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     switch (row) {
     case 0:
@@ -66,7 +67,7 @@ bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLab
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
     case 2:
         featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getCylRadDiam(),
-                                "ToggleCylinderRadDiaFlag", label, value, labelAction);
+                                cmd::kToggleCylinderRadDiaFlag.text, label, value, labelAction);
         return true;
     case kCylinderAlignRow:
         featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,

@@ -9,6 +9,7 @@
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -38,7 +39,7 @@ bool DistanceFeature::getResultRow(int32_t row, String& label, String& secondLab
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     const int32_t p = values().getProjectionCode();
     const int32_t lengthRow = p == Projection::k3D ? 3 : 2;

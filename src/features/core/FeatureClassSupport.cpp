@@ -134,7 +134,7 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
             return false;
         }
     }
-    EVT_SetEventName("Inch / MM State Changed", ParamList());
+    EVT_SetEventName(evt::kInchMmStateChanged, ParamList());
     playSound(1);
     return true;
 }
@@ -163,7 +163,7 @@ bool roundResultRow(Feature& feature, int32_t row, String& label, String& second
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     const bool threeD = feature.values().getProjectionCode() == Projection::k3D;
     if (row == 0 || row == 1)

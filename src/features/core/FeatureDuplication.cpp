@@ -30,7 +30,7 @@ void showFeatureList()
 {
     ParamList arguments;
     arguments.setLong(0, 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
 }
 
 bool isListed(const CountPtr<Feature>& feature)
@@ -155,7 +155,7 @@ bool Feature::zeroOnFeature(int32_t axis)
         zeroed = coordinateSystem().zeroOnFeature(getId(), result,
                                                   featureDuplication::machineAxisForDisplayAxis(result, axis));
         if (zeroed) {
-            EVT_SetEventName("Inch / MM State Changed", ParamList());
+            EVT_SetEventName(evt::kInchMmStateChanged, ParamList());
             playSound(1);
         }
     }

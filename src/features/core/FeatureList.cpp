@@ -179,7 +179,7 @@ void FeatureList::removeById(int32_t id)
         unmarkAll();
         ParamList arguments;
         arguments.setLong(0, 1);
-        EVT_SetEventName("Show FL Event", arguments);
+        EVT_SetEventName(evt::kShowFlEvent, arguments);
         return;
     }
 }

@@ -68,7 +68,7 @@ bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     if (row == 0 || row == 1)
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
@@ -152,7 +152,7 @@ bool LineFeature::zeroOnFeature(int32_t axis)
             return false;
         }
     }
-    EVT_SetEventName("Inch / MM State Changed", ParamList());
+    EVT_SetEventName(evt::kInchMmStateChanged, ParamList());
     playSound(1);
     return true;
 }

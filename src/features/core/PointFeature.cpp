@@ -9,6 +9,7 @@
 #include "geometry/core/MathPoint.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 
 PointFeature::PointFeature() { setMathFeat(CountPtr<MathFeat>(new MathPoint)); }
@@ -45,7 +46,7 @@ bool PointFeature::getResultRow(int32_t row, String& label, String& secondLabel,
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
 }

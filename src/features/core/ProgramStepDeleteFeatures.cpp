@@ -104,7 +104,7 @@ void UndoDeleteFeature::undo()
             gDatum->setDatumFeatureIds(mPrimary, mSecondary, mZero, mYZero, mZZero);
         ParamList arguments;
         arguments.setLong(0, 1);
-        EVT_SetEventName("Show FL Event", arguments);
+        EVT_SetEventName(evt::kShowFlEvent, arguments);
     }
     if (!mFeature.isValid() || !isRecordingSteps())
         return;
@@ -164,7 +164,7 @@ void ProgramStepDeleteFeatures::deleteAll(bool quiet)
     gFeatureList->clearCur();
     if (!gFeatureList->setCur(row, gLastFeature) && !quiet) {
         ParamList none;
-        EVT_SetEventName("Show DRO Event", none);
+        EVT_SetEventName(evt::kShowDroEvent, none);
     }
 }
 

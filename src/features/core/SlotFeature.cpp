@@ -9,6 +9,7 @@
 #include "geometry/core/CenterLineFeat.h"
 #include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 
@@ -25,7 +26,7 @@ bool resultRow(Feature& feature, int32_t row, String& label, String& secondLabel
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     if (row == 0 || row == 1)
         return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);

@@ -9,6 +9,7 @@
 #include "geometry/core/MathSphere.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 #include "ui/FitStatus.h"
@@ -66,7 +67,7 @@ bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     switch (row) {
     case 0:
@@ -80,7 +81,7 @@ bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel
         return true;
     case 3:
         featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam(),
-                                "ToggleSphereRadDiaFlag", label, value, labelAction);
+                                cmd::kToggleSphereRadDiaFlag.text, label, value, labelAction);
         return true;
     default:
         return false;

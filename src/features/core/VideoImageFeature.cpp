@@ -10,6 +10,7 @@
 #include "geometry/core/MathVideoImage.h"
 #include "geometry/core/ResultRecordValues.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 
@@ -131,7 +132,7 @@ bool VideoImageFeature::getResultRow(int32_t row, String& label, String& secondL
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = "TogglePositionDisplayMode";
+    labelAction = cmd::kTogglePositionDisplayMode.text;
     valueKind = 0;
     if (row == 0 || row == 1)
         return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);

@@ -275,7 +275,7 @@ void ProgramStepDroZero::execute(CountPtr<ExecuteStepResult>& result, int32_t ti
         return;
     }
     if (mPhase == 0) {
-        EVT_SendEventName("Show DRO Event");
+        EVT_SendEventName(evt::kShowDroEvent);
         showPrompt(gSystemConfig.isFull3D() ? lookupText("DroZeroText3D")
                                             : prompt("DroZeroText1", mWatz, "DroZeroText2"));
         mPhase = 1;

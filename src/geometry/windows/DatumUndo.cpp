@@ -18,7 +18,7 @@ UndoDatum::UndoDatum(int32_t oldId, int32_t newId, int32_t prim, int32_t sec, in
       mLockFeatures(setupValues::isLockFeatures())
 {}
 
-void UndoDatum::announceChange() { EVT_SetEventName("Inch / MM State Changed"); }
+void UndoDatum::announceChange() { EVT_SetEventName(evt::kInchMmStateChanged); }
 
 bool UndoDatum::undoFrame()
 {

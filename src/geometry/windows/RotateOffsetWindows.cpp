@@ -223,7 +223,7 @@ int32_t offsetPlaneCommand(ParamList&, ParamList&, ParamList&)
 
 void registerRotateOffsetCommands()
 {
-    CMD_Register("Rotate Axis", rotateAxisCommand);
-    CMD_Register("Offset Line", offsetLineCommand);
-    CMD_Register("Offset Plane", offsetPlaneCommand);
+    CMD_Register(cmd::kRotateAxis, rotateAxisCommand);
+    CMD_Register(cmd::kOffsetLine, offsetLineCommand);
+    CMD_Register(cmd::kOffsetPlane, offsetPlaneCommand);
 }

@@ -84,7 +84,7 @@ int32_t setRef(ParamList& input, ParamList&, ParamList&)
     gSelectedRef = shortArgument(input);
     if (gRefWindowOpen)
         closeRefWindow();
-    EVT_SetEventName("Ref State Changed", ParamList());
+    EVT_SetEventName(evt::kRefStateChanged, ParamList());
     return 1;
 }
 
@@ -128,7 +128,7 @@ int32_t setProjection(ParamList& input, ParamList&, ParamList&)
     gSystemProjection.setCode(code);
     if (gProjectionWindowOpen)
         closeProjectionWindow();
-    EVT_SetEventName("Projection State Changed", ParamList());
+    EVT_SetEventName(evt::kProjectionStateChanged, ParamList());
     return 1;
 }
 
@@ -223,7 +223,10 @@ void SelectorWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
 // RefWindow
 
-RefWindow::RefWindow() : SelectorWindow(ScrRect(441, 76, 482, 298), WID_REF) { addButtons(kRefOrder, 6, "Set Ref"); }
+RefWindow::RefWindow() : SelectorWindow(ScrRect(441, 76, 482, 298), WID_REF)
+{
+    addButtons(kRefOrder, 6, cmd::kSetRef.text);
+}
 
 RefWindow::~RefWindow() = default;
 
@@ -235,7 +238,7 @@ void RefWindow::closeSelf() { closeRefWindow(); }
 
 ProjectionWindow::ProjectionWindow() : SelectorWindow(ScrRect(491, 76, 532, 262), WID_PROJECTION)
 {
-    addButtons(kProjectionOrder, 5, "Set Projection");
+    addButtons(kProjectionOrder, 5, cmd::kSetProjection.text);
 }
 
 ProjectionWindow::~ProjectionWindow() = default;
@@ -246,14 +249,14 @@ void ProjectionWindow::closeSelf() { closeProjectionWindow(); }
 
 void registerSelectorCommands()
 {
-    CMD_Register("Prompt For Ref", promptForRef);
-    CMD_Register("Set Ref", setRef);
-    CMD_Register("Get Ref Bitmap", getRefBitmap);
-    CMD_Register("Prompt For Projection", promptForProjection);
-    CMD_Register("Set Projection", setProjection);
-    CMD_Register("Get Projection Bitmap", getProjectionBitmap);
-    EVT_Register("Ref State Changed", kEventPriority, true, onRefStateChanged);
-    EVT_Register("Projection State Changed", kEventPriority, true, onProjectionStateChanged);
+    CMD_Register(cmd::kPromptForRef, promptForRef);
+    CMD_Register(cmd::kSetRef, setRef);
+    CMD_Register(cmd::kGetRefBitmap, getRefBitmap);
+    CMD_Register(cmd::kPromptForProjection, promptForProjection);
+    CMD_Register(cmd::kSetProjection, setProjection);
+    CMD_Register(cmd::kGetProjectionBitmap, getProjectionBitmap);
+    EVT_Register(evt::kRefStateChanged, kEventPriority, true, onRefStateChanged);
+    EVT_Register(evt::kProjectionStateChanged, kEventPriority, true, onProjectionStateChanged);
 }
 
 int32_t promptForRefCommand(ParamList& input, ParamList& output, ParamList& registered)

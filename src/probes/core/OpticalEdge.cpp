@@ -76,7 +76,7 @@ bool OeGetCurMagOeData(MagOeData& out)
     ParamList input;
     ParamList output;
     input.setPointer(0, &out);
-    if (CMD_Execute("GetCurMagOeData", input, output) != 0)
+    if (CMD_Execute(cmd::kGetCurMagOeData, input, output) != 0)
         return true;
     gOtLog << "OeGetCurMagOeData error" << '\n';
     return false;
@@ -109,10 +109,10 @@ bool initializeOpticalEdge()
     // with "MagChangeEvent", which programs the sensor then.
     if (oeCamera().hasMagnification())
         OeMagChange();
-    CMD_Register("OeDisable", oeDisable);
-    CMD_Register("OeTeachEnable", oeTeachEnable);
-    EVT_Register("MagChangeEvent", kOeEventPriority, true, magChangeEvent);
-    EVT_Register("OeProbeChange", kOeEventPriority, true, oeProbeChange);
-    EVT_Register("ResetOeMode", kOeEventPriority, true, resetOeMode);
+    CMD_Register(cmd::kOeDisable, oeDisable);
+    CMD_Register(cmd::kOeTeachEnable, oeTeachEnable);
+    EVT_Register(evt::kMagChangeEvent, kOeEventPriority, true, magChangeEvent);
+    EVT_Register(evt::kOeProbeChange, kOeEventPriority, true, oeProbeChange);
+    EVT_Register(evt::kResetOeMode, kOeEventPriority, true, resetOeMode);
     return true;
 }

@@ -268,7 +268,7 @@ bool storeSelection(int32_t selection, bool always)
     if (!always && gDisplaySettings->getOeProbe() == selection)
         return false;
     gDisplaySettings->setOeProbe(selection);
-    EVT_SetEventName("Edge / Xhair State Changed");
+    EVT_SetEventName(evt::kEdgeXhairStateChanged);
     return true;
 }
 

@@ -71,7 +71,7 @@ void postTeachProbe()
 {
     ParamList input;
     input.setShort(0, 0);
-    CMD_Post("Teach Probe", input, ParamList());
+    CMD_Post(cmd::kTeachProbe, input, ParamList());
 }
 
 }  // namespace
@@ -105,12 +105,12 @@ void ProbeHolder::buildPropertiesPage(Window& window)
     mDiameterBox = pageBox(kBoxX, 159, 2.0 * tip->getMajorRadius(), false);
     mFormBox = pageBox(kBoxX, 191, tip->getForm(), true);
     const CountPtr<Control> controls[] = {pageLabel(10, 30, 150, 20, "ProbeOffset"),
-                                          pageButton(170, 40, "ProbeTeach", "Teach Probe"),
+                                          pageButton(170, 40, "ProbeTeach", cmd::kTeachProbe.text),
                                           pageLabel(10, 60, kShortLabelWidth, 20, "ProbeOffsetX"),
                                           mOffsetXBox,
                                           pageLabel(10, 83, kShortLabelWidth, 20, "ProbeOffsetY"),
                                           mOffsetYBox,
-                                          pageButton(170, 93, "LocateNow", "Locate Now"),
+                                          pageButton(170, 93, "LocateNow", cmd::kLocateNow.text),
                                           pageLabel(10, 106, kShortLabelWidth, 20, "ProbeOffsetZ"),
                                           mOffsetZBox,
                                           pageLabel(10, 136, 150, 20, "ProbeSize"),
@@ -118,7 +118,7 @@ void ProbeHolder::buildPropertiesPage(Window& window)
                                           mDiameterBox,
                                           pageLabel(10, 189, kShortLabelWidth, 20, "ProbeForm"),
                                           mFormBox,
-                                          pageButton(170, 209, "ProbeReset", "Reset Probe Data")};
+                                          pageButton(170, 209, "ProbeReset", cmd::kResetProbeData.text)};
     for (const CountPtr<Control>& control : controls)
         if (control.isValid())
             window.addChild(control);

@@ -42,11 +42,11 @@ void OeCrossCalMeasure(double x, double y)
     if (gOeCrossCalStep == 1) {
         gOeCrossCentres.mFirstX = x;
         gOeCrossCentres.mFirstY = y;
-        CMD_Post("OeCrossCalMeasureEdge");
+        CMD_Post(cmd::kOeCrossCalMeasureEdge);
     } else {
         gOeCrossCentres.mSecondX = x;
         gOeCrossCentres.mSecondY = y;
-        CMD_Post("OeCrossCalFinish");
+        CMD_Post(cmd::kOeCrossCalFinish);
     }
     gOtLog << "OeCrossCalMeasure3" << '\n';
 }
@@ -72,14 +72,14 @@ void OeCrossCalComplete()
     endCrossCal();
     OeChangeCurMagCrossCal(gOeCrossCentres.mSecondX - gOeCrossCentres.mFirstX,
                            gOeCrossCentres.mSecondY - gOeCrossCentres.mFirstY);
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 bool OeCrossCalQuit()
 {
     gOtLog << "OeCrossCalQuit" << '\n';
     endCrossCal();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
     return false;
 }
 

@@ -24,7 +24,6 @@ OeReferenceChannel gOeDistCalMeasuredWith;
 
 namespace {
 
-constexpr const char* kButtonCommand = "OeDistanceCalButton";
 constexpr int32_t kDistanceType = 4;
 constexpr double kDefaultStandard = 5.0;
 
@@ -59,8 +58,8 @@ void addButton(Window& window, int16_t id, const char* key, int32_t left)
 {
     window.addChild(CountPtr<Control>(new TextButtonIcon(
         ScrRect(left, 310, MessageBoxWindow::kButtonWidth, MessageBoxWindow::kButtonHeight, ScrRect::kOriginSize), id,
-        kButtonCommand, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 12, 0, 0xFFFF, nullptr, false, false, 0,
-        nullptr, nullptr, false, false)));
+        cmd::kOeDistanceCalButton.text, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 12, 0, 0xFFFF, nullptr,
+        false, false, 0, nullptr, nullptr, false, false)));
 }
 
 }  // namespace
@@ -232,7 +231,7 @@ void OeDistanceCalMeasure(double length)
         static_cast<OeDistanceCalWindow&>(*window).runModal();
     }
     if (gOeMode != 0)
-        CMD_Post("OeDistanceCalRepeat");
+        CMD_Post(cmd::kOeDistanceCalRepeat);
     gOtLog << "OeDistanceCalMeasure3" << '\n';
 }
 
@@ -252,7 +251,7 @@ void OeDistanceCalApply()
     gOeTeachData.mReferenceGain = gOeDistCalMeasuredWith.mGain;
     gOeTeachData.mReferencePot = gOeDistCalMeasuredWith.mPot;
     OeChangeCurMagOeData(gOeTeachData);
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 bool OeDistanceCalQuit()
@@ -260,7 +259,7 @@ bool OeDistanceCalQuit()
     gOtLog << "OeDistanceCalQuit" << '\n';
     endDistanceCal();
     clearTitleMessages();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
     return false;
 }
 

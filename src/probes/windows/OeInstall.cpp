@@ -218,7 +218,7 @@ int32_t cmdOeInstall(ParamList&, ParamList&, ParamList&)
         gOeInstallActive = false;
     }
     OE_Initialize(stored);
-    EVT_SetEventName("ResetOeMode");
+    EVT_SetEventName(evt::kResetOeMode);
     ModalWindow::repaintDesktop();
     return 1;
 }

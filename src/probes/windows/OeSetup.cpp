@@ -25,7 +25,7 @@ bool changeCurMag(const char* name, const char* error, MagOeData& record, Change
         ParamList input;
         ParamList output;
         input.setPointer(0, &record);
-        if (CMD_Execute("SetCurMagOeData", input, output) != 0)
+        if (CMD_Execute(cmd::kSetCurMagOeData, input, output) != 0)
             return true;
     }
     gOtLog << error << '\n';
@@ -73,15 +73,15 @@ int32_t crossCalFinishCommand(ParamList&, ParamList&, ParamList&)
 
 void registerOeSetupCommands()
 {
-    CMD_Register("OeInstall", cmdOeInstall);
-    CMD_Register("OeTeach", cmdOeTeach);
-    CMD_Register("OeTeachNoSetup", cmdOeTeachNoSetup);
-    CMD_Register("OeDistanceCal", cmdOeDistanceCal);
-    CMD_Register("OeCrossCal", cmdOeCrossCal);
-    CMD_Register("OeDistanceCalButton", distanceCalButtonCommand);
-    CMD_Register("OeDistanceCalRepeat", distanceCalRepeatCommand);
-    CMD_Register("OeCrossCalMeasureEdge", crossCalMeasureEdgeCommand);
-    CMD_Register("OeCrossCalFinish", crossCalFinishCommand);
+    CMD_Register(cmd::kOeInstall, cmdOeInstall);
+    CMD_Register(cmd::kOeTeach, cmdOeTeach);
+    CMD_Register(cmd::kOeTeachNoSetup, cmdOeTeachNoSetup);
+    CMD_Register(cmd::kOeDistanceCal, cmdOeDistanceCal);
+    CMD_Register(cmd::kOeCrossCal, cmdOeCrossCal);
+    CMD_Register(cmd::kOeDistanceCalButton, distanceCalButtonCommand);
+    CMD_Register(cmd::kOeDistanceCalRepeat, distanceCalRepeatCommand);
+    CMD_Register(cmd::kOeCrossCalMeasureEdge, crossCalMeasureEdgeCommand);
+    CMD_Register(cmd::kOeCrossCalFinish, crossCalFinishCommand);
 }
 
 bool OeChangeCurMagOeData(const MagOeData& data)

@@ -30,7 +30,7 @@ int32_t startTeach(bool fromSetup)
 void backToSetup()
 {
     if (gOeTeachFromSetup)
-        CMD_Execute("Setup");
+        CMD_Execute(cmd::kSetup);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void OeTeachFinish()
     if (probe != 0 && probe != 1)
         OeSetProbeSelection(0);
     backToSetup();
-    EVT_SetEventName("ResetOeMode");
+    EVT_SetEventName(evt::kResetOeMode);
 }
 
 bool OeTeachQuit()

@@ -78,7 +78,7 @@ void ProbeWindow::accept()
     if (tip.isValid() && !tip->isQualified()) {
         ParamList input;
         input.setShort(0, 1);
-        CMD_Post("Teach Probe", input, ParamList());
+        CMD_Post(cmd::kTeachProbe, input, ParamList());
     }
     close(true);
 }

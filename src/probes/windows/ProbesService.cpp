@@ -78,7 +78,7 @@ public:
     {
         pushTitleMessage(currentText(promptKey));
         if (gProbeWindow == nullptr)
-            CMD_Execute("Change Probe Button");
+            CMD_Execute(cmd::kChangeProbeButton);
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(0);
     }

@@ -120,7 +120,7 @@ void ProgramCursor::move(int32_t direction)
         step->load();
     ParamList arguments;
     arguments.setLong(0, gUnitState.measuring() ? 0 : 1);
-    EVT_SetEventName("Show FL Event", arguments);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
 }
 
 void ProgramCursor::deleteCurrentStep()

@@ -46,7 +46,7 @@ bool askKeyboardText(String& text, int32_t mode, int32_t maxLength, const String
     input.setLong(6, 0);
     input.setPointer(7, &prompt);
     input.setLong(8, 0);
-    CMD_Execute("Keybd", input, output);
+    CMD_Execute(cmd::kKeybd, input, output);
     int32_t answer = 0;
     try {
         if (output.count() == 0 || !output.getLong(0, answer))

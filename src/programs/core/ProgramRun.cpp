@@ -53,7 +53,7 @@ void ProgramRun::postGotoPosition(const PosVec& position, double q, bool waitFor
     input.setDouble(3, q);
     input.setInt(4, waitForEvent ? 1 : 0);
     input.setInt(5, noFocusOffset ? 1 : 0);
-    CMD_Post("ProgGotoPosition", input, output);
+    CMD_Post(cmd::kProgGotoPosition, input, output);
 }
 
 void ProgramRun::setGotoTarget(const PosVec& position, double q)

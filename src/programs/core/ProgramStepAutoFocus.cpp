@@ -34,7 +34,7 @@ bool ProgramStepAutoFocus::keyPress(int32_t key)
 
 void ProgramStepAutoFocus::prepare()
 {
-    EVT_SetEventName("Show DRO Event");
+    EVT_SetEventName(evt::kShowDroEvent);
     programClient().prepareAutoFocus();
 }
 

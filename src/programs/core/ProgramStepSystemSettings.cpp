@@ -94,7 +94,7 @@ void ProgramStepSystemSettings::apply(bool quiet)
         return;
     gDisplaySettings->setInch(mInch != 0);
     if (!quiet)
-        EVT_SetEventName("Inch / MM State Changed");
+        EVT_SetEventName(evt::kInchMmStateChanged);
 }
 
 void ProgramStepSystemSettings::execute(CountPtr<ExecuteStepResult>& result, int32_t tick)

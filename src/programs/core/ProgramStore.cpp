@@ -412,7 +412,7 @@ void ProgramStore::selectListRow(int32_t row)
 void ProgramStore::afterListMove(int32_t oldSelection, int32_t oldTopRow)
 {
     if (mListSelection != oldSelection || mListTopRow != oldTopRow)
-        EVT_SetEventName("Show Prog Event");
+        EVT_SetEventName(evt::kShowProgEvent);
 }
 
 void ProgramStore::scrollProgramList(int32_t direction)
@@ -687,7 +687,7 @@ void ProgramStore::deleteProgram()
             mListTopRow = mListSelection;
     }
     gProgramManager.setProgram(nullptr);
-    EVT_SetEventName("Show Prog Event");
+    EVT_SetEventName(evt::kShowProgEvent);
 }
 
 bool ProgramStore::restoreDeletedProgram(int32_t position, const String& name, const uint8_t* image, uint32_t length,
@@ -699,7 +699,7 @@ bool ProgramStore::restoreDeletedProgram(int32_t position, const String& name, c
         return false;
     if (usb == mUsbStore && !hasProgram(name)) {
         insertProgramName(position, CountPtr<String>(new String(name)));
-        EVT_SetEventName("Show Prog Event");
+        EVT_SetEventName(evt::kShowProgEvent);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/send/ProgramStepSendPrompt.h"
 #include "reports/ReportFormula.h"
@@ -111,9 +112,9 @@ void SendPromptSelection::buildChoices()
     for (int32_t mode = 0; mode < kModeCount; ++mode) {
         const ScrRect rect(w - 105, 25 + 69 * mode, gMessageBoxButtonBitmap.width, gMessageBoxButtonBitmap.height,
                            ScrRect::kOriginSize);
-        mFixed[1 + mode] = new TextButtonIcon(rect, int16_t(mode), "SendPromptButton", &gMessageBoxButtonBitmap,
-                                              kTabKeys[mode], DeviceContext::kCentre, kFontSize, 0, kFace, nullptr,
-                                              false, false, 0, nullptr, nullptr, false, false);
+        mFixed[1 + mode] = new TextButtonIcon(
+            rect, int16_t(mode), cmd::kSendPromptButton.text, &gMessageBoxButtonBitmap, kTabKeys[mode],
+            DeviceContext::kCentre, kFontSize, 0, kFace, nullptr, false, false, 0, nullptr, nullptr, false, false);
     }
     mFixed[6] = new TextButtonIcon(ScrRect(10, h - 55, kLabelWidth, kLabelHeight, ScrRect::kOriginSize), 0, "", nullptr,
                                    "SendLabels", DeviceContext::kRight, kFontSize, 0, kFace, nullptr, false, false, 0,

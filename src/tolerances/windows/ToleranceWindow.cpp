@@ -196,7 +196,7 @@ void ToleranceWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     if (mUnitShown != inch) {
         mUnitShown = inch;
         refresh();
-        EVT_SetEventName("Tolerances Changed", ParamList());
+        EVT_SetEventName(evt::kTolerancesChanged, ParamList());
     }
     context.pushState();
     ScrRect r(mRect);

@@ -75,7 +75,7 @@ void setPixelRes(int16_t axis, double size)
     ParamList input, output;
     input.setShort(0, static_cast<uint16_t>(axis));
     input.setDouble(1, size);
-    CMD_Execute("Set Pixel Res", input, output);
+    CMD_Execute(cmd::kSetPixelRes, input, output);
 }
 
 void logCalibrationCircle(const double (&centre)[2], double radius)
@@ -204,7 +204,7 @@ bool CameraSkewCalibration::finish()
 void CameraSkewCalibration::reset(bool restore)
 {
     end(restore);
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 void CameraSkewCalibration::end(bool restore)
@@ -241,7 +241,7 @@ void CircleCalibration::tick(int32_t& quality)
 bool CircleCalibration::enter()
 {
     ParamList input, output;
-    CMD_Execute("Get Artifact Diameter", input, output);
+    CMD_Execute(cmd::kGetArtifactDiameter, input, output);
     double diameter = 1.0;
     output.getDouble(0, diameter);
     double x = 0.0, y = 0.0;
@@ -267,7 +267,7 @@ void CircleCalibration::erase()
 void CircleCalibration::reset()
 {
     abandon();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 void CircleCalibration::abandon()

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kButtonCommand = "VedHalvaneCalButton";
 constexpr const char* kCircleKey = "HalvaneCCal";
 constexpr const char* kSquareKey = "HalvaneSCal";
 
@@ -95,7 +94,7 @@ void setHalvaneRes(int32_t kind, double x, double y)
     input.setLong(0, kind);
     input.setDouble(1, x);
     input.setDouble(2, y);
-    CMD_Execute("Set Halvane Res", input, output);
+    CMD_Execute(cmd::kSetHalvaneRes, input, output);
 }
 
 }  // namespace
@@ -196,7 +195,7 @@ bool HalvaneCalibration::step()
 void HalvaneCalibration::cancel()
 {
     abandon();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 void HalvaneCalibration::abandon()
@@ -239,15 +238,15 @@ CountPtr<Control> windowButton(int16_t id, int16_t top, const char* key)
     return CountPtr<Control>(
         new TextButtonIcon(ScrRect(350, top, static_cast<int16_t>(gMessageBoxButtonBitmap.width),
                                    static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
-                           id, kButtonCommand, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF,
-                           nullptr, true, false, 0, nullptr, nullptr, false, false));
+                           id, cmd::kVedHalvaneCalButton.text, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre,
+                           16, 25, 0xFFFF, nullptr, true, false, 0, nullptr, nullptr, false, false));
 }
 
 }  // namespace
 
 HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
     : VideoPanelWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize),
-                       "Halvane Cal Event", kFinishId, kCloseCode)
+                       evt::kHalvaneCalEvent, kFinishId, kCloseCode)
 {
     for (int32_t i = 0; i < kBoxCount; ++i) {
         addChild(rowLabel(kRows[i]));

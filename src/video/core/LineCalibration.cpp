@@ -279,7 +279,7 @@ bool LineCalibration::finish(int32_t first, int32_t second, int16_t axis, const 
     ParamList input, output;
     input.setShort(0, static_cast<uint16_t>(axis));
     input.setDouble(1, size);
-    CMD_Execute("Set Pixel Res", input, output);
+    CMD_Execute(cmd::kSetPixelRes, input, output);
     gOtLog << log << size << '\n';
     reset();
     return true;
@@ -291,7 +291,7 @@ bool LineCalibration::finishY() { return finish(kYFirst, kYSecond, 1, "FinishY: 
 void LineCalibration::reset()
 {
     abandon();
-    CMD_Execute("Setup");
+    CMD_Execute(cmd::kSetup);
 }
 
 void LineCalibration::abandon()

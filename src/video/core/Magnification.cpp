@@ -68,7 +68,7 @@ void writeInt(const char* stem, int32_t index, int32_t value) { sramWrite(kSecti
 // An edge tool needs a calibrated magnification: otherwise the probe goes back to the crosshair.
 void revalidateTool() { vedCheckMagnification(); }
 
-void sendMagChange() { EVT_SendEventName("MagChangeEvent"); }
+void sendMagChange() { EVT_SendEventName(evt::kMagChangeEvent); }
 
 bool halvaneAvailable() { return gSystemConfig.isHalvaneCalAvailable(); }
 

@@ -133,15 +133,15 @@ int32_t getCurMagOeDataCommand(ParamList& input, ParamList&, ParamList&)
 
 void registerMagnificationLibrary()
 {
-    CMD_Register("New Mag", newMag);
-    CMD_Register("Delete Mag", deleteMag);
-    CMD_Register("Get Pixel Res", getPixelRes);
-    CMD_Register("Set Pixel Res", setPixelRes);
-    CMD_Register("Set Halvane Res", setHalvaneRes);
-    CMD_Register("Get Artifact Diameter", getArtifactDiameter);
-    CMD_Register("Change Mag Button", changeMagButton);
-    CMD_Register("SetCurMagOeData", setCurMagOeData);
-    CMD_Register("GetCurMagOeData", getCurMagOeDataCommand);
+    CMD_Register(cmd::kNewMag, newMag);
+    CMD_Register(cmd::kDeleteMag, deleteMag);
+    CMD_Register(cmd::kGetPixelRes, getPixelRes);
+    CMD_Register(cmd::kSetPixelRes, setPixelRes);
+    CMD_Register(cmd::kSetHalvaneRes, setHalvaneRes);
+    CMD_Register(cmd::kGetArtifactDiameter, getArtifactDiameter);
+    CMD_Register(cmd::kChangeMagButton, changeMagButton);
+    CMD_Register(cmd::kSetCurMagOeData, setCurMagOeData);
+    CMD_Register(cmd::kGetCurMagOeData, getCurMagOeDataCommand);
     registerMagnificationStep();
     // The image and light steps are the video module's other state steps.
     registerImageControlStep();

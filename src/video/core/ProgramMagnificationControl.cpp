@@ -4,6 +4,7 @@
 #include "devices/Sound.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
+#include "module/BusNames.h"
 #include "programs/core/ProgramIcons.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
@@ -108,7 +109,7 @@ bool ProgramMagnificationControl::touchPress(const ScrPoint& point, int32_t)
         if (gMagnificationList.getMag(i, mag))
             labels.append(CountPtr<String>(new String(mag->mLabel)));
     }
-    mainScreen().openButtonSelection(labels, mIndex, "Change Mag Button");
+    mainScreen().openButtonSelection(labels, mIndex, cmd::kChangeMagButton.text);
     gPaintScheduler.requestPaintIfNecessary();
     return true;
 }

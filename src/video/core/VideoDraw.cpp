@@ -632,7 +632,7 @@ void clearKeptPointMarkers() { gKeptPoints.removeAll(); }
 
 int32_t keptPointCount() { return gKeptPoints.count(); }
 
-void initVideoOverlay() { EVT_Register("MagChangeEvent", 128, true, magChangeEvent); }
+void initVideoOverlay() { EVT_Register(evt::kMagChangeEvent, 128, true, magChangeEvent); }
 
 void setLaserSpotRadius()
 {

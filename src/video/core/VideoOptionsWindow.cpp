@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr const char* kOptionsEvent = "Video Options Event";
-constexpr const char* kOptionsButtonCommand = "VedOptionsButton";
 constexpr int32_t kMaxOptionCount = 99;
 constexpr uint32_t kMaxOptionThickness = 4;
 
@@ -58,8 +56,8 @@ CountPtr<Control> optionBox(int32_t row)
     const OptionRow& option = kOptionRows[row];
     return CountPtr<Control>(new EditBox(ScrRect(215, optionRowTop(row), 120, 26, ScrRect::kOriginSize), 0,
                                          option.editType, option.maxLength, false, false, 14, DeviceContext::kLeft, 0,
-                                         0, nullptr, option.countBox ? "VedIsMeasuring" : nullptr, false, false,
-                                         nullptr, nullptr));
+                                         0, nullptr, option.countBox ? cmd::kVedIsMeasuring.text : nullptr, false,
+                                         false, nullptr, nullptr));
 }
 
 CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
@@ -67,8 +65,8 @@ CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
     return CountPtr<Control>(new TextButtonIcon(
         ScrRect(static_cast<int16_t>(left), optionRowTop(9), static_cast<int16_t>(gMessageBoxButtonBitmap.width),
                 static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
-        id, kOptionsButtonCommand, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, true,
-        false, 0, nullptr, nullptr, false, false));
+        id, cmd::kVedOptionsButton.text, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr,
+        true, false, 0, nullptr, nullptr, false, false));
 }
 
 void setBoxText(const CountPtr<Control>& box, const char* text)
@@ -151,7 +149,7 @@ double parseDecimalComma(const QuickString& text)
     return value;
 }
 
-VideoPanelWindow::VideoPanelWindow(const ScrRect& rect, const char* event, int16_t finishCode, int16_t quitCode)
+VideoPanelWindow::VideoPanelWindow(const ScrRect& rect, EventName event, int16_t finishCode, int16_t quitCode)
     : ModalWindow(rect, 1005, false, 0.0), mEvent(event), mFinishCode(finishCode), mQuitCode(quitCode)
 {}
 
@@ -179,13 +177,13 @@ void VideoPanelWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32
     setDirty(false);
 }
 
-VideoOptionsWindow::VideoOptionsWindow() : VideoPanelWindow(ScrRect(), kOptionsEvent, kFinishId, kQuitCode)
+VideoOptionsWindow::VideoOptionsWindow() : VideoPanelWindow(ScrRect(), evt::kVideoOptionsEvent, kFinishId, kQuitCode)
 {
     gOtLog << "VideoOptionsWindow creation error\n";
 }
 
 VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect)
-    : VideoPanelWindow(rect, kOptionsEvent, kFinishId, kQuitCode)
+    : VideoPanelWindow(rect, evt::kVideoOptionsEvent, kFinishId, kQuitCode)
 {
     for (int32_t row = 0; row < 8; ++row)
         addChild(optionLabel(row));

@@ -4,6 +4,7 @@
 // The boxes are filled from the settings image when the window opens; Finish (or FINISH) raises
 // "Video Options Event" with 100 and the live window's handler calls apply, which stores them all.
 
+#include "module/BusNames.h"
 #include "ui/ModalWindow.h"
 
 #include <cstdint>
@@ -14,13 +15,13 @@ class QuickString;
 // click and raise the window's event with its finish or its quit code; every key is taken.
 class VideoPanelWindow : public ModalWindow {
 public:
-    VideoPanelWindow(const ScrRect& rect, const char* event, int16_t finishCode, int16_t quitCode);
+    VideoPanelWindow(const ScrRect& rect, EventName event, int16_t finishCode, int16_t quitCode);
 
     bool keyPress(int32_t key) override;
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
 
 private:
-    const char* mEvent;
+    EventName mEvent;
     int16_t mFinishCode;
     int16_t mQuitCode;
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr const char* kMoveCommand = "VedXhairCalMove";
-
 // Where the crosshair was when the pad opened; Zero moves it to the base.
 struct CrosshairPlace {
     int32_t overlayX = 0;
@@ -54,8 +52,8 @@ CountPtr<Control> moveButton(int16_t id, int32_t x, int32_t y, const char* face)
 {
     return CountPtr<Control>(new TextButtonIcon(
         ScrRect(static_cast<int16_t>(x), static_cast<int16_t>(y), buttonWidth(), buttonHeight(), ScrRect::kOriginSize),
-        id, kMoveCommand, &gMessageBoxButtonBitmap, face, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, false, false,
-        0, nullptr, nullptr, false, true));
+        id, cmd::kVedXhairCalMove.text, &gMessageBoxButtonBitmap, face, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr,
+        false, false, 0, nullptr, nullptr, false, true));
 }
 
 // The layouts not in use take the stored offsets too, so that a change of layout keeps them.
@@ -122,7 +120,7 @@ int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
         // The pad opens once the screen has changed.
         ParamList next, output;
         next.setLong(0, 1);
-        CMD_Post("VedXhairCal", next, output);
+        CMD_Post(cmd::kVedXhairCal, next, output);
     } else if (stage == 1) {
         gSavedCrosshair = currentPlace();
         CountPtr<Control> pad(new (std::nothrow) XhairCalWindow);
@@ -130,7 +128,7 @@ int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
             gDesktop->addChild(pad);
             static_cast<ModalWindow&>(*pad).runModal();
         }
-        CMD_Execute("Setup");
+        CMD_Execute(cmd::kSetup);
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
+#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainTopRightWindow.h"
@@ -42,7 +43,7 @@ void MagDropDownWindow::close(bool repaint)
 
 void MagDropDownWindow::closeByCommand()
 {
-    runPadCommand("Mag Change Button");
+    runPadCommand(cmd::kMagChangeButton);
     // The command closes an open chooser; one it could not reach must not hold the run.
     if (isRunning())
         close(true);

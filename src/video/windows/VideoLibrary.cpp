@@ -14,46 +14,46 @@
 namespace {
 
 struct VideoCommand {
-    const char* name;
+    CommandName name;
     CommandHandler handler;
 };
 
 // In registration order.
 constexpr VideoCommand kCommands[] = {
-    {"VedIsMeasuring", vedIsMeasuringCommand},
-    {"Video Config Button", videoConfigButtonCommand},
-    {"VedOptionsButton", vedOptionsButtonCommand},
-    {"VedHalvaneCalButton", vedHalvaneCalButtonCommand},
-    {"Ved Pixel Cal", vedPixelCalCommand},
-    {"HalvaneCal", halvaneCalCommand},
-    {"Ved Pixel Cal X", vedPixelCalXCommand},
-    {"Ved Pixel Cal Y", vedPixelCalYCommand},
-    {"VedSetupData", vedSetupDataCommand},
-    {"VedCalibrateCameraSkew", vedCalibrateCameraSkewCommand},
-    {"VedTeachEnable", vedTeachEnableCommand},
-    {"VedSetupNumPoints", vedSetupNumPointsCommand},
-    {"VedCanChangeThreshold", vedCanChangeThresholdCommand},
-    {"VedXhairCal", vedXhairCalCommand},
-    {"VedXhairCalMove", vedXhairCalMove},
-    {"VA Draw Attribute", nullptr},
-    {"VA Draw Tab Button", nullptr},
-    {"VA Check Item", nullptr},
-    {"VA Handle Folder Press", nullptr},
-    {"Get VA Folder View Bitmap", nullptr},
-    {"VA Get Column Name", nullptr},
-    {"VA Get File Name", nullptr},
-    {"VA Get Current File Name", nullptr},
-    {"VA Handle Text Edit Press", nullptr},
-    {"Get VA Text Edit Bitmap", nullptr},
-    {"VA Metadata Change", nullptr},
-    {"VA Set Image Number", nullptr},
+    {cmd::kVedIsMeasuring, vedIsMeasuringCommand},
+    {cmd::kVideoConfigButton, videoConfigButtonCommand},
+    {cmd::kVedOptionsButton, vedOptionsButtonCommand},
+    {cmd::kVedHalvaneCalButton, vedHalvaneCalButtonCommand},
+    {cmd::kVedPixelCal, vedPixelCalCommand},
+    {cmd::kHalvaneCal, halvaneCalCommand},
+    {cmd::kVedPixelCalX, vedPixelCalXCommand},
+    {cmd::kVedPixelCalY, vedPixelCalYCommand},
+    {cmd::kVedSetupData, vedSetupDataCommand},
+    {cmd::kVedCalibrateCameraSkew, vedCalibrateCameraSkewCommand},
+    {cmd::kVedTeachEnable, vedTeachEnableCommand},
+    {cmd::kVedSetupNumPoints, vedSetupNumPointsCommand},
+    {cmd::kVedCanChangeThreshold, vedCanChangeThresholdCommand},
+    {cmd::kVedXhairCal, vedXhairCalCommand},
+    {cmd::kVedXhairCalMove, vedXhairCalMove},
+    {cmd::kVaDrawAttribute, nullptr},
+    {cmd::kVaDrawTabButton, nullptr},
+    {cmd::kVaCheckItem, nullptr},
+    {cmd::kVaHandleFolderPress, nullptr},
+    {cmd::kGetVaFolderViewBitmap, nullptr},
+    {cmd::kVaGetColumnName, nullptr},
+    {cmd::kVaGetFileName, nullptr},
+    {cmd::kVaGetCurrentFileName, nullptr},
+    {cmd::kVaHandleTextEditPress, nullptr},
+    {cmd::kGetVaTextEditBitmap, nullptr},
+    {cmd::kVaMetadataChange, nullptr},
+    {cmd::kVaSetImageNumber, nullptr},
 };
 constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
 template <std::size_t I>
 int32_t commandNotBuilt(ParamList&, ParamList&, ParamList&)
 {
-    gOtLog << "Not built yet: " << kCommands[I].name << '\n';
+    gOtLog << "Not built yet: " << kCommands[I].name.text << '\n';
     return 0;
 }
 

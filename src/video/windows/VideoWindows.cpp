@@ -208,7 +208,7 @@ VideoBackgroundControl::VideoBackgroundControl(const ScrRect& rect) : ThreeSided
 {
     ParamList registered;
     registered.setPointer(0, this);
-    mMoveSubscription = EVT_Register("Video DRO Move Event", 128, false, onVideoDroMove, registered);
+    mMoveSubscription = EVT_Register(evt::kVideoDroMoveEvent, 128, false, onVideoDroMove, registered);
 }
 
 VideoBackgroundControl::~VideoBackgroundControl() { EVT_Unregister(mMoveSubscription); }
@@ -631,11 +631,11 @@ MainVideoWindow::MainVideoWindow() : Window(ScrRect(136, 95, 799, 508), kVideoWi
     ParamList registered;
     registered.setPointer(0, this);
     gLiveVideoWindow = this;
-    CMD_Register("VideoDisable", videoDisableCommand);
-    mConfigSubscription = EVT_Register("Video Config Event", 128, false, onConfigEvent, registered);
-    mOptionsSubscription = EVT_Register("Video Options Event", 128, false, onOptionsEvent, registered);
-    mHalvaneSubscription = EVT_Register("Halvane Cal Event", 128, false, onHalvaneEvent, registered);
-    mMagSubscription = EVT_Register("MagChangeEvent", 128, true, onMagChange);
+    CMD_Register(cmd::kVideoDisable, videoDisableCommand);
+    mConfigSubscription = EVT_Register(evt::kVideoConfigEvent, 128, false, onConfigEvent, registered);
+    mOptionsSubscription = EVT_Register(evt::kVideoOptionsEvent, 128, false, onOptionsEvent, registered);
+    mHalvaneSubscription = EVT_Register(evt::kHalvaneCalEvent, 128, false, onHalvaneEvent, registered);
+    mMagSubscription = EVT_Register(evt::kMagChangeEvent, 128, true, onMagChange);
     setLaserSpotRadius();
     int32_t left = 0, right = 0, top = 0, bottom = 0;
     getVideoScreenBounds(gSystemConfig.getCameraType(), left, right, top, bottom);
@@ -1024,7 +1024,7 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
         const ScrRect label =
             edge ? ScrRect(65, 5, kToolWidth - 1, kToolHeight - 6) : ScrRect(50, 30, kToolWidth - 1, kToolHeight - 1);
         auto* button = new (std::nothrow) TextButtonIcon(
-            ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, "Video Config Button",
+            ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, cmd::kVideoConfigButton.text,
             b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? kChosenText : 0, 0,
             b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
         addChild(CountPtr<Control>(button));
@@ -1032,9 +1032,9 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
     for (int32_t i = 0; i < kPaletteSize; ++i) {
         const int32_t side = gCrosshairPalette[i] == colour ? 70 : 50;
         const ScrRect r((i % 3) * 75 - side / 2 + 215, (i / 3) * 75 - side / 2 + 50, side, side, ScrRect::kOriginSize);
-        addChild(CountPtr<Control>(new (std::nothrow) ButtonControl(r, static_cast<int16_t>(-i), "Video Config Button",
-                                                                    gCrosshairPalette[i], 0, 8, false, nullptr, 0,
-                                                                    nullptr, nullptr, false, nullptr, true)));
+        addChild(CountPtr<Control>(new (std::nothrow) ButtonControl(
+            r, static_cast<int16_t>(-i), cmd::kVideoConfigButton.text, gCrosshairPalette[i], 0, 8, false, nullptr, 0,
+            nullptr, nullptr, false, nullptr, true)));
     }
 }
 
@@ -1055,7 +1055,7 @@ bool VideoConfigWindow::keyPress(int32_t key)
         playSound(1);
         ParamList arguments;
         arguments.setShort(0, static_cast<uint16_t>(kCodeIgnored));
-        EVT_SetEventName("Video Config Event", arguments);
+        EVT_SetEventName(evt::kVideoConfigEvent, arguments);
     }
     return true;
 }
@@ -1086,19 +1086,19 @@ int32_t vedIsMeasuringCommand(ParamList&, ParamList& output, ParamList&)
 int32_t videoConfigButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     if (gViewMode == 0 || gViewMode == 3)
-        EVT_SetEventName("Video Config Event", input);
+        EVT_SetEventName(evt::kVideoConfigEvent, input);
     return 1;
 }
 
 int32_t vedOptionsButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
-    EVT_SetEventName("Video Options Event", input);
+    EVT_SetEventName(evt::kVideoOptionsEvent, input);
     return 1;
 }
 
 int32_t vedHalvaneCalButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
-    EVT_SetEventName("Halvane Cal Event", input);
+    EVT_SetEventName(evt::kHalvaneCalEvent, input);
     return 1;
 }
 
@@ -1106,7 +1106,7 @@ int32_t halvaneCalCommand(ParamList&, ParamList&, ParamList&)
 {
     ParamList arguments;
     arguments.setShort(0, static_cast<uint16_t>(-2));
-    EVT_SetEventName("Halvane Cal Event", arguments);
+    EVT_SetEventName(evt::kHalvaneCalEvent, arguments);
     return 1;
 }
 
@@ -1135,7 +1135,7 @@ int32_t vedCalibrateCameraSkewCommand(ParamList&, ParamList&, ParamList&)
 {
     // Out of the setup centre without FINISH to its page.
     if (gSetupActive)
-        CMD_Execute("Setup");
+        CMD_Execute(cmd::kSetup);
     setMainViewMode(0);
     vedStartCameraCal();
     return 1;
