@@ -8,7 +8,7 @@
 #include "axisbd/core/BoardBringUp.h"
 #include "clientex/HostShell.h"
 #include "clientex/UsbDrive.h"
-#include "cnc/MachineService.h"
+#include "cnc/CncStartup.h"
 #include "devices/DeviceBringUp.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "hpprinter/PrinterService.h"
@@ -22,7 +22,6 @@
 #include "services/Archive.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
-#include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Printer.h"
 #include "services/Reports.h"
@@ -71,7 +70,7 @@ void usbStarted()
 
 void unitStarted() { reportsService().createReportTemplates(); }
 
-void panelClosed() { machineService().shutdownCnc(); }
+void panelClosed() { shutdownCnc(); }
 
 void hardwareStopping()
 {
