@@ -3,7 +3,7 @@
 // CNC stop, the main screens' steps, and the USB printer's answers to the shell's queries.
 #include "tarvo/Wiring.h"
 
-#include "archive/ArchiveService.h"
+#include "archive/VideoArchive.h"
 #include "axisbd/core/AxisBoardService.h"
 #include "axisbd/core/BoardBringUp.h"
 #include "clientex/HostShell.h"
@@ -19,7 +19,6 @@
 #include "reports/ReportsService.h"
 #include "screens/MainScreenService.h"
 #include "serial/SerialService.h"
-#include "services/Archive.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
 #include "services/MainScreen.h"
@@ -65,7 +64,7 @@ void usbStarted()
     video.loadMagnifications();
     video.loadVedSettings();
     errorCorrectionService().loadCorrectionTables();
-    archiveService().loadVideoArchive();
+    gVideoArchive.load();
 }
 
 void unitStarted() { reportsService().createReportTemplates(); }
@@ -90,7 +89,7 @@ void videoPictureChanged()
     screens.repaintPartial();
 }
 
-bool showsStoredImage() { return archiveService().showsStoredImage(); }
+bool showsStoredImage() { return gVideoArchive.isShowingStoredImage(); }
 
 bool printerModel(String& out) { return printerService().printerModel(out); }
 

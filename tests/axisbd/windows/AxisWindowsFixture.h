@@ -116,7 +116,7 @@ public:
     bool autoHomeEnabled = false;
     bool searchingRefMark = false;
     bool homingActive = false;
-    double velocity = 0.0;  // of every axis, mm a second
+    double velocity = 0.0;                // of every axis, mm a second
     std::vector<int32_t> homingStarts;    // axes
     std::vector<int32_t> homingMessages;  // handed to the homing machine
     std::vector<int32_t> homingStates;    // set from outside

@@ -7,6 +7,7 @@
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "features/core/Feature.h"
+#include "features/core/FeatureClient.h"
 #include "features/core/FeatureImage.h"
 #include "features/core/FeatureList.h"
 #include "features/core/VideoImageFeature.h"
@@ -31,7 +32,7 @@ namespace wiring {
 namespace {
 
 // The archive loaded its settings in the post-initialisation; the main screens' questions, the
-// tool bar's drive buttons and the image features' archive links are the archive's, and the
+// tool bar's drive buttons and the feature classes' image client are the archive's, and the
 // video window's stored frame is the one it freezes. Item files on the drive are listed by the
 // archive view's USB button.
 void archiveAnswersTheScreens()
@@ -75,17 +76,17 @@ void archiveAnswersTheScreens()
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
 
     CountPtr<FeatureImage> image;
-    ASSERT_TRUE(archive().findImage(21, image));
+    ASSERT_TRUE(featureClient().findImage(21, image));
     uint32_t position = 0;
     int32_t type = 0;
     String title;
     ASSERT_TRUE(image->nextExifItem(position, type, title));
     EXPECT_TRUE(title == String("B"));
     CountPtr<FeatureImage> copy;
-    ASSERT_TRUE(archive().copyImage(image, copy));
+    ASSERT_TRUE(featureClient().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
     // No picture, no JPEG: the USB save fails, but the item file is written.
-    EXPECT_FALSE(archive().saveImage(copy));
+    EXPECT_FALSE(featureClient().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
     CountPtr<VqfImage> shown;
