@@ -1,11 +1,9 @@
 // The video archive's answers to the modules below it: the report's printed image, the main
-// screens' and the tool bar's questions of the archive's mode, drive and views, and the live video
+// screens' questions of the archive's mode, drive and views, and the live video
 // window's viewer and stored frame.
 #include "archive/ArchiveService.h"
 
 #include "archive/ArchivePrinting.h"
-#include "archive/ArchiveSideBar.h"
-#include "archive/ArchiveTransfer.h"
 #include "archive/DataBar.h"
 #include "archive/FeatureImageArchive.h"
 #include "archive/ImageViewer.h"
@@ -66,18 +64,7 @@ public:
     }
 
     bool isUsbArchiveOpen() override { return gVideoArchive.isUsbDrive(); }
-    void selectUsbStore() override { gVideoArchive.selectUsbDrive(); }
     void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
-
-    bool isKeywordFilter() override { return gVideoArchive.isKeywordFilterOn(); }
-    void setKeywordFilter(bool on) override { setArchiveKeywordFilter(on); }
-    void loadMarkedImages() override { openArchiveImagesAsFeatures(); }
-    void renameImage() override { renameArchiveImages(); }
-    void copyImagesToOtherStore() override { copyArchiveImages(); }
-    void moveImagesToOtherStore() override { moveArchiveImages(); }
-    void addTextMarkup() override { editMarkupText(); }
-    void captureImageFeature() override { gVideoArchive.captureImageFeature(); }
-    void openProperties() override { gVideoArchive.showProperties(); }
 
     void checkStrokeTimeout() override
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The image archive, as the modules below it use it: the report's printed picture, the archive's
-// modes, drives and views that the main screens and the tool bar drive, and the live video
-// window's viewer and stored frame.
+// modes, drives and views that the main screens drive, and the live video window's viewer and
+// stored frame. The tool bar's archive tab is the archive's own (screens/ArchiveTabButtons.h).
 // The archive module answers; until the program installs it the defaults answer as if nothing
 // were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
 // connected".
@@ -49,21 +49,9 @@ public:
     virtual bool makeMetadataWindow(CountPtr<Control>& out);
     virtual bool makeViewer(const ScrRect& area, CountPtr<Control>& out);
 
-    // The drives: the archive shows the USB drive's images; the drive's or the internal ones chosen.
+    // The drives: the archive shows the USB drive's images; the internal ones chosen.
     virtual bool isUsbArchiveOpen();
-    virtual void selectUsbStore();
     virtual void selectInternalStore();
-
-    // The tool bar's archive buttons.
-    virtual bool isKeywordFilter();
-    virtual void setKeywordFilter(bool on);
-    virtual void loadMarkedImages();
-    virtual void renameImage();
-    virtual void copyImagesToOtherStore();
-    virtual void moveImagesToOtherStore();
-    virtual void addTextMarkup();
-    virtual void captureImageFeature();
-    virtual void openProperties();
 
     // The live video window: the viewer's stroke time-out on each periodic update, the stored frame
     // that a shown image feature keeps frozen, and every key of the window first (true when used).

@@ -1,6 +1,7 @@
 // The video archive's links. The checks run inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
 
+#include "archive/ArchiveToolBar.h"
 #include "archive/ImageViewer.h"
 #include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
@@ -14,6 +15,7 @@
 #include "graphicsapi/core/FrameBuffer.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "screens/ArchiveTabButtons.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
 #include "storage/SramApi.h"
@@ -49,13 +51,8 @@ void archiveAnswersTheScreens()
     archive().setMode(0);
     EXPECT_EQ(archive().getMode(), 0);
     EXPECT_FALSE(archive().isImageFeatureShown());
-    {
-        // The side bar's text markup button: the archive's entry, which asks nothing while no
-        // image feature is shown.
-        LogCapture quiet;
-        archive().addTextMarkup();
-        EXPECT_FALSE(quiet.contains("Archive::addTextMarkup not connected"));
-    }
+    // The tool bar's archive tab is the archive's.
+    EXPECT_EQ(&archiveTabButtons(), &archiveToolBarTab());
 
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
@@ -66,12 +63,13 @@ void archiveAnswersTheScreens()
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
     const int32_t resting = gViewMode;
-    // The archive view (this unit has no archive tab: no video edge detection), then what its
-    // side bar's USB button calls.
+    // The archive view (this unit has no archive tab: no video edge detection), then its tab's
+    // USB button.
     EVT_SetEventName("Show Video Archive Event");
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, 6);
-    archive().selectUsbStore();
+    EXPECT_TRUE(archiveTabButtons().face(0).draw == std::string("VA Draw Tab Button"));
+    archiveTabButtons().press(0);
     EXPECT_TRUE(archive().isUsbArchiveOpen());
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
 
@@ -116,7 +114,8 @@ void archivingAnImageFeatureKeepsItsPicture()
 {
     const int32_t features = gFeatureList->getCount();
     const uint32_t firstId = gVideoArchiveImageStore.getNextId();
-    archive().captureImageFeature();
+    ASSERT_EQ(gViewMode, 0);
+    archiveTabButtons().press(0);
     ASSERT_EQ(gFeatureList->getCount(), features + 1);
     CountPtr<Feature> feature;
     ASSERT_TRUE(gFeatureList->getAt(features, feature));
@@ -166,8 +165,8 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
     ownViewer = CountPtr<Control>();
 
-    archive().selectUsbStore();
-    archive().captureImageFeature();
+    gVideoArchive.selectUsbDrive();
+    gVideoArchive.captureImageFeature();
     const std::string second = std::to_string(firstId + 1);
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));

@@ -1,6 +1,6 @@
 #pragma once
 // The shared fake of the image archive: answers held as public members, every action recorded in
-// order ("mode 2", "filter", "capture", ...). Installed while it lives.
+// order ("mode 2", "flush", "internal store", ...). Installed while it lives.
 
 #include "services/Archive.h"
 #include "services/ScopedService.h"
@@ -34,35 +34,16 @@ public:
     }
 
     bool isUsbArchiveOpen() override { return usbOpen; }
-    void selectUsbStore() override
-    {
-        usbOpen = true;
-        calls.emplace_back("usb store");
-    }
     void selectInternalStore() override
     {
         usbOpen = false;
         calls.emplace_back("internal store");
     }
-    bool isKeywordFilter() override { return keywordFilter; }
-    void setKeywordFilter(bool on) override
-    {
-        keywordFilter = on;
-        calls.emplace_back("filter");
-    }
-    void loadMarkedImages() override { calls.emplace_back("load marked"); }
-    void renameImage() override { calls.emplace_back("rename"); }
-    void copyImagesToOtherStore() override { calls.emplace_back("copy"); }
-    void moveImagesToOtherStore() override { calls.emplace_back("move"); }
-    void addTextMarkup() override { calls.emplace_back("text markup"); }
-    void captureImageFeature() override { calls.emplace_back("capture"); }
-    void openProperties() override { calls.emplace_back("properties"); }
 
     int32_t mode = 0;
     bool imageShown = false;
     bool featureDataMode = false;
     bool usbOpen = false;
-    bool keywordFilter = false;
     CountPtr<Control> metadataWindow;  // handed out when set; else the caller keeps the place
 
     std::vector<std::string> calls;
