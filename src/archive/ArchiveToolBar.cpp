@@ -168,4 +168,3 @@ bool isArchiveEditMode()
     const int32_t mode = gVideoArchive.getMode();
     return mode >= 2 && mode <= 4;
 }
-

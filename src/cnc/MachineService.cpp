@@ -13,14 +13,6 @@ public:
     bool isPartFollow() override { return gCncSettings.isPartFollow(); }
     void setPartFollow(bool on) override { gCncSettings.setPartFollow(on); }
 
-    // The speed toggle is the fine speed, the motors are CNC on.
-    bool isSpeedToggle() override { return gCncSettings.isFineSpeedMode(); }
-    void setSpeedToggle(bool on) override { gCncSettings.setFineSpeedMode(on); }
-    bool isAxisLock() override { return gCncSettings.isAxisLockMode(); }
-    void setAxisLock(bool on) override { gCncSettings.setAxisLockMode(on); }
-    bool isMotorsOn() override { return gCncSettings.isCncEnabled(); }
-    void setMotorsOn(bool on) override { gCncSettings.enableCnc(on); }
-
     double getVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
 
     bool isZoomMoving() override { return gZoom.isMoving(); }

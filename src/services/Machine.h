@@ -1,5 +1,5 @@
 #pragma once
-// The CNC machine (part following, the run-time switches, the zoom, the motion settings), as the
+// The CNC machine (part following, the zoom, the motion settings), as the
 // modules below the CNC use it. The cnc module answers; until the program installs it the
 // defaults answer as if nothing were attached and log once "Machine::<function> not connected".
 
@@ -14,15 +14,6 @@ public:
     // new frame's matrix.
     virtual bool isPartFollow();
     virtual void setPartFollow(bool on);
-
-    // The run-time switches that the board holds (not stored in the settings image): the fine
-    // speed, the axis lock and the motors (CNC on).
-    virtual bool isSpeedToggle();
-    virtual void setSpeedToggle(bool on);
-    virtual bool isAxisLock();
-    virtual void setAxisLock(bool on);
-    virtual bool isMotorsOn();
-    virtual void setMotorsOn(bool on);
 
     // The CNC velocity of an axis in mm a second: the focus search's and the part programs' moves.
     virtual double getVelocity(int32_t axis);

@@ -26,6 +26,7 @@
 #include "module/CommandBus.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/SetupPage.h"
 #include "serial/DataOutput.h"
 #include "services/AxisBoard.h"
@@ -70,15 +71,20 @@ void cncSettingsAndBoardAnswerThePrograms()
     axisBoard().stopCnc();
 
     // The extra menu's CNC switches are the run-time modes.
+    using Switch = ExtraMenuClient::CncSwitch;
+    ExtraMenuClient& menu = extraMenuClient();
     const bool fine = gCncSettings.isFineSpeedMode();
     const bool lock = gCncSettings.isAxisLockMode();
     const bool motors = gCncSettings.isCncEnabled();
-    machine().setSpeedToggle(!fine);
-    machine().setAxisLock(!lock);
-    machine().setMotorsOn(!motors);
+    menu.toggleCncSwitch(Switch::FineSpeed);
+    menu.toggleCncSwitch(Switch::AxisLock);
+    menu.toggleCncSwitch(Switch::Motors);
     EXPECT_EQ(gCncSettings.isFineSpeedMode(), !fine);
-    EXPECT_EQ(machine().isAxisLock(), !lock);
-    EXPECT_EQ(machine().isMotorsOn(), !motors);
+    EXPECT_EQ(gCncSettings.isAxisLockMode(), !lock);
+    EXPECT_EQ(gCncSettings.isCncEnabled(), !motors);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::AxisLock), !lock);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::Motors), !motors);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::PartFollow), gCncSettings.isPartFollow());
     gCncSettings.setFineSpeedMode(fine);
     gCncSettings.setAxisLockMode(lock);
     gCncSettings.enableCnc(motors);

@@ -1,6 +1,6 @@
 #pragma once
 // The shared fake of the CNC machine: the settings it answers are public members; part following
-// and the run-time switches keep what they are handed, and the CNC start-ups are counted.
+// keeps what it is handed, and the CNC start-ups are counted.
 // Installed while it lives.
 
 #include "services/Machine.h"
@@ -17,13 +17,6 @@ public:
         ++partFollowSends;
     }
 
-    bool isSpeedToggle() override { return speedToggle; }
-    void setSpeedToggle(bool on) override { speedToggle = on; }
-    bool isAxisLock() override { return axisLock; }
-    void setAxisLock(bool on) override { axisLock = on; }
-    bool isMotorsOn() override { return motorsOn; }
-    void setMotorsOn(bool on) override { motorsOn = on; }
-
     double getVelocity(int32_t) override { return velocity; }
     bool isZoomMoving() override { return zoomMoving; }
 
@@ -31,9 +24,6 @@ public:
 
     // Answers (and what the setters keep).
     bool partFollow = false;
-    bool speedToggle = false;
-    bool axisLock = false;
-    bool motorsOn = false;
     double velocity = 0.0;  // of every axis, mm a second
     bool zoomMoving = false;
 
