@@ -438,8 +438,8 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
 // The archive tab's buttons answer its faces and presses: the bar hands each id on as it came.
 class RecordingTabButtons final : public ArchiveTabButtons {
 public:
-    RecordingTabButtons() { setArchiveTabButtons(this); }
-    ~RecordingTabButtons() override { setArchiveTabButtons(nullptr); }
+    RecordingTabButtons() : mFound(&archiveTabButtons()) { setArchiveTabButtons(this); }
+    ~RecordingTabButtons() override { setArchiveTabButtons(mFound); }
     RecordingTabButtons(const RecordingTabButtons&) = delete;
     RecordingTabButtons& operator=(const RecordingTabButtons&) = delete;
 
@@ -455,6 +455,9 @@ public:
     void press(int16_t id) override { pressed.push_back(id); }
 
     std::vector<int16_t> pressed;
+
+private:
+    ArchiveTabButtons* mFound;
 };
 
 TEST_F(ToolBar, archiveTabShowsItsButtonsAndHidesSeparatorsByViewImageAndMode)
