@@ -1,7 +1,6 @@
 #pragma once
-// The CNC module's answers to the modules below it: the CNC settings (part following, the
-// run-time switches, the homing settings, the part programs' motion settings), the homing machine gAutoHome, the zoom, and the
-// CNC layer's start-up and shut-down.
+// The CNC module's answers to the modules below it: the CNC settings (part following, the part
+// programs' and the focus search's motion settings), the zoom and the CNC layer's start-up.
 
 class Machine;
 class OeMachine;

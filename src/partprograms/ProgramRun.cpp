@@ -168,7 +168,7 @@ void ProgramControl::restoreVelocities()
     for (int32_t axis = 0; axis < 4; ++axis) {
         const double resolution = axisResolution(axis);
         if (ProgramRun::isAxisCnc(axis) && resolution > 0.0)
-            axisBoard().setCncVelocity(axis, static_cast<float>(machine().cncVelocity(axis) / resolution));
+            axisBoard().setCncVelocity(axis, static_cast<float>(machine().getVelocity(axis) / resolution));
     }
 }
 
@@ -437,7 +437,7 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
             const double percent = gProgramRun.getWaitKind() == kWaitScanEdge ? m.getProbePathData().probingVelocity
                                                                               : m.getProbePathData().nonProbingVelocity;
             axisBoard().setCncVelocity(axis,
-                                       static_cast<float>(machine().cncVelocity(axis) / resolution * percent / 100.0));
+                                       static_cast<float>(machine().getVelocity(axis) / resolution * percent / 100.0));
         }
     }
     axisBoard().absoluteGoto(x, y, z, qCounts);

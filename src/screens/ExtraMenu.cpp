@@ -15,7 +15,6 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
-#include "services/Machine.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
@@ -41,6 +40,8 @@ bool takesSlot(int32_t type)
 }
 
 bool zCnc() { return gSystemConfig.isZCncEnabled(true); }
+
+bool cncSwitchOn(ExtraMenuClient::CncSwitch which) { return extraMenuClient().isCncSwitchOn(which); }
 
 // The letters of the send icons 2-10.
 const char kSendLetters[] = "XYZQRDLWA";
@@ -95,19 +96,19 @@ ScrBitmap* ExtraMenu::getIconBitmap(int32_t type)
     case 14:
         if (!cnc)
             return nullptr;
-        return machine().isSpeedToggle() ? &gEmSpeedOneBitmap : &gEmSpeedThreeBitmap;
+        return cncSwitchOn(ExtraMenuClient::CncSwitch::FineSpeed) ? &gEmSpeedOneBitmap : &gEmSpeedThreeBitmap;
     case 15:
         if (!cnc)
             return nullptr;
-        return machine().isAxisLock() ? &gEmAxisLockOnBitmap : &gEmAxisLockOffBitmap;
+        return cncSwitchOn(ExtraMenuClient::CncSwitch::AxisLock) ? &gEmAxisLockOnBitmap : &gEmAxisLockOffBitmap;
     case 16:
         if (!cnc)
             return nullptr;
-        return machine().isPartFollow() ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
+        return cncSwitchOn(ExtraMenuClient::CncSwitch::PartFollow) ? &gEmPartFollowOnBitmap : &gEmPartFollowOffBitmap;
     case 17:
         if (!cnc)
             return nullptr;
-        return machine().isMotorsOn() ? &gEmMotorsOnBitmap : &gEmMotorsOffBitmap;
+        return cncSwitchOn(ExtraMenuClient::CncSwitch::Motors) ? &gEmMotorsOnBitmap : &gEmMotorsOffBitmap;
     case 18:
         return cnc ? &gEmGotoFeatureBitmap : nullptr;
     case 19:
@@ -256,16 +257,16 @@ void ExtraMenu::carryOut(int32_t type)
         CMD_Execute(cmd::kOeTeachNoSetup);
         return;
     case 14:
-        machine().setSpeedToggle(!machine().isSpeedToggle());
+        extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::FineSpeed);
         return;
     case 15:
-        machine().setAxisLock(!machine().isAxisLock());
+        extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::AxisLock);
         return;
     case 16:
-        machine().setPartFollow(!machine().isPartFollow());
+        extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::PartFollow);
         return;
     case 17:
-        machine().setMotorsOn(!machine().isMotorsOn());
+        extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::Motors);
         return;
     case 18:
         CMD_Execute(cmd::kGotoSelectedFeature);

@@ -12,6 +12,7 @@
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStore.h"
+#include "screens/ArchiveTabButtons.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
@@ -82,10 +83,7 @@ Kind measuredKind()
 // A measurement whose buttons change how it is taken.
 bool measuringFeature() { return measuring() && gMeasuredFeature.isValid(); }
 
-struct Face {
-    ScrBitmap* bitmap = nullptr;
-    const char* draw = "";
-};
+using Face = ToolBarFace;
 
 ScrBitmap* measureIdleIcon(int16_t id)
 {
@@ -255,70 +253,6 @@ Face programFace(int16_t id)
     return face;
 }
 
-enum class ArchiveState { View, ImageFeature, Other };
-
-ArchiveState archiveState()
-{
-    if (gViewMode == kToolBarArchiveView)
-        return ArchiveState::View;
-    if (!gModalActive && archive().isImageFeatureShown())
-        return ArchiveState::ImageFeature;
-    return ArchiveState::Other;
-}
-
-Face archiveFace(int16_t id)
-{
-    Face face;
-    switch (archiveState()) {
-    case ArchiveState::View:
-        if (id == 3)
-            face.bitmap = &gTbFolderArrowBitmap;
-        else if (id == 4)
-            face.bitmap = &gTbRenameBitmap;
-        else if (id != 5)
-            face.draw = cmd::kVaDrawTabButton.text;
-        break;
-    case ArchiveState::ImageFeature: {
-        if (id == 1)
-            face.bitmap = &gTbOpenFolderBitmap;
-        if (id == 7)
-            face.draw = cmd::kVaDrawTabButton.text;
-        if (id < 2 || id > 6 || gViewMode != kToolBarVideoView)
-            break;
-        const int32_t mode = archive().getMode();
-        switch (id) {
-        case 2:
-            face.bitmap = mode == 1 ? &gTbPencilBitmap : &gTbPencilGreyBitmap;
-            break;
-        case 3:
-            face.bitmap = mode == 5 ? &gTbLetterABitmap : &gTbLetterAGreyBitmap;
-            break;
-        case 4:
-            face.bitmap = mode == 6 ? &gTbXyReadoutBitmap : &gTbXyReadoutGreyBitmap;
-            break;
-        case 5:
-            if (isArchiveEditMode())
-                face.bitmap = mode == 3 ? &gTbMoveArrowsBitmap : &gTbMoveArrowsGreyBitmap;
-            break;
-        default:
-            if (isArchiveEditMode())
-                face.bitmap = mode == 4 ? &gTbCornerBoxBitmap : &gTbCornerBoxGreyBitmap;
-            break;
-        }
-        break;
-    }
-    case ArchiveState::Other:
-        if (id == 0 && gViewMode == kToolBarVideoView)
-            face.bitmap = &gTbCameraBitmap;
-        if (id == 1)
-            face.bitmap = &gTbOpenFolderBitmap;
-        if (id == 7)
-            face.draw = cmd::kVaDrawTabButton.text;
-        break;
-    }
-    return face;
-}
-
 Face lightFace(int16_t id)
 {
     ScrBitmap* const icons[] = {
@@ -343,7 +277,7 @@ Face buttonFace(int16_t id)
         face = lightFace(id);
         break;
     case kTabArchive:
-        face = archiveFace(id);
+        face = archiveTabButtons().face(id);
         break;
     default:
         break;
@@ -529,76 +463,6 @@ void programAction(int16_t id)
     }
 }
 
-void archiveAction(int16_t id)
-{
-    Archive& store = archive();
-    switch (archiveState()) {
-    case ArchiveState::View:
-        switch (id) {
-        case 0:
-            store.selectUsbStore();
-            return;
-        case 1:
-            store.selectInternalStore();
-            return;
-        case 2:
-            store.setKeywordFilter(!store.isKeywordFilter());
-            return;
-        case 3:
-            store.loadMarkedImages();
-            return;
-        case 4:
-            store.renameImage();
-            return;
-        case 6:
-            store.copyImagesToOtherStore();
-            return;
-        case 7:
-            store.moveImagesToOtherStore();
-            return;
-        default:
-            return;
-        }
-    case ArchiveState::ImageFeature: {
-        if (id == 1) {
-            EVT_SetEventName(evt::kShowVideoArchiveEvent);
-            return;
-        }
-        if (id < 2 || gViewMode != kToolBarVideoView)
-            return;
-        const int32_t mode = store.getMode();
-        switch (id) {
-        case 2:
-            store.setMode(mode == 0 ? 1 : 0);
-            return;
-        case 3:
-            store.addTextMarkup();
-            return;
-        case 4:
-            store.setMode(kFeatureDataMode);
-            return;
-        case 5:
-            store.setMode(mode == 3 ? 2 : 3);
-            return;
-        case 6:
-            store.setMode(mode == 4 ? 2 : 4);
-            return;
-        default:
-            store.openProperties();
-            return;
-        }
-    }
-    case ArchiveState::Other:
-        if (id == 0 && gViewMode == kToolBarVideoView)
-            store.captureImageFeature();
-        else if (id == 1)
-            EVT_SetEventName(evt::kShowVideoArchiveEvent);
-        else if (id == 7)
-            store.openProperties();
-        return;
-    }
-}
-
 // The button id of a press or a paint; anything but 0-7 is no button.
 int16_t buttonId(ParamList& input)
 {
@@ -619,12 +483,6 @@ bool recordingOrIdleWithPrograms()
 }
 
 }  // namespace
-
-bool isArchiveEditMode()
-{
-    const int32_t mode = archive().getMode();
-    return mode >= 2 && mode <= 4;
-}
 
 int32_t getTbBitmapCommand(ParamList& input, ParamList& output, ParamList&)
 {
@@ -659,7 +517,7 @@ int32_t doTbActionCommand(ParamList& input, ParamList&, ParamList&)
     } else if (kind == kTabProgram) {
         programAction(id);
     } else {
-        archiveAction(id);
+        archiveTabButtons().press(id);
     }
     return 1;
 }

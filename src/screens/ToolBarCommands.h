@@ -1,7 +1,8 @@
 #pragma once
 // The commands behind the tool bar's eight buttons and its six separators. They keep no state:
 // every paint and every press works out the button's meaning from the current tab, the
-// measurement, the program manager and the archive, so a face and its action always agree.
+// measurement and the program manager, so a face and its action always agree; the archive tab's
+// buttons are the archive's (ArchiveTabButtons.h).
 // The library's table binds them.
 
 #include <cstdint>
@@ -18,8 +19,6 @@ int32_t getProgTbState2Command(ParamList& input, ParamList& output, ParamList& r
 int32_t getArchiveTbStateCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t getArchiveTbState2Command(ParamList& input, ParamList& output, ParamList& registered);
 
-// The archive's image mode is one of the edit modes (2 default, 3 move, 4 resize).
-bool isArchiveEditMode();
 // The reset before a level measurement starts a new part: asks first when the list holds
 // features; false, with nothing changed, when the operator does not answer Yes.
 bool startNewPartViaLevel();

@@ -1,7 +1,7 @@
 #pragma once
-// The image archive, as the modules below it use it: the image features' archived pictures, the
-// report's printed picture, the archive's modes, drives and views that the main screens and the
-// tool bar drive, the live video window's viewer and stored frame, and the shell's start-up load.
+// The image archive, as the modules below it use it: the report's printed picture, the archive's
+// modes, drives and views that the main screens drive, and the live video window's viewer and
+// stored frame. The tool bar's archive tab is the archive's own (screens/ArchiveTabButtons.h).
 // The archive module answers; until the program installs it the defaults answer as if nothing
 // were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
 // connected".
@@ -12,26 +12,12 @@
 
 class Control;
 class Feature;
-class FeatureImage;
 class ScrRect;
 
 class Archive {
 public:
     virtual ~Archive() = default;
 
-    // The shell's post-initialisation: the archive's settings and image store.
-    virtual void loadVideoArchive();
-    // The video window shows the archive's stored frame; asked at every video-key pixel.
-    virtual bool showsStoredImage();
-
-    // An image feature's picture: archiving the camera image of a new feature, finding an archived
-    // image by id (false for id 0 or when none has it), a copy under an id of its own, a feature's
-    // data attached and an image stored.
-    virtual void archiveFeatureImage(const CountPtr<Feature>& feature);
-    virtual bool findImage(int32_t imageId, CountPtr<FeatureImage>& out);
-    virtual bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy);
-    virtual bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>& feature);
-    virtual bool saveImage(const CountPtr<FeatureImage>& image);
     // A marked video-image feature's archived picture on a page of its own after a USB printer report.
     virtual void printFeatureImage(const CountPtr<Feature>& feature);
 
@@ -63,21 +49,9 @@ public:
     virtual bool makeMetadataWindow(CountPtr<Control>& out);
     virtual bool makeViewer(const ScrRect& area, CountPtr<Control>& out);
 
-    // The drives: the archive shows the USB drive's images; the drive's or the internal ones chosen.
+    // The drives: the archive shows the USB drive's images; the internal ones chosen.
     virtual bool isUsbArchiveOpen();
-    virtual void selectUsbStore();
     virtual void selectInternalStore();
-
-    // The tool bar's archive buttons.
-    virtual bool isKeywordFilter();
-    virtual void setKeywordFilter(bool on);
-    virtual void loadMarkedImages();
-    virtual void renameImage();
-    virtual void copyImagesToOtherStore();
-    virtual void moveImagesToOtherStore();
-    virtual void addTextMarkup();
-    virtual void captureImageFeature();
-    virtual void openProperties();
 
     // The live video window: the viewer's stroke time-out on each periodic update, the stored frame
     // that a shown image feature keeps frozen, and every key of the window first (true when used).

@@ -1,5 +1,5 @@
 // The axis board answers the devices' bring-up, board service and motion check and the settings'
-// hand-overs; the machine, the video and the setup centre answer the board and its windows.
+// hand-overs; the CNC settings and homing, the video and the setup centre answer the board and its windows.
 #include "tarvo/Wiring.h"
 
 #include "axisbd/core/AxBdLog.h"
@@ -11,12 +11,11 @@
 #include "axisbd/core/ManualBoardClient.h"
 #include "axisbd/windows/AxisWindowLinks.h"
 #include "clientex/HostShell.h"
-#include "cnc/MachineService.h"
+#include "cnc/RefMarkHoming.h"
 #include "platform/host/Host.h"
 #include "probes/core/OpticalEdge.h"
 #include "serial/SerialService.h"
 #include "services/AxisBoard.h"
-#include "services/Machine.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
@@ -47,26 +46,10 @@ public:
 
 UnitManualBoardClient gManualBoardClient;
 
-// The reference-mark search's homing and tools, and the encoder calibration's setup page.
-class UnitAxisWindowClient final : public AxisWindowClient {
+// The reference-mark search's homing (the CNC layer's), its tools and the encoder calibration's
+// setup page.
+class UnitAxisWindowClient final : public CncRefMarkHoming {
 public:
-    bool isAutoHomeEnabled() override { return machineService().isAutoHomeEnabled(); }
-    bool getAutoHomeUseLimits(int32_t axis) override { return machineService().getAutoHomeUseLimits(axis); }
-    double getVelocity(int32_t axis) override { return machineService().getVelocity(axis); }
-    void startAutoHome(int32_t axis, int32_t finalGoal, double maxVelocity) override
-    {
-        Machine& homing = machineService();
-        homing.startAutoHome(axis, finalGoal, homing.getAutoHomeDir(axis),
-                             static_cast<double>(homing.getAutoHomeVel(axis)), maxVelocity,
-                             homing.getAutoHomeUseLimits(axis), homing.isSafeMovesEnabled());
-    }
-    bool isSearchingRefMark() override { return machineService().isSearchingRefMark(); }
-    void handleInConZoneMessage(int32_t message) override { machineService().handleInConZoneMessage(message); }
-    bool isAutoHomeActive() override { return machineService().isAutoHomeActive(); }
-    void setAutoHomeState(int32_t state) override { machineService().setAutoHomeState(state); }
-    void setAutoHomeVelocity(double percent) override { machineService().setAutoHomeVelocity(percent); }
-    void sendSoftFences() override { machineService().sendSoftFences(); }
-
     int32_t toolMode() override { return videoService().toolMode(); }
     void setToolMode(int32_t mode, bool check) override { videoService().setToolMode(mode, check); }
 

@@ -1,5 +1,5 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
-// run-time switches, homing, the zoom, start-up and shut-down). The CNC setup pages join the
+// motion settings, the zoom, the start-up). The CNC setup pages join the
 // setup item list; the optical edge's automatic circle takes its speeds from the CNC settings.
 #include "tarvo/Wiring.h"
 

@@ -2,7 +2,7 @@
 // the tolerances and the feature view ask: each goes straight to the module that owns it.
 #include "tarvo/Wiring.h"
 
-#include "archive/ArchiveService.h"
+#include "archive/FeatureImageArchive.h"
 #include "features/core/FeatureClient.h"
 #include "features/core/PartModelService.h"
 #include "features/view/FeatureViewClient.h"
@@ -11,7 +11,6 @@
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/OeSetup.h"
 #include "screens/MainScreenService.h"
-#include "services/Archive.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
@@ -40,17 +39,17 @@ public:
     bool isLocatingReferenceSphere() override { return isLocatingSphere(); }
     bool isQualifyingTip() override { return isProbeCalibrating(); }
 
-    void keepFeatureImage(const CountPtr<Feature>& feature) override { archiveService().archiveFeatureImage(feature); }
-    bool findImage(int32_t id, CountPtr<FeatureImage>& out) override { return archiveService().findImage(id, out); }
+    void keepFeatureImage(const CountPtr<Feature>& feature) override { featureImageArchive().keep(feature); }
+    bool findImage(int32_t id, CountPtr<FeatureImage>& out) override { return featureImageArchive().find(id, out); }
     bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy) override
     {
-        return archiveService().copyImage(source, copy);
+        return featureImageArchive().copy(source, copy);
     }
     bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>& feature) override
     {
-        return archiveService().attachFeatureData(image, feature);
+        return featureImageArchive().attachFeatureData(image, feature);
     }
-    bool saveImage(const CountPtr<FeatureImage>& image) override { return archiveService().saveImage(image); }
+    bool saveImage(const CountPtr<FeatureImage>& image) override { return featureImageArchive().save(image); }
 
     void duplicateMeasured(const CountPtr<Feature>& feature) override { measureService().recordMeasureStep(feature); }
 };

@@ -2,6 +2,7 @@
 // store and the manager tell what they do: each goes straight to the module that owns it.
 #include "tarvo/Wiring.h"
 
+#include "cnc/CncSettings.h"
 #include "cnc/MachineService.h"
 #include "features/core/PartModelService.h"
 #include "measure/MeasureService.h"
@@ -51,14 +52,13 @@ public:
     void prepareAutoFocus() override { videoService().initializeAutoFocus(); }
     int32_t autoFocusScan(PosVec& position) override { return videoService().autoFocusScan(position); }
 
-    int32_t defaultFixturingMode() override { return machineService().defaultFixturingMode(); }
+    int32_t defaultFixturingMode() override { return gCncSettings.getDefaultFixturingMode(); }
     void defaultProbePath(ProbePathData& path) override
     {
-        Machine& cnc = machineService();
-        path.probingVelocity = cnc.probingSpeed();
-        path.nonProbingVelocity = cnc.nonProbingSpeed();
-        path.approachDistance = cnc.approachDistance();
-        path.searchDistance = cnc.searchDistance();
+        path.probingVelocity = gCncSettings.getProbingSpeed();
+        path.nonProbingVelocity = gCncSettings.getNonProbingSpeed();
+        path.approachDistance = gCncSettings.getApproachDistance();
+        path.searchDistance = gCncSettings.getSearchDistance();
     }
 
     void sendAxisValues(const Array<String>& names) override { serialService().sendAxisValues(names); }

@@ -1,6 +1,8 @@
-// The send prompt's window, which the extra menu of the main screens opens.
+// The send prompt's window, which the extra menu of the main screens opens, and the CNC switches
+// it toggles.
 #include "tarvo/Wiring.h"
 
+#include "cnc/CncSwitches.h"
 #include "programs/send/SendPromptService.h"
 #include "screens/ExtraMenuClient.h"
 #include "services/SendPrompt.h"
@@ -10,6 +12,8 @@ namespace {
 class UnitExtraMenuClient final : public ExtraMenuClient {
 public:
     void openSendPrompt() override { sendPromptService().runSendPromptWindow(); }
+    bool isCncSwitchOn(CncSwitch which) override { return ::isCncSwitchOn(which); }
+    void toggleCncSwitch(CncSwitch which) override { ::toggleCncSwitch(which); }
 };
 
 UnitExtraMenuClient gExtraMenuClient;

@@ -3,12 +3,12 @@
 // CNC stop, the main screens' steps, and the USB printer's answers to the shell's queries.
 #include "tarvo/Wiring.h"
 
-#include "archive/ArchiveService.h"
+#include "archive/VideoArchive.h"
 #include "axisbd/core/AxisBoardService.h"
 #include "axisbd/core/BoardBringUp.h"
 #include "clientex/HostShell.h"
 #include "clientex/UsbDrive.h"
-#include "cnc/MachineService.h"
+#include "cnc/CncStartup.h"
 #include "devices/DeviceBringUp.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "hpprinter/PrinterService.h"
@@ -19,10 +19,8 @@
 #include "reports/ReportsService.h"
 #include "screens/MainScreenService.h"
 #include "serial/SerialService.h"
-#include "services/Archive.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
-#include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Printer.h"
 #include "services/Reports.h"
@@ -66,12 +64,12 @@ void usbStarted()
     video.loadMagnifications();
     video.loadVedSettings();
     errorCorrectionService().loadCorrectionTables();
-    archiveService().loadVideoArchive();
+    gVideoArchive.load();
 }
 
 void unitStarted() { reportsService().createReportTemplates(); }
 
-void panelClosed() { machineService().shutdownCnc(); }
+void panelClosed() { shutdownCnc(); }
 
 void hardwareStopping()
 {
@@ -91,7 +89,7 @@ void videoPictureChanged()
     screens.repaintPartial();
 }
 
-bool showsStoredImage() { return archiveService().showsStoredImage(); }
+bool showsStoredImage() { return gVideoArchive.isShowingStoredImage(); }
 
 bool printerModel(String& out) { return printerService().printerModel(out); }
 

@@ -1,11 +1,12 @@
 // The archive's side-bar operations with the real store and list: keywords from the keyboard,
-// naming several images, opening images as features, the buttons the archive paints, and the
-// markup text entry with its text-box type faces.
+// naming several images, opening images as features, the buttons the archive paints, the tool
+// bar's archive tab, and the markup text entry with its text-box type faces.
 #include "ScreenArchiveFixture.h"
 
 #include "archive/ArchiveCommands.h"
 #include "archive/ArchiveIcons.h"
 #include "archive/ArchiveSideBar.h"
+#include "archive/ArchiveToolBar.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMarkupObject.h"
 #include "clientex/UsbDrive.h"
@@ -15,7 +16,9 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "screens/ArchiveTabButtons.h"
 #include "screens/MainWindow.h"
+#include "screens/ToolBarIcons.h"
 #include "support/ScopedUnitState.h"
 #include "text/EnglishText.h"
 #include "text/TextList.h"
@@ -459,6 +462,110 @@ TEST_F(SideBar, theFolderViewButtonsShowWhichViewIsOn)
     gFolderViewWindow->setPreviewMode(true);
     EXPECT_EQ(picture(0), &gVaPreviewOnBitmap);
     EXPECT_EQ(picture(1), &gVaListBitmap);
+}
+
+// The tool bar's archive tab: in the archive view the drive and filter buttons, over live video
+// with an image feature shown its drawing modes (grey but in their own mode, 5 and 6 only in the
+// edit modes), otherwise the camera and the way to the archive view. In another view the image
+// feature's buttons are blank and do nothing.
+int gArchiveShows = 0;
+int32_t countArchiveShow(ParamList&, ParamList&)
+{
+    ++gArchiveShows;
+    return 0;
+}
+int gTabChanges = 0;
+int32_t countTabChange(ParamList&, ParamList&)
+{
+    ++gTabChanges;
+    return 0;
+}
+
+TEST_F(SideBar, theToolBarsArchiveTabFollowsTheViewTheImageFeatureAndTheMode)
+{
+    ArchiveTabButtons& tab = archiveToolBarTab();
+    archive({"tag", ""});
+    EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
+    EVT_Register("Main Active Tab Changed Event", 128, true, countTabChange);
+    gArchiveShows = 0;
+    gFeatureList->setDisp(true);
+
+    // Neither the archive view nor an image feature.
+    testUnit().setViewMode(1);
+    EXPECT_EQ(tab.face(0).bitmap, nullptr) << "the camera only over live video";
+    EXPECT_EQ(tab.face(1).bitmap, &gTbOpenFolderBitmap);
+    EXPECT_EQ(std::string(tab.face(7).draw), "VA Draw Tab Button");
+    testUnit().setViewMode(0);
+    EXPECT_EQ(tab.face(0).bitmap, &gTbCameraBitmap);
+    tab.press(1);
+    EXPECT_EQ(gArchiveShows, 0) << "queued, not sent";
+    EVT_ProcessEvents();
+    EXPECT_EQ(gArchiveShows, 1);
+
+    // An image feature over live video.
+    gLastFeature = CountPtr<Feature>(new VideoImageFeature);
+    ASSERT_TRUE(gVideoArchive.isShowingImageFeature());
+    EXPECT_EQ(tab.face(1).bitmap, &gTbOpenFolderBitmap);
+    EXPECT_EQ(tab.face(2).bitmap, &gTbPencilGreyBitmap);
+    EXPECT_EQ(tab.face(5).bitmap, nullptr);
+    tab.press(0);
+    EXPECT_EQ(gFeatureList->getCount(), 0) << "no capture over a shown image feature";
+    tab.press(2);
+    EXPECT_EQ(gVideoArchive.getMode(), 1);
+    EXPECT_EQ(tab.face(2).bitmap, &gTbPencilBitmap);
+    tab.press(2);
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    gVideoArchive.setMode(3);
+    EXPECT_EQ(tab.face(5).bitmap, &gTbMoveArrowsBitmap);
+    EXPECT_EQ(tab.face(6).bitmap, &gTbCornerBoxGreyBitmap);
+    tab.press(5);
+    EXPECT_EQ(gVideoArchive.getMode(), 2);
+    tab.press(6);
+    EXPECT_EQ(gVideoArchive.getMode(), 4);
+    tab.press(6);
+    EXPECT_EQ(gVideoArchive.getMode(), 2);
+    EXPECT_EQ(tab.face(4).bitmap, &gTbXyReadoutGreyBitmap);
+    // The feature data begins; with no feature that has a position it ends again at once.
+    gTabChanges = 0;
+    tab.press(4);
+    EXPECT_EQ(gTabChanges, 2);
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    testUnit().setViewMode(1);
+    EXPECT_EQ(tab.face(2).bitmap, nullptr);
+    tab.press(2);
+    EXPECT_EQ(gVideoArchive.getMode(), 0);
+    {
+        // A modal box over it: the buttons are the plain ones again.
+        ScopedUnitState modal;
+        modal.setModalActive(true);
+        testUnit().setViewMode(0);
+        EXPECT_EQ(tab.face(0).bitmap, &gTbCameraBitmap);
+    }
+    gLastFeature = CountPtr<Feature>();
+
+    // The archive view: the filter asks its keywords, the drive buttons choose the drive; button 5
+    // has neither face nor action.
+    testUnit().setViewMode(6);
+    EXPECT_EQ(tab.face(3).bitmap, &gTbFolderArrowBitmap);
+    EXPECT_EQ(tab.face(4).bitmap, &gTbRenameBitmap);
+    EXPECT_EQ(std::string(tab.face(2).draw), "VA Draw Tab Button");
+    EXPECT_EQ(tab.face(5).bitmap, nullptr);
+    EXPECT_EQ(std::string(tab.face(5).draw), "");
+    gTyped = "tag";
+    tab.press(2);
+    EXPECT_TRUE(gVideoArchive.isKeywordFilterOn());
+    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
+    tab.press(2);
+    EXPECT_FALSE(gVideoArchive.isKeywordFilterOn());
+    EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+    gUsbDriveInstalled = 1;
+    tab.press(0);
+    EXPECT_TRUE(gVideoArchive.isUsbDrive());
+    tab.press(5);
+    EXPECT_TRUE(gVideoArchive.isUsbDrive());
+    tab.press(1);
+    EXPECT_FALSE(gVideoArchive.isUsbDrive());
+    EXPECT_EQ(gArchiveShows, 1);
 }
 
 }  // namespace sideBarTest

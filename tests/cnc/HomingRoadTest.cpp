@@ -1,5 +1,5 @@
 // Automatic homing on the whole road: the real reference-mark window on the toolkit's desktop over
-// the fake host, the homing machine behind the CNC module's machine service, and a PCI CNC board whose
+// the fake host, the homing machine behind the CNC module's answers to the window, and a PCI CNC board whose
 // signal processor moves its stage. The stage's board events come back through the board's return
 // function to the CNC board event dispatch, which hands them to the homing and the window; a board
 // service step runs the stage on the host's clock in every loop, modal ones too.
@@ -10,16 +10,14 @@
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncEvents.h"
-#include "cnc/MachineService.h"
+#include "cnc/RefMarkHoming.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/RefFrame.h"
-#include "services/ScopedService.h"
 #include "video/core/AutoFocus.h"
 
 #include <cctype>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace {
@@ -65,7 +63,7 @@ protected:
         sEnds.clear();
         mRecordId = EVT_Register("AutoHomeNext", 128, true, recordNext);
         // The CNC layer homes, in place of the fixture's fake.
-        mMachineInstalled.emplace(&machineService(), machine, setMachine);
+        setAxisWindowClient(&mCncHoming);
         mDsp->clearCommands();
     }
     void TearDown() override
@@ -88,7 +86,7 @@ protected:
         gCncSettings = CncSettings();
         gRefFrames.removeAll();
         gCurrentRefFrame = mKeptFrame;
-        mMachineInstalled.reset();
+        setAxisWindowClient(&mHoming);
         AxisWindowsTest::TearDown();
     }
 
@@ -191,7 +189,7 @@ protected:
     uint32_t mNextId = 0;
     uint32_t mRecordId = 0;
     int32_t mKeptFrame = gCurrentRefFrame;
-    std::optional<ScopedService<Machine>> mMachineInstalled;
+    CncRefMarkHoming mCncHoming;
 };
 
 TEST_F(HomingRoadTest, TheMarkStopsTheAxisAndReferencesIt)

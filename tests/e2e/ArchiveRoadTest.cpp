@@ -3,6 +3,7 @@
 // to the USB drive: three item files and three JPEGs, and the success report.
 #include "ShellRoad.h"
 
+#include "archive/ArchiveTransfer.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -15,7 +16,6 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
-#include "services/Archive.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -78,7 +78,7 @@ void archiveRoadIdle(void*)
     case 1:
     case 2:
         // Side-bar button 0 of the video screen archives the camera picture.
-        archive().captureImageFeature();
+        gVideoArchive.captureImageFeature();
         if (gVideoArchiveImageStore.internalImages().count() != static_cast<uint32_t>(gRoad.step))
             stop("picture " + std::to_string(gRoad.step) + " not archived");
         // The next key releases the frozen picture.
@@ -112,7 +112,7 @@ void archiveRoadIdle(void*)
             break;
         }
         gRoad.notices.clear();
-        archive().copyImagesToOtherStore();
+        copyArchiveImages();
         break;
     default: {
         char folder[1024];

@@ -4,6 +4,7 @@
 // ENTER at eight stage positions round the circle, each after a new frame.
 #include "ShellRoad.h"
 
+#include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "archive/VqfImage.h"
 #include "clientex/DemoStage.h"
@@ -15,7 +16,6 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
-#include "services/Archive.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -172,7 +172,7 @@ bool videoRoadStep()
         // The edge-detection page's option keeps the points with the picture; side-bar button 0
         // archives it, and the image's bytes are read back as a file holds them.
         gVideoArchiveImageStore.setArchiveCrosshair(true);
-        archive().captureImageFeature();
+        gVideoArchive.captureImageFeature();
         const Array<CountPtr<VqfImage>>& images = gVideoArchiveImageStore.internalImages();
         CountPtr<VqfImage> image;
         Array<uint8_t> bytes;

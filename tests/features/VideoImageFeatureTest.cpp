@@ -1,20 +1,20 @@
 #include "FeatureFixture.h"
 
 #include "features/core/FeatureClassSupport.h"
+#include "features/core/FeatureClient.h"
 #include "features/core/FeatureFactory.h"
 #include "features/core/FeatureImage.h"
 #include "features/core/VideoImageFeature.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SystemConfig.h"
-#include "services/ScopedService.h"
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
-#include "support/fakes/ArchiveFake.h"
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,9 +41,64 @@ CountPtr<FeatureImage> annotatedImage(int32_t id)
     return image;
 }
 
+// The feature classes' client with pictures kept by id: a copy takes the next id, saving files it
+// under that id. The rest goes on to the client it found.
+class ArchivedImages final : public FeatureClient {
+public:
+    ArchivedImages() : mOuter(&featureClient()) { setFeatureClient(this); }
+    ~ArchivedImages() override { setFeatureClient(mOuter); }
+    ArchivedImages(const ArchivedImages&) = delete;
+    ArchivedImages& operator=(const ArchivedImages&) = delete;
+
+    bool findImage(int32_t imageId, CountPtr<FeatureImage>& out) override
+    {
+        for (auto& entry : images)
+            if (imageId != 0 && entry.first == imageId) {
+                out = entry.second;
+                return true;
+            }
+        return false;
+    }
+    bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy) override
+    {
+        if (failCopy)
+            return false;
+        copy = CountPtr<FeatureImage>(new FeatureImage(*source));
+        copy->setImageId(nextId++);
+        return true;
+    }
+    bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>&) override
+    {
+        attached.push_back(image->getImageId());
+        return true;
+    }
+    bool saveImage(const CountPtr<FeatureImage>& image) override
+    {
+        saved.push_back(image->getImageId());
+        images.emplace_back(image->getImageId(), image);
+        return true;
+    }
+
+    bool calibrationTakesCircle(double x, double y) override { return mOuter->calibrationTakesCircle(x, y); }
+    bool calibrationTakesDistance(double length) override { return mOuter->calibrationTakesDistance(length); }
+    bool isLocatingReferenceSphere() override { return mOuter->isLocatingReferenceSphere(); }
+    bool isQualifyingTip() override { return mOuter->isQualifyingTip(); }
+    void keepFeatureImage(const CountPtr<Feature>& feature) override { mOuter->keepFeatureImage(feature); }
+    void duplicateMeasured(const CountPtr<Feature>& feature) override { mOuter->duplicateMeasured(feature); }
+
+    std::vector<std::pair<int32_t, CountPtr<FeatureImage>>> images;
+    int32_t nextId = 100;
+    bool failCopy = false;
+    std::vector<int32_t> attached;
+    std::vector<int32_t> saved;
+
+private:
+    FeatureClient* mOuter;
+};
+
 class VideoImageFeatureTest : public FeatureTest {
 protected:
-    ArchiveFake mArchive;
+    ArchivedImages mArchive;
 };
 
 int32_t readInt32Key(TokenFile& f, const char* key)
@@ -77,7 +132,7 @@ TEST_F(VideoImageFeatureTest, RecordCarriesTheAnnotationsAndRoundTripsByteForByt
     }));
 
     // Read back, the feature holds the image itself and needs no archive to write it again.
-    ScopedService<Archive> noArchive{nullptr, archive, setArchive};
+    mArchive.images.clear();
     VideoImageFeature back;
     ASSERT_TRUE(readRecord(first, [&](TokenFile& f) { return back.read(f); }));
     EXPECT_EQ(back.getId(), 3);

@@ -44,10 +44,9 @@ struct FakeProgramDevices : Machine, AxisBoard, Video {
     // The measurement whose abort flag a scan sets as the operator left it.
     RecordingMeasure* measurement = nullptr;
 
-    double cncVelocity(int32_t) override { return 10.0; }
+    double getVelocity(int32_t) override { return 10.0; }
     double conZone(int32_t) override { return zone; }
     double vedMoveDelay() override { return 0.0; }
-    int32_t defaultFixturingMode() override { return 0; }
     bool isPartFollow() override { return false; }
     void setPartFollow(bool) override {}
     void stopCnc() override { ++stops; }

@@ -6,10 +6,12 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScreenColor.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "platform/host/PngDump.h"
 #include "screens/ExtraMenu.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/ExtraMenuConfigurator.h"
 #include "screens/MainBottomSideWindow.h"
 #include "screens/MainTabsWindow.h"
@@ -268,6 +270,66 @@ TEST_F(ExtraMenuTest, theSendPromptIconOpensTheWindowOnlyOverACurrentFeature)
     gLastFeature = CountPtr<Feature>();
     EXPECT_EQ(mSendPrompt.windows, 1);
     EXPECT_EQ(mSerial.sentValues, "") << "the window sends, not the icon";
+}
+
+// The extra menu's client with CNC switches of its own: each touch of a CNC icon is recorded and
+// flips its switch. The send prompt goes on to the client it found.
+class RecordingCncSwitches final : public ExtraMenuClient {
+public:
+    RecordingCncSwitches() : mOuter(&extraMenuClient()) { setExtraMenuClient(this); }
+    ~RecordingCncSwitches() override { setExtraMenuClient(mOuter); }
+    RecordingCncSwitches(const RecordingCncSwitches&) = delete;
+    RecordingCncSwitches& operator=(const RecordingCncSwitches&) = delete;
+
+    void openSendPrompt() override { mOuter->openSendPrompt(); }
+    bool isCncSwitchOn(CncSwitch which) override { return on[static_cast<int>(which)]; }
+    void toggleCncSwitch(CncSwitch which) override
+    {
+        on[static_cast<int>(which)] = !on[static_cast<int>(which)];
+        toggled.push_back(which);
+    }
+
+    bool on[4] = {};
+    std::vector<CncSwitch> toggled;
+
+private:
+    ExtraMenuClient* mOuter;
+};
+
+TEST_F(ExtraMenuTest, theCncIconsShowTheirSwitchesAndATouchTogglesOne)
+{
+    using Switch = ExtraMenuClient::CncSwitch;
+    const SystemConfig kept = gSystemConfig;
+    RecordingCncSwitches switches;
+    const struct {
+        int32_t type;
+        Switch which;
+        ScrBitmap* off;
+        ScrBitmap* on;
+    } icons[] = {
+        {14, Switch::FineSpeed, &gEmSpeedThreeBitmap, &gEmSpeedOneBitmap},
+        {15, Switch::AxisLock, &gEmAxisLockOffBitmap, &gEmAxisLockOnBitmap},
+        {16, Switch::PartFollow, &gEmPartFollowOffBitmap, &gEmPartFollowOnBitmap},
+        {17, Switch::Motors, &gEmMotorsOffBitmap, &gEmMotorsOnBitmap},
+    };
+    gSystemConfig.setCncEnabled(false);
+    for (const auto& icon : icons)
+        EXPECT_EQ(ExtraMenu::getIconBitmap(icon.type), nullptr) << "no CNC, no icon " << icon.type;
+    gSystemConfig.setCncEnabled(true);
+    gSystemConfig.setCncBoardPresent(true);
+    gSystemConfig.setFull3D(false);
+    storePages({{16, 14, 17, 15}});
+    menu().load();
+    for (const auto& icon : icons)
+        EXPECT_EQ(ExtraMenu::getIconBitmap(icon.type), icon.off) << icon.type;
+    touch(10);        // part following
+    touch(80 + 10);   // the fine speed
+    touch(160 + 10);  // the motors
+    EXPECT_EQ(switches.toggled, (std::vector<Switch>{Switch::PartFollow, Switch::FineSpeed, Switch::Motors}));
+    for (const auto& icon : icons)
+        EXPECT_EQ(ExtraMenu::getIconBitmap(icon.type), icon.which == Switch::AxisLock ? icon.off : icon.on)
+            << icon.type;
+    gSystemConfig = kept;
 }
 
 TEST_F(ExtraMenuTest, angleFormatIconSwitchesAndShowsTheOtherLook)

@@ -22,6 +22,7 @@
 #include "platform/host/PngDump.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStore.h"
+#include "screens/ArchiveTabButtons.h"
 #include "screens/MainBottomSideWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
@@ -44,13 +45,6 @@ struct MeasureRecorder {
     std::vector<int32_t> begun;
     std::vector<int32_t> skewOrLevel;
 };
-
-int gArchiveShows = 0;
-int32_t countArchiveShow(ParamList&, ParamList&)
-{
-    ++gArchiveShows;
-    return 0;
-}
 
 int32_t answerBarProgramName(ParamList& input, ParamList& output, ParamList&)
 {
@@ -95,8 +89,6 @@ protected:
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;
         gFeatureList = new FeatureList;
-        mShowEvent = EVT_Register("Show Video Archive Event", 128, true, countArchiveShow);
-        gArchiveShows = 0;
         gCurrentMainTab = 0;
         testUnit().setMeasuring(false);
         gMeasureTab3D = 0;
@@ -115,7 +107,6 @@ protected:
         gMeasureTab3D = 0;
         gMeasurement.stopRepeating();
         gMainWindow = nullptr;
-        EVT_Unregister(mShowEvent);
         gCurrentMainTab = 0;
         gMeasurement.setLastType(15);
         UiTest::TearDown();
@@ -205,7 +196,6 @@ protected:
 
     MeasureRecorder mMeasure;
     ArchiveFake mArchive;
-    uint32_t mShowEvent = 0;
     RecordingMainScreen mScreen;
 };
 
@@ -445,63 +435,62 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
     EXPECT_FALSE(gProgramManager.isRunning());
 }
 
-TEST_F(ToolBar, archiveTabByViewImageAndMode)
+// The archive tab's buttons answer its faces and presses: the bar hands each id on as it came.
+class RecordingTabButtons final : public ArchiveTabButtons {
+public:
+    RecordingTabButtons() : mFound(&archiveTabButtons()) { setArchiveTabButtons(this); }
+    ~RecordingTabButtons() override { setArchiveTabButtons(mFound); }
+    RecordingTabButtons(const RecordingTabButtons&) = delete;
+    RecordingTabButtons& operator=(const RecordingTabButtons&) = delete;
+
+    ToolBarFace face(int16_t id) override
+    {
+        ToolBarFace out;
+        if (id == 3)
+            out.bitmap = &gTbRenameBitmap;
+        if (id == 6)
+            out.draw = "VA Draw Tab Button";
+        return out;
+    }
+    void press(int16_t id) override { pressed.push_back(id); }
+
+    std::vector<int16_t> pressed;
+
+private:
+    ArchiveTabButtons* mFound;
+};
+
+TEST_F(ToolBar, archiveTabShowsItsButtonsAndHidesSeparatorsByViewImageAndMode)
 {
+    RecordingTabButtons buttons;
     onTab(kTabArchive);
     std::string draw;
-    // C: no archive view, no image feature.
-    EXPECT_EQ(face(0), nullptr) << "the camera only over live video";
-    EXPECT_EQ(face(1), &gTbOpenFolderBitmap);
-    EXPECT_EQ(face(7, &draw), nullptr);
+    EXPECT_EQ(face(3), &gTbRenameBitmap);
+    EXPECT_EQ(face(6, &draw), nullptr);
     EXPECT_EQ(draw, "VA Draw Tab Button");
-    press(0);
+    EXPECT_EQ(face(8), nullptr) << "no button";
     press(7);
-    press(1);
-    testUnit().setViewMode(0);
-    EXPECT_EQ(face(0), &gTbCameraBitmap);
     press(0);
-    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"properties", "capture"}));
-    dispatch();
-    EXPECT_EQ(gArchiveShows, 1) << "queued, not sent";
+    press(8);
+    EXPECT_EQ(buttons.pressed, (std::vector<int16_t>{7, 0}));
+    onTab(kTabMeasure);
+    EXPECT_NE(face(3), &gTbRenameBitmap);
+    press(3);
+    EXPECT_EQ(buttons.pressed.size(), 2u) << "another tab's buttons are its own";
 
-    // B: an image feature over live video; grey looks but in their own mode, 5 and 6 only in the
-    // edit modes.
-    mArchive.calls.clear();
+    // The first separator: an image feature over live video, out of the feature-data mode.
+    onTab(kTabArchive);
+    testUnit().setViewMode(0);
     mArchive.imageShown = true;
-    EXPECT_EQ(face(2), &gTbPencilGreyBitmap);
-    EXPECT_EQ(face(5), nullptr);
     EXPECT_EQ(state("Get Archive TB State"), 0);
     EXPECT_EQ(state("Get Archive TB State2"), 1);
-    press(2);
-    EXPECT_EQ(face(2), &gTbPencilBitmap);
-    press(2);
-    mArchive.mode = 3;
-    EXPECT_EQ(face(5), &gTbMoveArrowsBitmap);
-    EXPECT_EQ(face(6), &gTbCornerBoxGreyBitmap);
-    press(5);
-    press(4);
+    mArchive.mode = 6;
     EXPECT_EQ(state("Get Archive TB State"), 1) << "feature data mode";
-    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"mode 1", "mode 0", "mode 2", "mode 6"}));
-    // In another view the same buttons are blank and do nothing.
-    mArchive.calls.clear();
+    mArchive.mode = 0;
     testUnit().setViewMode(1);
-    EXPECT_EQ(face(2), nullptr);
-    press(2);
-    press(7);
-    EXPECT_TRUE(mArchive.calls.empty());
-
-    // A: the archive view; id 5 has neither face nor action.
+    EXPECT_EQ(state("Get Archive TB State"), 1);
+    // The second: the archive view.
     testUnit().setViewMode(6);
-    EXPECT_EQ(face(3), &gTbFolderArrowBitmap);
-    EXPECT_EQ(face(4), &gTbRenameBitmap);
-    EXPECT_EQ(face(5, &draw), nullptr);
-    EXPECT_EQ(draw, "");
-    EXPECT_EQ(face(2, &draw), nullptr);
-    EXPECT_EQ(draw, "VA Draw Tab Button");
-    press(5);
-    press(2);
-    press(4);
-    EXPECT_EQ(mArchive.calls, (std::vector<std::string>{"filter", "rename"}));
     EXPECT_EQ(state("Get Archive TB State2"), 0);
 }
 

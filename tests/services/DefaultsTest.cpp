@@ -3,7 +3,6 @@
 #include "module/NotConnected.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
-#include "services/Machine.h"
 #include "services/PartModel.h"
 #include "services/Printer.h"
 #include "services/Video.h"
@@ -42,7 +41,6 @@ TEST(ServiceDefaults, answerAsIfNothingWereAttachedAndSayOnceThatTheyAreNotConne
              errorCorrection().loadCorrectionTables();
              return true;
          }},
-        {"Machine::defaultFixturingMode", [] { return machine().defaultFixturingMode() == 2; }},
         {"PartModel::restoreFeaturesAside",
          [] {
              partModel().restoreFeaturesAside();

@@ -1,8 +1,6 @@
 // Without the archive and the setup centre installed, their defaults answer as if nothing were
-// there: a read, a copy or a save of an image fails, a window is not made (the caller keeps its
-// place), no setup page is open; each says once that it is not connected.
-#include "features/core/Feature.h"
-#include "features/core/FeatureImage.h"
+// there: a window is not made (the caller keeps its place), the mode reads 0, no setup page is
+// open; each says once that it is not connected.
 #include "module/NotConnected.h"
 #include "services/Archive.h"
 #include "services/Setup.h"
@@ -24,21 +22,10 @@ struct Case {
 
 TEST(ServiceDefaults, answerNothingAndSayOnceThatTheyAreNotConnected)
 {
-    CountPtr<FeatureImage> image;
     CountPtr<Control> window;
     const Case cases[] = {
-        {"Archive::findImage", [&] { return archive().findImage(7, image) || image.isValid(); }},
-        {"Archive::copyImage", [&] { return archive().copyImage(image, image) || image.isValid(); }},
-        {"Archive::attachFeatureData", [&] { return archive().attachFeatureData(image, CountPtr<Feature>()); }},
-        {"Archive::saveImage", [&] { return archive().saveImage(image); }},
         {"Archive::makeDataBar", [&] { return archive().makeDataBar(window) || window.isValid(); }},
         {"Archive::getMode", [] { return archive().getMode() != 0; }},
-        {"Archive::showsStoredImage", [] { return archive().showsStoredImage(); }},
-        {"Archive::loadVideoArchive",
-         [] {
-             archive().loadVideoArchive();
-             return false;
-         }},
         {"Setup::isShownPage", [] { return setupCentre().isShownPage(nullptr); }},
         {"Setup::isEncoderPageOpen", [] { return setupCentre().isEncoderPageOpen(); }},
         {"Setup::saveSetupPage",

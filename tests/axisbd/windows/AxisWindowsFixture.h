@@ -1,7 +1,7 @@
 #pragma once
 // The board's windows on the toolkit's desktop over the fake host (the toolkit's fixture), with
-// the setup and display settings, a datum, a board that records what the windows ask of it, homing
-// by the shared machine fake, and a beeper that counts the tones.
+// the setup and display settings, a datum, a board that records what the windows ask of it, a
+// homing that records what the reference-mark search tells it, and a beeper that counts the tones.
 
 #include "UiFixture.h"
 
@@ -13,7 +13,6 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "support/TestSupport.h"
-#include "support/fakes/MachineFake.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <deque>
@@ -82,6 +81,51 @@ struct RecordingBoard : ManualBd {
     void setEncoderOffset(int32_t, int32_t channel, int32_t value) override { offset[channel & 1] = value; }
 };
 
+// The windows' client with a homing that records the axes started, the messages, the states set
+// from outside and the fences armed; a started homing is active. The video's tools and the setup
+// centre go on to the client it found.
+class RecordingHoming final : public AxisWindowClient {
+public:
+    RecordingHoming() : mOuter(&axisWindowClient()) { setAxisWindowClient(this); }
+    ~RecordingHoming() override { setAxisWindowClient(mOuter); }
+    RecordingHoming(const RecordingHoming&) = delete;
+    RecordingHoming& operator=(const RecordingHoming&) = delete;
+
+    bool isAutoHomeEnabled() override { return autoHomeEnabled; }
+    bool getAutoHomeUseLimits(int32_t) override { return false; }
+    double getVelocity(int32_t) override { return velocity; }
+    void startAutoHome(int32_t axis, int32_t, double) override
+    {
+        homingStarts.push_back(axis);
+        homingActive = true;
+    }
+    bool isSearchingRefMark() override { return searchingRefMark; }
+    void handleInConZoneMessage(int32_t message) override { homingMessages.push_back(message); }
+    bool isAutoHomeActive() override { return homingActive; }
+    void setAutoHomeState(int32_t state) override { homingStates.push_back(state); }
+    void setAutoHomeVelocity(double) override {}
+    void sendSoftFences() override { ++softFenceSends; }
+
+    int32_t toolMode() override { return mOuter->toolMode(); }
+    void setToolMode(int32_t mode, bool check) override { mOuter->setToolMode(mode, check); }
+    bool isEncoderPageOpen() override { return mOuter->isEncoderPageOpen(); }
+    int32_t selectedAxis() override { return mOuter->selectedAxis(); }
+    void savePage() override { mOuter->savePage(); }
+    void loadPage() override { mOuter->loadPage(); }
+
+    bool autoHomeEnabled = false;
+    bool searchingRefMark = false;
+    bool homingActive = false;
+    double velocity = 0.0;                // of every axis, mm a second
+    std::vector<int32_t> homingStarts;    // axes
+    std::vector<int32_t> homingMessages;  // handed to the homing machine
+    std::vector<int32_t> homingStates;    // set from outside
+    int32_t softFenceSends = 0;
+
+private:
+    AxisWindowClient* mOuter;
+};
+
 struct CountingBeeper : Beeper {
     int beeps = 0;
     void beep(uint32_t, uint32_t, int32_t) override { ++beeps; }
@@ -100,11 +144,9 @@ protected:
         gDatum = new Datum();
         mOldBoard = gAxisBd;
         gAxisBd = &mBoard;
-        // A machine that homes at 10 % of 50 mm a second, towards negative counts.
+        // A machine that homes at 50 mm a second.
         mHoming.autoHomeEnabled = true;
         mHoming.searchingRefMark = true;
-        mHoming.autoHomeDir = 1;
-        mHoming.autoHomeVel = 10;
         mHoming.velocity = 50.0;
         mAudio.setEnabled(true);
         mAudio.setBeeper(&mBeeper);
@@ -167,7 +209,7 @@ protected:
     }
 
     RecordingBoard mBoard;
-    MachineFake mHoming;
+    RecordingHoming mHoming;
     CountingBeeper mBeeper;
     AudioDevice mAudio;
     AxisBd* mOldBoard = nullptr;

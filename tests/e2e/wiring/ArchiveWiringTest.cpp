@@ -1,18 +1,21 @@
 // The video archive's links. The checks run inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
 
+#include "archive/ArchiveToolBar.h"
 #include "archive/ImageViewer.h"
 #include "archive/Snapshots.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "features/core/Feature.h"
+#include "features/core/FeatureClient.h"
 #include "features/core/FeatureImage.h"
 #include "features/core/FeatureList.h"
 #include "features/core/VideoImageFeature.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "screens/ArchiveTabButtons.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
 #include "storage/SramApi.h"
@@ -31,7 +34,7 @@ namespace wiring {
 namespace {
 
 // The archive loaded its settings in the post-initialisation; the main screens' questions, the
-// tool bar's drive buttons and the image features' archive links are the archive's, and the
+// tool bar's drive buttons and the feature classes' image client are the archive's, and the
 // video window's stored frame is the one it freezes. Item files on the drive are listed by the
 // archive view's USB button.
 void archiveAnswersTheScreens()
@@ -48,13 +51,8 @@ void archiveAnswersTheScreens()
     archive().setMode(0);
     EXPECT_EQ(archive().getMode(), 0);
     EXPECT_FALSE(archive().isImageFeatureShown());
-    {
-        // The side bar's text markup button: the archive's entry, which asks nothing while no
-        // image feature is shown.
-        LogCapture quiet;
-        archive().addTextMarkup();
-        EXPECT_FALSE(quiet.contains("Archive::addTextMarkup not connected"));
-    }
+    // The tool bar's archive tab is the archive's.
+    EXPECT_EQ(&archiveTabButtons(), &archiveToolBarTab());
 
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
@@ -65,27 +63,28 @@ void archiveAnswersTheScreens()
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
     const int32_t resting = gViewMode;
-    // The archive view (this unit has no archive tab: no video edge detection), then what its
-    // side bar's USB button calls.
+    // The archive view (this unit has no archive tab: no video edge detection), then its tab's
+    // USB button.
     EVT_SetEventName("Show Video Archive Event");
     EVT_ProcessEvents();
     EXPECT_EQ(gViewMode, 6);
-    archive().selectUsbStore();
+    EXPECT_TRUE(archiveTabButtons().face(0).draw == std::string("VA Draw Tab Button"));
+    archiveTabButtons().press(0);
     EXPECT_TRUE(archive().isUsbArchiveOpen());
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
 
     CountPtr<FeatureImage> image;
-    ASSERT_TRUE(archive().findImage(21, image));
+    ASSERT_TRUE(featureClient().findImage(21, image));
     uint32_t position = 0;
     int32_t type = 0;
     String title;
     ASSERT_TRUE(image->nextExifItem(position, type, title));
     EXPECT_TRUE(title == String("B"));
     CountPtr<FeatureImage> copy;
-    ASSERT_TRUE(archive().copyImage(image, copy));
+    ASSERT_TRUE(featureClient().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
     // No picture, no JPEG: the USB save fails, but the item file is written.
-    EXPECT_FALSE(archive().saveImage(copy));
+    EXPECT_FALSE(featureClient().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
     CountPtr<VqfImage> shown;
@@ -115,7 +114,8 @@ void archivingAnImageFeatureKeepsItsPicture()
 {
     const int32_t features = gFeatureList->getCount();
     const uint32_t firstId = gVideoArchiveImageStore.getNextId();
-    archive().captureImageFeature();
+    ASSERT_EQ(gViewMode, 0);
+    archiveTabButtons().press(0);
     ASSERT_EQ(gFeatureList->getCount(), features + 1);
     CountPtr<Feature> feature;
     ASSERT_TRUE(gFeatureList->getAt(features, feature));
@@ -165,8 +165,8 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_FALSE(gFrameBuffer.archiveShowsStoredImage());
     ownViewer = CountPtr<Control>();
 
-    archive().selectUsbStore();
-    archive().captureImageFeature();
+    gVideoArchive.selectUsbDrive();
+    gVideoArchive.captureImageFeature();
     const std::string second = std::to_string(firstId + 1);
     char folder[1024];
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));

@@ -4,6 +4,7 @@
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/LatchedPoint.h"
+#include "axisbd/windows/AxisWindowLinks.h"
 #include "cnc/AutoHome.h"
 #include "cnc/CncAutoHomePage.h"
 #include "cnc/CncButtonsPage.h"
@@ -23,6 +24,9 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "programs/core/ProgramClient.h"
+#include "programs/core/ProgramManager.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/SetupPage.h"
 #include "serial/DataOutput.h"
 #include "services/AxisBoard.h"
@@ -47,9 +51,14 @@ void cncSettingsAndBoardAnswerThePrograms()
     gCncSettings.setProbingSpeed(40);
     gCncSettings.setConZone(1, 0.25);
     EXPECT_EQ(machine().vedMoveDelay(), 1.5);
-    EXPECT_EQ(machine().probingSpeed(), 40);
     EXPECT_EQ(machine().conZone(1), 0.25);
-    EXPECT_EQ(machine().defaultFixturingMode(), gCncSettings.getDefaultFixturingMode());
+    EXPECT_EQ(machine().getVelocity(1), gCncSettings.getVelocity(1));
+    // A new program's defaults are the CNC settings' own.
+    ProbePathData path;
+    programClient().defaultProbePath(path);
+    EXPECT_EQ(path.probingVelocity, 40);
+    EXPECT_EQ(path.searchDistance, gCncSettings.getSearchDistance());
+    EXPECT_EQ(programClient().defaultFixturingMode(), gCncSettings.getDefaultFixturingMode());
     gCncSettings.setVedMoveDelay(delay);
     gCncSettings.setProbingSpeed(probing);
     gCncSettings.setConZone(1, 0.0);
@@ -62,15 +71,20 @@ void cncSettingsAndBoardAnswerThePrograms()
     axisBoard().stopCnc();
 
     // The extra menu's CNC switches are the run-time modes.
+    using Switch = ExtraMenuClient::CncSwitch;
+    ExtraMenuClient& menu = extraMenuClient();
     const bool fine = gCncSettings.isFineSpeedMode();
     const bool lock = gCncSettings.isAxisLockMode();
     const bool motors = gCncSettings.isCncEnabled();
-    machine().setSpeedToggle(!fine);
-    machine().setAxisLock(!lock);
-    machine().setMotorsOn(!motors);
+    menu.toggleCncSwitch(Switch::FineSpeed);
+    menu.toggleCncSwitch(Switch::AxisLock);
+    menu.toggleCncSwitch(Switch::Motors);
     EXPECT_EQ(gCncSettings.isFineSpeedMode(), !fine);
-    EXPECT_EQ(machine().isAxisLock(), !lock);
-    EXPECT_EQ(machine().isMotorsOn(), !motors);
+    EXPECT_EQ(gCncSettings.isAxisLockMode(), !lock);
+    EXPECT_EQ(gCncSettings.isCncEnabled(), !motors);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::AxisLock), !lock);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::Motors), !motors);
+    EXPECT_EQ(menu.isCncSwitchOn(Switch::PartFollow), gCncSettings.isPartFollow());
     gCncSettings.setFineSpeedMode(fine);
     gCncSettings.setAxisLockMode(lock);
     gCncSettings.enableCnc(motors);
@@ -84,22 +98,23 @@ void homingIsTheCncLayers()
     const bool safeMoves = gCncSettings.getEnableSafeMoves();
     gCncSettings.setAutoHomeVel(1, 35);
     gCncSettings.setEnableSafeMoves(!safeMoves);
-    EXPECT_EQ(machine().getAutoHomeVel(1), 35);
-    EXPECT_EQ(machine().isSafeMovesEnabled(), !safeMoves);
-    EXPECT_EQ(machine().isAutoHomeEnabled(), gCncSettings.getEnableAutoHome());
-    gCncSettings.setAutoHomeVel(1, velocity);
-    gCncSettings.setEnableSafeMoves(safeMoves);
+    AxisWindowClient& homing = axisWindowClient();
+    EXPECT_EQ(homing.isAutoHomeEnabled(), gCncSettings.getEnableAutoHome());
+    EXPECT_EQ(homing.getAutoHomeUseLimits(1), gCncSettings.getAutoHomeUseLimits(1));
+    EXPECT_EQ(homing.getVelocity(1), gCncSettings.getVelocity(1));
     const AutoHome kept = gAutoHome;
-    machine().startAutoHome(1, 0, 0, 50.0, 1000.0, false, false);
+    homing.startAutoHome(1, 0, 1000.0);
     EXPECT_EQ(gAutoHome.getState(), AutoHome::HAS_DONE) << "goal 0 searches nothing";
     EXPECT_EQ(gAutoHome.getAxis(), 1);
-    EXPECT_FALSE(machine().isAutoHomeActive());
-    machine().setAutoHomeState(AutoHome::HAS_SEARCH_FIRST_REF_MARK);
-    EXPECT_TRUE(machine().isAutoHomeActive());
-    EXPECT_FALSE(machine().isSearchingRefMark()) << "goal 0 looks for no mark";
+    EXPECT_FALSE(homing.isAutoHomeActive());
+    homing.setAutoHomeState(AutoHome::HAS_SEARCH_FIRST_REF_MARK);
+    EXPECT_TRUE(homing.isAutoHomeActive());
+    EXPECT_FALSE(homing.isSearchingRefMark()) << "goal 0 looks for no mark";
     gAutoHome = kept;
     EVT_ProcessEvents();  // "AutoHomeNext" with no reference-mark window open
-    machine().sendSoftFences();
+    homing.sendSoftFences();
+    gCncSettings.setAutoHomeVel(1, velocity);
+    gCncSettings.setEnableSafeMoves(safeMoves);
 }
 
 // The CNC start-up of a new unit on the emulated embedded board (a CNC machine): its settings are
@@ -172,7 +187,7 @@ void cncStartUpHooksTheBoardUp()
     EXPECT_FALSE(gCncJog.isActive());
     gLatchedCounts[1] = kept[0];
     gLatchedDirection[1] = kept[1];
-    EXPECT_EQ(&machine(), &machineService()) << "the shell's shut-down makes the board safe through it";
+    EXPECT_EQ(&machine(), &machineService());
     // The setup centre lists the CNC module's pages.
     EXPECT_EQ(setupPageMaker("CncSetup"), &makeCncPidSetupPage);
     EXPECT_EQ(setupPageMaker("CncTest"), &makeCncTestSetupPage);

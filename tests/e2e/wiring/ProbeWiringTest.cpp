@@ -2,6 +2,7 @@
 // inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
 
+#include "archive/ArchiveSideBar.h"
 #include "archive/VAFolderViewWindow.h"
 #include "archive/VAMetadataWindow.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -219,8 +220,8 @@ void closingChecksAnswer()
     // The side bar's image commands are the archive's: without a selected image they do nothing.
     const int32_t featuresBefore = gFeatureList.isValid() ? gFeatureList->getCount() : 0;
     if (gFolderViewWindow != nullptr) {
-        archive().loadMarkedImages();
-        archive().renameImage();
+        openArchiveImagesAsFeatures();
+        renameArchiveImages();
     }
     EXPECT_EQ(gFeatureList.isValid() ? gFeatureList->getCount() : 0, featuresBefore);
     EXPECT_FALSE(imageNumberLog.contains("Not built yet"));

@@ -1,49 +1,16 @@
 #pragma once
 // The shared fake of the image archive: answers held as public members, every action recorded in
-// order ("mode 2", "filter", "capture", ...), and image features' pictures kept by id. Installed
-// while it lives.
+// order ("mode 2", "flush", "internal store", ...). Installed while it lives.
 
-#include "features/core/FeatureImage.h"
 #include "services/Archive.h"
 #include "services/ScopedService.h"
 #include "ui/Control.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class ArchiveFake : public Archive {
 public:
-    bool findImage(int32_t imageId, CountPtr<FeatureImage>& out) override
-    {
-        for (auto& entry : images)
-            if (imageId != 0 && entry.first == imageId) {
-                out = entry.second;
-                return true;
-            }
-        return false;
-    }
-    // The copy takes the next id; saving it files it under that id.
-    bool copyImage(const CountPtr<FeatureImage>& source, CountPtr<FeatureImage>& copy) override
-    {
-        if (failCopy)
-            return false;
-        copy = CountPtr<FeatureImage>(new FeatureImage(*source));
-        copy->setImageId(nextId++);
-        return true;
-    }
-    bool attachFeatureData(const CountPtr<FeatureImage>& image, const CountPtr<Feature>&) override
-    {
-        attached.push_back(image->getImageId());
-        return true;
-    }
-    bool saveImage(const CountPtr<FeatureImage>& image) override
-    {
-        saved.push_back(image->getImageId());
-        images.emplace_back(image->getImageId(), image);
-        return true;
-    }
-
     int32_t getMode() override { return mode; }
     void setMode(int32_t value) override
     {
@@ -67,44 +34,20 @@ public:
     }
 
     bool isUsbArchiveOpen() override { return usbOpen; }
-    void selectUsbStore() override
-    {
-        usbOpen = true;
-        calls.emplace_back("usb store");
-    }
     void selectInternalStore() override
     {
         usbOpen = false;
         calls.emplace_back("internal store");
     }
-    bool isKeywordFilter() override { return keywordFilter; }
-    void setKeywordFilter(bool on) override
-    {
-        keywordFilter = on;
-        calls.emplace_back("filter");
-    }
-    void loadMarkedImages() override { calls.emplace_back("load marked"); }
-    void renameImage() override { calls.emplace_back("rename"); }
-    void copyImagesToOtherStore() override { calls.emplace_back("copy"); }
-    void moveImagesToOtherStore() override { calls.emplace_back("move"); }
-    void addTextMarkup() override { calls.emplace_back("text markup"); }
-    void captureImageFeature() override { calls.emplace_back("capture"); }
-    void openProperties() override { calls.emplace_back("properties"); }
 
     int32_t mode = 0;
     bool imageShown = false;
     bool featureDataMode = false;
     bool usbOpen = false;
-    bool keywordFilter = false;
     CountPtr<Control> metadataWindow;  // handed out when set; else the caller keeps the place
-    std::vector<std::pair<int32_t, CountPtr<FeatureImage>>> images;
-    int32_t nextId = 100;
-    bool failCopy = false;
 
     std::vector<std::string> calls;
     std::vector<Feature*> shownData;
-    std::vector<int32_t> attached;
-    std::vector<int32_t> saved;
 
 private:
     ScopedService<Archive> mInstalled{this, archive, setArchive};

@@ -2,7 +2,8 @@
 // The program steps' client as the test programs answer it: each call goes on through the
 // service interface of the module that answers it in the unit (the part model, the title pane,
 // the measurement, the video, the machine, the serial output, the part programs), so that the
-// shared fakes a test installs see what the steps, the store and the manager tell. The unit's
+// shared fakes a test installs see what the steps, the store and the manager tell; a new program's
+// CNC defaults are the client's own (nothing attached). The unit's
 // wiring answers the same calls straight from those modules (src/tarvo/ProgramWiring.cpp).
 
 #include "programs/core/ProgramClient.h"
@@ -42,15 +43,6 @@ public:
     void recordOpticalState() override { video().recordOpticalState(); }
     void prepareAutoFocus() override { video().initializeAutoFocus(); }
     int32_t autoFocusScan(PosVec& position) override { return video().autoFocusScan(position); }
-
-    int32_t defaultFixturingMode() override { return machine().defaultFixturingMode(); }
-    void defaultProbePath(ProbePathData& path) override
-    {
-        path.probingVelocity = machine().probingSpeed();
-        path.nonProbingVelocity = machine().nonProbingSpeed();
-        path.approachDistance = machine().approachDistance();
-        path.searchDistance = machine().searchDistance();
-    }
 
     void sendAxisValues(const Array<String>& names) override { serial().sendAxisValues(names); }
 };
