@@ -11,7 +11,6 @@
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
-#include "ui/FitStatus.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ void SphereFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
     featureClass::setToleranceGroups(groups, {kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition});
 }
 
-CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (!featureClass::startFinishInSpace(*this))
         return CountPtr<Feature>();
@@ -118,10 +117,9 @@ CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self
         logTriple("Sphere dir = ", point.getDirection());
     }
     const int32_t status = FitSphere(Projection(Projection::k3D), *sphere, getProbedPoints());
-    gLastFitStatus = status;
     gOtLog << "Sphere Result = " << int(status) << '\n' << *sphere << '\n';
     if (status != 0)
-        return CountPtr<Feature>();
+        return FeatureFit(CountPtr<Feature>(), status);
     sphere->setProjection(Projection::k3D);
     return self;
 }
