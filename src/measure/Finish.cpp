@@ -5,6 +5,7 @@
 #include "devices/Sound.h"
 #include "features/core/AngleFeature.h"
 #include "features/core/Feature.h"
+#include "features/core/FeatureFit.h"
 #include "features/core/FeatureList.h"
 #include "features/core/ToleranceBinding.h"
 #include "geometry/core/ConstructionGeometry.h"
@@ -16,12 +17,14 @@
 #include "measure/GuidePositions.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
@@ -247,10 +250,26 @@ void storeGuideTarget(const PosVec& target)
         point->setGuidePos(target);
 }
 
-bool finishProbedMeasurement()
+bool calibrationTakes(const FeatureFit& fit)
+{
+    if (!fit.feature.isValid())
+        return false;
+    switch (fit.reading) {
+    case FeatureFit::Reading::kCircleCentre:
+        return oeCalibrations().takeCircleCentre(fit.x, fit.y);
+    case FeatureFit::Reading::kXyLength:
+        return oeCalibrations().takeXyLength(fit.x);
+    default:
+        return false;
+    }
+}
+
+FinishResult finishProbedMeasurement()
 {
     gMeasurement.setRetry(false);
     const bool calibrating = isOeDistanceCalMode() || isOeCrossCalMode();
+    FinishResult done;
+    done.feature = gMeasuredFeature;
     CountPtr<Feature> finished;
     if (gMeasuredFeature.isValid()) {
         gMeasuredFeature->counts().setPointCount(gPointsEntered);
@@ -260,9 +279,17 @@ bool finishProbedMeasurement()
         } else {
             renumberPoints(gMeasuredFeature->getProbedPoints());
         }
-        finished = gMeasuredFeature->finishMeasurement(gMeasuredFeature);
+        const FeatureFit fit = gMeasuredFeature->finishMeasurement(gMeasuredFeature);
+        done.fitStatus = fit.fitStatus;
+        done.outcome = FinishResult::Outcome::kFitFailed;
+        if (calibrationTakes(fit))
+            done.outcome = FinishResult::Outcome::kCalibration;
+        else
+            finished = fit.feature;
     }
     if (finished.isValid() && addToList(finished)) {
+        done.outcome = FinishResult::Outcome::kListed;
+        done.feature = finished;
         gMeasuredFeature = finished;
         playSound(4);
         gLastFeature = finished;
@@ -278,17 +305,24 @@ bool finishProbedMeasurement()
             gGuidePositions.next();
         } else {
             if (!gProgramManager.isRunning())
+<<<<<<< ours
                 raise(evt::kShowFlEvent, 1);
+=======
+                measurementListener().featureAdded(done);
+>>>>>>> theirs
             gMeasurement.endForViewChange();
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
             keepPointMarkers(finished->getProbedPoints());
         startNewPointList();
-        return true;
+        return done;
     }
     // A fit the list does not take leaves the measurement as it was.
-    if (finished.isValid())
-        return false;
+    if (finished.isValid()) {
+        done.outcome = FinishResult::Outcome::kNotListed;
+        done.feature = finished;
+        return done;
+    }
     playSound(5);
     if (gProgramManager.isRunning()) {
         gProgramRun.setModalShown(true);
@@ -298,7 +332,8 @@ bool finishProbedMeasurement()
             startNewPointList();
             gMeasurement.setRetry(true);
             gMeasuredFeature = CountPtr<Feature>();
-            return false;
+            done.outcome = FinishResult::Outcome::kRetry;
+            return done;
         }
     }
     if (gFeatureList.isValid())
@@ -307,11 +342,12 @@ bool finishProbedMeasurement()
     if (!calibrating)
         signalFailure(cmd::kSignalMeasurementFailure, gProgramManager.isRunning() ? 1 : 0);
     gMeasuredFeature = CountPtr<Feature>();
-    return false;
+    return done;
 }
 
-bool finishConstructedMeasurement()
+FinishResult finishConstructedMeasurement()
 {
+    FinishResult done;
     CountPtr<ParentNameList> names(new (std::nothrow) ParentNameList);
     ParentResults parents;
     for (int32_t i = 0; gFeatureList.isValid() && names.isValid() && i < gFeatureList->getCount(); ++i) {
@@ -325,10 +361,11 @@ bool finishConstructedMeasurement()
         parents.append(parent);
     }
     if (!gMeasuredFeature.isValid() || !names.isValid())
-        return false;
+        return done;
+    done.feature = gMeasuredFeature;
     CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();
     if (!result.isValid())
-        return false;
+        return done;
     bool built = false;
     CountPtr<Construction> construction;
     CountPtr<ConstructionList> list;
@@ -361,18 +398,30 @@ bool finishConstructedMeasurement()
             feature->counts().setFeatureCount(0);
         }
     }
-    if (built && !listed)
-        return false;
+    if (built && !listed) {
+        done.outcome = FinishResult::Outcome::kNotListed;
+        return done;
+    }
     if (gFeatureList.isValid()) {
         gFeatureList->unmarkAll();
         gFeatureList->selectLast();
     }
+<<<<<<< ours
     raise(evt::kShowFlEvent, 1);
     if (!built) {
         signalFailure(cmd::kSignalConstructionFailure, 1);
         return false;
+=======
+    if (!built) {
+        done.outcome = FinishResult::Outcome::kFitFailed;
+        measurementListener().constructionFailed(done);
+        signalFailure(cmd::kSignalConstructionFailure, 1);
+        return done;
+>>>>>>> theirs
     }
-    return true;
+    done.outcome = FinishResult::Outcome::kListed;
+    measurementListener().featureAdded(done);
+    return done;
 }
 
 int32_t finishMeasurement(bool fromKey)
@@ -389,12 +438,12 @@ int32_t finishMeasurement(bool fromKey)
     bool result = false;
     int32_t missing = 0;
     if (hasEnoughPoints(missing)) {
-        result = finishProbedMeasurement();
+        result = finishProbedMeasurement().listed();
         if (fromKey && result && gProgramManager.isRunning())
             gMeasurement.setStepDone(true);
         vedClearPendingMarks();
     } else if (gParentCount >= 1) {
-        result = finishConstructedMeasurement();
+        result = finishConstructedMeasurement().listed();
     } else {
         showMessageBox(withCount(currentText("MinPointsNeeded"), missing), 0, 0, 10, nullptr, true, 400, 170);
     }

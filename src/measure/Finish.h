@@ -5,11 +5,13 @@
 // to the measurement as it was.
 
 #include "containers/CountPtr.h"
+#include "measure/FinishResult.h"
 #include "programs/core/UndoAction.h"
 
 #include <cstdint>
 
 class Feature;
+struct FeatureFit;
 class PosVec;
 class ProbedPointList;
 
@@ -20,10 +22,15 @@ int32_t finishMeasurement(bool fromKey);
 bool needMorePoints();
 // The minimum count is reached; missing takes the points still missing.
 bool hasEnoughPoints(int32_t& missing);
-bool finishProbedMeasurement();
+// The measured feature fitted from its points and listed; a failed fit shows the DRO and signals
+// the failure, unless a calibration took the reading.
+FinishResult finishProbedMeasurement();
 // The measured feature, when it is a point with a result, keeps the guide target with it.
 void storeGuideTarget(const PosVec& target);
-bool finishConstructedMeasurement();
+// The measured feature built from the marked parents and listed.
+FinishResult finishConstructedMeasurement();
+// A running optical edge calibration takes the fit's reading: true when it did.
+bool calibrationTakes(const FeatureFit& fit);
 void sortPointsById(const CountPtr<ProbedPointList>& points);
 void renumberPoints(const CountPtr<ProbedPointList>& points);
 

@@ -77,9 +77,9 @@ void appendPoint(const ProbedPt& point, bool repaint)
         mainScreen().repaintPointCount();
 }
 
-void beginAgainAfter(bool finished)
+void beginAgainAfter(const FinishResult& finish)
 {
-    if (finished && gMeasurement.repeat())
+    if (finish.listed() && gMeasurement.repeat())
         beginMeasurement(gMeasurement.lastType(),
                          gMeasuredFeature.isValid() && gMeasuredFeature->flags().isHeightFeature());
 }
@@ -151,20 +151,149 @@ void queueSimulatedEdge()
     queueBoardEvent(kEventOpticalEdge, 0, words, kSimulatedWords);
 }
 
-}  // namespace
-
-void addPointToMeasurement(const ProbedPt& point, bool repaint)
+PointResult refused(PointRefusal why)
 {
+    PointResult result;
+    result.refusal = why;
+    return result;
+}
+
+// The last steps of every road but ENTER: appended, and the finish the last point brings about.
+PointResult takePoint(const ProbedPt& point, bool repaint)
+{
+    PointResult result;
+    result.outcome = PointResult::Outcome::kTaken;
     appendPoint(point, repaint);
     if (finishesByItself()) {
         if (!repaint)
             mainScreen().repaintPointCount();
-        beginAgainAfter(finishProbedMeasurement());
+        result.outcome = PointResult::Outcome::kFinished;
+        result.finish = finishProbedMeasurement();
+        beginAgainAfter(result.finish);
     }
     if (repaint)
         gPaintScheduler.flush();
     gLastEnteredPoint = point;
     gLastEnteredPointNew = true;
+    return result;
+}
+
+PointResult addProbeHit(const MeasuredPoint& entry)
+{
+    if (!entry.forced && gProbeSettings.getHardProbe())
+        return refused(PointRefusal::kHardProbe);
+    const PosVec position = countsToPart(entry.position);
+    const UnitVec approach = directionOf(entry.direction);
+    const ProbedPt point = makePoint(0, position, approach, nullptr);
+    if (isProbeCalibrating()) {
+        addCalibrationPoint(position, approach);
+        writePointToPrintFile(point);
+        PointResult result;
+        result.outcome = PointResult::Outcome::kCalibration;
+        return result;
+    }
+    if (gModalActive && !(isProbeWindowOpen() && isSphereCalibration()))
+        return refused(PointRefusal::kModal);
+    writePointToPrintFile(point);
+    if (holderTakesTouch(point)) {
+        PointResult result;
+        result.outcome = PointResult::Outcome::kHolder;
+        return result;
+    }
+    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
+        gSetupSettings->isAllowMagicOnTp())
+        beginMeasurement(kEntryMagicType, false);
+    if (!canTakeMorePoints())
+        return refused(PointRefusal::kNoMorePoints);
+    const PointResult result = takePoint(point, true);
+    warnIfTipNotQualified();
+    return result;
+}
+
+PointResult addOpticalEdge(const MeasuredPoint& entry)
+{
+    const ProbedPt point = makePoint(0, countsToPart(entry.position), directionOf(entry.direction), nullptr);
+    writePointToPrintFile(point);
+    if (!canTakeMorePoints())
+        return refused(PointRefusal::kNoMorePoints);
+    if (!entry.automaticEdge && gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() != 0) {
+        gOtLog << "AddOePoint not auto edge" << '\n';
+        return refused(PointRefusal::kManualEdge);
+    }
+    return takePoint(point, true);
+}
+
+PointResult addDevicePoint(const MeasuredPoint& entry)
+{
+    const ProbedPt point = makePoint(entry.id, PosVec(entry.position[0], entry.position[1], entry.position[2]),
+                                     directionOf(entry.direction), entry.gradient);
+    writePointToPrintFile(point);
+    if (!entry.undoable)
+        return takePoint(point, entry.repaint);
+    // The point's undo goes first, so that the group takes back a finish and then the point.
+    beginGroupUndo();
+    pushUndo(new (std::nothrow) UndoProbedPoint);
+    const PointResult result = takePoint(point, entry.repaint);
+    endGroupUndo();
+    return result;
+}
+
+PointResult addTestPoint(const MeasuredPoint& entry)
+{
+    if (!std::isfinite(entry.tipRadius) || !finite3(entry.direction))
+        return refused(PointRefusal::kNotFinite);
+    char name[64];
+    std::snprintf(name, sizeof(name), "Nist_%20.15f", entry.tipRadius);
+    CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
+    if (!tip.isValid())
+        return refused(PointRefusal::kNoTip);
+    tip->setMajorRadius(entry.tipRadius);
+    tip->setMinorRadius(entry.tipRadius);
+    tip->setName(String(name));
+    tip->setTag(String(name));
+    tip->setQualified(true);
+    keepHolderTip(String(name), tip);
+    const PosVec position(entry.position[0], entry.position[1], entry.position[2]);
+    appendPoint(ProbedPt(position, directionOf(entry.direction), tip), true);
+    PointResult result;
+    result.outcome = PointResult::Outcome::kTaken;
+    // Test data finishes at the needed count without waiting for an angle's second leg.
+    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded()) {
+        result.outcome = PointResult::Outcome::kFinished;
+        result.finish = finishProbedMeasurement();
+        beginAgainAfter(result.finish);
+    }
+    return result;
+}
+
+}  // namespace
+
+PointResult addPoint(const MeasuredPoint& entry)
+{
+    // The gates before a test point's tip is made, as the data set's own reader logs them.
+    if (entry.road == PointRoad::kTestData) {
+        if (!gMeasuring) {
+            std::fputs("AddNistPoint not measuring\n", stdout);
+            return refused(PointRefusal::kNotMeasuring);
+        }
+        if (!canTakeMorePoints())
+            return refused(PointRefusal::kNoMorePoints);
+    }
+    if (entry.road == PointRoad::kDevice && entry.gated && !canTakeMorePoints())
+        return refused(PointRefusal::kNoMorePoints);
+    if (!finite3(entry.position))
+        return refused(PointRefusal::kNotFinite);
+    switch (entry.road) {
+    case PointRoad::kProbeHit:
+        return addProbeHit(entry);
+    case PointRoad::kOpticalEdge:
+        return addOpticalEdge(entry);
+    case PointRoad::kTestData:
+        return addTestPoint(entry);
+    case PointRoad::kDevice:
+        break;
+    }
+    return addDevicePoint(entry);
 }
 
 void probedPointEntry(bool simulateEdge)
@@ -235,49 +364,31 @@ void autoCrosshairEntry()
     probedPointEntry(false);
 }
 
-void enterProbePoint(const double raw[3], const double direction[3], bool forced)
+PointResult enterProbePoint(const double raw[3], const double direction[3], bool forced)
 {
-    if (!finite3(raw))
-        return;
-    if (!forced && gProbeSettings.getHardProbe())
-        return;
-    const PosVec position = countsToPart(raw);
-    const UnitVec approach = directionOf(direction);
-    if (isProbeCalibrating()) {
-        addCalibrationPoint(position, approach);
-        writePointToPrintFile(makePoint(0, position, approach, nullptr));
-        return;
+    MeasuredPoint entry;
+    entry.road = PointRoad::kProbeHit;
+    for (int32_t i = 0; i < 3; ++i) {
+        entry.position[i] = raw[i];
+        entry.direction[i] = direction[i];
     }
-    if (gModalActive && !(isProbeWindowOpen() && isSphereCalibration()))
-        return;
-    const ProbedPt point = makePoint(0, position, approach, nullptr);
-    writePointToPrintFile(point);
-    if (holderTakesTouch(point))
-        return;
-    if (!gMeasuring && !gProgramManager.isEditing() && gSystemConfig.isFull3D() && gSetupSettings.isValid() &&
-        gSetupSettings->isAllowMagicOnTp())
-        beginMeasurement(kEntryMagicType, false);
-    if (canTakeMorePoints()) {
-        addPointToMeasurement(point, true);
-        warnIfTipNotQualified();
-    }
+    entry.forced = forced;
+    return addPoint(entry);
 }
 
-void AddOePoint(const double raw[3], const double direction[3], bool automaticEdge)
+PointResult AddOePoint(const double raw[3], const double direction[3], bool automaticEdge)
 {
-    if (!finite3(raw))
-        return;
-    const ProbedPt point = makePoint(0, countsToPart(raw), directionOf(direction), nullptr);
-    writePointToPrintFile(point);
-    if (!canTakeMorePoints())
-        return;
-    if (!automaticEdge && gDisplaySettings.isValid() && gDisplaySettings->getOeProbe() != 0) {
-        gOtLog << "AddOePoint not auto edge" << '\n';
-        return;
+    MeasuredPoint entry;
+    entry.road = PointRoad::kOpticalEdge;
+    for (int32_t i = 0; i < 3; ++i) {
+        entry.position[i] = raw[i];
+        entry.direction[i] = direction[i];
     }
-    addPointToMeasurement(point, true);
-    if (gOpticalEdgeState.isAutoCircleRunning())
+    entry.automaticEdge = automaticEdge;
+    const PointResult result = addPoint(entry);
+    if (result.taken() && gOpticalEdgeState.isAutoCircleRunning())
         gOpticalEdgeState.autoCircleEdgeSeen();
+    return result;
 }
 
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient)
@@ -295,54 +406,27 @@ void enterVideoPoint(const double position[3], const double direction[3], const 
 
 int32_t enterDevicePoint(const DevicePoint& record)
 {
-    if ((record.gated && !canTakeMorePoints()) || !finite3(record.position))
+    MeasuredPoint entry;
+    static_cast<DevicePoint&>(entry) = record;
+    entry.road = PointRoad::kDevice;
+    if (!addPoint(entry).taken())
         return 0;
-    const ProbedPt point = makePoint(record.id, PosVec(record.position[0], record.position[1], record.position[2]),
-                                     directionOf(record.direction), record.gradient);
-    writePointToPrintFile(point);
-    if (!record.undoable) {
-        addPointToMeasurement(point, record.repaint);
-    } else {
-        // The point's undo goes first, so that the group takes back a finish and then the point.
-        beginGroupUndo();
-        pushUndo(new (std::nothrow) UndoProbedPoint);
-        addPointToMeasurement(point, record.repaint);
-        endGroupUndo();
-    }
     if (record.fromEnter && partPrograms().isTargetInEdgeView())
         partPrograms().handleRunEvent(2);
     return 1;
 }
 
-void AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius)
+PointResult AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius)
 {
-    if (!gMeasuring) {
-        std::fputs("AddNistPoint not measuring\n", stdout);
-        return;
+    MeasuredPoint entry;
+    entry.road = PointRoad::kTestData;
+    const double values[] = {x, y, z, dx, dy, dz};
+    for (int32_t i = 0; i < 3; ++i) {
+        entry.position[i] = values[i];
+        entry.direction[i] = values[3 + i];
     }
-    // The gate of every other point road: the feature's maximum and 99.
-    if (!canTakeMorePoints())
-        return;
-    const double values[] = {x, y, z, dx, dy, dz, radius};
-    for (double value : values)
-        if (!std::isfinite(value))
-            return;
-    char name[64];
-    std::snprintf(name, sizeof(name), "Nist_%20.15f", radius);
-    CountPtr<ProbeTip> tip(new (std::nothrow) ProbeTip);
-    if (!tip.isValid())
-        return;
-    tip->setMajorRadius(radius);
-    tip->setMinorRadius(radius);
-    tip->setName(String(name));
-    tip->setTag(String(name));
-    tip->setQualified(true);
-    keepHolderTip(String(name), tip);
-    const double direction[3] = {dx, dy, dz};
-    ProbedPt point(PosVec(x, y, z), directionOf(direction), tip);
-    appendPoint(point, true);
-    if (isAutoFinishOn() && !gProgramManager.isRunning() && gPointsEntered >= gMeasurement.pointsNeeded())
-        beginAgainAfter(finishProbedMeasurement());
+    entry.tipRadius = radius;
+    return addPoint(entry);
 }
 
 void parseNistLine(const char* text)

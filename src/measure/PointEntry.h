@@ -1,10 +1,11 @@
 #pragma once
 // Every road a point takes into the measurement in progress: the ENTER key and the crosshair
 // dwell timer take the current position; probe hits, optical-edge crossings and the video edge
-// tools hand their points in; test data comes from ".ds" files. All but ENTER append through
-// addPointToMeasurement, which pushes no undo action; each ENTER point is one undo step.
+// tools hand their points in; test data comes from ".ds" files. All but ENTER hand the point to
+// addPoint as a value and read back what became of it; each ENTER point is one undo step.
 
 #include "geometry/core/ProbedPt.h"
+#include "measure/FinishResult.h"
 #include "programs/core/UndoAction.h"
 #include "services/Measure.h"
 
@@ -17,17 +18,32 @@ class String;
 extern ProbedPt gLastEnteredPoint;
 extern bool gLastEnteredPointNew;
 
-void addPointToMeasurement(const ProbedPt& point, bool repaint);
+// A point on its road: the device's values (for a probe hit and an optical edge the position is in
+// axis counts) and what its road adds.
+struct MeasuredPoint : DevicePoint {
+    PointRoad road = PointRoad::kDevice;
+    // A probe hit taken on a hard probe too (ENTER on a 3D unit).
+    bool forced = false;
+    // An optical-edge crossing that the automatic edge found.
+    bool automaticEdge = false;
+    // Test data: the radius of the named tip the point carries.
+    double tipRadius = 0.0;
+};
+
+// The one entry of the roads below: the point is taken, refused (and why), taken by a probe
+// qualification or the holder, or taken and the measurement finished by itself, with the
+// finish's result.
+PointResult addPoint(const MeasuredPoint& entry);
 // simulateEdge: true from ENTER, false from the dwell timer.
 void probedPointEntry(bool simulateEdge);
 void autoCrosshairEntry();
 // Raw axis counts and direction of a probe hit; forced takes it also on a hard probe.
-void enterProbePoint(const double raw[3], const double direction[3], bool forced);
-void AddOePoint(const double raw[3], const double direction[3], bool automaticEdge);
+PointResult enterProbePoint(const double raw[3], const double direction[3], bool forced);
+PointResult AddOePoint(const double raw[3], const double direction[3], bool automaticEdge);
 void enterVideoPoint(const double position[3], const double direction[3], const int32_t* gradient);
 // 0 when refused (record.gated: not measuring, or no more points taken).
 int32_t enterDevicePoint(const DevicePoint& record);
-void AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius);
+PointResult AddNistPoint(double x, double y, double z, double dx, double dy, double dz, double radius);
 // One line of a ".ds" data set: "x y z" or nine numbers (position, unused, direction, unused,
 // radius). Anything else enters nothing.
 void parseNistLine(const char* text);

@@ -259,20 +259,22 @@ bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& 
     return false;
 }
 
-bool changeMagicType(int32_t type)
+FitChange changeMagicType(int32_t type)
 {
     if (!gLastFeature.isValid() || !gLastFeature->flags().isMagic() || gLastFeature->flags().isDrel())
-        return false;
+        return {};
     const bool hasClass = type == 1 || type == 2 || type == 3 || (type >= 5 && type <= 11);
     CountPtr<Feature> fresh;
     if (!hasClass || !createFeatureByType(static_cast<uint32_t>(type), fresh))
-        return false;
+        return {};
     fresh->counts().setPointCount(gLastFeature->counts().getPointCount());
     featurePoints::setProbedPointList(*fresh, gLastFeature->getProbedPoints());
     fresh->counts().setFeatureCount(gLastFeature->counts().getFeatureCount());
-    const CountPtr<Feature> finished = fresh->finishMeasurement(fresh);
-    if (!finished.isValid())
-        return false;
+    const FeatureFit fit = fresh->finishMeasurement(fresh);
+    // A calibration that waits for a circle or a distance takes this one too, as a measured one.
+    if (!fit.feature.isValid() || calibrationTakes(fit))
+        return {false, fit.fitStatus};
+    const CountPtr<Feature> finished = fit.feature;
     CountPtr<ProgramStep> step;
     const bool found = !gProgramManager.isRunning() && findStepOfFeature(gLastFeature, step);
     finished->flags().setMagic(true);
@@ -290,5 +292,5 @@ bool changeMagicType(int32_t type)
     gLastFeature = finished;
     if (auto* measure = found ? dynamic_cast<ProgramStepMeasure*>(&*step) : nullptr)
         measure->setFeature(finished);
-    return true;
+    return {true, fit.fitStatus};
 }

@@ -3,6 +3,7 @@
 // record "MeasureStep" and replayed on the next part. The step shares the feature object of the
 // feature list; a feature deleted from the list is held here alone and saved in full ("hidden").
 
+#include "features/core/FeatureFit.h"
 #include "measure/MeasureReplay.h"
 #include "programs/core/ProgramStep.h"
 
@@ -59,5 +60,6 @@ private:
 void registerMeasurement();
 // The step of the current program that holds that very feature object.
 bool findStepOfFeature(const CountPtr<Feature>& feature, CountPtr<ProgramStep>& out);
-// The last feature, measured as magic, fitted again as a feature of the chosen type.
-bool changeMagicType(int32_t type);
+// The last feature, measured as magic, fitted again as a feature of the chosen type; the change
+// carries the fit's status.
+FitChange changeMagicType(int32_t type);

@@ -25,6 +25,15 @@
 namespace {
 
 constexpr int32_t kAngleTypes = 4;
+
+// The failure notice tells a circle over too short an arc by the fit's status, which goes with it.
+void signalChangeTypeFailure(int32_t fitStatus)
+{
+    ParamList input;
+    input.setLong(0, fitStatus);
+    ParamList output;
+    CMD_Execute(cmd::kSignalChangeTypeFailure, input, output);
+}
 // The popup a change command put up, while it is on the desktop, and the last one taken down: a
 // button's command takes its popup down from inside the popup's own touch handling.
 CountPtr<Control> gChangePopup;
@@ -245,8 +254,16 @@ int32_t changeMagicTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int32_t type = readShortOr(input, 0, -1);
     playSound(1);
+<<<<<<< ours
     if (gLastFeature.isValid() && type != gLastFeature->getType() && !changeMagicType(type))
         CMD_Execute(cmd::kSignalChangeTypeFailure);
+=======
+    if (gLastFeature.isValid() && type != gLastFeature->getType()) {
+        const FitChange change = changeMagicType(type);
+        if (!change)
+            signalChangeTypeFailure(change.fitStatus);
+    }
+>>>>>>> theirs
     closePopup();
     if (gDesktop.isValid())
         gDesktop->setDirty(true);
@@ -259,12 +276,17 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
     const int32_t fit = readShortOr(input, 0, -1);
     playSound(1);
     if (gLastFeature.isValid() && fit != gLastFeature->getFitType()) {
-        if (gLastFeature->refit(fit)) {
+        const FitChange change = gLastFeature->refit(fit);
+        if (change) {
             ToleranceList own;
             if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
                 toleranceBinding::reapplyTolerances(*gLastFeature, own);
         } else {
+<<<<<<< ours
             CMD_Execute(cmd::kSignalChangeTypeFailure);
+=======
+            signalChangeTypeFailure(change.fitStatus);
+>>>>>>> theirs
         }
     }
     closePopup();

@@ -1,6 +1,8 @@
 #include "screens/MainScreenService.h"
 
 #include "geometry/core/CoordinateConverter.h"
+#include "measure/MeasurementListener.h"
+#include "module/CommandBus.h"
 #include "posvec/PosVec.h"
 #include "screens/ExtraMenu.h"
 #include "screens/FeaturePanel.h"
@@ -17,6 +19,15 @@
 #include "ui/DesktopWindow.h"
 
 namespace {
+
+// The view switches to the feature list when the bus next runs its events, as every other module
+// switches it.
+void showFeatureListView()
+{
+    ParamList arguments;
+    arguments.setLong(0, 1);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
+}
 
 class MainScreenService final : public MainScreen {
 public:
@@ -55,6 +66,7 @@ public:
     void paintFeatureViewFrame(DeviceContext& dc, const ScrRect& area) override { drawViewFrame(dc, area); }
     void repaintExtraMenu() override { ::repaintExtraMenu(); }
     bool enterVideoHeightPoint() override { return ::enterVideoHeightPoint(); }
+    void showFeatureList() override { showFeatureListView(); }
     void openButtonSelection(SelectionEntries& labels, int32_t current, const char* command) override
     {
         if (gDesktop.isValid())
@@ -62,7 +74,19 @@ public:
     }
 };
 
+class ListShowingListener final : public MeasurementListener {
+public:
+    void featureAdded(const FinishResult&) override { showFeatureListView(); }
+    void constructionFailed(const FinishResult&) override { showFeatureListView(); }
+};
+
 }  // namespace
+
+MeasurementListener& featureListShowing()
+{
+    static ListShowingListener listener;
+    return listener;
+}
 
 MainScreen& mainScreenService()
 {

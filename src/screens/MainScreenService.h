@@ -3,5 +3,8 @@
 // installs at start-up.
 
 class MainScreen;
+class MeasurementListener;
 
 MainScreen& mainScreenService();
+// The screens hear a finish: the feature list is shown.
+MeasurementListener& featureListShowing();

@@ -80,6 +80,8 @@ public:
     // A height point straight down at the part position, entered with its prompt; false where Z
     // or the video is off.
     virtual bool enterVideoHeightPoint();
+    // The main view switches to the feature list ("Show FL Event", end flag 1, queued).
+    virtual void showFeatureList();
     // A pop-up of one large button per label over the desktop, the current one marked; a button
     // runs the command with its index. The labels are taken out of the array.
     virtual void openButtonSelection(Array<CountPtr<String>>& labels, int32_t current, const char* command);

@@ -7,9 +7,7 @@
 #include "features/core/PartModelService.h"
 #include "features/view/FeatureViewClient.h"
 #include "measure/MeasureService.h"
-#include "probes/core/OpticalEdge.h"
 #include "probes/core/ProbeUse.h"
-#include "probes/windows/OeSetup.h"
 #include "screens/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -22,20 +20,6 @@ namespace {
 
 class UnitFeatureClient final : public FeatureClient {
 public:
-    bool calibrationTakesCircle(double x, double y) override
-    {
-        if (!isOeCrossCalMode())
-            return false;
-        OeCrossCalMeasure(x, y);
-        return true;
-    }
-    bool calibrationTakesDistance(double xyLength) override
-    {
-        if (!isOeDistanceCalMeasuring())
-            return false;
-        OeDistanceCalMeasure(xyLength);
-        return true;
-    }
     bool isLocatingReferenceSphere() override { return isLocatingSphere(); }
     bool isQualifyingTip() override { return isProbeCalibrating(); }
 

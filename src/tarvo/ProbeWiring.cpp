@@ -6,6 +6,7 @@
 
 #include "geometry/core/ConversionSources.h"
 #include "probes/core/ConversionProbeAnswer.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
@@ -15,10 +16,12 @@ void installProbeLinks()
     setConversionProbe(&holderConversionProbe());
     setProbes(&probesService());
     setProbeHolderEvents(&teachWindowEvents());
+    setOeCalibrations(&procedureCalibrations());
 }
 
 void restoreProbeLinks()
 {
+    setOeCalibrations(nullptr);
     setProbeHolderEvents(nullptr);
     setProbes(nullptr);
     setConversionProbe(nullptr);

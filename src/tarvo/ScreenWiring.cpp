@@ -1,7 +1,8 @@
 // What the modules below ask of the main screens (their share of the shell's main-loop step
-// among it), and the title pane that the modules below use.
+// among it), the title pane that the modules below use, and the screens hearing a finish.
 #include "tarvo/Wiring.h"
 
+#include "measure/MeasurementListener.h"
 #include "screens/MainScreenService.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
@@ -11,10 +12,12 @@ void installScreenParts()
 {
     setTitlePane(&mainTitlePane());
     setMainScreen(&mainScreenService());
+    setMeasurementListener(&featureListShowing());
 }
 
 void restoreScreenParts()
 {
+    setMeasurementListener(nullptr);
     setMainScreen(nullptr);
     setTitlePane(nullptr);
 }

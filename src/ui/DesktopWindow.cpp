@@ -212,7 +212,11 @@ void DesktopWindow::load()
         top->load();
 }
 
-void DesktopWindow::signalFailure(int32_t kind) { mPendingFailure = kind; }
+void DesktopWindow::signalFailure(int32_t kind, int32_t fitStatus)
+{
+    mPendingFailure = kind;
+    mPendingFitStatus = fitStatus;
+}
 
 void desktopKeyHandler(void*, int32_t key, int32_t pressed)
 {

@@ -39,11 +39,12 @@ public:
     // bottom first.
     virtual void paintAll(DeviceContext& context, int16_t x, int16_t y, int32_t mode);
     // Records a failure kind for the failure messages (1 measurement, 2 measurement during a
-    // program run, 3 construction, 4 change type).
-    virtual void signalFailure(int32_t kind);
+    // program run, 3 construction, 4 change type) with the status of the fit that failed.
+    virtual void signalFailure(int32_t kind, int32_t fitStatus = 0);
 
     bool isPainting() const { return mPainting; }
     int32_t getPendingFailure() const { return mPendingFailure; }
+    int32_t getPendingFitStatus() const { return mPendingFitStatus; }
 
 private:
     // The topmost child, held for the caller so that it lives while it handles the input even
@@ -52,6 +53,7 @@ private:
 
     bool mPainting = false;
     int32_t mPendingFailure = 0;
+    int32_t mPendingFitStatus = 0;
 };
 
 extern CountPtr<DesktopWindow> gDesktop;

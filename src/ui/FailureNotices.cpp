@@ -4,7 +4,6 @@
 #include "services/UnitState.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
-#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/TimedWindow.h"
@@ -31,10 +30,10 @@ private:
     bool& mFlag;
 };
 
-void signal(int32_t kind)
+void signal(int32_t kind, int32_t fitStatus = 0)
 {
     if (gDesktop.isValid())
-        gDesktop->signalFailure(kind);
+        gDesktop->signalFailure(kind, fitStatus);
 }
 
 // Cell 0 as a 32-bit value, whichever of the two 32-bit cell types the caller used; 0 when
@@ -64,9 +63,9 @@ int32_t signalConstructionFailure(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t signalChangeTypeFailure(ParamList&, ParamList&, ParamList&)
+int32_t signalChangeTypeFailure(ParamList& input, ParamList&, ParamList&)
 {
-    signal(kKindChangeType);
+    signal(kKindChangeType, readWord(input));
     return 0;
 }
 
@@ -94,7 +93,7 @@ void FailureNotices::paintStep(DesktopWindow& desktop, DeviceContext& context, i
         return;
     {
         ShowingGuard guard(mShowing);
-        const char* key = textKey(kind, gLastFitStatus);
+        const char* key = textKey(kind, desktop.getPendingFitStatus());
         String text = currentText(key);
         showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, false, 400, 170);
         // A kind signalled while the box was open goes with it.

@@ -17,8 +17,8 @@ class DeviceContext;
 
 class FailureNotices {
 public:
-    // The text key of a kind; fitStatus is that of the latest fit (8: a minimum or maximum
-    // circle over less than 185 degrees).
+    // The text key of a kind; fitStatus is that of the fit that failed, which the signal carried
+    // (8: a minimum or maximum circle over less than 185 degrees).
     static const char* textKey(int32_t kind, int32_t fitStatus);
 
     // Shows the pending notice, if any and none is open, then paints the desktop again through
@@ -49,7 +49,7 @@ extern FailureNotices gFailureNotices;
 bool openPowerKeyWindow();
 
 // "Signal Measurement Failure" (input cell 0: 1 during a program run), "Signal Construction
-// Failure" and "Signal Change Type Failure".
+// Failure" and "Signal Change Type Failure" (input cell 0: the fit's status, 0 without).
 void registerFailureCommands();
 
 // The three handlers, for the library that registers them.

@@ -159,7 +159,7 @@ void keybdForgetTarget(const Control* target)
 MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint32_t maxLength, Control* target,
                                  bool allowEmpty, bool numberPad, String* title, bool)
     : ModalWindow(ScrRect(0, 0, 799, 599), 0, true, 0), mAllowEmpty(allowEmpty ? 1 : 0), mMultiLine(multiLine ? 1 : 0),
-      mMasked(masked ? 1 : 0), mTarget(target), mTextOut(text), mTitle(title)
+      mMasked(masked ? 1 : 0), mTarget(target), mTextOut(text)
 {
     gKeybdMaxLength = maxLength == 0 ? kNoLimit : maxLength;
     gKeybdText = text != nullptr ? *text : String();

@@ -83,7 +83,6 @@ private:
     uint8_t mTargetLost = 0;
     Control* mTarget = nullptr;
     String* mTextOut = nullptr;
-    String* mTitle = nullptr;
 };
 
 // The open keyboard, or null when gKeybdWindow holds none.

@@ -137,7 +137,7 @@ protected:
 TEST_F(AngleFeatureTest, twoLegsSplitByTheLegCountGiveTheIntersectionAngle)
 {
     CountPtr<Feature> f = measuredAngle(4);
-    ASSERT_EQ(&*f->finishMeasurement(f), &*f);
+    ASSERT_EQ(&*f->finishMeasurement(f).feature, &*f);
     EXPECT_EQ(f->getTypeCode(), 0);
     EXPECT_NEAR(f->values().getAngle() / kDeg, 30.0, 1e-9) << "a hit in the wrong leg bends its line";
     EXPECT_TRUE(angleOf(f).getCenterPos() == PosVec(2, 1, 0));
@@ -150,11 +150,11 @@ TEST_F(AngleFeatureTest, twoLegsSplitByTheLegCountGiveTheIntersectionAngle)
     for (int32_t legs : {0, 8}) {
         SCOPED_TRACE(legs);
         CountPtr<Feature> bad = measuredAngle(legs);
-        EXPECT_FALSE(bad->finishMeasurement(bad).isValid()) << "a leg without two points";
+        EXPECT_FALSE(bad->finishMeasurement(bad).feature.isValid()) << "a leg without two points";
     }
     LogCapture log;
     CountPtr<Feature> none(new AngleFeature);
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
@@ -280,7 +280,7 @@ TEST_F(AngleFeatureTest, aConstructedAngleIsRebuiltByTheConstructionOfItsNewType
 TEST_F(AngleFeatureTest, theRecordKeepsTheLegCountAndRefusesABadOne)
 {
     CountPtr<Feature> f = measuredAngle(4);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     f->setId(3);
     f->setName(String("3"));
     const AngleBytes bytes = writeAngleStream([&](TokenFile& file) { EXPECT_TRUE(f->write(file)); });
@@ -345,7 +345,7 @@ TEST_F(AngleFeatureTest, textsPromptsIconAndTolerances)
 TEST_F(AngleFeatureTest, theViewShowsTheLegsAndTheArcButNoStamps)
 {
     CountPtr<Feature> f = measuredAngle(4);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     constexpr uint16_t kLegs = 54172, kArc = 7936;

@@ -50,7 +50,7 @@ TEST_F(ArcFeatureTest, finishingFitsTheArcAndShowsItsRadiusOrDiameter)
 {
     LogCapture log;
     CountPtr<Feature> f = measured<ArcFeature>(arcHits(5, 120, 30));
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 10);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
@@ -81,7 +81,7 @@ TEST_F(ArcFeatureTest, anAutomaticProjectionIsChosenFromThePointsAndFailuresStor
 {
     LogCapture log;
     CountPtr<Feature> f = measured<ArcFeature>(arcHits(6, 200, 300), Projection::kNone);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_TRUE(log.contains("The projection is: **"));
     EXPECT_TRUE(log.contains("After GetProjection(): XY"));
     EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
@@ -89,13 +89,13 @@ TEST_F(ArcFeatureTest, anAutomaticProjectionIsChosenFromThePointsAndFailuresStor
     log.clear();
     CountPtr<Feature> two = measured<ArcFeature>(arcHits(2, 90, 0));
     two->getMathFeat()->setProjection(Projection::kYZ);
-    EXPECT_FALSE(two->finishMeasurement(two).isValid());
+    EXPECT_FALSE(two->finishMeasurement(two).feature.isValid());
     EXPECT_TRUE(log.contains("Arc Result = 1")) << "too few points";
     EXPECT_EQ(two->values().getProjectionCode(), Projection::kYZ) << "a failed fit stores no projection";
 
     log.clear();
     CountPtr<Feature> none = measured<ArcFeature>(CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 

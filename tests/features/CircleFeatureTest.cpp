@@ -15,7 +15,6 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "tolerances/core/ToleranceKinds.h"
-#include "ui/FitStatus.h"
 
 #include <cmath>
 #include <string>
@@ -103,7 +102,7 @@ TEST_F(CircleFeatureTest, finishingFitsAndShowsTheDiameterOrTheRadius)
 {
     LogCapture log;
     CountPtr<Feature> f = measuredCircle(circleHits(8));
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 1);
     EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
     EXPECT_TRUE(log.contains("The projection is: XY"));
@@ -129,7 +128,7 @@ TEST_F(CircleFeatureTest, finishingFitsAndShowsTheDiameterOrTheRadius)
     log.clear();
     CountPtr<ProbedPointList> none(new ProbedPointList);
     CountPtr<Feature> empty = measuredCircle(none);
-    EXPECT_FALSE(empty->finishMeasurement(empty).isValid());
+    EXPECT_FALSE(empty->finishMeasurement(empty).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
@@ -138,15 +137,15 @@ TEST_F(CircleFeatureTest, theFitCodeChoosesTheFitAndItsStatusStays)
     LogCapture log;
     CountPtr<Feature> f = measuredCircle(circleHits(5, 120.0));
     f->setFitType(CircleFeature::kMinCircumscribed);
-    gLastFitStatus = 0;
-    EXPECT_FALSE(f->finishMeasurement(f).isValid());
-    EXPECT_EQ(gLastFitStatus, 8);
+    const FeatureFit fit = f->finishMeasurement(f);
+    EXPECT_FALSE(fit.feature.isValid());
+    EXPECT_EQ(fit.fitStatus, 8) << "a minimum circle over 120 degrees";
     EXPECT_TRUE(log.contains("Circle Result = 8"));
     EXPECT_EQ(circleStr(f->getFitName()), circleText("MinSuperscribed"));
 
     // Three measured points offer the four fits and refit with each; two offer none.
     CountPtr<Feature> three = measuredCircle(circleHits(3));
-    ASSERT_TRUE(three->finishMeasurement(three).isValid());
+    ASSERT_TRUE(three->finishMeasurement(three).feature.isValid());
     TextArray names;
     three->getFitNames(names);
     ASSERT_EQ(names.count(), 4u);
@@ -217,7 +216,7 @@ TEST_F(CircleFeatureTest, aCircleInSpaceStampsAllButItsFirstThreePoints)
         CountPtr<Feature> f = measuredCircle(circleHits(8));
         f->getMathFeat()->setRefFrame(current);
         f->getMathFeat()->setMeasureFrame(current);
-        ASSERT_TRUE(f->finishMeasurement(f).isValid());
+        ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
         f->getMathFeat()->setProjection(projection);
         gDrawPrimitives.removeAll();
         drawFeatureView(*f, dc, pane, nullptr, false);

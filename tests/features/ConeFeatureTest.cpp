@@ -31,7 +31,7 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
     gSystemProjection.setCode(Projection::kYZ);
     LogCapture log;
     CountPtr<Feature> f = measuredCone();
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 2);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_TRUE(log.contains("Cone Result = 0"));
@@ -79,10 +79,10 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
 
     log.clear();
     CountPtr<Feature> none = measuredSolid(new ConeFeature, CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
     CountPtr<Feature> few = measuredSolid(new ConeFeature, solidRingHits(0.0, kConeTaper, {2.0}, 4));
-    EXPECT_FALSE(few->finishMeasurement(few).isValid());
+    EXPECT_FALSE(few->finishMeasurement(few).feature.isValid());
     EXPECT_FALSE(log.contains("Cone Result = 0"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(ConeFeatureTest, theConeIsSeenFromTheSide)
 {
     // Tilted towards +x: seen across the axis, along y.
     CountPtr<Feature> f = measuredCone(0.5);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     const int outline = drawSolidView(*f, "ConeView");
     EXPECT_GT(outline, 150);
     const Data3& seen = gFsDraw.getDirection();
@@ -125,7 +125,7 @@ TEST_F(ConeFeatureTest, theConeIsSeenFromTheSide)
 
     // An upright cone leaves the view to the part view's default.
     CountPtr<Feature> upright = measuredCone();
-    ASSERT_TRUE(upright->finishMeasurement(upright).isValid());
+    ASSERT_TRUE(upright->finishMeasurement(upright).feature.isValid());
     ScrContext dc;
     drawFeatureView(*upright, dc, ScrRect(100, 100, 499, 399), nullptr, false);
     EXPECT_EQ(gFsDraw.getDirection().x(), 1.0);
@@ -134,7 +134,7 @@ TEST_F(ConeFeatureTest, theConeIsSeenFromTheSide)
 TEST_F(ConeFeatureTest, alignIsMadeOnTheLastConeAndRefusedWhileRecording)
 {
     CountPtr<Feature> f = measuredCone();
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     list().add(f);
     EXPECT_TRUE(f->zeroOnFeature(3));
     ASSERT_EQ(mCoordinates.primaries.size(), 1u);

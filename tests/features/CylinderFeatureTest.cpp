@@ -25,7 +25,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     LogCapture log;
     CountPtr<Feature> f = uprightCylinder();
     f->setName(String("C3"));
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 3);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_NEAR(f->values().getRadius(), 5.0, 1e-9);
@@ -70,11 +70,11 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     // Too few points for the fit, and none at all.
     log.clear();
     CountPtr<Feature> few = measuredSolid(new CylinderFeature, solidRingHits(5.0, 0.0, {0.0}, 3));
-    EXPECT_FALSE(few->finishMeasurement(few).isValid());
+    EXPECT_FALSE(few->finishMeasurement(few).feature.isValid());
     EXPECT_TRUE(log.contains("Cylinder Result = "));
     EXPECT_FALSE(log.contains("Cylinder Result = 0"));
     CountPtr<Feature> none = measuredSolid(new CylinderFeature, CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(CylinderFeatureTest, tolerancesIconAndFlags)
 TEST_F(CylinderFeatureTest, anUprightCylinderIsSeenFromAbove)
 {
     CountPtr<Feature> f = uprightCylinder();
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     const int outline = drawSolidView(*f, "CylinderView");
     EXPECT_GT(outline, 100);
     const Data3& seen = gFsDraw.getDirection();
@@ -135,7 +135,7 @@ TEST_F(CylinderFeatureTest, anUprightCylinderIsSeenFromAbove)
 TEST_F(CylinderFeatureTest, theAxisRowAlignsOnTheCylinder)
 {
     CountPtr<Feature> f = uprightCylinder();
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     list().add(f);
     EXPECT_TRUE(f->zeroOnFeature(3));
     ASSERT_EQ(mCoordinates.primaries.size(), 1u);

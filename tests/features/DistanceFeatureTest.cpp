@@ -96,7 +96,7 @@ TEST_F(DistanceFeatureTest, finishingPlacesTheHitsCompensatedOnlyInTheThreeDimen
         SCOPED_TRACE(c.full3D);
         gSystemConfig.setFull3D(c.full3D);
         CountPtr<Feature> f = measured(Projection::kXY);
-        ASSERT_EQ(&*f->finishMeasurement(f), &*f);
+        ASSERT_EQ(&*f->finishMeasurement(f).feature, &*f);
         PosVec start, end;
         ends(*f, start, end);
         EXPECT_NEAR(start.x(), c.startX, 1e-12);
@@ -107,19 +107,21 @@ TEST_F(DistanceFeatureTest, finishingPlacesTheHitsCompensatedOnlyInTheThreeDimen
     }
 
     // One or three hits: no distance; none at all: logged.
-    EXPECT_FALSE(measured(Projection::kXY, 1)->finishMeasurement(CountPtr<Feature>()).isValid());
+    EXPECT_FALSE(measured(Projection::kXY, 1)->finishMeasurement(CountPtr<Feature>()).feature.isValid());
     CountPtr<Feature> three = measured(Projection::kXY, 3);
-    EXPECT_FALSE(three->finishMeasurement(three).isValid());
+    EXPECT_FALSE(three->finishMeasurement(three).feature.isValid());
     CountPtr<Feature> none(new DistanceFeature);
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
 
-    // The calibration takes the XY length and the distance does not become a feature.
+    // The finish reports the XY length a distance calibration may wait for, and asks nobody.
     gSystemConfig.setFull3D(false);
     mCal.distanceCalMeasuring = true;
-    CountPtr<Feature> taken = measured(Projection::kXY);
-    EXPECT_FALSE(taken->finishMeasurement(taken).isValid());
-    ASSERT_EQ(mCal.lengths.size(), 1u);
-    EXPECT_NEAR(mCal.lengths[0], 10.0, 1e-9);
+    CountPtr<Feature> reported = measured(Projection::kXY);
+    const FeatureFit fit = reported->finishMeasurement(reported);
+    EXPECT_EQ(&*fit.feature, &*reported);
+    EXPECT_EQ(fit.reading, FeatureFit::Reading::kXyLength);
+    EXPECT_NEAR(fit.x, 10.0, 1e-9);
+    EXPECT_TRUE(mCal.lengths.empty());
 }
 
 TEST_F(DistanceFeatureTest, rowsShowTheComponentsAndTheLengthAndNeverOfferZero)
@@ -145,7 +147,7 @@ TEST_F(DistanceFeatureTest, rowsShowTheComponentsAndTheLengthAndNeverOfferZero)
         SCOPED_TRACE(testing::Message() << c.projection << " z " << c.zAxis);
         gSystemConfig.setZAxisEnabled(c.zAxis);
         CountPtr<Feature> f = measured(c.projection == Projection::k3D ? Projection::k3D : Projection::kXY);
-        ASSERT_TRUE(f->finishMeasurement(f).isValid());
+        ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
         for (int32_t row = 0; row < int32_t(c.labels.size()); ++row) {
             String label, second, value;
             QuickString valueAction("zero"), labelAction;
@@ -201,7 +203,7 @@ TEST_F(DistanceFeatureTest, textsTolerancesAndTheArrowInTheView)
     CountPtr<Feature> f = measured(Projection::kXY);
     f->getMathFeat()->setRefFrame(current);
     f->getMathFeat()->setMeasureFrame(current);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     ScrContext dc;
     gDrawPrimitives.removeAll();
     drawFeatureView(*f, dc, ScrRect(100, 100, 499, 399), nullptr, false);

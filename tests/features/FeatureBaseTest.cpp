@@ -28,7 +28,7 @@ TEST_F(FeatureTest, aFeatureWithoutResultAnswersTheEmptyValues)
     EXPECT_TRUE(f->values().getProjectionText().isEmpty());
     f->setProjection(Projection(3));
     EXPECT_EQ(f->values().getProjectionCode(), 0);
-    EXPECT_EQ(&*f->finishMeasurement(f), &*f);
+    EXPECT_EQ(&*f->finishMeasurement(f).feature, &*f);
     EXPECT_FALSE(f->getMathFeat().isValid());
     EXPECT_THROW(f->getParentNames(), char*);
     EXPECT_THROW(featurePoints::addProbedPoint(*f, ProbedPt()), char*);
@@ -40,7 +40,7 @@ TEST_F(FeatureTest, finishingHandsThePointListToTheResult)
     CountPtr<ProbedPointList> points(new ProbedPointList);
     featurePoints::setProbedPointList(*f, points);
     featurePoints::addProbedPoint(*f, ProbedPt());
-    EXPECT_EQ(&*f->finishMeasurement(f), &*f);
+    EXPECT_EQ(&*f->finishMeasurement(f).feature, &*f);
     EXPECT_EQ(&*f->getMathFeat()->getProbedPoints(), &*points);
     EXPECT_EQ(f->getMathFeat()->getPointCount(), 1);
     f->setProjection(Projection(2));

@@ -74,7 +74,7 @@ TEST_F(LevelFeatureTest, aMeasuredLevelPlaneTurnsTheSystemUntilItsNormalIsZ)
     installDatumOperations();
     gSystemConfig.setFull3D(true);
     CountPtr<Feature> level = measuredSolid(new LevelFeature, levelPlaneHits());
-    ASSERT_TRUE(level->finishMeasurement(level).isValid());
+    ASSERT_TRUE(level->finishMeasurement(level).feature.isValid());
     list().add(level);
     const int32_t frame = gCurrentRefFrame;
 

@@ -10,7 +10,6 @@
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "tolerances/core/ToleranceKinds.h"
-#include "ui/FitStatus.h"
 
 #include <cmath>
 #include <string>
@@ -68,7 +67,7 @@ TEST_F(LineFeatureTest, finishingFitsTheHitsInTheSystemProjection)
 {
     LogCapture log;
     CountPtr<Feature> f = measuredLine(4);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 5);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     PosVec start, end;
@@ -82,7 +81,7 @@ TEST_F(LineFeatureTest, finishingFitsTheHitsInTheSystemProjection)
 
     log.clear();
     CountPtr<Feature> empty = measuredLine(0);
-    EXPECT_FALSE(empty->finishMeasurement(empty).isValid());
+    EXPECT_FALSE(empty->finishMeasurement(empty).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
@@ -107,7 +106,7 @@ TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChose
         featurePoints::setProbedPointList(*f, hits);
         f->counts().setPointCount(3);
         f->offset().setOffset(1.0, 2.0, 0.0, c.axis);
-        EXPECT_EQ(f->finishMeasurement(f).isValid(), c.built);
+        EXPECT_EQ(f->finishMeasurement(f).feature.isValid(), c.built);
         if (!c.built)
             continue;
         // Each end lies its tip radius plus its offset into the material from its hit.
@@ -136,7 +135,7 @@ TEST_F(LineFeatureTest, anOffsetLineRunsThroughItsCompensatedPointsAlongTheChose
     featurePoints::setProbedPointList(*one, single);
     one->counts().setPointCount(1);
     one->offset().setOffset(1.0, 1.0, 0.0, 0);
-    EXPECT_FALSE(one->finishMeasurement(one).isValid());
+    EXPECT_FALSE(one->finishMeasurement(one).feature.isValid());
 
     EXPECT_EQ(lineStr(one->getTypeText()), lineText("TypeOffsetLine"));
     EXPECT_EQ(lineQs(one->getProbePrompt()), "ProbeOffsetLine");
@@ -150,7 +149,7 @@ TEST_F(LineFeatureTest, rowsShowPositionAngleAndForm)
 {
     gSystemConfig.setZAxisEnabled(true);
     CountPtr<Feature> f = measuredLine(3);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     String label, second, value;
     QuickString valueAction, labelAction;
     int32_t kind = 0;
@@ -201,28 +200,28 @@ TEST_F(LineFeatureTest, rowsShowPositionAngleAndForm)
 TEST_F(LineFeatureTest, refittingNeedsThreeMeasuredPointsAndKeepsTheResultOnFailure)
 {
     CountPtr<Feature> f = measuredLine(5, Projection::kXY, 0.01);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     TextArray names;
     f->getFitNames(names);
     EXPECT_EQ(names.count(), 2u);
     EXPECT_EQ(lineStr(f->getFitName()), lineText("ConLSBFLine"));
-    gLastFitStatus = 77;
-    ASSERT_TRUE(f->refit(LineFeature::kBestForm));
-    EXPECT_EQ(gLastFitStatus, 0);
+    const FitChange bestForm = f->refit(LineFeature::kBestForm);
+    ASSERT_TRUE(bestForm);
+    EXPECT_EQ(bestForm.fitStatus, 0);
     EXPECT_EQ(f->getFitType(), 1);
     EXPECT_EQ(lineStr(f->getFitName()), lineText("BestFormLine"));
     ASSERT_TRUE(f->refit(2));
     EXPECT_EQ(lineStr(f->getFitName()), "");
     EXPECT_FALSE(f->refit(4));
 
-    // Two points list both fit names but refuse to refit, leaving the status alone.
+    // Two points list both fit names but refuse to refit, running no fit.
     CountPtr<Feature> two = measuredLine(2);
-    ASSERT_TRUE(two->finishMeasurement(two).isValid());
+    ASSERT_TRUE(two->finishMeasurement(two).feature.isValid());
     two->getFitNames(names);
     EXPECT_EQ(names.count(), 2u);
-    gLastFitStatus = 77;
-    EXPECT_FALSE(two->refit(0));
-    EXPECT_EQ(gLastFitStatus, 77);
+    const FitChange refused = two->refit(0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.fitStatus, 0);
 
     // A refit that fails on its points leaves the shown line as it was.
     CountPtr<ProbedPointList> same(new ProbedPointList);
@@ -231,8 +230,9 @@ TEST_F(LineFeatureTest, refittingNeedsThreeMeasuredPointsAndKeepsTheResultOnFail
     PosVec before, after;
     ASSERT_TRUE(f->getMathFeat()->getStart(before));
     f->getMathFeat()->setProbedPoints(same);
-    EXPECT_FALSE(f->refit(0));
-    EXPECT_NE(gLastFitStatus, 0);
+    const FitChange failed = f->refit(0);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.fitStatus, 0);
     ASSERT_TRUE(f->getMathFeat()->getStart(after));
     EXPECT_EQ(after.x(), before.x());
     EXPECT_EQ(after.y(), before.y());
@@ -263,7 +263,7 @@ TEST_F(LineFeatureTest, tolerancesFollowTheCurrentGroup)
 TEST_F(LineFeatureTest, theAngleRowIsRefusedWhileAProgramIsRecorded)
 {
     CountPtr<Feature> f = measuredLine(3);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     std::vector<ProgramStep*> steps = {new TestStep(TestStep::kNext, 11), new TestStep(TestStep::kNext, 12),
                                        new TestStep(TestStep::kNext, 13)};
     recordProgram("Lines", steps);

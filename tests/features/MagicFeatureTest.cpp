@@ -116,7 +116,7 @@ TEST_F(MagicFeatureTest, aMagicFeatureHasNoTypeOfItsOwn)
 TEST_F(MagicFeatureTest, finishingHandsBackTheRecognisedFeature)
 {
     CountPtr<Feature> magic = magicWith(ringHits(8));
-    CountPtr<Feature> found = magic->finishMeasurement(magic);
+    CountPtr<Feature> found = magic->finishMeasurement(magic).feature;
     ASSERT_TRUE(found.isValid());
     EXPECT_NE(&*found, &*magic) << "not the magic feature";
     ASSERT_NE(dynamic_cast<CircleFeature*>(&*found), nullptr);
@@ -134,7 +134,7 @@ TEST_F(MagicFeatureTest, finishingHandsBackTheRecognisedFeature)
     for (const CountPtr<ProbedPointList>& none :
          {CountPtr<ProbedPointList>(), CountPtr<ProbedPointList>(new ProbedPointList)}) {
         magic = magicWith(none);
-        EXPECT_FALSE(magic->finishMeasurement(magic).isValid());
+        EXPECT_FALSE(magic->finishMeasurement(magic).feature.isValid());
     }
     EXPECT_TRUE(log.contains("MagicFeature::finishMeasurement failed"));
 }
@@ -177,7 +177,7 @@ TEST_F(MagicFeatureTest, eachRecognisedShapeComesBackAsTheFeatureClassThatMeasur
         gSystemConfig.setFull3D(c.full3D);
         gSystemProjection.setCode(c.projection);
         CountPtr<Feature> magic = magicWith(c.hits);
-        CountPtr<Feature> found = magic->finishMeasurement(magic);
+        CountPtr<Feature> found = magic->finishMeasurement(magic).feature;
         ASSERT_TRUE(found.isValid());
         EXPECT_TRUE(c.isClass(*found)) << "type " << found->getTypeCode();
         EXPECT_EQ(found->getTypeCode(), c.typeCode);

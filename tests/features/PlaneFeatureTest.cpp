@@ -7,7 +7,6 @@
 #include "programs/core/ProgramManager.h"
 #include "support/TestSupport.h"
 #include "tolerances/core/ToleranceKinds.h"
-#include "ui/FitStatus.h"
 
 #include <cmath>
 
@@ -55,7 +54,7 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
     gSystemProjection.setCode(Projection::kXY);
     LogCapture log;
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, tiltedPlaneHits());
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 6);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_TRUE(log.contains("Plane Result = 0"));
@@ -93,7 +92,7 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
 
     log.clear();
     CountPtr<Feature> none = measuredSolid(new PlaneFeature, CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
@@ -158,9 +157,9 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     f->offset().setOffset(0, 0, 0, 0);
     EXPECT_EQ(plainStr(f->getTypeText()), keyText("TypeOffsetPlane"));
     EXPECT_EQ(plainQs(f->getProbePrompt()), "ProbeOffsetPlane");
-    EXPECT_FALSE(f->finishMeasurement(f).isValid()) << "kind 0 asks for a plane facing Z";
+    EXPECT_FALSE(f->finishMeasurement(f).feature.isValid()) << "kind 0 asks for a plane facing Z";
     f->offset().setOffset(0, 0, 0, 1);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D);
     EXPECT_NEAR(planeOf(*f).getNormal().x(), -1.0, 1e-12) << "out of the material";
     ScrBitmap* icon = f->getIcon();
@@ -175,7 +174,7 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     for (int32_t kind : {-1, 3}) {
         f->offset().setOffset(0, 0, 0, kind);
-        EXPECT_FALSE(f->finishMeasurement(f).isValid()) << kind;
+        EXPECT_FALSE(f->finishMeasurement(f).feature.isValid()) << kind;
     }
 
     // A top face probed downwards with tips of 0.5 and offsets 1, 2, 3: each hit stands above the
@@ -188,7 +187,7 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     raised->offset().setOffset(1, 2, 3, 0);
     {
         LogCapture log;
-        ASSERT_TRUE(raised->finishMeasurement(raised).isValid());
+        ASSERT_TRUE(raised->finishMeasurement(raised).feature.isValid());
         EXPECT_TRUE(log.contains("number of points: 3")) << "the compensated three-point fit's trace";
         EXPECT_TRUE(log.contains("major radius: 3.5")) << "tip and offset of the third point";
     }
@@ -216,7 +215,7 @@ TEST_F(PlaneFeatureTest, anOffsetPlaneRaisesItsTipsAndMustFaceItsAxis)
     two->addPoint(solidHit(1, 0, 0, 0, 0, -1));
     CountPtr<Feature> shortList = measuredSolid(new PlaneFeature, two);
     shortList->offset().setOffset(0, 0, 0, 0);
-    EXPECT_FALSE(shortList->finishMeasurement(shortList).isValid());
+    EXPECT_FALSE(shortList->finishMeasurement(shortList).feature.isValid());
 }
 
 TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
@@ -225,25 +224,26 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
     for (const PosVec& p : {PosVec(0, 0, 1), PosVec(10, 0, 2), PosVec(0, 10, 3)})
         three->addPoint(solidHit(p.x(), p.y(), p.z(), 0, 0, -1));
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, three);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     TextArray names;
     f->getFitNames(names);
     EXPECT_EQ(plainNames(names), keyTexts({"ConLSBFPlane", "BestFormPlane"}));
-    gLastFitStatus = 77;
-    EXPECT_FALSE(f->refit(PlaneFeature::kBestForm));
-    EXPECT_EQ(gLastFitStatus, 77);
+    const FitChange refused = f->refit(PlaneFeature::kBestForm);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.fitStatus, 0) << "no fit ran";
     EXPECT_EQ(f->getFitType(), 0);
     three->addPoint(solidHit(5, 5, 2.6, 0, 0, -1));
     CountPtr<Feature> four = measuredSolid(new PlaneFeature, three);
-    ASSERT_TRUE(four->finishMeasurement(four).isValid());
+    ASSERT_TRUE(four->finishMeasurement(four).feature.isValid());
     EXPECT_TRUE(four->refit(PlaneFeature::kBestForm)) << "four points are refitted";
     EXPECT_EQ(four->getFitType(), 1);
 
     CountPtr<Feature> wavy = measuredSolid(new PlaneFeature, tiltedPlaneHits(12, 0.05));
-    ASSERT_TRUE(wavy->finishMeasurement(wavy).isValid());
+    ASSERT_TRUE(wavy->finishMeasurement(wavy).feature.isValid());
     const double leastSquaresForm = wavy->values().getForm();
-    ASSERT_TRUE(wavy->refit(PlaneFeature::kBestForm));
-    EXPECT_EQ(gLastFitStatus, 0);
+    const FitChange bestForm = wavy->refit(PlaneFeature::kBestForm);
+    ASSERT_TRUE(bestForm);
+    EXPECT_EQ(bestForm.fitStatus, 0);
     EXPECT_EQ(wavy->getFitType(), 1);
     EXPECT_EQ(plainStr(wavy->getFitName()), keyText("BestFormPlane"));
     EXPECT_LE(wavy->values().getForm(), leastSquaresForm + 1e-9);
@@ -259,8 +259,9 @@ TEST_F(PlaneFeatureTest, refittingNeedsMoreThanThreeMeasuredPoints)
     for (int i = 0; i < 4; ++i)
         inLine->addPoint(solidHit(i, 0, 0, 0, 0, -1));
     planeOf(*wavy).setProbedPoints(inLine);
-    EXPECT_FALSE(wavy->refit(PlaneFeature::kLeastSquares));
-    EXPECT_NE(gLastFitStatus, 0);
+    const FitChange failed = wavy->refit(PlaneFeature::kLeastSquares);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.fitStatus, 0);
     EXPECT_EQ(wavy->getFitType(), 1);
     EXPECT_TRUE(planeOf(*wavy).getNormal().equals(before));
 }
@@ -290,7 +291,7 @@ TEST_F(PlaneFeatureTest, aNearlyLevelPlaneIsSeenFromStraightAbove)
 TEST_F(PlaneFeatureTest, theViewOutlinesTheFourCornersInOrder)
 {
     CountPtr<Feature> f = measuredSolid(new PlaneFeature, tiltedPlaneHits());
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     const int outline = drawSolidView(*f, "PlaneView");
     EXPECT_GT(outline, 200);
     std::vector<DrawPrimitive> lines;

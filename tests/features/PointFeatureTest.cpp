@@ -79,7 +79,7 @@ TEST_F(PointFeatureTest, finishingFitsTheHitsAndLogsTheProjections)
 {
     LogCapture log;
     CountPtr<Feature> f = measured(Projection::kXY, {PosVec(1, 2, 3), PosVec(3, 2, 3), PosVec(2, 5, 3)});
-    CountPtr<Feature> done = f->finishMeasurement(f);
+    CountPtr<Feature> done = f->finishMeasurement(f).feature;
     ASSERT_TRUE(done.isValid());
     EXPECT_EQ(&*done, &*f);
     EXPECT_EQ(f->getTypeCode(), 7);
@@ -93,7 +93,7 @@ TEST_F(PointFeatureTest, finishingFitsTheHitsAndLogsTheProjections)
     // "**": the projection is chosen from the hits, and stored.
     log.clear();
     CountPtr<Feature> automatic = measured(Projection::kNone, {PosVec(0, 0, 0), PosVec(1, 0, 0)});
-    ASSERT_TRUE(automatic->finishMeasurement(automatic).isValid());
+    ASSERT_TRUE(automatic->finishMeasurement(automatic).feature.isValid());
     EXPECT_TRUE(log.contains("The projection is: **"));
     EXPECT_FALSE(log.contains("After GetProjection(): **"));
     EXPECT_NE(automatic->values().getProjectionCode(), Projection::kNone);
@@ -101,7 +101,7 @@ TEST_F(PointFeatureTest, finishingFitsTheHitsAndLogsTheProjections)
     // No hits: the result gets the empty list and the fit is refused.
     log.clear();
     CountPtr<Feature> empty = measured(Projection::kXY, {});
-    EXPECT_FALSE(empty->finishMeasurement(empty).isValid());
+    EXPECT_FALSE(empty->finishMeasurement(empty).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
     EXPECT_FALSE(log.contains("Point Result"));
     EXPECT_EQ(&*empty->getMathFeat()->getProbedPoints(), &*empty->getProbedPoints());
@@ -203,7 +203,7 @@ TEST_F(PointFeatureTest, aPointOfOneHitIsDrawnWithoutStamps)
                                   : measured(Projection::kXY, {PosVec(0, 0, 0), PosVec(2, 0, 0), PosVec(1, 3, 0)});
         f->getMathFeat()->setRefFrame(current);
         f->getMathFeat()->setMeasureFrame(current);
-        ASSERT_TRUE(f->finishMeasurement(f).isValid());
+        ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
         gDrawPrimitives.removeAll();
         drawFeatureView(*f, dc, pane, nullptr, false);
         EXPECT_EQ(countQueued(kViewStamp), hits == 1 ? 0 : 3);

@@ -40,7 +40,7 @@ TEST_F(RectangleFeatureTest, finishingFitsTheFivePointPatternAndEveryRowTogglesT
 {
     LogCapture log;
     CountPtr<Feature> f = measured<RectangleFeature>(blockPattern(), Projection::kNone);
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 11);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     EXPECT_TRUE(log.contains("The projection is: **"));
@@ -56,7 +56,7 @@ TEST_F(RectangleFeatureTest, finishingFitsTheFivePointPatternAndEveryRowTogglesT
 
     log.clear();
     CountPtr<Feature> four = measured<RectangleFeature>(blockPattern(4));
-    EXPECT_FALSE(four->finishMeasurement(four).isValid());
+    EXPECT_FALSE(four->finishMeasurement(four).feature.isValid());
     EXPECT_TRUE(log.contains("Rectangle Result = 1"));
 }
 

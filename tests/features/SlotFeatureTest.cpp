@@ -65,7 +65,7 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
 {
     LogCapture log;
     CountPtr<Feature> f = measured<SlotFeature>(slotPattern());
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     EXPECT_EQ(f->getTypeCode(), 8);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::kXY);
     EXPECT_NEAR(f->values().getWidth(), 10.0, 1e-9);
@@ -83,12 +83,12 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
     log.clear();
     CountPtr<Feature> four = measured<SlotFeature>(slotPattern(4));
     four->getMathFeat()->setProjection(Projection::kYZ);
-    EXPECT_FALSE(four->finishMeasurement(four).isValid());
+    EXPECT_FALSE(four->finishMeasurement(four).feature.isValid());
     EXPECT_TRUE(log.contains("Slot Result = 1"));
     EXPECT_EQ(four->values().getProjectionCode(), Projection::kYZ);
     log.clear();
     CountPtr<Feature> none = measured<SlotFeature>(CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 

@@ -5,7 +5,6 @@
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
 #include "tolerances/core/ToleranceKinds.h"
-#include "ui/FitStatus.h"
 
 #include <cmath>
 
@@ -39,9 +38,9 @@ TEST_F(SphereFeatureTest, finishingFitsInSpaceAndLogsEveryPointFirst)
     gSystemProjection.setCode(Projection::kXY);
     LogCapture log;
     CountPtr<Feature> f = measuredSolid(new SphereFeature, sphereHits(9));
-    gLastFitStatus = 77;
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
-    EXPECT_EQ(gLastFitStatus, 0);
+    const FeatureFit fit = f->finishMeasurement(f);
+    ASSERT_TRUE(fit.feature.isValid());
+    EXPECT_EQ(fit.fitStatus, 0);
     EXPECT_EQ(f->getTypeCode(), 9);
     EXPECT_EQ(f->values().getProjectionCode(), Projection::k3D) << "stored in space under the system's XY";
     EXPECT_NEAR(f->values().getRadius(), 3.0, 1e-9);
@@ -69,21 +68,22 @@ TEST_F(SphereFeatureTest, finishingFitsInSpaceAndLogsEveryPointFirst)
     EXPECT_TRUE(log.contains("Center = "));
     EXPECT_FALSE(log.contains("The projection is: "));
 
-    // Three points are too few: the status stays for the failure message.
+    // Three points are too few: the result carries the status for the failure message.
     log.clear();
     CountPtr<Feature> few = measuredSolid(new SphereFeature, sphereHits(3));
-    EXPECT_FALSE(few->finishMeasurement(few).isValid());
-    EXPECT_NE(gLastFitStatus, 0);
-    EXPECT_TRUE(log.contains("Sphere Result = " + std::to_string(gLastFitStatus)));
+    const FeatureFit failed = few->finishMeasurement(few);
+    EXPECT_FALSE(failed.feature.isValid());
+    EXPECT_NE(failed.fitStatus, 0);
+    EXPECT_TRUE(log.contains("Sphere Result = " + std::to_string(failed.fitStatus)));
     CountPtr<Feature> none = measuredSolid(new SphereFeature, CountPtr<ProbedPointList>());
-    EXPECT_FALSE(none->finishMeasurement(none).isValid());
+    EXPECT_FALSE(none->finishMeasurement(none).feature.isValid());
     EXPECT_TRUE(log.contains("ProbedPtList is empty!"));
 }
 
 TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
 {
     CountPtr<Feature> f = measuredSolid(new SphereFeature, sphereHits(6));
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     for (bool full3D : {true, false}) {
         for (bool zAxis : {true, false}) {
             for (bool radius : {true, false}) {
@@ -138,7 +138,7 @@ TEST_F(SphereFeatureTest, tolerancesPromptsAndIcon)
 TEST_F(SphereFeatureTest, theViewIsObliqueWithThreeGreatCircles)
 {
     CountPtr<Feature> f = measuredSolid(new SphereFeature, sphereHits(9));
-    ASSERT_TRUE(f->finishMeasurement(f).isValid());
+    ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     const int outline = drawSolidView(*f, "SphereView");
     EXPECT_GT(outline, 300);
     const Data3& seen = gFsDraw.getDirection();

@@ -109,7 +109,7 @@ TEST_F(Finish, aRunningProgramsFailedFitOffersARetry)
     ASSERT_TRUE(gProgramManager.isRunning());
     gDesktop->signalFailure(0);
     answerBoxesWith(MessageBoxWindow::kAnswerYes);
-    EXPECT_FALSE(finishProbedMeasurement());
+    EXPECT_EQ(finishProbedMeasurement().outcome, FinishResult::Outcome::kRetry);
     EXPECT_TRUE(gMeasurement.retry());
     EXPECT_EQ(takeBoxes().size(), 1U);
     EXPECT_EQ(gPointsEntered, 0) << "the points are dropped for the retry";

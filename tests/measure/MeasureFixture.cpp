@@ -246,8 +246,12 @@ void MeasureTest::enterAt(const PosVec& position)
 {
     // The point entry takes the position from the ENTER road through the video layer's edge point
     // when video edges are enabled; without them, from the stage. The tests hand it in directly.
-    ProbedPt point(position, UnitVec(1.0, 0.0, 0.0), CountPtr<ProbeTip>(new ProbeTip));
-    addPointToMeasurement(point, true);
+    MeasuredPoint entry;
+    entry.position[0] = position.x();
+    entry.position[1] = position.y();
+    entry.position[2] = position.z();
+    entry.gated = false;
+    addPoint(entry);
 }
 
 void MeasureTest::measure(int32_t type, const std::vector<PosVec>& points)

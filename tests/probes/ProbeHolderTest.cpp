@@ -1,5 +1,6 @@
 #include "ProbesFixture.h"
 
+#include "measure/PointEntry.h"
 #include "probes/core/ProbeIcons.h"
 #include "screens/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
@@ -296,6 +297,17 @@ TEST_F(ProbeHolderTest, twoTouchesOnTheSphereTeachTheSameTipAgain)
         EXPECT_EQ(gPointsEntered, 2 + road) << road;
         EXPECT_FALSE(holder()->isTeaching());
     }
+    // The measurement's entry tells who took the touch: the holder took the one on the sphere.
+    gProbeHolderManager->setLocatingSphere(false);
+    gProbeSettings.setProbeAutoSensing(true);
+    const double onSphere[3] = {2000.0, 1000.0, 1200.0};  // (2, 1, 1.2) mm at 0.001 mm a count
+    const double down[3] = {0.0, 0.0, -1.0};
+    EXPECT_EQ(enterProbePoint(onSphere, down, false).outcome, PointResult::Outcome::kHolder);
+    EXPECT_EQ(gPointsEntered, 3);
+    EXPECT_TRUE(holder()->isTeaching());
+    touchAt(PosVec(2.6, 1.0, 1.0));
+    EXPECT_EQ(takeCommands(), (std::vector<std::string>{"Change Probe Button -1", "Teach Probe 0"}));
+    EXPECT_FALSE(holder()->isTeaching());
 }
 
 // After the announcement a touch elsewhere selects that tip, saves the holder and ends teaching.

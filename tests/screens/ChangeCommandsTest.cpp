@@ -33,9 +33,12 @@ int32_t recordConstructionFailure(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t recordChangeTypeFailure(ParamList&, ParamList&, ParamList&)
+// With the status of the fit that failed, which the notice tells by.
+int32_t recordChangeTypeFailure(ParamList& input, ParamList&, ParamList&)
 {
-    gSignals.push_back("change type");
+    int32_t status = -1;
+    input.getLong(0, status);
+    gSignals.push_back("change type " + std::to_string(status));
     return 0;
 }
 
@@ -72,6 +75,8 @@ struct ChoiceFeature : Feature {
     std::vector<std::string> fits;
     std::vector<std::string> tolerances;
     int refits = 0;
+    // The status a failing fit answers; none: every refit succeeds.
+    int32_t failingStatus = 0;
     std::string chosenTolerance;
     void getFitNames(TextArray& names) override
     {
@@ -79,11 +84,13 @@ struct ChoiceFeature : Feature {
         for (const std::string& fit : fits)
             names.append(CountPtr<String>(new String(fit.c_str())));
     }
-    bool refit(int32_t fit) override
+    FitChange refit(int32_t fit) override
     {
         ++refits;
+        if (failingStatus != 0)
+            return {false, failingStatus};
         setFitType(fit);
-        return true;
+        return {true, 0};
     }
     void getToleranceNames(TextArray& names) override
     {
@@ -315,6 +322,29 @@ TEST_F(ChangeCommandsTest, fitsAreOfferedForMeasuredFeaturesAndTheCurrentOneChan
     EXPECT_EQ(line->refits, 1);
     EXPECT_EQ(line->getFitType(), 0);
     EXPECT_TRUE(gSignals.empty());
+}
+
+// The failure notice tells a circle over too short an arc (status 8) from any other failed fit.
+TEST_F(ChangeCommandsTest, aFailedRefitSignalsTheChangeTypeFailureWithItsFitStatus)
+{
+    for (const int32_t status : {8, 3}) {
+        gSignals.clear();
+        auto* circle = new ChoiceFeature;
+        circle->setMathFeat(pointAt(1, nullptr));
+        circle->counts().setPointCount(5);
+        circle->fits = {"LSQ", "MinMax"};
+        circle->failingStatus = status;
+        gLastFeature = circle;
+        run(changeTypeCommand);
+        Window* open = popup();
+        ASSERT_NE(open, nullptr);
+        const std::vector<Entry> shown = entries(*open);
+        ASSERT_EQ(shown.size(), 2U);
+        open->touchPress(shown[1].at, 0);
+        EXPECT_EQ(circle->refits, 1);
+        EXPECT_EQ(gSignals, std::vector<std::string>{"change type " + std::to_string(status)});
+        EXPECT_EQ(circle->getFitType(), 0) << "the fit stays";
+    }
 }
 
 TEST_F(ChangeCommandsTest, aTouchOutsideClosesThePopupAndLetsTheDroComeBack)

@@ -57,8 +57,10 @@ TEST_F(NoticeTest, AFailureIsShownFromThePaintPathAsAYellowNotice)
 {
     addMainWindow();
     gScreenPainted = true;
-    gLastFitStatus = 8;
-    CMD_Execute("Signal Change Type Failure");
+    ParamList circleOver120Degrees;
+    circleOver120Degrees.setLong(0, 8);
+    ParamList output;
+    CMD_Execute("Signal Change Type Failure", circleOver120Degrees, output);
     EXPECT_EQ(gDesktop->childCount(), 1) << "nothing is shown yet";
 
     clickAt(20, 20);

@@ -46,7 +46,6 @@ void NoticeTest::SetUp()
     gNewPartRuns = 0;
     gFailureNotices.reset();
     gMessageBoxResult = 0;
-    gLastFitStatus = 0;
     gDesktop = new DesktopWindow();
 }
 

@@ -8,7 +8,6 @@
 #include "text/TextList.h"
 #include "ui/FailureNotices.h"
 #include "ui/FillControl.h"
-#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/TimedWindow.h"
 

@@ -250,18 +250,18 @@ bool AngleFeature::zeroOnFeature(int32_t type)
     return true;
 }
 
-bool AngleFeature::refit(int32_t type)
+FitChange AngleFeature::refit(int32_t type)
 {
     if (type < 0 || type >= kTypeCount || angleResult(*this) == nullptr || isParallel() ||
         counts().getPointCount() <= 0)
-        return false;
+        return {};
     const int32_t old = getAngleType();
     setAngleType(type);
     moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, type);
-    return true;
+    return {true, 0};
 }
 
-CountPtr<Feature> AngleFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit AngleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))

@@ -38,7 +38,7 @@ public:
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     // Changes the angle type: the argument is the new type, kNextType for the next in the cycle.
     bool zeroOnFeature(int32_t type) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     int32_t getLegCount() override { return mLegCount; }
     bool hasAngle() override { return true; }
     void getToleranceNames(TextArray& names) override;
@@ -47,7 +47,7 @@ public:
     void setToleranceByName(const String& toleranceName) override;
     int32_t getFitType() override { return getAngleType(); }
     // Sets the angle type of a measured angle; false for parallel legs or a constructed angle.
-    bool refit(int32_t type) override;
+    FitChange refit(int32_t type) override;
     bool read(TokenFile& file) override;
     bool write(TokenFile& file) override;
 

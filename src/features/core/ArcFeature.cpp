@@ -59,7 +59,7 @@ bool ArcFeature::getInfoRow(int32_t row, String& label, String& secondLabel, Str
 
 void ArcFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { featureClass::roundToleranceGroups(groups); }
 
-CountPtr<Feature> ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))

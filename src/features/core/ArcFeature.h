@@ -22,7 +22,7 @@ public:
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     void duplicate() override;
     bool hasPosition() override { return true; }
     bool hasForm() override { return true; }

@@ -1,7 +1,6 @@
 #include "features/core/CircleFeature.h"
 
 #include "features/core/FeatureClassSupport.h"
-#include "features/core/FeatureClient.h"
 #include "features/core/FeatureConstruction.h"
 #include "features/core/FeatureDuplication.h"
 #include "features/core/FeatureIcons.h"
@@ -14,7 +13,6 @@
 #include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
-#include "ui/FitStatus.h"
 
 namespace {
 
@@ -81,7 +79,7 @@ void CircleFeature::duplicate()
     featureDuplication::duplicateInto(*this, CountPtr<Feature>(new CircleFeature), true);
 }
 
-CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit CircleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))
@@ -91,15 +89,16 @@ CountPtr<Feature> CircleFeature::finishMeasurement(const CountPtr<Feature>& self
         return CountPtr<Feature>();
     MathCircle& circle = static_cast<MathCircle&>(*result);
     const int32_t status = fitCircleBy(getFitType(), projection, circle, getProbedPoints());
-    gLastFitStatus = status;
     featureClass::logFitResult(*this, "Circle", status);
     if (status != 0)
-        return CountPtr<Feature>();
+        return FeatureFit(CountPtr<Feature>(), status);
     result->setProjection(projection);
-    const PosVec& centre = circle.getCenterPos();
-    if (featureClient().calibrationTakesCircle(centre.x(), centre.y()))
-        return CountPtr<Feature>();
-    return self;
+    // An optical edge calibration may wait for the centre: the measurement hands it on.
+    FeatureFit fit(self, status);
+    fit.reading = FeatureFit::Reading::kCircleCentre;
+    fit.x = circle.getCenterPos().x();
+    fit.y = circle.getCenterPos().y();
+    return fit;
 }
 
 void CircleFeature::getToleranceNames(TextArray& names) { featureClass::roundToleranceNames(*this, names); }
@@ -119,22 +118,21 @@ void CircleFeature::getFitNames(TextArray& names)
         names.append(CountPtr<String>(new String(featureClass::text(key))));
 }
 
-bool CircleFeature::refit(int32_t fitType)
+FitChange CircleFeature::refit(int32_t fitType)
 {
     CountPtr<MathFeat> result = getMathFeat();
     if (counts().getOrigin() != kMeasured || counts().getPointCount() < 3 || fitType < 0 || fitType > 3 ||
         !result.isValid() || result->getType() != 1)
-        return false;
+        return {};
     MathCircle& circle = static_cast<MathCircle&>(*result);
     // A failed fit may leave its result half written: fit a copy and take it over on success only.
     MathCircle fitted(circle);
     const int32_t status = fitCircleBy(fitType, circle.getProjection(), fitted, circle.getProbedPoints());
-    gLastFitStatus = status;
     if (status != 0)
-        return false;
+        return {false, status};
     circle.copyFrom(fitted);
     setFitType(fitType);
-    return true;
+    return {true, 0};
 }
 
 void CircleFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kCircles.createDefault(*this, group); }

@@ -24,7 +24,7 @@ public:
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     void duplicate() override;
     bool hasPosition() override { return true; }
     bool hasForm() override { return true; }
@@ -35,5 +35,5 @@ public:
     void setToleranceByName(const String& toleranceName) override;
     String getFitName() override;
     void getFitNames(TextArray& names) override;
-    bool refit(int32_t fitType) override;
+    FitChange refit(int32_t fitType) override;
 };

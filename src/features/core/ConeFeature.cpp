@@ -115,7 +115,7 @@ bool ConeFeature::zeroOnFeature(int32_t axis)
 
 void ConeFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new ConeFeature), true); }
 
-CountPtr<Feature> ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit ConeFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (!featureClass::startFinishInSpace(*this))
         return CountPtr<Feature>();

@@ -24,7 +24,7 @@ public:
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
     void duplicate() override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     bool getAxisVector(bool live, UnitVec& axis) override;
     bool hasPosition() override { return true; }
     bool hasAngle() override { return true; }

@@ -126,7 +126,7 @@ void CylinderFeature::duplicate()
     featureDuplication::duplicateInto(*this, CountPtr<Feature>(new CylinderFeature), true);
 }
 
-CountPtr<Feature> CylinderFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit CylinderFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (!featureClass::startFinishInSpace(*this))
         return CountPtr<Feature>();

@@ -1,7 +1,6 @@
 #include "features/core/DistanceFeature.h"
 
 #include "features/core/FeatureClassSupport.h"
-#include "features/core/FeatureClient.h"
 #include "features/core/FeatureIcons.h"
 #include "features/core/ToleranceBinding.h"
 #include "geometry/core/ConstructionGeometry.h"
@@ -75,7 +74,7 @@ void DistanceFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
     groups.push(kTolGroupDistance);
 }
 
-CountPtr<Feature> DistanceFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit DistanceFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))
@@ -105,9 +104,11 @@ CountPtr<Feature> DistanceFeature::finishMeasurement(const CountPtr<Feature>& se
     MathDistance& distance = static_cast<MathDistance&>(*result);
     distance.setStartPos(p1);
     distance.setEndPos(p2);
-    if (featureClient().calibrationTakesDistance(distance.getDisplayedXYLength()))
-        return CountPtr<Feature>();
-    return self;
+    // An optical edge calibration may wait for the XY length: the measurement hands it on.
+    FeatureFit fit(self);
+    fit.reading = FeatureFit::Reading::kXyLength;
+    fit.x = distance.getDisplayedXYLength();
+    return fit;
 }
 
 bool DistanceFeature::hasZ() { return gSystemConfig.isZAxisEnabled(); }

@@ -108,7 +108,7 @@ bool Feature::getInfoRow(int32_t, String&, String&, String&, int32_t&) { return 
 
 void Feature::getToleranceGroups(Stack<ToleranceGroup>& groups) { groups.removeAll(); }
 
-CountPtr<Feature> Feature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit Feature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (mResult.isValid())
         mResult->setProbedPoints(mProbedPoints);

@@ -27,6 +27,7 @@
 #include "containers/CountPtr.h"
 #include "containers/Stack.h"
 #include "features/core/FeatureConstruction.h"
+#include "features/core/FeatureFit.h"
 #include "features/core/FeatureState.h"
 #include "features/core/FeatureTolerances.h"
 #include "features/core/FeatureValues.h"
@@ -99,7 +100,7 @@ public:
     virtual void reapplyTolerance(const CountPtr<Tol>& tolerance) { (void)tolerance; }
     virtual String getAxisLabel(int16_t axis, String& secondLabel, int32_t& valueKind);
     // The measured feature itself, the recognised one, or empty when the fit failed.
-    virtual CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self);
+    virtual FeatureFit finishMeasurement(const CountPtr<Feature>& self);
     virtual bool hasKnownType() { return true; }
     virtual void setProjection(const Projection& projection);
     virtual bool isMarked() { return mMark; }
@@ -135,10 +136,10 @@ public:
     virtual int32_t getFitType() { return mFit; }
     virtual String getFitName() { return String(); }
     virtual void getFitNames(TextArray& names) { names.removeAll(); }
-    virtual bool refit(int32_t fitType)
+    virtual FitChange refit(int32_t fitType)
     {
         (void)fitType;
-        return false;
+        return FitChange();
     }
     virtual bool read(TokenFile& file);
     virtual bool write(TokenFile& file);

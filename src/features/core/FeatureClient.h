@@ -1,11 +1,10 @@
 #pragma once
-// What the feature classes tell or ask the unit around them, in their own words: a finished
-// circle or distance may be the reading an optical edge calibration waits for (it then takes it,
-// and no feature is listed), whether the probes are locating the reference sphere or qualifying a
-// tip on it, the image feature's picture in the archive (kept at its finish, found, copied for a
-// duplicate, saved), and a duplicate that became the measured feature. The probes, the archive
+// What the feature classes tell or ask the unit around them, in their own words: whether the
+// probes are locating the reference sphere or qualifying a tip on it, the image feature's picture
+// in the archive (kept at its finish, found, copied for a duplicate, saved), and a duplicate that
+// became the measured feature. The probes, the archive
 // and the measurement answer; the wiring installs it. Until then nothing is attached: no
-// calibration waits, no picture is found and nothing is kept.
+// picture is found and nothing is kept.
 
 #include <cstdint>
 
@@ -18,9 +17,6 @@ class FeatureClient {
 public:
     virtual ~FeatureClient() = default;
 
-    // True when an optical edge calibration took the circle's centre or the distance's XY length.
-    virtual bool calibrationTakesCircle(double, double) { return false; }
-    virtual bool calibrationTakesDistance(double) { return false; }
     virtual bool isLocatingReferenceSphere() { return false; }
     virtual bool isQualifyingTip() { return false; }
 

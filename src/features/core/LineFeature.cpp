@@ -21,7 +21,6 @@
 #include "programs/core/UndoStack.h"
 #include "services/CoordinateSystem.h"
 #include "text/TextList.h"
-#include "ui/FitStatus.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace {
@@ -190,7 +189,7 @@ bool LineFeature::finishOffsetLine()
     return (start - end).largestComponent() == requiredAxis;
 }
 
-CountPtr<Feature> LineFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit LineFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))
@@ -237,12 +236,12 @@ void LineFeature::getFitNames(TextArray& names)
         featureClass::appendTexts(names, {"ConLSBFLine", "BestFormLine"});
 }
 
-bool LineFeature::refit(int32_t fitType)
+FitChange LineFeature::refit(int32_t fitType)
 {
     CountPtr<MathFeat> result = getMathFeat();
     if (counts().getOrigin() != kMeasured || counts().getPointCount() < 3 || fitType < 0 || fitType > 3 ||
         !result.isValid() || result->getType() != 5)
-        return false;
+        return {};
     MathLine& line = static_cast<MathLine&>(*result);
     // A failed fit leaves its result half written: fit a copy and take it over on success only.
     MathLine fitted(line);
@@ -250,12 +249,11 @@ bool LineFeature::refit(int32_t fitType)
     const Projection projection = line.getProjection();
     const int32_t status =
         fitType == kBestForm ? FitBestFormLine(projection, fitted, points) : FitLine(projection, fitted, points);
-    gLastFitStatus = status;
     if (status != 0)
-        return false;
+        return {false, status};
     line.copyFrom(fitted);
     setFitType(fitType);
-    return true;
+    return {true, 0};
 }
 
 void LineFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kLines.createDefault(*this, group); }

@@ -26,7 +26,7 @@ public:
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     void duplicate() override;
     bool hasPosition() override { return true; }
     bool hasAngle() override { return true; }
@@ -37,7 +37,7 @@ public:
     void setToleranceByName(const String& toleranceName) override;
     String getFitName() override;
     void getFitNames(TextArray& names) override;
-    bool refit(int32_t fitType) override;
+    FitChange refit(int32_t fitType) override;
 
 private:
     // Through the first two points, each compensated by its offset, along the chosen axis.

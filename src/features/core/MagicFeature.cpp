@@ -136,7 +136,7 @@ private:
         takePoints(*candidate);
         {
             ProjectionForCandidate chosen(projection);
-            candidate = candidate->finishMeasurement(candidate);
+            candidate = candidate->finishMeasurement(candidate).feature;
         }
         if (!candidate.isValid() || !candidate->getMathFeat().isValid())
             return false;
@@ -179,7 +179,7 @@ String MagicFeature::getTypeText() { return featureClass::text("TypeMagic"); }
 
 String MagicFeature::getPrintedTypeText() { return featureClass::text("PrintedTypeMagic"); }
 
-CountPtr<Feature> MagicFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit MagicFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     (void)self;
     // "**" is handed on: the recognition chooses the plane itself.

@@ -22,7 +22,7 @@ public:
     QuickString getProbePrompt() override { return QuickString("ProbeMagic"); }
     ScrBitmap* getIcon() override { return nullptr; }
     // The recognised feature, or empty (logged) when no type fits or there are no points.
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     bool hasKnownType() override { return false; }
 };
 

@@ -13,7 +13,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/core/ProgramManager.h"
-#include "ui/FitStatus.h"
 
 namespace {
 
@@ -167,7 +166,7 @@ bool PlaneFeature::zeroOnFeature(int32_t axis)
 
 void PlaneFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new PlaneFeature), true); }
 
-CountPtr<Feature> PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit PlaneFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (!featureClass::startFinishInSpace(*this))
         return CountPtr<Feature>();
@@ -240,25 +239,24 @@ void PlaneFeature::getFitNames(TextArray& names)
         featureClass::appendTexts(names, {"ConLSBFPlane", "BestFormPlane"});
 }
 
-bool PlaneFeature::refit(int32_t fitType)
+FitChange PlaneFeature::refit(int32_t fitType)
 {
     MathPlane* plane = planeOf(getMathFeat());
     // The fit names are offered from three points, but three points define the plane.
     if (counts().getOrigin() != kMeasured || counts().getPointCount() <= 3 ||
         (fitType != kLeastSquares && fitType != kBestForm) || plane == nullptr)
-        return false;
+        return {};
     // A failed fit may leave its result half written: fit a copy and take it over on success only.
     MathPlane fitted(*plane);
     const CountPtr<ProbedPointList> points = plane->getProbedPoints();
     Projection projection = plane->getProjection();
     const int32_t status =
         fitType == kBestForm ? FitBestFormPlane(projection, fitted, points) : FitPlane(projection, fitted, points);
-    gLastFitStatus = status;
     if (status != 0)
-        return false;
+        return {false, status};
     plane->copyFrom(fitted);
     setFitType(fitType);
-    return true;
+    return {true, 0};
 }
 
 void PlaneFeature::createDefaultTolerance(int32_t group) { toleranceBinding::kPlanes.createDefault(*this, group); }

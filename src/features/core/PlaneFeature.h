@@ -30,7 +30,7 @@ public:
     void duplicate() override;
     // Whatever the axis: the label of the dominant axis.
     String getAxisLabel(int16_t axis, String& secondLabel, int32_t& valueKind) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     bool getAxisVector(bool live, UnitVec& axis) override;
     bool hasAngle() override { return true; }
     bool hasForm() override { return true; }
@@ -41,7 +41,7 @@ public:
     void setToleranceByName(const String& toleranceName) override;
     String getFitName() override;
     void getFitNames(TextArray& names) override;
-    bool refit(int32_t fitType) override;
+    FitChange refit(int32_t fitType) override;
 
     // 0 X, 1 Y, 2 Z: the largest component of the normal in the current frame.
     int32_t getDominantAxis();

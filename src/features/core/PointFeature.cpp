@@ -79,7 +79,7 @@ void PointFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
 
 void PointFeature::duplicate() { featureDuplication::duplicateInto(*this, CountPtr<Feature>(new PointFeature), true); }
 
-CountPtr<Feature> PointFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit PointFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))

@@ -51,7 +51,7 @@ bool RectangleFeature::getInfoRow(int32_t row, String& label, String& secondLabe
 
 void RectangleFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { centreLineShape::toleranceGroups(groups); }
 
-CountPtr<Feature> RectangleFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit RectangleFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))

@@ -110,7 +110,7 @@ bool SlotFeature::getInfoRow(int32_t row, String& label, String& secondLabel, St
 
 void SlotFeature::getToleranceGroups(Stack<ToleranceGroup>& groups) { centreLineShape::toleranceGroups(groups); }
 
-CountPtr<Feature> SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     Projection projection;
     if (!featureClass::startFinish(*this, projection))

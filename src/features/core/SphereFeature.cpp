@@ -12,7 +12,6 @@
 #include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
-#include "ui/FitStatus.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ void SphereFeature::getToleranceGroups(Stack<ToleranceGroup>& groups)
     featureClass::setToleranceGroups(groups, {kTolGroupCircularity, kTolGroupConcentricity, kTolGroupPosition});
 }
 
-CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit SphereFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     if (!featureClass::startFinishInSpace(*this))
         return CountPtr<Feature>();
@@ -119,10 +118,9 @@ CountPtr<Feature> SphereFeature::finishMeasurement(const CountPtr<Feature>& self
         logTriple("Sphere dir = ", point.getDirection());
     }
     const int32_t status = FitSphere(Projection(Projection::k3D), *sphere, getProbedPoints());
-    gLastFitStatus = status;
     gOtLog << "Sphere Result = " << int(status) << '\n' << *sphere << '\n';
     if (status != 0)
-        return CountPtr<Feature>();
+        return FeatureFit(CountPtr<Feature>(), status);
     sphere->setProjection(Projection::k3D);
     return self;
 }

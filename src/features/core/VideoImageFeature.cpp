@@ -175,7 +175,7 @@ bool VideoImageFeature::getInfoRow(int32_t row, String& label, String& secondLab
     return true;
 }
 
-CountPtr<Feature> VideoImageFeature::finishMeasurement(const CountPtr<Feature>& self)
+FeatureFit VideoImageFeature::finishMeasurement(const CountPtr<Feature>& self)
 {
     featureClient().keepFeatureImage(self);
     return self;

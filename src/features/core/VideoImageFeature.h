@@ -26,7 +26,7 @@ public:
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
                       int32_t& valueKind, QuickString& labelAction) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
-    CountPtr<Feature> finishMeasurement(const CountPtr<Feature>& self) override;
+    FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     bool hasPosition() override { return true; }
     bool hasZ() override;
     void duplicate() override;

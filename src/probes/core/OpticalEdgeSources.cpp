@@ -8,6 +8,8 @@ OeMachine gNoMachine;
 OeMachine* gMachine = &gNoMachine;
 OeMeasurement gNoMeasurement;
 OeMeasurement* gMeasurement = &gNoMeasurement;
+OeCalibrations gNoCalibrations;
+OeCalibrations* gCalibrations = &gNoCalibrations;
 
 }  // namespace
 
@@ -24,4 +26,11 @@ OeMeasurement& oeMeasurement() { return *gMeasurement; }
 void setOeMeasurement(OeMeasurement* measurement)
 {
     gMeasurement = measurement != nullptr ? measurement : &gNoMeasurement;
+}
+
+OeCalibrations& oeCalibrations() { return *gCalibrations; }
+
+void setOeCalibrations(OeCalibrations* calibrations)
+{
+    gCalibrations = calibrations != nullptr ? calibrations : &gNoCalibrations;
 }

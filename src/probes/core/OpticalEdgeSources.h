@@ -1,9 +1,10 @@
 #pragma once
 // What the optical edge takes from the modules above it, in its own terms: the current
 // magnification's automatic circle (the video core answers), the machine's axis speeds (the CNC
-// answers) and the measurement that takes the circle's edge points (the measurement answers).
+// answers), the measurement that takes the circle's edge points (the measurement answers) and the
+// calibrations that wait for a finished feature's reading (the optical edge's procedures answer).
 // The program's wiring installs each; until then each answers as if nothing were attached: no
-// magnification, no speed, no measurement.
+// magnification, no speed, no measurement, no calibration waiting.
 
 #include "containers/CountPtr.h"
 
@@ -42,6 +43,16 @@ public:
     virtual void circleComplete() {}
 };
 
+class OeCalibrations {
+public:
+    virtual ~OeCalibrations() = default;
+
+    // True when a running cross calibration took the fitted circle's centre, or a distance
+    // calibration in its measuring steps the distance's XY length; no feature is then listed.
+    virtual bool takeCircleCentre(double, double) { return false; }
+    virtual bool takeXyLength(double) { return false; }
+};
+
 // The sources in use; never null. The objects are not owned; null puts the default back.
 OeCamera& oeCamera();
 void setOeCamera(OeCamera* camera);
@@ -49,3 +60,5 @@ OeMachine& oeMachine();
 void setOeMachine(OeMachine* machine);
 OeMeasurement& oeMeasurement();
 void setOeMeasurement(OeMeasurement* measurement);
+OeCalibrations& oeCalibrations();
+void setOeCalibrations(OeCalibrations* calibrations);

@@ -273,7 +273,7 @@ void ProbeHolderManager::qualify()
     if (!sphere.isValid() || !points.isValid())
         return;
     featurePoints::setProbedPointList(*sphere, points);
-    CountPtr<Feature> finished = sphere->finishMeasurement(sphere);
+    CountPtr<Feature> finished = sphere->finishMeasurement(sphere).feature;
     MathSphere* result = finished.isValid() ? dynamic_cast<MathSphere*>(&*finished->getMathFeat()) : nullptr;
     if (result == nullptr) {
         showProbeMessage("MeasurementFailure", 0, 1);

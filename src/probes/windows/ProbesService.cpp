@@ -2,6 +2,7 @@
 
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/OeCrosshairEntry.h"
@@ -98,8 +99,30 @@ public:
 
 TeachWindowEvents gTeachWindowEvents;
 
+class ProcedureCalibrations final : public OeCalibrations {
+public:
+    bool takeCircleCentre(double x, double y) override
+    {
+        if (!isOeCrossCalMode())
+            return false;
+        OeCrossCalMeasure(x, y);
+        return true;
+    }
+    bool takeXyLength(double length) override
+    {
+        if (!isOeDistanceCalMeasuring())
+            return false;
+        OeDistanceCalMeasure(length);
+        return true;
+    }
+};
+
+ProcedureCalibrations gProcedureCalibrations;
+
 }  // namespace
 
 Probes& probesService() { return gProbesService; }
 
 ProbeHolderEvents& teachWindowEvents() { return gTeachWindowEvents; }
+
+OeCalibrations& procedureCalibrations() { return gProcedureCalibrations; }

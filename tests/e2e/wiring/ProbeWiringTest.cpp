@@ -26,7 +26,9 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/OeCrosshairEntry.h"
+#include "probes/windows/OeSetup.h"
 #include "probes/windows/ProbeTeachWindow.h"
+#include "probes/windows/ProbesService.h"
 #include "programs/core/ProgramStep.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainTopLeftWindow.h"
@@ -174,7 +176,19 @@ void closingChecksAnswer()
     gOeDistanceCalStep = keptDistanceStep;
     gOeMode = 4;
     EXPECT_TRUE(probes().isOeCrossCalMeasuring());
+    // A fitted circle's centre, which the measurement hands on, reaches the cross calibration's
+    // first circle; outside the calibration nobody takes it.
+    EXPECT_EQ(&oeCalibrations(), &procedureCalibrations());
+    const OeCrossCentres keptCentres = gOeCrossCentres;
+    const int32_t keptCrossStep = gOeCrossCalStep;
+    gOeCrossCalStep = 1;
+    EXPECT_TRUE(oeCalibrations().takeCircleCentre(3.5, -2.25));
+    EXPECT_EQ(gOeCrossCentres.mFirstX, 3.5);
+    EXPECT_EQ(gOeCrossCentres.mFirstY, -2.25);
+    gOeCrossCentres = keptCentres;
+    gOeCrossCalStep = keptCrossStep;
     gOeMode = 0;
+    EXPECT_FALSE(oeCalibrations().takeCircleCentre(3.5, -2.25));
     EXPECT_FALSE(probes().isOeCrossCalMeasuring());
     EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
     EXPECT_EQ(gOeMode, 0);

@@ -12,6 +12,7 @@
 #include "geometry/core/RefFrame.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureState.h"
+#include "measure/MeasurementListener.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
@@ -113,6 +114,8 @@ void mainScreensAnswerTheirUsers()
 
     // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
     EXPECT_EQ(&mainScreen(), &mainScreenService());
+    // The screens hear the measurement's finishes.
+    EXPECT_EQ(&measurementListener(), &featureListShowing());
     gIdleCallbackRuns = 0;
     addIdleCallback(countIdleCallback, nullptr);
     mainLoopStep(false, true);

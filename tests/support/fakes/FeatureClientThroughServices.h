@@ -11,20 +11,6 @@
 
 class FeatureClientThroughServices final : public FeatureClient {
 public:
-    bool calibrationTakesCircle(double x, double y) override
-    {
-        if (!probes().isOeCrossCalMeasuring())
-            return false;
-        probes().oeCrossCalMeasure(x, y);
-        return true;
-    }
-    bool calibrationTakesDistance(double xyLength) override
-    {
-        if (!probes().isOeDistanceCalMeasuring())
-            return false;
-        probes().oeDistanceCalMeasure(xyLength);
-        return true;
-    }
     bool isLocatingReferenceSphere() override { return probes().isLocatingSphere(); }
     bool isQualifyingTip() override { return probes().isCalibrating(); }
 

@@ -1,3 +1,0 @@
-#include "ui/FitStatus.h"
-
-int32_t gLastFitStatus = 0;
