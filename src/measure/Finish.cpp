@@ -305,11 +305,7 @@ FinishResult finishProbedMeasurement()
             gGuidePositions.next();
         } else {
             if (!gProgramManager.isRunning())
-<<<<<<< ours
-                raise(evt::kShowFlEvent, 1);
-=======
                 measurementListener().featureAdded(done);
->>>>>>> theirs
             gMeasurement.endForViewChange();
         }
         if (finished->getTypeCode() != kSkewType && finished->getType() != kPlaneType)
@@ -406,18 +402,11 @@ FinishResult finishConstructedMeasurement()
         gFeatureList->unmarkAll();
         gFeatureList->selectLast();
     }
-<<<<<<< ours
-    raise(evt::kShowFlEvent, 1);
-    if (!built) {
-        signalFailure(cmd::kSignalConstructionFailure, 1);
-        return false;
-=======
     if (!built) {
         done.outcome = FinishResult::Outcome::kFitFailed;
         measurementListener().constructionFailed(done);
         signalFailure(cmd::kSignalConstructionFailure, 1);
         return done;
->>>>>>> theirs
     }
     done.outcome = FinishResult::Outcome::kListed;
     measurementListener().featureAdded(done);

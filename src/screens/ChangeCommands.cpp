@@ -254,16 +254,11 @@ int32_t changeMagicTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int32_t type = readShortOr(input, 0, -1);
     playSound(1);
-<<<<<<< ours
-    if (gLastFeature.isValid() && type != gLastFeature->getType() && !changeMagicType(type))
-        CMD_Execute(cmd::kSignalChangeTypeFailure);
-=======
     if (gLastFeature.isValid() && type != gLastFeature->getType()) {
         const FitChange change = changeMagicType(type);
         if (!change)
             signalChangeTypeFailure(change.fitStatus);
     }
->>>>>>> theirs
     closePopup();
     if (gDesktop.isValid())
         gDesktop->setDirty(true);
@@ -282,11 +277,7 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
             if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
                 toleranceBinding::reapplyTolerances(*gLastFeature, own);
         } else {
-<<<<<<< ours
-            CMD_Execute(cmd::kSignalChangeTypeFailure);
-=======
             signalChangeTypeFailure(change.fitStatus);
->>>>>>> theirs
         }
     }
     closePopup();
