@@ -79,8 +79,6 @@ public:
         return true;
     }
 
-    bool calibrationTakesCircle(double x, double y) override { return mOuter->calibrationTakesCircle(x, y); }
-    bool calibrationTakesDistance(double length) override { return mOuter->calibrationTakesDistance(length); }
     bool isLocatingReferenceSphere() override { return mOuter->isLocatingReferenceSphere(); }
     bool isQualifyingTip() override { return mOuter->isQualifyingTip(); }
     void keepFeatureImage(const CountPtr<Feature>& feature) override { mOuter->keepFeatureImage(feature); }
