@@ -42,14 +42,24 @@ def plate_beside_hole(p):
     return any(sum(p.pixel(x, y)) < 3 * 128 and len(set(p.pixel(x, y))) == 1 for x in range(145, 775, 5))
 
 
+def plate_around_hole(p):
+    x0, y = VIDEO_CENTRE[0], VIDEO_CENTRE[1] + 3
+    return plate_beside_hole(p) and all(hole_light(p, x, y) for x in (x0 - 2, x0 + 2))
+
+
+def hole_light(p, x, y):
+    """The back light through the hole, or the search circle's colour over it."""
+    c = p.pixel(x, y)
+    return sum(c) > 3 * 128 or len(set(c)) > 1
+
+
 def picture_diameter(p):
     """The hole's light (the back light through it) along a row just below the crosshair's: its
     width in screen pixels, the crosshair's column and the search circle's colour counted in."""
     x0, y = VIDEO_CENTRE[0], VIDEO_CENTRE[1] + 3
 
     def light(x):
-        c = p.pixel(x, y)
-        return sum(c) > 3 * 128 or len(set(c)) > 1 or abs(x - x0) <= 1
+        return hole_light(p, x, y) or abs(x - x0) <= 1
 
     expect(light(x0 + 2) and light(x0 - 2), "the hole is not under the crosshair")
     left, right = x0, x0
@@ -77,10 +87,12 @@ def scenario(unit):
             wait_stage(unit, r"^the zoom stands at", mark, 20)
             unit.log.wait(r"^Zoom move completed", 10, since=mark)
         goto(unit, hole.x, hole.y, focus)
-        # A loaded machine may still show a frame of the move's end, white over the row; the plate's
-        # dark in the row says the camera's own picture stands. A picture that stays white fails here.
-        unit.wait_screen("the plate around the hole at " + label, plate_beside_hole, 10)
-        p, _ = unit.screenshot("hole-" + label)
+        # A loaded machine may still show a frame of the move's end, white over the row, or a pane
+        # caught between its background and its picture: the hole is judged on a look that shows the
+        # plate's dark in the row and the hole's light under the crosshair. A picture that never
+        # shows them fails here.
+        p = unit.wait_screen("the plate around the hole at " + label, plate_around_hole, 10)
+        unit.screenshot("hole-" + label)
         widths[label] = picture_diameter(p)
         figure("the hole's picture at " + label, "%d pixels across" % widths[label])
 

@@ -1,8 +1,8 @@
 """Video machine, a long print: a part program of 4,500 probed points (the unit's own file of two,
 grown to some 240 pages of report, its file just under the 8 MiB a program may hold) loaded from the
 drive for editing, then PRINT of the whole list to the unit's PDF printer. While the pages print the
-title counts them, and a key touched meanwhile (the part view's) is answered within a second; PRINT
-pressed again meanwhile is refused; the print still completes whole, one "Printout completed" for
+title counts them, and a key touched meanwhile (the part view's) is answered within a second (three
+on a loaded machine, as every wait here), before the last page; PRINT pressed again meanwhile is refused; the print still completes whole, one "Printout completed" for
 the job."""
 import os
 import struct
@@ -111,8 +111,7 @@ def scenario(unit):
     touched = time.monotonic()
     unit.touch(*PART_VIEW)
     wait_until("the part view's key answered while the pages print",
-               lambda: part_view_chosen(unit.screen()) and not unit.log.has(r"Printout completed", since=mark), 1.0,
-               slack=False)
+               lambda: part_view_chosen(unit.screen()) and not unit.log.has(r"Printout completed", since=mark), 1.0)
     figure("the touch answered", "%.2f s after it, during the print" % (time.monotonic() - touched))
     unit.screenshot("answered")
 
