@@ -11,7 +11,7 @@ import time
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
                        goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
-from driver import SOURCE, Failure, expect, figure, run, step
+from driver import SOURCE, WAIT_SLACK, Failure, expect, figure, run, step
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
 FOCUS_TOLERANCE = 30  # counts
@@ -177,7 +177,11 @@ def over_the_plate(unit, at):
     off = at[2] - camera_focus(unit)
     figure("the picture after homing", "%.0f %% of it the plate's dark, Z %+d counts from the focus" % (100 * dark, off))
     expect(dark > 0.5, "after homing the camera does not look at the plate: %s" % path)
-    expect(abs(off) <= 1000, "after homing Z stands %d counts from the camera's focus" % off)
+    # The focus lies on Z's mark, so Z stands off it by its search's stop past the mark: a main-loop
+    # step after the mark's report, which a loaded machine lengthens (the suite's slack).
+    past = at[2] - MARK
+    expect(abs(off - past) <= 2, "after homing Z stands %d counts from the camera's focus, %d past its mark" % (off, past))
+    expect(abs(off) <= 1000 * WAIT_SLACK, "after homing Z stands %d counts from the camera's focus" % off)
 
 
 def scenario(unit):
