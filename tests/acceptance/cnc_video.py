@@ -3,7 +3,8 @@ reference marks at start (the homing question answered Yes) and answers the pane
 zoom moves to each magnification chosen; Z jogs while the extra menu's jog icon is held; a go-to
 typed on the keypad ends within a second of its travel time; a go-to past X's software fence stops
 on it with the fence's message; auto focus from the extra menu over the focus star ends where the
-simulated camera is sharp. Each checked against the simulated stage's own account of its counts and
+simulated camera is sharp; the fine speed and motors switches, put on the extra menu through the
+configurator behind the supervisor code, turn their icons when touched. Each checked against the simulated stage's own account of its counts and
 clock and the camera's own settings."""
 import os
 import re
@@ -12,6 +13,7 @@ import time
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
                        goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
 from driver import SOURCE, WAIT_SLACK, Failure, expect, figure, run, step
+from setup_restart import in_setup, leave_setup, save_settings_dark, supervisor_code
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
 FOCUS_TOLERANCE = 30  # counts
@@ -184,6 +186,54 @@ def over_the_plate(unit, at):
     expect(abs(off) <= 1000 * WAIT_SLACK, "after homing Z stands %d counts from the camera's focus" % off)
 
 
+# The extra menu's configurator (Setup, Display, behind the supervisor code): its second row on
+# a CNC unit ends with the switches (fine speed, axis lock, part following, motors) and go to feature.
+PAGE_UP, DISPLAY_PAGE, CONFIGURE = (50, 553), (50, 442), (508, 540)
+FINE_SPEED_CELL, MOTORS_CELL, CONFIGURATOR_DONE = (359, 126), (638, 126), (645, 439)
+# The menu's own icons stand 80 pixels apart from 176; the two added follow the machine's five.
+FINE_SPEED_ICON, MOTORS_ICON = (576, 553), (656, 553)
+
+
+def icon_look(p, at):
+    return p.crop(at[0] - 30, at[1] - 25, 60, 50).data
+
+
+def cnc_switches(unit):
+    """The service engineer puts the fine speed and motors switches on the extra menu; the operator
+    touches each and its icon turns; with the motors on again a typed go-to moves the stage."""
+    step("the fine speed and motors switches added to the extra menu")
+    supervisor_code(unit)
+    unit.wait_screen("the supervisor's pages open", lambda p: save_settings_dark(p) > 20, 10)
+    for _ in range(12):
+        unit.touch(*PAGE_UP)
+    unit.touch(*DISPLAY_PAGE)
+    unit.wait_screen("the Display page", lambda p: p.count(lambda c: sum(c) < 200, (440, 520, 140, 40)) > 30, 10)
+    unit.touch(*CONFIGURE)
+    unit.wait_screen("the configurator", lambda p: p.pixel(400, 300) == (255, 255, 255) and p.pixel(400, 10) != (255, 255, 255), 10)
+    unit.screenshot("configurator")
+    unit.touch(*FINE_SPEED_CELL)
+    unit.touch(*MOTORS_CELL)
+    unit.touch(*CONFIGURATOR_DONE)
+    unit.wait_screen("setup again", in_setup, 10)
+    leave_setup(unit)
+    extra_menu(unit)
+    p = unit.wait_screen("the two switches on the menu",
+                         lambda p: all(p.count(lambda c: sum(c) < 300, (x - 30, 528, 60, 50)) > 20 for x in (576, 656)), 10)
+    unit.screenshot("switches")
+    for name, at in (("fine speed", FINE_SPEED_ICON), ("motors", MOTORS_ICON)):
+        before = icon_look(p, at)
+        unit.touch(*at)
+        p = unit.wait_screen("the %s icon turned" % name, lambda q: icon_look(q, at) != before, 10)
+    unit.screenshot("switched")
+    # Each look is the switch's state as the CNC settings hold it; the motors go back on for the rest.
+    before = icon_look(p, MOTORS_ICON)
+    unit.touch(*MOTORS_ICON)
+    unit.wait_screen("the motors icon back", lambda q: icon_look(q, MOTORS_ICON) != before, 10)
+    mark = unit.log.mark()
+    type_goto(unit, 0.5, 0.5)
+    wait_stage(unit, r"^the move ends", mark, 30)
+
+
 def scenario(unit):
     at = home_at_start(unit)
     over_the_plate(unit, at)
@@ -193,6 +243,7 @@ def scenario(unit):
     focus = camera_focus(unit)
     typed_goto(unit, focus)
     auto_focus(unit, focus)
+    cnc_switches(unit)
     past_the_fence(unit)
 
 
