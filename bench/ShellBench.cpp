@@ -25,13 +25,15 @@ struct RunningBus {
         setShellHost(&host);
         setMainScreen(&mainScreenService());
         gMainStarted = true;
-        ScreenState::setMainStartupPending(false);
+        ScreenState::firstStatusStepRan();
         G_moduleState = true;
     }
     ~RunningBus()
     {
         G_moduleState = false;
-        ScreenState::setMainStartupPending(wasPending);
+        // No main window was built here: taking the screens down puts the pending startup back.
+        if (wasPending)
+            ScreenState::mainScreensTakenDown();
         gMainStarted = wasStarted;
         setMainScreen(nullptr);
         setShellHost(nullptr);

@@ -359,8 +359,7 @@ class Unit:
         self.stage_mm = (0.0, 0.0)
         machine_script = os.path.join(SOURCE, "scripts", "machine")
         if machine and (machine != "video" or os.path.exists(machine_script)):
-            subprocess.run([os.path.join(SOURCE, "scripts", "machine"), machine, self.home], check=True,
-                           stdout=subprocess.DEVNULL)
+            self.make_unit(machine_script, machine)
         else:
             os.makedirs(self.home)
         self.log = Log(os.path.join(self.folder, "log.txt"))
@@ -383,6 +382,18 @@ class Unit:
         expect(self.viewer.poll() is None, "tarvo-log ended at once")
         self.program = None
         self.start()
+
+    def make_unit(self, script, machine):
+        """The unit made by the program under test, not by whatever build/release holds: without
+        TARVO_BIN the script takes (and may start building) the source tree's release program."""
+        program = os.path.join(BIN, "tarvo") if BIN else os.path.join(SOURCE, "build", "release", "bin", "tarvo")
+        env = dict(os.environ, TARVO_BIN=program)
+        made = subprocess.run([script, machine, self.home], check=True, env=env, stdout=subprocess.PIPE,
+                              text=True).stdout
+        starts = re.findall(r"^\s*TARVO_HOME=\S+ (?:TARVO_HOST=headless )?(\S+)", made, re.M)
+        if not starts or any(os.path.realpath(s) != os.path.realpath(program) for s in starts):
+            raise Failure("the unit was not made by the program under test (%s): %s" % (program, made))
+        figure("the unit made by", "%s --machine %s" % (program, machine))
 
     def _viewer_ready(self):
         return os.path.exists("/dev/shm") and any(self.env["TARVO_LOG_NAMESPACE"] in n for n in os.listdir("/dev/shm"))

@@ -5,6 +5,7 @@
 #include "archive/ArchiveCommands.h"
 #include "archive/VAFolderViewWindow.h"
 #include "devices/InputEvents.h"
+#include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"

@@ -8,6 +8,7 @@
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
+#include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "platform/host/FakeHost.h"
 #include "ui/MessageBoxWindow.h"

@@ -2,6 +2,7 @@
 
 #include "constructions/CentreDistances.h"
 #include "constructions/CombinedDistances.h"
+#include "constructions/Construction.h"
 #include "constructions/ExtractedDistances.h"
 #include "constructions/LinePlaneDistances.h"
 #include "geometry/core/MathRectangle.h"

@@ -1,5 +1,6 @@
 #include "HandMadeParents.h"
 
+#include "constructions/Construction.h"
 #include "constructions/DerivedPoints.h"
 #include "constructions/ExtractedPoints.h"
 #include "constructions/IntersectionPoints.h"

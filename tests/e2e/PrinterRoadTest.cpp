@@ -9,6 +9,7 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "screens/MainHandlers.h"
 #include "services/PartModel.h"
 #include "string/String.h"
 #include "support/TestSupport.h"

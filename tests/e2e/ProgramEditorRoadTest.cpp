@@ -14,6 +14,7 @@
 #include "programs/core/ProgramStepAutoFocus.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/MainState.h"
+#include "screens/MainTabsWindow.h"
 #include "screens/PadIcons.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"

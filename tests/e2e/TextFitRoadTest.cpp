@@ -19,6 +19,7 @@
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
+#include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "setup/SetupWindow.h"
 #include "support/TestSupport.h"

@@ -14,6 +14,7 @@
 #include "geometry/core/MathPlane.h"
 #include "geometry/core/MathSlot.h"
 #include "geometry/core/ProbedPointList.h"
+#include "misc/DisplaySettings.h"
 #include "storage/TokenFile.h"
 #include "string/QuickString.h"
 #include "tolerances/core/FormTol.h"

@@ -10,6 +10,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "platform/ini/ProfileSection.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,15 @@ namespace {
 }
 
 // The section line that stands for a damaged one holding a '[': a name no reader asks for.
+// Section names match whatever their letter case, so neither does any case of it.
 constexpr const char* kUnasked = "\x01 unasked";
+
+bool namesTheStandIn(std::string line)
+{
+    for (char& c : line)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return line.find(kUnasked) != std::string::npos;
+}
 
 // Up to five names of each kind the file itself holds ("[name]", "name="), and a few fixed ones.
 void namesIn(const std::string& text, std::vector<std::string>& sections, std::vector<std::string>& keys)
@@ -49,7 +58,7 @@ void namesIn(const std::string& text, std::vector<std::string>& sections, std::v
         };
         const std::size_t close = line.find(']');
         if (line[b] == '[' && close != std::string::npos && close > b + 1 && sections.size() < 8 &&
-            line.find(kUnasked) == std::string::npos)
+            !namesTheStandIn(line))
             sections.push_back(name(b + 1, close));
         const std::size_t eq = line.find('=');
         if (line[b] != '[' && eq != std::string::npos && eq > b && keys.size() < 8)

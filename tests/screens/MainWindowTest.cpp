@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"
 #include "misc/LampSettings.h"

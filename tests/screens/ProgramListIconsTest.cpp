@@ -29,6 +29,7 @@
 #include "screens/ProgramListCommands.h"
 #include "screens/ProgramStepPrintFeatureView.h"
 #include "support/ScopedUnitState.h"
+#include "ui/ListButtons.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeSources.h"
+#include "probes/core/ProbeHolder.h"
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/OeCrosshairEntry.h"

@@ -9,6 +9,7 @@
 #include "module/OtLog.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramIcons.h"
+#include "programs/core/ProgramStore.h"
 #include "programs/core/StepPage.h"
 #include "storage/TokenFile.h"
 #include "string/NumberText.h"

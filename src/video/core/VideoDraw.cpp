@@ -1,6 +1,7 @@
 #include "video/core/VideoDraw.h"
 
 #include "features/core/FeatureList.h"
+#include "features/core/MeasuredFeature.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
