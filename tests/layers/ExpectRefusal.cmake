@@ -27,8 +27,10 @@ run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not de
 # base asks top through its service, as a lower module does; caller lies above top and must call it.
 run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
 # Each form of use is refused: a call, a call of the qualified name, a reference held from the
-# accessor, one taken in braces, and a call in the file the configuration made.
-foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 generated/CallerMade.inc:1)
+# accessor, one taken in braces, a pointer taken, a call split over two lines, the service handed
+# to a function, and a call in the file the configuration made.
+foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18 Caller.cpp:23 Caller.cpp:26
+              generated/CallerMade.inc:1)
   run_step(FALSE "${place}: calls chime\\(\\), the service of top, which does not lie above caller"
            ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 endforeach()

@@ -10,8 +10,10 @@ in the services folder, answered by the module whose class derives from it); a m
 answering module's layer or above calls it directly, so its call of the accessor is refused, save
 the calls the stored limits still allow.
 
-A module uses a service where it calls its accessor (`video().fn`, `::video().fn`) or holds a
-reference from it (`Video& v = video();`, `auto& v{video()}`); a held reference counts as a call.
+A module uses a service wherever it calls its accessor, in any spelling: `video().fn`,
+`::video().fn`, a reference or pointer held from it (`Video& v = video();`, `&video()`), the
+service handed on (`f(video())`), a call split over lines; only a declaration (`Video& video()`)
+is no use.
 
 The module graph has an edge for every include of another module's header and every use of another
 module's service. Its strongly connected components show which modules cannot be built, read or
@@ -40,6 +42,7 @@ PLATFORM_HEADERS = re.compile(
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inc', '.cpp', '.c', '.S')
 SERVICES = 'services'
 ACCESSOR = re.compile(r'^(\w+)& (\w+)\(\);', re.M)
+DECLARES = re.compile(r'\w\s*[&*]\s*(?:::)?$')
 
 
 def read_table(path):
@@ -122,11 +125,10 @@ class Tree:
                         for match in derives.finditer(line):
                             answers.setdefault(match.group(1), folder)
             self.provider = {a: answers[c] for a, c in interfaces.items() if c in answers}
-        # A use of a service: a call through its accessor (`video().fn`, `::video().fn`) or a reference
-        # held from it (`Video& v = video();`, `auto& v{::video()}`), through which the calls go.
+        # A use of a service: any call of its accessor, whatever follows it (a member call, a
+        # reference or pointer held, the service handed on, a call continued on the next line).
         names = '|'.join(sorted(self.provider))
-        self.call = re.compile(r'(?:(?<![\w.>:])(?:::)?(%s)\(\)\s*\.|&\s*\w+\s*[={]\s*(?:::)?(%s)\(\)\s*[;}])'
-                               % (names, names)) if self.provider else None
+        self.call = re.compile(r'(?<![\w.>:])(?:::)?(%s)\(\)' % names) if self.provider else None
 
     def source(self, path):
         if path not in self.lines:
@@ -147,7 +149,9 @@ class Tree:
                     continue
                 if self.call:
                     for call in self.call.finditer(line):
-                        yield path, number, 'call', call.group(1) or call.group(2), line
+                        # The accessor's own declaration or definition (`Video& video()`) uses nothing.
+                        if not DECLARES.search(line, 0, call.start()):
+                            yield path, number, 'call', call.group(1), line
 
     def where(self, path, number):
         return '%s:%d' % (os.path.relpath(path, os.path.dirname(self.root)), number)

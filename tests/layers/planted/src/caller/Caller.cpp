@@ -12,4 +12,16 @@ int callerBraced()
     auto& bell{::chime()};
     return bell.ring();
 }
+int ringOf(Chime& bell) { return bell.ring(); }
+int callerPointer()
+{
+    Chime* bell = &chime();
+    return bell->ring();
+}
+int callerSplit()
+{
+    return chime()
+        .ring();
+}
+int callerPassed() { return ringOf(chime()); }
 #include "CallerMade.inc"
