@@ -32,12 +32,12 @@ TEST(LineWriter, theFileIsRotatedAtItsCap)
 {
     TempDir folder;
     const std::string path = folder.file("viewer.log");
-    std::ofstream(path) << "an earlier viewer's line\n";                // 25 bytes
+    std::ofstream(path) << "an earlier viewer's line\n";  // 25 bytes
     std::ofstream(path + ".1") << "an older rotation\n";
     {
         logviewer::LineWriter writer(nullptr, nullptr);
         ASSERT_TRUE(writer.appendTo(path.c_str(), 40));
-        line(writer, "first line");   // 36 of 40
+        line(writer, "first line");  // 36 of 40
         EXPECT_EQ(fileText(path + ".1"), "an older rotation\n");
         line(writer, "second line");  // would be 48: a new file
         line(writer, "third line");
