@@ -7,8 +7,10 @@
 // "lp" (no shell) and waited for at most 10 s through the host's busy wait.
 //
 // The printable area is 8.0 x 11.0 inches at 300 dots per inch, 18 points from the paper's left
-// edge. Text positions are in 1/144 inch; one font, Liberation Mono at 12 points, 80 characters
-// to a line (a longer line is set smaller, never cut). Control characters are not drawn.
+// edge. Text positions are in 1/144 inch. Text is UTF-8, set on a grid of cells in Liberation Mono
+// at 12 points, 80 cells to a line (a longer line is set smaller, never cut); a character that
+// font lacks comes from DejaVu Sans Mono or, for Chinese and Japanese, WenQuanYi Micro Hei, whose
+// characters take two cells. Control characters are not drawn.
 //
 // Results are kit codes: 0 no error, above 0 an error, below 0 a warning.
 
@@ -116,7 +118,8 @@ public:
     Job& operator=(const Job&) = delete;
 
     int32_t constructorStatus() const { return mStatus; }
-    // Text at (x, y) in 1/144 inch from the printable area's top left (y is the top of the line).
+    // UTF-8 text at (x, y) in 1/144 inch from the printable area's top left (y is the top of the
+    // line).
     int32_t textOut(const char* text, int32_t length, const Font& font, int32_t x, int32_t y);
     // One raster row of the context's input width, 3 bytes (red, green, blue) a pixel; null: blank.
     int32_t sendRasters(const uint8_t* row);

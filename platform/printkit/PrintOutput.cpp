@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include <png.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <dirent.h>
 #include <signal.h>
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -29,7 +32,14 @@ namespace apdk {
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+// The fonts of a line, in the order a character is looked for: the first sets the cell grid;
+// the others hold what it lacks (WenQuanYi the Chinese and Japanese characters).
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+};
+constexpr int32_t kFontCount = static_cast<int32_t>(sizeof kFontFiles / sizeof kFontFiles[0]);
 constexpr double kPaperWidth = 612.0;  // points: 8.5 x 11 inches
 constexpr double kPaperHeight = 792.0;
 constexpr double kLeftMargin = 18.0;
@@ -105,18 +115,126 @@ std::FILE* openOutput(const char* path)
 char gSpooler[128] = {};
 char gLastDocument[4224] = {};
 
-cairo_font_face_t* fontFace()
+struct Face {
+    FT_Face ft = nullptr;
+    cairo_font_face_t* cairo = nullptr;
+};
+
+// The fonts that could be loaded; the first is the one every line needs.
+const Face* faces()
 {
     static FT_Library library = nullptr;
-    static cairo_font_face_t* face = nullptr;
+    static Face loaded[kFontCount];
     static bool tried = false;
     if (!tried) {
         tried = true;
-        FT_Face ftFace = nullptr;
-        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, kFontFile, 0, &ftFace) == 0)
-            face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+        if (FT_Init_FreeType(&library) == 0) {
+            for (int32_t i = 0; i < kFontCount; ++i) {
+                FT_Face ft = nullptr;
+                if (FT_New_Face(library, kFontFiles[i], 0, &ft) == 0) {
+                    loaded[i].ft = ft;
+                    loaded[i].cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
+                }
+            }
+        }
     }
-    return face;
+    return loaded;
+}
+
+cairo_font_face_t* fontFace() { return faces()[0].cairo; }
+
+// A character's advance in its font, in parts of the font size.
+double advanceOf(FT_Face face, FT_UInt glyph)
+{
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0 || face->units_per_EM == 0)
+        return 0.0;
+    return static_cast<double>(advance) / face->units_per_EM;
+}
+
+// The next character of UTF-8 text from at (which moves past it); U+FFFD for a byte that starts
+// no character or a sequence that is cut or too long.
+uint32_t nextCharacter(const unsigned char* text, int32_t length, int32_t& at)
+{
+    const unsigned char lead = text[at++];
+    if (lead < 0x80)
+        return lead;
+    int32_t more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0 || lead > 0xF4)
+        return 0xFFFD;
+    uint32_t c = lead & (0x3F >> more);
+    for (; more > 0; --more) {
+        if (at >= length || (text[at] & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = c << 6 | (text[at++] & 0x3F);
+    }
+    const bool overlong = c < 0x80 || (c < 0x800 && (lead & 0xE0) == 0xE0) || (c < 0x10000 && (lead & 0xF0) == 0xF0);
+    return overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+}
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A piece of a line in one font: a run of the first font's characters, one cell each, or one
+// character of another font, one or two cells.
+struct Piece {
+    int32_t face = 0;
+    int32_t cell = 0;
+    int32_t cells = 0;
+    double advance = 0.0;  // the character's own, for one of another font
+    std::string text;
+};
+
+// The printable characters of a line as pieces on the cell grid; the cells of the line.
+int32_t setOnCells(const char* text, int32_t length, std::vector<Piece>& pieces)
+{
+    const Face* fonts = faces();
+    const double cell = advanceOf(fonts[0].ft, FT_Get_Char_Index(fonts[0].ft, '0'));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int32_t cells = 0;
+    for (int32_t at = 0; at < length;) {
+        const uint32_t c = nextCharacter(bytes, length, at);
+        if (c < 32 || (c >= 127 && c < 160))
+            continue;
+        int32_t face = 0;
+        FT_UInt glyph = FT_Get_Char_Index(fonts[0].ft, c);
+        for (int32_t i = 1; glyph == 0 && i < kFontCount; ++i) {
+            if (fonts[i].ft != nullptr && (glyph = FT_Get_Char_Index(fonts[i].ft, c)) != 0)
+                face = i;
+        }
+        if (face == 0 && !pieces.empty() && pieces.back().face == 0) {
+            appendUtf8(pieces.back().text, c);
+            ++pieces.back().cells;
+            ++cells;
+            continue;
+        }
+        Piece piece;
+        piece.face = face;
+        piece.cell = cells;
+        piece.advance = advanceOf(fonts[face].ft, glyph);
+        // A character as wide as two of the grid's (a Chinese or Japanese one) takes two cells.
+        piece.cells = face != 0 && cell > 0.0 && piece.advance > 1.4 * cell ? 2 : 1;
+        appendUtf8(piece.text, c);
+        cells += piece.cells;
+        pieces.push_back(piece);
+    }
+    return cells;
 }
 
 uint32_t monotonicMs()
@@ -364,33 +482,34 @@ PageOutput::~PageOutput()
 
 bool PageOutput::text(const char* text, int32_t length, int32_t points, int32_t x, int32_t y)
 {
-    cairo_font_face_t* face = fontFace();
-    if (face == nullptr)
+    const Face* fonts = faces();
+    if (fonts[0].cairo == nullptr)
         return false;
-    // Only printable characters are set; a line longer than 80 of them is set smaller to fit.
-    char line[1024];
-    int32_t n = 0;
-    for (int32_t i = 0; i < length && n + 1 < static_cast<int32_t>(sizeof line); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 32 && c != 127)
-            line[n++] = static_cast<char>(c < 128 ? c : '?');
-    }
-    line[n] = 0;
-    if (n == 0)
+    // Only printable characters are set, on a grid of cells; a line of more than 80 cells is set
+    // smaller to fit.
+    std::vector<Piece> pieces;
+    const int32_t cells = setOnCells(text, length, pieces);
+    if (cells == 0)
         return true;
-    const double size = 2.0 * points * (n > kLineCharacters ? static_cast<double>(kLineCharacters) / n : 1.0);
+    const double size = 2.0 * points * (cells > kLineCharacters ? static_cast<double>(kLineCharacters) / cells : 1.0);
+    const double cell = size * advanceOf(fonts[0].ft, FT_Get_Char_Index(fonts[0].ft, '0'));
     // Units of 1/144 inch from the printable area's corner; the line's top at y.
     auto draw = [&](cairo_t* cr, double offset, double scale) {
         cairo_save(cr);
         cairo_translate(cr, offset, 0);
         cairo_scale(cr, scale, scale);
-        cairo_set_font_face(cr, face);
+        cairo_set_font_face(cr, fonts[0].cairo);
         cairo_set_font_size(cr, size);
         cairo_font_extents_t extents;
         cairo_font_extents(cr, &extents);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, x, y + extents.ascent);
-        cairo_show_text(cr, line);
+        for (const Piece& piece : pieces) {
+            cairo_set_font_face(cr, fonts[piece.face].cairo);
+            // Another font's character sits in the middle of its cells.
+            const double inset = piece.face == 0 ? 0.0 : (piece.cells * cell - piece.advance * size) / 2.0;
+            cairo_move_to(cr, x + piece.cell * cell + (inset > 0.0 ? inset : 0.0), y + extents.ascent);
+            cairo_show_text(cr, piece.text.c_str());
+        }
         cairo_restore(cr);
     };
     draw(mImpl->pdf, kLeftMargin, 0.5);

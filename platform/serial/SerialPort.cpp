@@ -160,6 +160,14 @@ bool SerialPort::createFile(const char* path, int64_t capBytes)
         mError = ENAMETOOLONG;
         return false;
     }
+    // The previous run's bytes are kept as the cap keeps them: its file becomes "<path>.1" (an older
+    // one replaced). Only a regular file with bytes in it moves; anything else is left to the open.
+    struct stat before;
+    if (::lstat(path, &before) == 0 && S_ISREG(before.st_mode) && before.st_size > 0) {
+        char older[sizeof mFilePath + 2];
+        std::snprintf(older, sizeof older, "%s.1", path);
+        ::rename(path, older);
+    }
     int error = 0;
     const int fd = openFile(path, error);
     if (fd < 0) {

@@ -44,7 +44,8 @@ public:
     // A terminal device, read and write, not our controlling terminal, exclusive to us. False
     // (errno kept in lastError) when it does not open or is not a terminal.
     bool openDevice(const char* path);
-    // The emulation file, created anew (an old one is emptied); false when it is not a regular file.
+    // The emulation file, created anew (the bytes of an old one moved to "<path>.1", as at the cap);
+    // false when it is not a regular file.
     // A port that runs for days would fill the disk: once the file holds capBytes (0: no cap), it
     // becomes "<path>.1" (an older one replaced) and a new file takes what follows, as a log is
     // rotated, so the two together never hold more than twice the cap. A file that cannot be moved

@@ -172,13 +172,20 @@ void showAxisErrorMessages()
     if (gErrors.messageShowing)
         return;
     gErrors.messageShowing = true;
+    // The axes that erred by the same step are named in one box, whose Cancel answers for all.
+    String axes;
     for (int32_t axis = 0; axis < 4 && gErrors.messageOn; ++axis) {
         if (!gErrors.messageWaiting[axis])
             continue;
         gErrors.messageWaiting[axis] = false;
+        if (!axes.isEmpty())
+            axes += ", ";
+        axes += lookupText(kAxisNameKeys[axis]);
+    }
+    if (!axes.isEmpty()) {
         playSound(1);
         String text = lookupText("ScaleErrorMsg");
-        text.strReplace('#', lookupText(kAxisNameKeys[axis]));
+        text.strReplace('#', axes);
         if (gLinks.showScaleError != nullptr && gLinks.showScaleError(text) == 4)
             setScaleErrorMessageOn(false);
     }

@@ -11,6 +11,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/PadCommands.h"
 #include "services/Serial.h"
+#include "string/TextCells.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -187,7 +188,8 @@ PrintDeviceUSBPrinter::~PrintDeviceUSBPrinter() { printPages(); }
 
 void PrintDeviceUSBPrinter::write(const String& text)
 {
-    QuickString bytes(text);
+    // The printer sets every language: the page goes to it in UTF-8.
+    QuickString bytes = utf8Text(text);
     countLines(bytes.c_str());
     QuickString page;
     if (mStartNewPage)
@@ -281,12 +283,14 @@ namespace {
 // A text that grows as needed; a failed allocation leaves it failed.
 class GrowText {
 public:
+    using Char = String::Char;
+
     GrowText() = default;
     GrowText(const GrowText&) = delete;
     GrowText& operator=(const GrowText&) = delete;
     ~GrowText() { delete[] mText; }
 
-    void append(const char* text, uint32_t count)
+    void append(const Char* text, uint32_t count)
     {
         if (mFailed || count == 0)
             return;
@@ -294,72 +298,103 @@ public:
             uint32_t capacity = mCapacity == 0 ? 256 : mCapacity;
             while (capacity < mLength + count + 1)
                 capacity *= 2;
-            char* grown = new (std::nothrow) char[capacity];
+            Char* grown = new (std::nothrow) Char[capacity];
             if (grown == nullptr) {
                 mFailed = true;
                 return;
             }
             if (mText != nullptr)
-                std::memcpy(grown, mText, mLength);
+                std::memcpy(grown, mText, mLength * sizeof(Char));
             delete[] mText;
             mText = grown;
             mCapacity = capacity;
         }
-        std::memcpy(mText + mLength, text, count);
+        std::memcpy(mText + mLength, text, count * sizeof(Char));
         mLength += count;
-        mText[mLength] = '\0';
+        mText[mLength] = 0;
     }
-    void append(const char* text) { append(text, static_cast<uint32_t>(std::strlen(text))); }
+    void append(const String& text) { append(text.data(), text.length()); }
+    void append(const char* text)
+    {
+        for (; *text != '\0'; ++text) {
+            const Char c = static_cast<unsigned char>(*text);
+            append(&c, 1);
+        }
+    }
+    void append(char c)
+    {
+        const Char wide = static_cast<unsigned char>(c);
+        append(&wide, 1);
+    }
+    // Blanks until the text from from on takes width cells.
     void pad(uint32_t from, uint32_t width)
     {
-        while (!mFailed && mLength - from < width)
-            append(" ", 1);
+        uint32_t cells = 0;
+        for (uint32_t i = from; i < mLength; ++i)
+            cells += isWideCharacter(mText[i]) ? 2 : 1;
+        for (; !mFailed && cells < width; ++cells)
+            append(' ');
     }
     void truncate(uint32_t length)
     {
         if (length < mLength && mText != nullptr) {
             mLength = length;
-            mText[mLength] = '\0';
+            mText[mLength] = 0;
         }
     }
-    char* text() const { return mText; }
+    Char* text() const { return mText; }
     uint32_t length() const { return mLength; }
     bool failed() const { return mFailed; }
 
 private:
-    char* mText = nullptr;
+    Char* mText = nullptr;
     uint32_t mLength = 0;
     uint32_t mCapacity = 0;
     bool mFailed = false;
 };
 
-const char* textOf(const QuickString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
+// The output preparation of a cell from its character from on, to its end: the marks and
+// symbols of the 8-bit texts (below U+00C0) as the outputs take them; the letters of the
+// languages stay what they are.
+void prepareCell(GrowText& block, uint32_t from)
+{
+    GrowText::Char* text = block.text();
+    for (uint32_t i = from; text != nullptr && i < block.length(); ++i) {
+        if (text[i] >= 0xC0)
+            continue;
+        char one[2] = {static_cast<char>(text[i]), '\0'};
+        prepareOutputText(one);
+        if (one[0] == '\0') {
+            block.truncate(i);
+            return;
+        }
+        text[i] = static_cast<unsigned char>(one[0]);
+    }
+}
 
 }  // namespace
 
 void PrintDeviceBuffered::setColumn(int32_t index, int32_t width, int32_t flag)
 {
     while (index > mColumn) {
-        mLines.append(CountPtr<Array<QuickString>>(new Array<QuickString>));
+        mLines.append(CountPtr<Array<String>>(new Array<String>));
         mWidths.append(width);
         mFlags.append(flag);
         ++mColumn;
     }
 }
 
-void PrintDeviceBuffered::write(const String& line) { write(QuickString(line)); }
-
-void PrintDeviceBuffered::write(const QuickString& line)
+void PrintDeviceBuffered::write(const String& line)
 {
-    CountPtr<Array<QuickString>> lines;
+    CountPtr<Array<String>> lines;
     if (mColumn >= 0 && mLines.get(static_cast<uint32_t>(mColumn), lines))
         lines->append(line);
 }
 
-int32_t PrintDeviceBuffered::layout(QuickString* out, bool prepare, const char* pre, const char* post)
+int32_t PrintDeviceBuffered::layout(String* out, bool prepare, const char* pre, const char* post)
 {
     uint32_t rows = 0;
-    CountPtr<Array<QuickString>> lines;
+    CountPtr<Array<String>> lines;
     for (uint32_t k = 0; mLines.get(k, lines); ++k)
         rows = lines->count() > rows ? lines->count() : rows;
     const int32_t mode = gPrintJobSettings.getDividingLines();
@@ -367,39 +402,37 @@ int32_t PrintDeviceBuffered::layout(QuickString* out, bool prepare, const char* 
     for (uint32_t r = 0; r < rows; ++r) {
         block.append(pre);
         for (uint32_t k = 0; mLines.get(k, lines); ++k) {
-            QuickString line;
+            String line;
             lines->get(r, line);
             int32_t width = 0;
             mWidths.get(k, width);
             const uint32_t start = block.length();
             const uint32_t prefix = mode == kDividingLines && k == 0 ? 1 : 0;
             if (prefix != 0)
-                block.append("|", 1);
-            block.append(textOf(line));
+                block.append('|');
+            block.append(line);
             if (block.failed())
                 break;
-            if (prepare && block.text() != nullptr) {
-                prepareOutputText(block.text() + start);
-                block.truncate(start + static_cast<uint32_t>(std::strlen(block.text() + start)));
-            }
+            if (prepare)
+                prepareCell(block, start);
             if (mode == kDividingCsv && block.text() != nullptr) {
-                const char* cell = block.text() + start;
+                GrowText::Char* cell = block.text() + start;
                 uint32_t from = 0;
                 uint32_t to = block.length() - start;
                 while (from < to && cell[from] == ' ')
                     ++from;
                 while (to > from && cell[to - 1] == ' ')
                     --to;
-                std::memmove(block.text() + start, cell + from, to - from);
+                std::memmove(cell, cell + from, (to - from) * sizeof(GrowText::Char));
                 block.truncate(start + (to - from));
-                block.append(",", 1);
+                block.append(',');
             } else if (mode == kDividingCsv) {
-                block.append(",", 1);
+                block.append(',');
             } else if (mode == kDividingTab) {
-                block.append("\t", 1);
+                block.append('\t');
             } else {
                 block.pad(start + prefix, width > 0 ? static_cast<uint32_t>(width) : 0);
-                block.append(mode == kDividingLines ? "|" : " ", 1);
+                block.append(mode == kDividingLines ? '|' : ' ');
             }
         }
         block.append(post);
@@ -409,7 +442,7 @@ int32_t PrintDeviceBuffered::layout(QuickString* out, bool prepare, const char* 
         return -1;
     }
     if (out != nullptr)
-        *out = QuickString(block.text());
+        *out = block.text() != nullptr ? String(block.text()) : String();
     return static_cast<int32_t>(rows);
 }
 
@@ -425,10 +458,10 @@ bool PrintDeviceBuffered::output(PrintDevice& device)
     char post[kCodeBufferSize] = {};
     device.getPreLineCodes(pre);
     device.getPostLineCodes(post);
-    QuickString text;
+    String text;
     if (layout(&text, true, pre, post) <= 0)
         return false;
-    device.write(String(textOf(text)));
+    device.write(text);
     return true;
 }
 

@@ -130,19 +130,20 @@ public:
     void setColumn(int32_t index, int32_t width, int32_t flag);
     // The next line of the current column; nothing while there is none.
     void write(const String& line) override;
-    void write(const QuickString& line);
     int32_t rowLineCount() override;
     // The whole block, each line between the device's line codes, in one write; true when the
-    // block had a line. A block whose text cannot be allocated writes nothing (logged).
+    // block had a line. A block whose text cannot be allocated writes nothing (logged). Columns
+    // are filled to their widths in cells of the printed line (a Chinese or Japanese character
+    // takes two).
     virtual bool output(PrintDevice& device);
 
 private:
     // The block's text into out (prepared for output when prepare is set); the number of lines,
     // or -1 when the text could not be allocated.
-    int32_t layout(QuickString* out, bool prepare, const char* pre, const char* post);
+    int32_t layout(String* out, bool prepare, const char* pre, const char* post);
 
     int32_t mColumn = -1;
-    Array<CountPtr<Array<QuickString>>> mLines;
+    Array<CountPtr<Array<String>>> mLines;
     Array<int32_t> mWidths;
     Array<int32_t> mFlags;
 };

@@ -1,7 +1,5 @@
 #include "reports/ReportTemplate.h"
 
-#include <cstring>
-
 #include "devices/Clock.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
@@ -13,6 +11,7 @@
 #include "reports/ReportFormula.h"
 #include "reports/TemplateRows.h"
 #include "services/Archive.h"
+#include "string/TextCells.h"
 #include "text/TextList.h"
 
 namespace {
@@ -20,14 +19,8 @@ namespace {
 constexpr int32_t kVideoImageType = 14;
 constexpr int32_t kHeaderColumn = 39;
 
-// text followed by blanks up to width characters.
-String padded(const String& text, uint32_t width)
-{
-    String out = text;
-    while (out.length() < width)
-        out += " ";
-    return out;
-}
+// text followed by blanks up to width cells of the printed line.
+String padded(const String& text, uint32_t width) { return paddedToCells(text, width); }
 
 void lineBetweenCodes(PrintDevice& device, const String& text)
 {
@@ -37,34 +30,41 @@ void lineBetweenCodes(PrintDevice& device, const String& text)
 }
 
 // The value of a formula as the report writes it; false makes the whole line empty.
-bool valueText(double value, int32_t kind, const String& text, QuickString& out)
+bool valueText(double value, int32_t kind, const String& text, String& out)
 {
     const bool angle = kind == kReportAngle || kind == kReportLineAngle || kind == kReportLineAngleSigned ||
                        kind == kReportAngleSigned;
     if ((angle || kind == kReportLength) && value == kReportMissing)
         return false;
     if (kind == kReportLength) {
-        out = QuickString(gDisplaySettings->formatLinear(value));
+        out = gDisplaySettings->formatLinear(value);
         return true;
     }
     if (!angle) {
-        out = QuickString(text);
+        out = text;
         return true;
     }
     String shown = kind == kReportAngle             ? gDisplaySettings->formatAngle(value)
                    : kind == kReportLineAngle       ? gDisplaySettings->formatHalfAngle(value)
                    : kind == kReportLineAngleSigned ? gDisplaySettings->formatLineAngle(value)
                                                     : gDisplaySettings->formatAngleSigned(value);
-    out = QuickString(shown);
     const int32_t blanks = kind == kReportAngle || kind == kReportLineAngle ? 1 : 2;
-    for (int32_t i = 0; i < blanks && out.length() > 0 && out.c_str()[0] == ' '; ++i)
-        out.strDelete(0, 1);
-    const char* degree = out.c_str() != nullptr ? std::strchr(out.c_str(), '\xB0') : nullptr;
-    if (degree != nullptr) {
-        const uint32_t at = static_cast<uint32_t>(degree - out.c_str());
-        out.strDelete(at, 1);
-        if (gDisplaySettings->isDms())
-            out.strInsert(at, ".");
+    uint32_t from = 0;
+    while (from < static_cast<uint32_t>(blanks) && from < shown.length() && shown[from] == ' ')
+        ++from;
+    const bool dms = gDisplaySettings->isDms();
+    bool degreeSeen = false;
+    out = String();
+    for (uint32_t i = from; i < shown.length(); ++i) {
+        const String::Char c = shown[i];
+        if (c == 0xB0 && !degreeSeen) {
+            degreeSeen = true;
+            if (dms)
+                out += ".";
+            continue;
+        }
+        const String::Char one[2] = {c, 0};
+        out += one;
     }
     return true;
 }
@@ -73,18 +73,9 @@ bool valueText(double value, int32_t kind, const String& text, QuickString& out)
 
 ReportManager gReportManager;
 
-ReportFormula::ReportFormula(const QuickString& label, const QuickString& functionName)
-    : mLabel(label), mFunctionName(functionName)
-{}
-
 ReportFormula::ReportFormula(const String& label, const QuickString& functionName)
     : mLabel(label), mFunctionName(functionName)
 {}
-
-void ReportColumn::addFormula(const QuickString& label, const QuickString& functionName)
-{
-    mFormulas.append(CountPtr<ReportFormula>(new ReportFormula(label, functionName)));
-}
 
 void ReportColumn::addFormula(const String& label, const QuickString& functionName)
 {
@@ -160,14 +151,11 @@ void ReportColumn::writeCells(PrintDeviceBuffered& block, CountPtr<Feature>& fea
             continue;
         if (!label.isEmpty())
             formula->setLabel(label);
-        QuickString line;
-        QuickString shown;
+        String line;
+        String shown;
         if (valueText(value, kind, text, shown)) {
-            if (labels && formula->getLabel().length() > 0) {
-                line = formula->getLabel();
-                while (line.length() < 3)
-                    line += " ";
-            }
+            if (labels && formula->getLabel().length() > 0)
+                line = padded(formula->getLabel(), 3);
             line += shown;
         }
         block.write(line);

@@ -19,17 +19,16 @@ class PrintDeviceBuffered;
 class ReportFormula {
 public:
     ReportFormula() = default;
-    ReportFormula(const QuickString& label, const QuickString& functionName);
     ReportFormula(const String& label, const QuickString& functionName);
     virtual ~ReportFormula() = default;
 
-    const QuickString& getLabel() const { return mLabel; }
+    const String& getLabel() const { return mLabel; }
     const QuickString& getFunctionName() const { return mFunctionName; }
     // A label a function returns at print time replaces the stored one, for later prints too.
-    void setLabel(const String& label) { mLabel = QuickString(label); }
+    void setLabel(const String& label) { mLabel = label; }
 
 private:
-    QuickString mLabel;
+    String mLabel;
     QuickString mFunctionName;
 };
 
@@ -43,7 +42,6 @@ public:
     const String& getTitle() const { return mTitle; }
     int32_t getWidth() const { return mWidth; }
     int32_t getFlag() const { return mFlag; }
-    void addFormula(const QuickString& label, const QuickString& functionName);
     void addFormula(const String& label, const QuickString& functionName);
     const DeQueue<CountPtr<ReportFormula>>& formulas() const { return mFormulas; }
     // One line per valid formula value of the feature into the block's current column.

@@ -72,7 +72,8 @@ bool MainDroCenterWindow::keyPress(int32_t key)
     }
     if (taken)
         return true;
-    return probes().opticalEdgeKeyPress(key);
+    // A unit without the optical edge has no sensor to give the keys to.
+    return gSystemConfig.isOeEnabled() && probes().opticalEdgeKeyPress(key);
 }
 
 bool MainDroCenterWindow::touchPress(const ScrPoint& point, int32_t touchFlag)

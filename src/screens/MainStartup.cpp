@@ -93,7 +93,8 @@ void runStartupChecks()
         gAxisBd->resetCounters();
     for (int32_t axis = 0; axis < kAxes; ++axis)
         setAxisErrorReporting(axis, gSetupSettings.isValid() && gSetupSettings->isAxisErrorOn(axis));
-    if (sramIsCorrupted())
+    // A unit folder without an image is a new unit: only a damaged image is a corruption.
+    if (sramIsDamaged())
         showNotice("MemoryCorruption");
     if (isClockBatteryLow())
         showNotice("BatteryLow");

@@ -135,6 +135,8 @@ uint32_t sramGetFreeSize() { return gSramManager != nullptr ? gSramManager->getF
 
 bool sramIsCorrupted() { return gSramManager != nullptr && gSramManager->isCorrupted(); }
 
+bool sramIsDamaged() { return sramIsCorrupted() && !gSramManager->isNewUnit(); }
+
 bool sramRemove(uint16_t section, const char* name)
 {
     return gSramManager != nullptr && gSramManager->removeData(section, name);

@@ -27,6 +27,8 @@ uint32_t sramGetUsedSize();
 uint32_t sramGetCapacity();
 uint32_t sramGetFreeSize();
 bool sramIsCorrupted();
+// The image was started empty because the saved one was damaged (not because there was none).
+bool sramIsDamaged();
 bool sramRemove(uint16_t section, const char* name);
 bool sramListNames(uint16_t section, Array<CountPtr<String>>& names);
 

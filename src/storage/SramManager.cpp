@@ -118,6 +118,7 @@ bool SramManager::load()
 {
     discard();
     mCorrupted = false;
+    mNewUnit = false;
     mImage = new (std::nothrow) uint8_t[kImageSize];
     if (mImage == nullptr) {
         logLine("Unable to map SRAM memory");
@@ -130,6 +131,7 @@ bool SramManager::load()
     if (sramFilePath("sram.bin", path, sizeof path)) {
         std::size_t got = 0;
         const ReadResult read = readImageFile(path, mImage, got);
+        mNewUnit = read == ReadResult::Missing;
         if (read == ReadResult::NotRegular)
             logLine("sram.bin is not a regular file, refused");
         if (read == ReadResult::Short) {
@@ -234,6 +236,7 @@ bool SramManager::adoptCandidate(uint8_t* candidate)
     mImage = candidate;
     mManager = manager;
     mCorrupted = false;
+    mNewUnit = false;
     mFirstSection = get32(mImage + kHeaderRecord + 4);
     return true;
 }

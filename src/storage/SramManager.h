@@ -49,6 +49,8 @@ public:
     bool isManaged() const { return mManager != nullptr; }
     // The image was started empty at the last load: the saved one was missing or damaged.
     bool isCorrupted() const { return mCorrupted; }
+    // There was no saved image at the last load: a new unit, not a damaged one.
+    bool isNewUnit() const { return mNewUnit; }
     uint8_t* getImage() { return mImage; }
     uint32_t getImageSize() const { return kImageSize; }
     uint32_t getUsedSize() const;
@@ -133,6 +135,7 @@ private:
     MemoryManager* mManager = nullptr;
     uint32_t mFirstSection = 0;
     bool mCorrupted = false;
+    bool mNewUnit = false;
 };
 
 // The unit's one settings image, from initializeSramApi to sramShutdown.

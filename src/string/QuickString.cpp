@@ -80,7 +80,9 @@ QuickString::QuickString(double value)
 
 QuickString::~QuickString()
 {
-    ::operator delete(mText);
+    // "No text" holds no buffer: the heap logs every release of nothing.
+    if (mText != nullptr)
+        ::operator delete(mText);
     mText = nullptr;
 }
 
@@ -194,6 +196,7 @@ void QuickString::setText(const char* text)
 
 void QuickString::replaceBuffer(char* buffer)
 {
-    ::operator delete(mText);
+    if (mText != nullptr)
+        ::operator delete(mText);
     mText = buffer;
 }

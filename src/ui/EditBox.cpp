@@ -4,6 +4,7 @@
 #include "devices/Sound.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "string/NumberText.h"
@@ -543,6 +544,27 @@ void EditBox::prepareContext(DeviceContext& context, const ScrRect& rect)
     context.setColor(focused ? kFocusScheme : kPlainScheme);
 }
 
+namespace {
+
+// The text stands a quarter of its band above the band's foot. A box too short for the font's
+// ascent there would put the value on its frame's top edge: its figures, which have no descent,
+// are centred in the box within its frame instead. False for a box of the usual band.
+bool centredInShortBox(DeviceContext& context, const ScrRect& rect, int32_t& top, int32_t& bottom)
+{
+    if (gFontManager == nullptr)
+        return false;
+    const FontMetrics metrics = gFontManager->getFontMetrics(context);
+    const int32_t bandTop = rect.getTop() + kTextInset;
+    const int32_t bandBottom = rect.getBottom() - kTextInset;
+    if (bandBottom - (bandBottom - bandTop) / 4 - metrics.maxAscent >= bandTop)
+        return false;
+    top = rect.getTop() + 1 + metrics.maxDescent;
+    bottom = rect.getBottom() - 1;
+    return true;
+}
+
+}  // namespace
+
 void EditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
 {
     ScrRect rect(mRect);
@@ -553,9 +575,13 @@ void EditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     } else {
         context.pushState();
         prepareContext(context, rect);
-        if (!isBlank())
-            uiLinks().drawTextLine(context, shownText(), rect.getLeft() + kTextInset, rect.getRight() - kTextInset,
-                                   rect.getTop() + kTextInset, rect.getBottom() - kTextInset, false, false);
+        if (!isBlank()) {
+            int32_t top = rect.getTop() + kTextInset;
+            int32_t bottom = rect.getBottom() - kTextInset;
+            const bool centred = centredInShortBox(context, rect, top, bottom);
+            uiLinks().drawTextLine(context, shownText(), rect.getLeft() + kTextInset, rect.getRight() - kTextInset, top,
+                                   bottom, centred, false);
+        }
         context.popState();
     }
     setDirty(false);

@@ -42,6 +42,15 @@ def scenario(unit):
     for point, (x, y) in zip(points[-len(corners):], corners):
         near(point.name + " X", point.value("X"), x, TOLERANCE)
         near(point.name + " Y", point.value("Y"), y, TOLERANCE)
+    no_optical_edge_keys(unit)
+
+
+def no_optical_edge_keys(unit):
+    """A unit without an optical edge hands it no key: ENTER and FINISH leave no line of its key
+    handling in the log."""
+    stray = unit.log.has(r"^Oe(KeyPress|EnterKey|QuitKey)$")
+    figure("optical-edge key lines in the log", len(stray))
+    expect(not stray, "the unit without an optical edge logged its key handling %d times" % len(stray))
 
 
 if __name__ == "__main__":

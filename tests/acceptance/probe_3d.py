@@ -13,6 +13,7 @@ from Xlib.ext import xtest
 
 from driver import Failure, expect, figure, near, step
 from hostpc import run_serial
+from manual_point import no_optical_edge_keys
 
 TOLERANCE = 0.001
 MM_PER_COUNT = 0.0005  # the default scales
@@ -258,6 +259,7 @@ def scenario(unit):
     near("plane X (the block's face)", sent["X"], mm(BLOCK_LEFT), TOLERANCE)
     near("plane Y", sent["Y"], mm(0), TOLERANCE)
     near("plane Z", sent["Z"], mm(-90000), TOLERANCE)
+    no_optical_edge_keys(unit)
 
 
 def sent_value(unit, axis):

@@ -115,6 +115,7 @@ def scenario(unit):
     status = unit.stop()
     figure("exit status on SIGTERM", status)
     expect(status == 0, "the headless unit ended with status %s" % status)
+    quiet_start(unit)
 
     step("the uploaded image against sram.bin, which the program saves as it ends")
     with open(unit.path("sram.bin"), "rb") as f:
@@ -123,6 +124,24 @@ def scenario(unit):
     figure("sram.bin", "%d bytes, %d of the uploaded bytes differ" % (len(stored), len(differ)))
     expect(not differ, "the uploaded image differs from sram.bin at bytes %s" % differ[:16])
     expect(not any(stored[size:]), "sram.bin holds data past the image's used size %d" % size)
+
+
+def quiet_start(unit):
+    """The start's own lines: the video probe's line once, on the terminal while the unit starts
+    (not held until its end), and no flood of the heap's null deletes in the log."""
+    with open(os.path.join(unit.folder, "tarvo-output.txt"), errors="replace") as f:
+        output = f.read().splitlines()
+    probe = [i for i, line in enumerate(output) if line == "VideoProbeTix constructor"]
+    started = [i for i, line in enumerate(output) if line.startswith("Called Start Tarvo Event")]
+    figure("the video probe's line on the terminal", "lines %s, the start event's %s" % (probe, started))
+    expect(len(probe) == 1 and started and probe[0] < started[0],
+           "the video probe's line is not written once as the unit starts: lines %s" % probe)
+    deletes = 0
+    for line in unit.log.has(r"Attempting to delete (\[\] )?null pointer"):
+        times = re.search(r"\((\d+) times\)", line)
+        deletes += int(times.group(1)) if times else 1
+    figure("null deletes logged", deletes)
+    expect(deletes < 10, "the log tells of %d deletes of nothing" % deletes)
 
 
 if __name__ == "__main__":

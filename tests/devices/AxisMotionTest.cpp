@@ -2,8 +2,11 @@
 
 #include "geometry/core/Datum.h"
 #include "services/UnitState.h"
+#include "string/QuickString.h"
+#include "string/String.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -108,30 +111,44 @@ TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
     EXPECT_TRUE(log.contains(" axis, count = 0"));
 }
 
-TEST_F(AxisMotionTest, twoErrorsAreBothLoggedAndTheirMessagesShownOneAfterTheOther)
+TEST_F(AxisMotionTest, errorsOfOneReadingAreEachLoggedAndNamedTogetherInOneBox)
 {
-    LogCapture log;
-    board()->raiseError(0);
-    board()->raiseError(1);
+    struct Case {
+        std::vector<int32_t> axes;
+        const char* named;
+    };
+    const std::vector<Case> cases = {{{1}, "Y"}, {{0, 1}, "X, Y"}, {{0, 1, 2}, "X, Y, Z"}, {{0, 2}, "X, Z"}};
+    gSystemConfig.setZAxisEnabled(true);
     gAudioDevice->setBeeper(&mBeeper);
     enableSound(true);
-    checkAxisMotion();
-    EXPECT_TRUE(isAxisErrorFlagged(0));
-    EXPECT_TRUE(isAxisErrorFlagged(1));
-    // A position query runs the check: it neither sounds nor opens a box; the status step does.
-    EXPECT_TRUE(mToolkit.boxes.empty());
-    EXPECT_TRUE(mBeeper.tones.empty());
-    showAxisErrorMessages();
-    EXPECT_EQ(mToolkit.boxes.size(), 2u);
-    EXPECT_FALSE(mBeeper.tones.empty());
-    showAxisErrorMessages();
-    EXPECT_EQ(mToolkit.boxes.size(), 2u);  // Each shown once.
-    int logged = 0;
-    for (const std::string& l : log.lines())
-        logged += l.find("***** Axis Error") != std::string::npos;
-    EXPECT_EQ(logged, 2);
-    clearAxisErrorFlags();
-    EXPECT_FALSE(isAxisErrorFlagged(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        LogCapture log;
+        mToolkit.boxes.clear();
+        mBeeper.tones.clear();
+        for (int32_t axis : c.axes)
+            board()->raiseError(axis);
+        checkAxisMotion();
+        for (int32_t axis : c.axes)
+            EXPECT_TRUE(isAxisErrorFlagged(axis));
+        // A position query runs the check: it neither sounds nor opens a box; the status step does.
+        EXPECT_TRUE(mToolkit.boxes.empty());
+        EXPECT_TRUE(mBeeper.tones.empty());
+        showAxisErrorMessages();
+        String expected = lookupText("ScaleErrorMsg");
+        expected.strReplace('#', String(c.named));
+        QuickString text(expected);
+        EXPECT_EQ(mToolkit.boxTexts(), std::vector<std::string>{text.c_str()});
+        EXPECT_FALSE(mBeeper.tones.empty());
+        showAxisErrorMessages();
+        EXPECT_EQ(mToolkit.boxes.size(), 1u);  // Shown once.
+        std::size_t logged = 0;
+        for (const std::string& l : log.lines())
+            logged += l.find("***** Axis Error") != std::string::npos;
+        EXPECT_EQ(logged, c.axes.size());
+        clearAxisErrorFlags();
+        EXPECT_FALSE(isAxisErrorFlagged(c.axes[0]));
+    }
 }
 
 TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
@@ -141,7 +158,7 @@ TEST_F(AxisMotionTest, aCancelledMessageIsNeverShownAgain)
     board()->raiseError(1);
     checkAxisMotion();
     showAxisErrorMessages();
-    EXPECT_EQ(mToolkit.boxes.size(), 1u);  // The second waited for the first, which was cancelled.
+    EXPECT_EQ(mToolkit.boxes.size(), 1u);  // One box named both, and was cancelled.
     EXPECT_FALSE(isScaleErrorMessageOn());
     board()->raiseError(0);
     checkAxisMotion();

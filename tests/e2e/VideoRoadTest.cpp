@@ -294,8 +294,8 @@ TEST(VideoRoad, aFreshUnitMeasuresAHoleOfThePlateWithoutAnySetup)
     EXPECT_NEAR(gVideoRoad.centre.x(), -0.75, 0.0005);
     EXPECT_NEAR(gVideoRoad.centre.y(), 0.5, 0.0005);
     EXPECT_NEAR(gVideoRoad.radius, 0.3, 0.0005);
-    // The first start's two questions of a new unit, and nothing else in that minute.
-    const std::vector<std::string> firstStart = {plainText(lookupText("MemoryCorruption")),
-                                                 plainText(lookupText("TsNeedsCalibration"))};
+    // The first start's one question of a new unit (a folder without an image is no corruption),
+    // and nothing else in that minute.
+    const std::vector<std::string> firstStart = {plainText(lookupText("TsNeedsCalibration"))};
     EXPECT_EQ(gVideoRoad.boxes, firstStart);
 }

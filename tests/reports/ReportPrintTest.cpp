@@ -106,7 +106,7 @@ protected:
             column->setTitle(String("T"));
             for (const std::string& entry : entries) {
                 const auto eq = entry.find('=');
-                column->addFormula(QuickString(eq == std::string::npos ? "" : entry.substr(eq + 1).c_str()),
+                column->addFormula(String(eq == std::string::npos ? "" : entry.substr(eq + 1).c_str()),
                                    QuickString(entry.substr(0, eq).c_str()));
             }
             report->addColumn(column);
@@ -307,7 +307,7 @@ TEST_F(ReportPrintTest, AWideBlockIsWrittenWhole)
     for (int32_t k = 0; k < 300; ++k) {
         CountPtr<ReportColumn> column(new ReportColumn);
         column->setWidth(80);
-        column->addFormula(QuickString(""), QuickString("rptx"));
+        column->addFormula(String(""), QuickString("rptx"));
         report->addColumn(column);
     }
     gPrintJobSettings.setDividingLines(kDividingNone);

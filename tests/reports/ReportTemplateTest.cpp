@@ -140,8 +140,7 @@ TEST_F(ReportTemplateTest, EntriesCarryTheStartUpLabels)
             f = column->formulas().nextPos(f);
         ASSERT_TRUE(column->formulas().getPos(f, formula)) << c.function;
         EXPECT_STREQ(formula->getFunctionName().c_str(), c.function);
-        const char* label = formula->getLabel().c_str();
-        EXPECT_STREQ(label != nullptr ? label : "", c.label) << c.function;
+        EXPECT_EQ(narrow(formula->getLabel()), c.label) << c.function;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemConfig.h"
 #include "screens/DroControl.h"
 #include "screens/MainDroCenterWindow.h"
 #include "screens/MainState.h"
@@ -138,7 +139,15 @@ TEST_F(DroPaneTest, theRowsFollowTheAxisConfiguration)
 
 TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
 {
+    const SystemConfig kept = gSystemConfig;
     MainDroCenterWindow& pane = *placePane(true, false);
+    // A unit without the optical edge gives it no key.
+    gSystemConfig.setOeEnabled(false);
+    EXPECT_FALSE(pane.keyPress(kKeyEnter));
+    EXPECT_FALSE(pane.keyPress(kKeyFinish));
+    EXPECT_TRUE(mEdge.edgeKeys.empty());
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
     EXPECT_TRUE(pane.keyPress(kKeyEnter)) << "the optical edge's answer";
     EXPECT_FALSE(pane.keyPress(kKeyQuit));
     EXPECT_EQ(mEdge.edgeKeys, (std::vector<int32_t>{kKeyEnter, kKeyQuit}));
@@ -151,6 +160,7 @@ TEST_F(DroPaneTest, keysReachEveryRowAndTheRestGoToTheOpticalEdge)
     ASSERT_EQ(mDatum.presets.size(), 1u);
     EXPECT_EQ(mDatum.presets[0].code, 1);
     EXPECT_EQ(mEdge.edgeKeys.size(), 2u);
+    gSystemConfig = kept;
 }
 
 TEST_F(DroPaneTest, openingOneEntryClosesTheOther)

@@ -217,7 +217,7 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     // The touch screen of a new unit is not calibrated; the image's state decides the first notice.
     std::vector<std::string> asked;
     std::vector<int32_t> widths;  // the toolkit's centred boxes are one pixel wider than asked
-    if (sramIsCorrupted()) {
+    if (sramIsDamaged()) {
         asked.push_back(utf8(lookupText("MemoryCorruption")));
         widths.push_back(401);
     }

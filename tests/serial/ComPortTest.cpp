@@ -146,6 +146,24 @@ TEST(ComPort, theEmulationFileIsRotatedAtItsCap)
     std::remove((path + ".1").c_str());
 }
 
+// A new run's emulation file starts empty and keeps the previous run's bytes as its ".1" (an older
+// one replaced); a run that sent nothing leaves that ".1" alone.
+TEST(ComPort, aNewRunKeepsThePreviousRunsBytesInTheRotation)
+{
+    const std::string path = unitFile("COM7_debug.txt");
+    std::ofstream(path + ".1") << "the run before last";
+    std::ofstream(path) << "the last run";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        platform::SerialPort port;
+        ASSERT_TRUE(port.createFile(path.c_str(), 16));
+        EXPECT_EQ(fileText(path), "");
+        EXPECT_EQ(fileText(path + ".1"), "the last run");
+    }
+    std::remove(path.c_str());
+    std::remove((path + ".1").c_str());
+}
+
 // A file the emulation file cannot be moved onto (a folder there) keeps the file at its cap, and the
 // write says it failed instead of taking the bytes as written.
 TEST(ComPort, anEmulationFileThatCannotRotateStaysAtItsCapAndFails)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <signal.h>
 #include <sys/file.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,40 @@ TEST_F(SramApiTest, startUpLogsAndAFreshImageCountsAsCorrupted)
     EXPECT_EQ(sramGetCapacity(), 2097144u);
     EXPECT_GT(sramGetFreeSize(), 2090000u);
     EXPECT_EQ(sramGetUsedSize(), 40u);
+}
+
+// A unit folder without an image is a new unit; an image that is there but cannot be used is
+// damaged, and only that is told as a corruption.
+TEST_F(SramApiTest, onlyAnImageThatIsThereButUnusableIsDamaged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"no image", [](const std::string&) {}, false},
+        {"a short image", [](const std::string& path) { std::ofstream(path, std::ios::binary) << "short"; }, true},
+        {"an image of zeros",
+         [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(kImage, '\0'); }, true},
+        {"an image of another size",
+         [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(kImage + 1, '\x6B'); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sramShutdown();
+        std::filesystem::remove(homeFile("sram.bin"));
+        c.plant(homeFile("sram.bin"));
+        ASSERT_TRUE(initializeSramApi());
+        EXPECT_TRUE(sramIsCorrupted());
+        EXPECT_EQ(sramIsDamaged(), c.damaged);
+    }
+    // The new unit's image, written at its end, is whole at the next start.
+    sramShutdown();
+    ASSERT_TRUE(initializeSramApi());
+    EXPECT_FALSE(sramIsCorrupted());
+    EXPECT_FALSE(sramIsDamaged());
 }
 
 TEST_F(SramApiTest, everyTypeRoundTripsAndSurvivesARestart)

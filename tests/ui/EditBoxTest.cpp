@@ -1,5 +1,6 @@
 #include "EditBoxFixture.h"
 
+#include "graphicsapi/core/FontManager.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
 
@@ -327,6 +328,49 @@ TEST_F(EntryTest, EnabledFollowsLevelFlagAndQueries)
         EXPECT_EQ(box->keyPress(kKeyDigit0 + 1), c.expected);
         EXPECT_EQ(box->touchPress(ScrPoint(150, 115), 0), c.expected);
     }
+}
+
+// A box as short as the probe window's (20 pixels at font size 12) shows its value's figures clear
+// of its frame, below the top edge as above the foot; a box of the usual height keeps its band.
+TEST_F(EntryTest, aShortBoxShowsItsValueClearOfItsFrame)
+{
+    const bool ownFonts = gFontManager == nullptr;
+    if (ownFonts) {
+        ASSERT_TRUE(createFontManager());
+    }
+    mLinks.drawing = true;
+    for (const int16_t height : {20, 30}) {
+        SCOPED_TRACE(height);
+        ScrContext context;
+        BoxSetup setup;
+        setup.rect = ScrRect(100, 100, 88, height, ScrRect::kOriginSize);
+        EditBox* box = addBox(setup);
+        box->setValue(-12.5);
+        fillScreen(0x1111);
+        box->paint(context, 0, 0, 0);
+        const int top = setup.rect.getTop();
+        const int bottom = setup.rect.getBottom();
+        int first = -1;
+        int last = -1;
+        for (int y = top + 1; y < bottom; ++y)
+            for (int x = 102; x < 186; ++x)
+                if (pixel(x, y) != 0xFFFF) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        ASSERT_GE(first, 0) << "no figure drawn";
+        EXPECT_GE(first - top, 3) << "the figures' top on the frame's top edge";
+        EXPECT_GE(bottom - last, 2) << "the figures' foot on the frame's foot";
+        if (height == 30) {
+            ASSERT_FALSE(mLinks.texts.empty());
+            EXPECT_EQ(mLinks.texts.back().top, top + 3);
+            EXPECT_EQ(mLinks.texts.back().bottom, bottom - 3);
+        }
+        mWindow->removeAllChildren();
+        mLinks.texts.clear();
+    }
+    if (ownFonts)
+        deleteFontManager();
 }
 
 TEST_F(EntryTest, PaintShowsFocusFrameAndText)

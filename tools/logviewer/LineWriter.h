@@ -15,6 +15,9 @@ constexpr std::size_t kMaxPending = shmlog::kBlockSize;
 // What one collection takes past the block; the socket's own buffer is smaller.
 constexpr std::size_t kMaxCollected = 1u << 20;
 
+// The cap of the file a viewer appends to, as the serial port's emulation file has it.
+constexpr std::size_t kFileCap = std::size_t(1) << 20;
+
 class LineWriter {
 public:
     // Lines go to out (none when null) and to file when it is not null.
@@ -22,6 +25,16 @@ public:
     {
         mPending.reserve(kMaxPending);
     }
+    ~LineWriter();
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    // Lines go to the file at path as well, appended, and it is rotated as the serial port's
+    // emulation file is: once it holds capBytes, it becomes "<path>.1" (an older one replaced)
+    // and a new file takes what follows, so the two never hold much more than twice the cap. A
+    // file that cannot be moved stays at its cap (the lines past it go to out only, said once on
+    // stderr). False when the file does not open.
+    bool appendTo(const char* path, std::size_t capBytes = kFileCap);
 
     // Texts arrive in pieces; a line is printed once its end has come.
     void feed(const char* text, std::size_t length)
@@ -38,27 +51,21 @@ public:
         }
     }
 
-    void flush()
-    {
-        if (mPending.empty())
-            return;
-        if (mOut != nullptr) {
-            std::fprintf(mOut, "%s\n", mPending.c_str());
-            std::fflush(mOut);
-        }
-        if (mFile != nullptr) {
-            std::fprintf(mFile, "%s\n", mPending.c_str());
-            std::fflush(mFile);
-        }
-        mPending.clear();
-    }
+    void flush();
 
     std::size_t pending() const { return mPending.size(); }
 
 private:
+    // Room for a line of n bytes in the file: the file rotated when it would pass its cap.
+    bool roomFor(std::size_t n);
+
     std::FILE* mFile;
     std::FILE* mOut;
     std::string mPending;
+    std::string mPath;  // the file this writer opened, rotated at mCap; empty: a caller's file
+    std::size_t mCap = 0;
+    std::size_t mFileBytes = 0;
+    bool mStuck = false;
 };
 
 // Takes what the writers left: first the texts handed over directly (they are older), then the

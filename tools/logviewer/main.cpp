@@ -1,6 +1,7 @@
 // tarvo-log: the log viewer. It owns the shared block, lock and event through which the
 // application and its boards write their log, and announces itself so that the clients start
-// writing. Each line is printed to stdout as it arrives and, with --file PATH, appended to a file.
+// writing. Each line is printed to stdout as it arrives and, with --file PATH, appended to a file,
+// which at 1 MiB becomes PATH.1 (an older one replaced) for a new one, as the serial port's file.
 // It ends on SIGINT or SIGTERM and removes its shared objects.
 //
 // The lock is held only to copy the block out: printing may block (a paused pager, a stopped
@@ -35,13 +36,10 @@ int main(int argc, char** argv)
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
-    std::FILE* file = nullptr;
-    if (path != nullptr) {
-        file = std::fopen(path, "a");
-        if (file == nullptr) {
-            std::fprintf(stderr, "tarvo-log: cannot open %s: %s\n", path, std::strerror(errno));
-            return 1;
-        }
+    logviewer::LineWriter writer(nullptr);
+    if (path != nullptr && !writer.appendTo(path)) {
+        std::fprintf(stderr, "tarvo-log: cannot open %s: %s\n", path, std::strerror(errno));
+        return 1;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -50,11 +48,8 @@ int main(int argc, char** argv)
     int rc = shmlog::createViewer(viewer);
     if (rc != 0) {
         std::fprintf(stderr, "tarvo-log: cannot create the log objects: %s\n", std::strerror(rc));
-        if (file != nullptr)
-            std::fclose(file);
         return 1;
     }
-    logviewer::LineWriter writer(file);
     while (gStop == 0) {
         // The time limit also picks up text whose writer has not ended its line yet.
         shmlog::waitEvent(viewer, 200);
@@ -63,7 +58,5 @@ int main(int argc, char** argv)
     logviewer::collect(viewer, writer);
     writer.flush();
     shmlog::destroyViewer(viewer);
-    if (file != nullptr)
-        std::fclose(file);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/BarIcons.h"
+#include "video/core/LiveVideo.h"
 #include "video/core/StateSteps.h"
 
 ImageController gImageController;
@@ -21,6 +22,7 @@ int32_t clampPercent(int32_t value) { return value < 0 ? 0 : value > 100 ? 100 :
 
 void ImageController::initializeVideo()
 {
+    VideoProbeTix::announce();
     if (gSystemConfig.isVideoAvailable())
         refreshVideoValues();
 }

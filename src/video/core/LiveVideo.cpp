@@ -99,7 +99,13 @@ bool isVideoShown() { return overlayPictureShown(); }
 
 bool isVideoLive() { return isVideoShown() && gUnitState.viewMode() == 0; }
 
-VideoProbeTix::VideoProbeTix() { std::fputs("VideoProbeTix constructor\n", stdout); }
+VideoProbeTix::VideoProbeTix() = default;
+
+void VideoProbeTix::announce()
+{
+    std::fputs("VideoProbeTix constructor\n", stdout);
+    std::fflush(stdout);
+}
 
 bool VideoProbeTix::isModeChangeAllowed(int32_t mode) const
 {

@@ -38,6 +38,10 @@ constexpr uint32_t kTickPeriodMs = 100;
 class VideoProbeTix {
 public:
     VideoProbeTix();
+    // The probe's start-up line on the standard output, once the unit starts: the one probe is a
+    // static object, made before the arguments are read, and its line must neither come with a
+    // usage message nor wait in the output's buffer until the run ends.
+    static void announce();
 
     // With check, refused ("NoMixedProbes") when the measurement under way holds points of the
     // other probe kind.
