@@ -32,7 +32,8 @@ The emitted .cpp defines the table in the code page of the language, one byte
 string per text, so the program needs no conversion table beyond the code page's. The code page
 "utf16-hex" writes each text as its UTF-16 code units instead, four upper-case hex digits and a
 blank each ("0033 0044 " is "3D"), a line break as 000A; such a text holds characters of the Basic
-Multilingual Plane only and no character 0.
+Multilingual Plane only and no character 0. A text of a code-page table that its code page cannot
+hold (a language's own name in its script) is written so too, behind the byte 1.
 With --widths FONT the generator lists the translations that, drawn in that font at 12 pt,
 are wider than their English text by more than a third, and the texts equal to English.
 """
@@ -253,6 +254,7 @@ def c_bytes(data):
 
 
 HEX_CODEPAGE = "utf16-hex"
+HEX_MARKER = b"\x01"
 
 
 def hex_units(key, text):
@@ -279,9 +281,14 @@ def encode(table, codepage):
             continue
         try:
             data = text.replace("\n", LINE_BREAK).encode(codepage)
-        except UnicodeEncodeError as e:
-            errors.append("key '%s': character %r is not in %s" % (key, text[e.start], codepage))
-            continue
+        except UnicodeEncodeError:
+            # A text beyond the code page (a language's own name in its script) is held as its
+            # hex code units behind the marker byte 1, which no code-page text begins with.
+            try:
+                data = HEX_MARKER + hex_units(key, text)
+            except TableError as e:
+                errors.append(str(e))
+                continue
         encoded.append((key.encode("ascii"), data))
     if errors:
         raise TableError("\n".join(errors))
