@@ -65,6 +65,7 @@ void keep(const TextPlace& p)
     place.top = p.top;
     place.bottom = p.bottom;
     place.baseline = p.baseline;
+    place.smallest = p.smallest;
     place.scene = gScene;
     if (p.key != nullptr)
         place.key = p.key;
@@ -101,8 +102,25 @@ ScrContext contextOf(const Place& p)
 
 std::string px(int32_t need, int32_t have) { return std::to_string(need) + " px in " + std::to_string(have) + " px"; }
 
-// Lays the text out as the font layer would in the place.
+Layout layOutAtSize(const Place& p, const std::u16string& text);
+
+// Lays the text out as the font layer would in the place: a line that shrinks to fit at the
+// largest size down to its smallest where it fits.
 Layout layOut(const Place& p, const std::u16string& text)
+{
+    Layout out = layOutAtSize(p, text);
+    for (Place smaller = p; !out.fits && smaller.smallest > 0 && smaller.size > smaller.smallest;) {
+        --smaller.size;
+        Layout at = layOutAtSize(smaller, text);
+        if (at.fits || smaller.size == smaller.smallest)
+            out = at.fits ? at : out;
+        if (at.fits)
+            break;
+    }
+    return out;
+}
+
+Layout layOutAtSize(const Place& p, const std::u16string& text)
 {
     ScrContext context = contextOf(p);
     Layout out;

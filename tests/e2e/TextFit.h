@@ -29,6 +29,7 @@ struct Place {
     bool centreVertically = false;
     int32_t font = 0, size = 0, margin = 0, justification = 0;
     int32_t left = 0, right = 0, top = 0, bottom = 0, baseline = 0;
+    int32_t smallest = 0;  // a line that shrinks to fit: its smallest size
     int32_t scene = 0;
     std::string key;  // where the drawer told it: the place's only key
 

@@ -341,13 +341,17 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
             }
             gPlantedBoxFailures = checkSentences(boxPlaces, planted, false);
         }
-        // A Czech text planted too long for the probe page's button.
+        // A Czech text planted too long for the probe page's button, a German tab label too long
+        // for its tab even at the smallest size a tab's label takes.
         for (textFit::Language& language : languages) {
-            if (language.code != "cs")
+            if (language.code != "cs" && language.code != "de")
                 continue;
             language.texts = new TextList;
             language.texts->init();
-            language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
+            if (language.code == "cs")
+                language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
+            else
+                language.texts->insert("ProgramTab", String("Programmaufzeichnung"));
         }
         gPlantedFailures = textFit::check(textFit::recordedPlaces(), languages);
         return true;
@@ -415,9 +419,11 @@ void walkTouchProbeUnit()
     ASSERT_EQ(gPlantedBoxFailures.size(), 1U) << report(gPlantedBoxFailures);
     EXPECT_EQ(gPlantedBoxFailures[0].language, "de");
     EXPECT_NE(gPlantedBoxFailures[0].what.find("TsNeedsCalibration"), std::string::npos) << gPlantedBoxFailures[0].what;
-    ASSERT_EQ(gPlantedFailures.size(), 1U) << report(gPlantedFailures);
-    EXPECT_EQ(gPlantedFailures[0].language, "cs");
-    EXPECT_NE(gPlantedFailures[0].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[0].what;
+    ASSERT_EQ(gPlantedFailures.size(), 2U) << report(gPlantedFailures);
+    EXPECT_EQ(gPlantedFailures[0].language, "de");
+    EXPECT_NE(gPlantedFailures[0].what.find("ProgramTab"), std::string::npos) << gPlantedFailures[0].what;
+    EXPECT_EQ(gPlantedFailures[1].language, "cs");
+    EXPECT_NE(gPlantedFailures[1].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[1].what;
 
     // The probe pages in German and Czech, each language chosen for a run of its own.
     for (int32_t code : {1, 4}) {

@@ -7,6 +7,8 @@ namespace {
 TextPlaceWatch gWatch = nullptr;
 int32_t gHolds = 0;
 const char* gKey = nullptr;
+int32_t gAskedSize = 0;
+int32_t gSmallest = 0;
 
 }  // namespace
 
@@ -25,7 +27,8 @@ void reportTextPlace(DeviceContext& context, const String& text, TextPlace::Kind
     place.kind = kind;
     place.centreVertically = centreVertically;
     place.font = context.getFont();
-    place.size = context.getFontSize();
+    place.size = gSmallest > 0 ? gAskedSize : context.getFontSize();
+    place.smallest = gSmallest;
     place.margin = context.getMargin();
     place.justification = context.getJustification();
     place.left = left;
@@ -52,3 +55,16 @@ void TextPlaceHold::release()
 TextPlaceKey::TextPlaceKey(const char* key) : mOuter(gKey) { gKey = key; }
 
 TextPlaceKey::~TextPlaceKey() { gKey = mOuter; }
+
+TextPlaceShrink::TextPlaceShrink(int32_t askedSize, int32_t smallest)
+    : mOuterSize(gAskedSize), mOuterSmallest(gSmallest)
+{
+    gAskedSize = askedSize;
+    gSmallest = smallest;
+}
+
+TextPlaceShrink::~TextPlaceShrink()
+{
+    gAskedSize = mOuterSize;
+    gSmallest = mOuterSmallest;
+}
