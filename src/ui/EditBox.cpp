@@ -4,6 +4,7 @@
 #include "devices/Sound.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
+#include "graphicsapi/core/TextPlaces.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "string/NumberText.h"
@@ -553,9 +554,19 @@ void EditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
     } else {
         context.pushState();
         prepareContext(context, rect);
-        if (!isBlank())
-            uiLinks().drawTextLine(context, shownText(), rect.getLeft() + kTextInset, rect.getRight() - kTextInset,
-                                   rect.getTop() + kTextInset, rect.getBottom() - kTextInset, false, false);
+        if (!isBlank()) {
+            String shown = shownText();
+            const int32_t left = rect.getLeft() + kTextInset, right = rect.getRight() - kTextInset;
+            const int32_t top = rect.getTop() + kTextInset, bottom = rect.getBottom() - kTextInset;
+            if (!mEditing && !mMasked) {
+                // A number's trailing zeros behind its separator that the box has no room for hide
+                // nothing: the value is drawn without them, whole.
+                const int32_t fits = ::drawTextLine(context, shown, left, right, top, bottom, false, true);
+                if (fits >= 0 && static_cast<uint32_t>(fits) < shown.length() && hidesNothing(shown, fits))
+                    shown.strDelete(static_cast<uint32_t>(fits), shown.length() - static_cast<uint32_t>(fits));
+            }
+            uiLinks().drawTextLine(context, shown, left, right, top, bottom, false, false);
+        }
         context.popState();
     }
     setDirty(false);

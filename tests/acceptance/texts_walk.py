@@ -3,7 +3,8 @@ each language on the Languages page (its own name in its own script there) and t
 and on, then walks the main screen, the picture's tool box, a point measured, the Program tab and
 the keyboard that asks for a new program's name, POWER's countdown, the About box and setup's
 first page. The unit, told to log each text it draws with characters left out
-(TARVO_LOG_TEXT_CUTS), logs lines that read as UTF-8 and no number a field shows whole. The
+(TARVO_LOG_TEXT_CUTS), logs none (a line it logs reads as UTF-8; a number a field shows whole is
+no cut). The
 pictures stay in <acceptance>/texts_walk-shots (TARVO_TEXTS_SHOTS names another folder)."""
 
 import os
@@ -140,6 +141,7 @@ def scenario(unit):
         expect(all(readable(line) for line in cuts), "a cut log line that is not UTF-8 in %s" % language)
         numbers = [line for line in cuts if re.match(r"^Text cut: <<\s*[-+]?[0-9.,]+\s*>>", line)]
         expect(not numbers, "numbers logged as cut in %s:\n%s" % (language, "\n".join(numbers)))
+        expect(not cuts, "texts drawn cut in %s:\n%s" % (language, "\n".join(cuts)))
     figure("walk of five languages (s)", round(time.monotonic() - started))
 
 

@@ -8,7 +8,7 @@
 // drawn at a pen must end on the screen, and no two texts of one scene may cover each other.
 // A place whose drawer told its key (TextPlaceKey) is that key's alone; another stands for
 // every key whose English text it shows. A place whose text is no key's (a value, a name, a text
-// with a number put in) is only a neighbour. Texts that cover each other in English as well are not told: the walk cannot see
+// with a number put in) must fit as it was drawn, and is a neighbour of the others. Texts that cover each other in English as well are not told: the walk cannot see
 // what a window's panel erases of the screen beneath it.
 
 #include "containers/CountPtr.h"

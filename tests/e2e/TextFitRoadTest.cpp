@@ -8,9 +8,11 @@
 #include "ShellRoad.h"
 #include "TextFit.h"
 
+#include "features/core/FeatureList.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScreenColor.h"
+#include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -150,6 +152,51 @@ void walkMainTabs(std::vector<std::function<bool()>>& steps)
             shellRoad::touch(x, 495);
             return true;
         });
+}
+
+// A circle measured through three stage positions with ENTER, then FINISH; then each of its tabs
+// (VIDEO, DRO, VIEW, TOL), the Program tab with its name keyboard, POWER's countdown and back.
+void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
+{
+    static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
+    static int point = 0;
+    static bool moved = false;
+    steps.push_back([] {
+        point = 0;
+        moved = false;
+        shellRoad::touch(336, 554);  // the circle
+        return gMeasuring;
+    });
+    steps.push_back([] {
+        if (!moved) {
+            shellRoad::stageTo(kAt[point][0], kAt[point][1]);
+            moved = true;
+            return false;
+        }
+        if (!shellRoad::countsAtStage())
+            return false;
+        moved = false;
+        shellRoad::key(kEnter);
+        return ++point == 3;
+    });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return true;
+    });
+    steps.push_back([] { return !gMeasuring && gFeatureList.isValid() && gFeatureList->getCount() > 0; });
+    for (int x : {190, 315, 440, 66})
+        steps.push_back([x] {
+            shellRoad::touch(x, 73);
+            return true;
+        });
+    steps.push_back([] {
+        shellRoad::touch(605, 495);  // the Program tab
+        return true;
+    });
+    steps.push_back([] {
+        shellRoad::touch(715, 495);  // back to Measure
+        return true;
+    });
 }
 
 // The pixels of the panel as <build>/test-output/<name>.png.
@@ -310,6 +357,7 @@ std::vector<textFit::Failure> checkSentences(const std::vector<textFit::Place>& 
 }
 
 std::vector<textFit::Failure> gPlantedBoxFailures;
+std::string gPlantedValue;  // the start of the value planted too long, if a walk drew one
 
 // With boxes, the sentences are checked in the standard box too (they are the same on every
 // unit: once is enough).
@@ -353,7 +401,26 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
             else
                 language.texts->insert("ProgramTab", String("Programmaufzeichnung"));
         }
-        gPlantedFailures = textFit::check(textFit::recordedPlaces(), languages);
+        // A Spanish fit name planted too long for the feature's rows, which end at the screen's
+        // edge; and a value of those rows (a plane's angle, say) planted past its pane's edge.
+        for (textFit::Language& language : languages)
+            if (language.code == "es") {
+                language.texts = new TextList;
+                language.texts->init();
+                language.texts->insert("ConLSBFCircle",
+                                       String("Circulo de mejor ajuste por minimos cuadrados de Gauss"));
+            }
+        std::vector<textFit::Place> places = textFit::recordedPlaces();
+        gPlantedValue.clear();
+        for (textFit::Place& place : places)
+            if (const size_t first = place.text.find_first_not_of(u' ');
+                place.smallest > 0 && first != std::u16string::npos && place.text[first] >= u'0' &&
+                place.text[first] <= u'9' && place.text.find(u'.') != std::u16string::npos) {
+                place.text += u"\u00B059'59\" 98765432198765432198765";
+                gPlantedValue.assign(place.text.begin(), place.text.begin() + 4);
+                break;
+            }
+        gPlantedFailures = textFit::check(places, languages);
         return true;
     });
 }
@@ -451,8 +518,23 @@ void walkVideoUnit()
     setenv("TARVO_HOME", home.path().c_str(), 1);
     walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
         walkMainTabs(steps);
+        walkMeasuredCircle(steps);
         walkSetup(steps);
     });
+    // The planted tab label, fit name and value are found, each once.
+    ASSERT_FALSE(gPlantedValue.empty());
+    std::map<std::string, int> found;
+    for (const textFit::Failure& f : gPlantedFailures) {
+        if (f.language == "de" && f.what.find("ProgramTab") != std::string::npos)
+            ++found["tab"];
+        if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
+            ++found["fit name"];
+        if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
+            ++found["value"];
+    }
+    EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
+    EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()

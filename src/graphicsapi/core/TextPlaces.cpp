@@ -1,6 +1,7 @@
 #include "graphicsapi/core/TextPlaces.h"
 
 #include "graphicsapi/core/DeviceContext.h"
+#include "string/String.h"
 
 namespace {
 
@@ -67,4 +68,18 @@ TextPlaceShrink::~TextPlaceShrink()
 {
     gAskedSize = mOuterSize;
     gSmallest = mOuterSmallest;
+}
+
+bool hidesNothing(const String& text, int32_t drawn)
+{
+    if (drawn < 0)
+        return false;
+    const uint32_t from = static_cast<uint32_t>(drawn);
+    bool separator = false;
+    for (uint32_t i = 0; i < from && i < text.length(); ++i)
+        separator = separator || text[i] == '.' || text[i] == ',';
+    for (uint32_t i = from; i < text.length(); ++i)
+        if (text[i] != ' ' && !(separator && text[i] == '0'))
+            return false;
+    return true;
 }

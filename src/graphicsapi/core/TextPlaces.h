@@ -86,5 +86,9 @@ private:
     int32_t mOuterSmallest;
 };
 
+// True when what a line leaves out from `drawn` on hides nothing: blanks, and zeros behind a
+// decimal separator among the characters drawn (a value printed wider than its field shows).
+bool hidesNothing(const String& text, int32_t drawn);
+
 // True while a watch is set and no hold is on: what a caller checks before filling a place.
 bool textPlacesWatched();
