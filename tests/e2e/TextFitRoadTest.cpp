@@ -1,9 +1,10 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
 // touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
 // level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
-// window; every text drawn on the way is kept with its place, and each language's text of the
-// same key is laid out there with the same font (TextFit.h). A text planted too long for its
-// place is found. The probe pages are also shown in English, German and Czech, each in a run of
+// window, and on the video unit measures a circle and opens its tabs and the Program tab; every
+// text drawn on the way is kept with its place, and each language's text of the same key is laid
+// out there with the same font (TextFit.h). Texts planted too long for their places are found: a
+// button's label, a tab's label, a fit name past the screen's edge and a value past its pane's. The probe pages are also shown in English, German and Czech, each in a run of
 // its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
