@@ -23,6 +23,7 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainHelpWindow.h"
+#include "services/UnitState.h"
 #include "setup/SetupWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
@@ -155,13 +156,23 @@ void walkMainTabs(std::vector<std::function<bool()>>& steps)
         });
 }
 
-// A circle measured through three stage positions with ENTER, then FINISH; then each of its tabs
+// The tool box, then a circle measured through three stage positions with ENTER, then FINISH; then each of its tabs
 // (VIDEO, DRO, VIEW, TOL), the Program tab with its name keyboard, POWER's countdown and back.
 void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
 {
     static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
     static int point = 0;
     static bool moved = false;
+    // The crosshair's tool box, opened by a touch above the crosshair and closed by a tool.
+    steps.push_back([] {
+        shellRoad::touch(459, 232);
+        return true;
+    });
+    steps.push_back([] {
+        shellRoad::touch(281, 180);  // the plain crosshair
+        return true;
+    });
+    steps.push_back([] { return !gUnitState.modalActive(); });
     steps.push_back([] {
         point = 0;
         moved = false;
