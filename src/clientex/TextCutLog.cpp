@@ -29,7 +29,8 @@ void logCut(const TextPlace& place)
     if (place.text == nullptr || place.kind == TextPlace::kPen)
         return;
     const String& text = *place.text;
-    if (place.drawn < 0 || static_cast<uint32_t>(place.drawn) >= text.length())
+    // A value wider than its field, whose left-out zeros hide nothing, is no cut.
+    if (place.drawn < 0 || static_cast<uint32_t>(place.drawn) >= text.length() || hidesNothing(text, place.drawn))
         return;
     const uint64_t h = textHash(text);
     for (int32_t i = 0; i < gToldCount; ++i)

@@ -39,6 +39,8 @@ constexpr int32_t kValueColumn = 335;
 constexpr int32_t kRowStep = 30;
 constexpr int32_t kTextSize = 20;
 constexpr int32_t kSuffixSize = 8;
+// The panel's texts end this far inside its right edge.
+constexpr int32_t kRightInset = 6;
 constexpr int32_t kLabelFont = 0;
 constexpr int32_t kPanelSymbolFont = 2;
 constexpr int32_t kLabelColor = 8;
@@ -107,7 +109,9 @@ struct Alignment {
 
 class PanelText {
 public:
-    PanelText(DeviceContext& dc, int32_t left, bool fail) : mDc(dc), mLeft(left), mFail(fail) {}
+    PanelText(DeviceContext& dc, int32_t left, int32_t right, bool fail)
+        : mDc(dc), mLeft(left), mRight(right), mFail(fail)
+    {}
 
     void measure(const Row& row)
     {
@@ -133,7 +137,7 @@ public:
         mDc.setFont(valueFont());
         if (hasDecimalMark(row.value))
             valueX = mLeft + kValueColumn + mAlign.label + mAlign.integer - integerPartWidth(mDc, row.value);
-        put(mDc, row.value, valueX, y, valueFont(), mFail ? kFailColor : valueColor);
+        putWithin(mDc, row.value, valueX, y, valueFont(), mFail ? kFailColor : valueColor, mRight);
     }
 
     int32_t valueFont() const { return mFail ? 3 : 1; }
@@ -141,6 +145,7 @@ public:
 private:
     DeviceContext& mDc;
     int32_t mLeft;
+    int32_t mRight;
     bool mFail;
     Alignment mAlign;
 };
@@ -182,7 +187,7 @@ int32_t putColon(DeviceContext& dc, int32_t x, int32_t y)
     return after;
 }
 
-void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y, ScrRect& choice)
+void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t right, int32_t y, ScrRect& choice)
 {
     const int32_t x = left + kLabelColumn;
     CountPtr<ConstructionList> constructions = feature.binding().getConstructionList();
@@ -201,7 +206,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
             if (used.isValid())
                 name = used->getText();
         }
-        put(dc, name, after + 5, y, kLabelFont, 0);
+        putWithin(dc, name, after + 5, y, kLabelFont, 0, right);
         return;
     }
     TextArray fits;
@@ -211,7 +216,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
             setChoice();
             int32_t after = put(dc, currentText("Fit"), x, y, kLabelFont, kLabelColor);
             after = putColon(dc, after, y);
-            put(dc, feature.getFitName(), after + 5, y, kLabelFont, 0);
+            putWithin(dc, feature.getFitName(), after + 5, y, kLabelFont, 0, right);
             return;
         }
     }
@@ -220,11 +225,27 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t y,
         setChoice();
         int32_t after = put(dc, currentText("ConstructionType"), x, y, kLabelFont, kLabelColor);
         after = putColon(dc, after, y);
-        put(dc, feature.getTypeText(), after + 5, y, kLabelFont, 0);
+        putWithin(dc, feature.getTypeText(), after + 5, y, kLabelFont, 0, right);
     }
 }
 
 }  // namespace
+
+int32_t putWithin(DeviceContext& dc, const String& text, int32_t x, int32_t y, int32_t font, int32_t color,
+                  int32_t right, int32_t smallest)
+{
+    dc.pushState();
+    dc.setFont(font);
+    dc.setColor(color);
+    dc.setMargin(0);
+    dc.setJustification(DeviceContext::kLeft);
+    FontMetrics metrics;
+    getFontMetrics(dc, metrics);
+    drawShrinkingText(dc, text, x, right, y - metrics.maxAscent, y + metrics.maxDescent, smallest);
+    const int32_t after = x + std::min(textWidth(dc, text), right - x);
+    dc.popState();
+    return after;
+}
 
 bool hasDecimalMark(const String& text)
 {
@@ -271,7 +292,9 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
     dc.pushState();
     dc.setFont(kLabelFont);
     dc.setFontSize(kTextSize);
-    PanelText text(dc, left, fail);
+    // Within the panel and the screen.
+    const int32_t right = std::min(panel.getRight(), kScreenRow - 1) - kRightInset;
+    PanelText text(dc, left, right, fail);
     Row row;
     for (int32_t i = 0; (rowLimit < 0 || i < rowLimit) && resultRow(shown, i, row); ++i)
         text.measure(row);
@@ -301,7 +324,7 @@ void drawFeaturePanel(DeviceContext& dc, const ScrRect& panel, CountPtr<Feature>
             put(dc, shown.values().getProjectionText(), after + 5, y, 1, 0);
             y += kRowStep;
         }
-        drawBuildLine(dc, shown, left, y, choice);
+        drawBuildLine(dc, shown, left, right, y, choice);
     }
     dc.popState();
 }

@@ -21,6 +21,12 @@ bool hasDecimalMark(const String& text);
 // The width in the context's font of the text before its first full stop or degree sign.
 int32_t integerPartWidth(DeviceContext& dc, const String& text);
 
+// Drawn at the baseline y from x in the context's size, but within right: a text that would pass
+// it is drawn smaller and, at the smallest size (12 unless told), cut there (which the text checks
+// see). Answers the x after the text.
+int32_t putWithin(DeviceContext& dc, const String& text, int32_t x, int32_t y, int32_t font, int32_t color,
+                  int32_t right, int32_t smallest = 12);
+
 // Into the panel rectangle; fail draws the values as failed. While the list shows the program
 // the feature becomes the feature of the step at the program cursor. The choice rectangle is
 // set where a touch asks to change the construction, fit or recognised type.

@@ -615,7 +615,8 @@ int32_t MainFLCenterWindow::paintInfoRows(DeviceContext& context, const ScrRect&
         String whole = integerPart(value, mark);
         int32_t valueX = mark ? r.getLeft() + 485 + widestLabel + widestInteger - listTextWidth(context, whole)
                               : r.getLeft() + 485 + labelWidth;
-        drawString(context, value, valueX, penY);
+        // Whole inside the pane, the seconds mark of an angle too.
+        putWithin(context, value, valueX, penY, failed ? 3 : 1, failed ? 17 : 0, r.getRight() - 6);
     }
     return penY;
 }
@@ -674,8 +675,7 @@ void MainFLCenterWindow::paintDataPage(DeviceContext& context, const ScrRect& r,
             context.setFont(0);
         }
         penX += 5;
-        context.setColor(0);
-        drawString(context, name, penX, penY);
+        putWithin(context, name, penX, penY, 0, 0, r.getRight() - 10, kSmallestTypeRowSize);
     };
     CountPtr<ConstructionList> constructions = feature.binding().getConstructionList();
     TextArray fits;

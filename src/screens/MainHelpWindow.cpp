@@ -16,6 +16,7 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 
+#include <algorithm>
 #include <new>
 
 bool gHelpOpen = false;
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int32_t kQuit = 19;
 constexpr int32_t kButtonY = 360;
+// The texts keep clear of the box's rounded frame.
+constexpr int32_t kAboutInset = 20;
 constexpr int32_t kHelpButtonWidth = 133;
 constexpr int32_t kHelpButtonHeight = 66;
 // Small enough that the longest language's label fits the button.
@@ -175,23 +178,43 @@ void MainHelpWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     context.setJustification(DeviceContext::kCentre);
     drawText(context, titleText(), left, right, top + 25, top + 65, true, false, 0);
     if (mSetupInfoShown) {
+        // The paragraph starts with the large word: its first line leaves the word's width in
+        // blanks, as many as the word takes in this language.
+        const String word = currentText("Setup");
+        context.setFontSize(30);
+        TextExtent extent;
+        getTextExtent(context, word, extent);
+        const int32_t wordWidth = extent.width;
         context.setFontSize(18);
+        getTextExtent(context, String(" "), extent);
+        const int32_t blank = std::max<int32_t>(1, extent.width);
+        String text = currentText("AboutSetup");
+        uint32_t lead = 0;
+        while (lead < text.length() && text[lead] == ' ')
+            ++lead;
+        text.strDelete(0, lead);
+        String paragraph;
+        for (int32_t n = 0; n < wordWidth / blank + 2; ++n)
+            paragraph += static_cast<String::Char>(' ');
+        paragraph += text;
         context.setJustification(DeviceContext::kLeft);
-        drawMultilineText(context, currentText("AboutSetup"), left + 50, right - 40, top + 95, bottom - 100, false, 0);
+        drawMultilineText(context, paragraph, left + 50, right - 40, top + 95, bottom - 100, false, 0);
         context.setFontSize(30);
         int32_t px = left + 53;
         int32_t py = top + 113;
-        drawString(context, currentText("Setup"), px, py);
+        drawString(context, word, px, py);
     } else {
         String version = currentText("SoftVer");
         version += " ";
         version += gSystemConfig.getSoftwareVersion();
         drawText(context, version, left, right, top + 90, top + 130, true, false, 0);
-        // Small enough that the whole notice, in every language, takes one line.
+        // Inside the rounded frame, on one line: a long notice is drawn smaller.
         context.setFontSize(20);
-        drawText(context, currentText("Copyright"), left, right, top + 140, top + 180, true, false, 0);
+        drawShrinkingText(context, currentText("Copyright"), left + kAboutInset, right - kAboutInset, top + 140,
+                          top + 180, 14);
         context.setFontSize(24);
-        drawMultilineText(context, gSystemConfig.getFeatureSummary(), left, right, top + 195, bottom - 100, false, 0);
+        drawMultilineText(context, gSystemConfig.getFeatureSummary(), left + kAboutInset, right - kAboutInset,
+                          top + 195, bottom - 100, false, 0);
     }
     context.popState();
     Window::paint(context, x, y, mode);

@@ -27,6 +27,9 @@ constexpr uint16_t kSelectedFill = 22933;
 constexpr uint16_t kPlainFill = 6342;
 constexpr uint16_t kFaceColor = 0xFFFF;
 constexpr int32_t kArchiveImageMode = 6;
+// How far a tab's slanted side reaches in at its top: the overlap of two neighbouring tabs.
+constexpr int32_t kTabSlant = MainTabsWindow::kTabWidth - MainTabsWindow::kTabStep;
+constexpr int32_t kSmallestTabText = 12;
 
 bool archiveShowsImage()
 {
@@ -71,7 +74,9 @@ void Tab::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
         context.setColor(scheme);
         context.setFontSize(16);
         context.setJustification(DeviceContext::kCentre);
-        drawText(context, text, r.getLeft(), r.getRight(), r.getTop(), r.getBottom(), true, false, 0);
+        // Between the slanted sides, which the neighbouring tabs overlap; a long word is drawn smaller.
+        drawShrinkingText(context, text, r.getLeft() + kTabSlant, r.getRight() - kTabSlant, r.getTop(), r.getBottom(),
+                          kSmallestTabText);
     }
     setDirty(false);
 }

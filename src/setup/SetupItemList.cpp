@@ -50,6 +50,9 @@
 
 namespace {
 
+// The title's box, as the main screen's title has it.
+constexpr int32_t kTitleBottom = 59;
+
 constexpr uint16_t kListPaneColor = 22933;
 constexpr uint16_t kRowColor = 65535;
 constexpr uint16_t kSelectedRowColor = 61951;
@@ -232,9 +235,10 @@ void SetupTopLeftWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
         if (gSetupCurrentItem >= 0 && gSetupItems.get(static_cast<uint32_t>(gSetupCurrentItem), item) &&
             item.text.isValid())
             title += *item.text;
-        int32_t textX = r.getLeft() + 4;
-        int32_t textY = r.getTop() + 28;
-        drawString(context, title, textX, textY);
+        // In a box whose baseline leaves room for the tallest letter (the accent of "Équerrage"),
+        // and which a title too long for it is seen to be cut in.
+        context.setJustification(DeviceContext::kLeft);
+        drawText(context, title, r.getLeft() + 4, textRight, r.getTop(), r.getTop() + kTitleBottom, true, false, 0);
     }
     context.popState();
     Window::paint(context, x, y, mode);

@@ -154,7 +154,7 @@ void trimNumber(String& text, int decimals);
 void print(const String& text);     // The text up to its first 0 character, and an end of line.
 void printHex(const String& text);  // "0x%.4x " per character, ten to a line.
 
-// Write the text narrowed to 8 bits into the line being gathered. The diagnostic log's form is
-// defined by the log module.
+// Write the text into the line being gathered: the foundation's narrowed to 8 bits, the
+// diagnostic log's as UTF-8 (defined by the log module).
 FoundationLog& operator<<(FoundationLog& log, const String& text);
 OtLog& operator<<(OtLog& log, const String& text);

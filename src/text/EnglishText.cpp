@@ -9,5 +9,6 @@ void loadEnglishText()
     list.init();
     const TextTable& table = englishTextTable();
     for (int32_t i = 0; i < table.count; ++i)
-        list.insert(table.entries[i].key, table.entries[i].text);
+        if (!insertHexText(list, table.entries[i]))
+            list.insert(table.entries[i].key, table.entries[i].text);
 }

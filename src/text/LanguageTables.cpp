@@ -30,6 +30,8 @@ void load(CountPtr<TextList>& holder, const TextTable& table, CodePage codePage,
     list.init();
     for (int32_t i = 0; i < table.count; ++i) {
         const TextTableEntry& entry = table.entries[i];
+        if (insertHexText(list, entry))
+            continue;
         if (codePage == CodePage::Windows1252) {
             list.insert(entry.key, entry.text);
             continue;
@@ -62,6 +64,17 @@ const TextTableEntry kKoreanPairs[] = {{"", ""}};
 const TextTable kKoreanTable{kKoreanPairs, 1};
 
 }  // namespace
+
+bool insertHexText(TextList& list, const TextTableEntry& entry)
+{
+    // A code-page table's text beyond its code page: hex code units behind the byte 1.
+    if (entry.text == nullptr || entry.text[0] != '\x01')
+        return false;
+    String text;
+    text.setFromHexCodes(entry.text + 1);
+    list.insert(entry.key, text);
+    return true;
+}
 
 void loadGermanText() { load(gGermanText, germanTextTable(), CodePage::Windows1252); }
 void loadFrenchText() { load(gFrenchText, frenchTextTable(), CodePage::Windows1252); }

@@ -3,9 +3,12 @@
 // code page (cp1252, cp1250 for Polish and Czech), a line break stored as the byte 11. The tables
 // are generated from assets/text/<language>.tsv, which is checked against its key set. The
 // Chinese, Japanese and Russian tables hold each text as hex UTF-16 code units instead, four digits
-// and a blank a unit, a line break as 000A (String::setFromHexCodes reads them).
+// and a blank a unit, a line break as 000A (String::setFromHexCodes reads them); so does a
+// code-page table a text its code page cannot hold (a language's own name), behind the byte 1.
 
 #include <cstdint>
+
+class TextList;
 
 struct TextTableEntry {
     const char* key;
@@ -16,6 +19,9 @@ struct TextTable {
     const TextTableEntry* entries;
     int32_t count;
 };
+
+// Enters a code-page table's text held as hex code units; false, entering nothing, for any other.
+bool insertHexText(TextList& list, const TextTableEntry& entry);
 
 const TextTable& englishTextTable();
 const TextTable& czechTextTable();

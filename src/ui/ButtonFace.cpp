@@ -1,6 +1,7 @@
 #include "ui/ButtonFace.h"
 
 #include "graphicsapi/core/DeviceContext.h"
+#include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScreenColor.h"
@@ -191,6 +192,7 @@ void TextButtonIcon::copyFrom(const TextButtonIcon& other)
     mLabelIsKey = other.mLabelIsKey;
     mLabelIsLiteral = other.mLabelIsLiteral;
     mLabelOverPicture = other.mLabelOverPicture;
+    mLabelSmallest = other.mLabelSmallest;
 }
 
 void TextButtonIcon::resolveLabel()
@@ -255,6 +257,9 @@ void TextButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     if (mLabelMultiline)
         links.drawMultilineText(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false,
                                 0);
+    else if (mLabelSmallest > 0)
+        drawShrinkingText(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(),
+                          mLabelSmallest);
     else
         links.drawTextLine(context, mLabel, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), true, false);
 

@@ -83,6 +83,8 @@ public:
     // The label's letters only, in its scheme's colour, so the picture shows around them (a small
     // picture key whose label would otherwise sit in a box of the scheme's background).
     void setLabelOverPicture(bool on) { mLabelOverPicture = on ? 1 : 0; }
+    // A one-line label longer in a language than its place is drawn smaller, down to this size.
+    void setLabelSmallest(int32_t size) { mLabelSmallest = size; }
 
 private:
     void copyFrom(const TextButtonIcon& other);
@@ -99,6 +101,7 @@ private:
     uint8_t mLabelIsKey = 0;
     uint8_t mLabelIsLiteral = 0;
     uint8_t mLabelOverPicture = 0;
+    int32_t mLabelSmallest = 0;
     // Of the last label command's answer: 0 none, 1 circle, 2 square.
     int32_t mMarker = 0;
 };

@@ -10,6 +10,7 @@
 #include "ui/PaintScheduler.h"
 #include "ui/UiLinks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -97,8 +98,9 @@ void CycleListButton::paint(DeviceContext& context, int16_t x, int16_t y, int32_
         text = gCurrentText->getText(key);
     }
     {
+        // A choice longer in a language than the button is drawn smaller.
         TextPlaceKey told(key);
-        drawText(context, text, left, right, top, bottom, true, false, 0);
+        drawShrinkingText(context, text, left, right, top, bottom, std::max<int32_t>(8, mFontSize * 2 / 3));
     }
 
     if (mIcon == nullptr && uiAccessLevel() >= mRequiredLevel) {

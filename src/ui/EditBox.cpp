@@ -5,6 +5,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/TextPlaces.h"
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "string/NumberText.h"
@@ -576,11 +577,19 @@ void EditBox::paint(DeviceContext& context, int16_t x, int16_t y, int32_t)
         context.pushState();
         prepareContext(context, rect);
         if (!isBlank()) {
+            String shown = shownText();
+            const int32_t left = rect.getLeft() + kTextInset, right = rect.getRight() - kTextInset;
             int32_t top = rect.getTop() + kTextInset;
             int32_t bottom = rect.getBottom() - kTextInset;
             const bool centred = centredInShortBox(context, rect, top, bottom);
-            uiLinks().drawTextLine(context, shownText(), rect.getLeft() + kTextInset, rect.getRight() - kTextInset, top,
-                                   bottom, centred, false);
+            if (!mEditing && !mMasked) {
+                // A number's trailing zeros behind its separator that the box has no room for hide
+                // nothing: the value is drawn without them, whole.
+                const int32_t fits = ::drawTextLine(context, shown, left, right, top, bottom, centred, true);
+                if (fits >= 0 && static_cast<uint32_t>(fits) < shown.length() && hidesNothing(shown, fits))
+                    shown.strDelete(static_cast<uint32_t>(fits), shown.length() - static_cast<uint32_t>(fits));
+            }
+            uiLinks().drawTextLine(context, shown, left, right, top, bottom, centred, false);
         }
         context.popState();
     }

@@ -178,18 +178,23 @@ MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint
         titleContext.setColor(0);
         titleContext.setJustification(0);
         titleContext.setFontSize(20);
-        mTitleField = new TextField(box(x0 + 10, y0 + 10, 200, 60), *title, titleContext, false, false, false, 0,
-                                    nullptr, false, false);
+        // The title takes the row up to the option buttons, if any: a prompt such as "Nom du
+        // programme:" needs more than a third of it.
+        const bool textBox = *title == currentText("TextBox");
+        const bool featureData = !textBox && *title == currentText("FeatureData");
+        const int32_t titleRight = textBox ? 390 : featureData ? 520 : x0 + kWidth - 10;
+        mTitleField = new TextField(box(x0 + 10, y0 + 10, titleRight - x0 - 10, 60), *title, titleContext, false, false,
+                                    false, 0, nullptr, false, false);
         addChild(mTitleField);
         addChild(CountPtr<Control>(new LineGraphicalItem(box(x0 + 10, y0 + 70, kWidth - 90, 3), 0, 0, nullptr)));
         // The video archive's text boxes and feature data get their option buttons; the
         // places are absolute, not relative to the key area.
-        if (*title == currentText("TextBox")) {
+        if (textBox) {
             for (int16_t i = 0; i < 3; ++i)
                 addChild(CountPtr<Control>(new DynamicButtonIcon(box(400 + 65 * i, y0 + 10, 50, 52), i,
                                                                  cmd::kVaHandleTextEditPress.text,
                                                                  cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
-        } else if (*title == currentText("FeatureData")) {
+        } else if (featureData) {
             addChild(CountPtr<Control>(
                 new DynamicButtonIcon(box(530, y0 + 10, 50, 52), 3, nullptr, cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
         }
@@ -222,12 +227,12 @@ MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint
             letterKey(j)->setKeyHidden(true);
     }
     // Shift lies exactly over the three extra keys.
-    mShiftKey = new KeybdShiftKey(box(xk, y4, 3 * kKeyPitch - 5, kKeySize), String("Shift"), 0);
+    mShiftKey = new KeybdShiftKey(box(xk, y4, 3 * kKeyPitch - 5, kKeySize), currentText("KeybdShift"), 0);
     addChild(mShiftKey);
-    addChild(CountPtr<Control>(
-        new KeybdKeySimple(box(xk + 3 * kKeyPitch, y4, 4 * kKeySize + 15, kKeySize), String("Space"), 0x20, 0)));
-    addChild(CountPtr<Control>(
-        new KeybdModeKey(box(xk + 385, y4, 160, kKeySize), String("abc"), String("sym"), String("int'l"), 0)));
+    addChild(CountPtr<Control>(new KeybdKeySimple(box(xk + 3 * kKeyPitch, y4, 4 * kKeySize + 15, kKeySize),
+                                                  currentText("KeybdSpace"), 0x20, 0)));
+    addChild(CountPtr<Control>(new KeybdModeKey(box(xk + 385, y4, 160, kKeySize), currentText("KeybdLetters"),
+                                                currentText("KeybdSymbols"), currentText("KeybdInternational"), 0)));
     if (numberPad) {
         addChild(CountPtr<Control>(new DeepControl(box(kWidth + 30, y0 + 15, 200, kHeight - 30), 0)));
         for (const NumPadEntry& e : kNumPad)

@@ -65,6 +65,7 @@ void keep(const TextPlace& p)
     place.top = p.top;
     place.bottom = p.bottom;
     place.baseline = p.baseline;
+    place.smallest = p.smallest;
     place.scene = gScene;
     if (p.key != nullptr)
         place.key = p.key;
@@ -101,8 +102,25 @@ ScrContext contextOf(const Place& p)
 
 std::string px(int32_t need, int32_t have) { return std::to_string(need) + " px in " + std::to_string(have) + " px"; }
 
-// Lays the text out as the font layer would in the place.
+Layout layOutAtSize(const Place& p, const std::u16string& text);
+
+// Lays the text out as the font layer would in the place: a line that shrinks to fit at the
+// largest size down to its smallest where it fits.
 Layout layOut(const Place& p, const std::u16string& text)
+{
+    Layout out = layOutAtSize(p, text);
+    for (Place smaller = p; !out.fits && smaller.smallest > 0 && smaller.size > smaller.smallest;) {
+        --smaller.size;
+        Layout at = layOutAtSize(smaller, text);
+        if (at.fits || smaller.size == smaller.smallest)
+            out = at.fits ? at : out;
+        if (at.fits)
+            break;
+    }
+    return out;
+}
+
+Layout layOutAtSize(const Place& p, const std::u16string& text)
 {
     ScrContext context = contextOf(p);
     Layout out;
@@ -179,7 +197,10 @@ Layout layOut(const Place& p, const std::u16string& text)
         out.fits = false;
         out.why = "a line break in a one-line place";
     } else if (width >= available) {
-        out.fits = false;
+        // Left-out blanks or zeros behind a value's separator hide nothing.
+        const int32_t shown =
+            gFontManager->drawBoundedText(context, s, p.left, p.right, p.top, p.bottom, p.centreVertically, true);
+        out.fits = hidesNothing(s, shown);
         out.why = px(width, available);
         width = available;
     }
@@ -231,6 +252,26 @@ Loader loaderOf(const std::string& code)
     if (code == "ru")
         return {&gRussianText, loadRussianText};
     return {&gEnglishText, loadEnglishText};
+}
+
+// The text a place's text follows on its line: drawn before it in its scene at a pen on the same
+// baseline, its English ink ending at most a blank's width before the place begins; -1 for none.
+int32_t rowPredecessor(const std::vector<Place>& places, const std::vector<std::pair<const Place*, Layout>>& english,
+                       size_t i)
+{
+    if (english.size() != places.size())
+        return -1;
+    const Place& p = places[i];
+    int32_t best = -1;
+    for (size_t j = i; j-- > 0 && places[j].scene == p.scene;) {
+        const Place& q = places[j];
+        const int32_t end = english[j].second.x1;
+        if (q.kind != TextPlace::kPen || q.baseline != p.baseline || end > p.left || p.left - end > 12)
+            continue;
+        if (best < 0 || end > english[static_cast<size_t>(best)].second.x1)
+            best = static_cast<int32_t>(j);
+    }
+    return best;
 }
 
 }  // namespace
@@ -314,7 +355,17 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
         // each of its keys checked alone.
         std::vector<std::pair<const Place*, Layout>> laid;
         std::vector<std::u16string> texts;
-        for (const Place& p : places) {
+        for (size_t i = 0; i < places.size(); ++i) {
+            // A text drawn where the one before it on its line ended (a label, then its value)
+            // follows that text's end in this language too.
+            Place p = places[i];
+            if (const int32_t j = rowPredecessor(places, englishLaid, i); j >= 0) {
+                const int32_t shift =
+                    laid[static_cast<size_t>(j)].second.x1 - englishLaid[static_cast<size_t>(j)].second.x1;
+                p.left += shift;
+                if (p.kind == TextPlace::kPen)
+                    p.right = -1;
+            }
             const std::vector<std::string>* of = keysFor(p);
             std::vector<std::u16string> own;
             if (of == nullptr || language.code == "en") {
@@ -323,14 +374,15 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
                 for (const std::string& key : *of)
                     own.push_back(wide(language.texts->getText(key.c_str())));
             }
-            // A text that is no key's (a value, a name) takes part only as a neighbour.
+            // A text that is no key's (a value, a name) is the same in every language: it must fit
+            // as drawn, and is a neighbour of the others.
             const bool isKeys = of != nullptr;
             for (size_t k = 0; k < own.size(); ++k) {
                 Layout layout = layOut(p, own[k]);
-                if (!layout.fits && isKeys)
+                if (!layout.fits && (isKeys || language.code == "en"))
                     fail(language.code, name(p, own[k]) + ": " + layout.why);
                 if (k == 0) {
-                    laid.emplace_back(&p, layout);
+                    laid.emplace_back(&places[i], layout);
                     texts.push_back(own[k]);
                 }
             }

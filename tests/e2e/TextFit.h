@@ -8,7 +8,7 @@
 // drawn at a pen must end on the screen, and no two texts of one scene may cover each other.
 // A place whose drawer told its key (TextPlaceKey) is that key's alone; another stands for
 // every key whose English text it shows. A place whose text is no key's (a value, a name, a text
-// with a number put in) is only a neighbour. Texts that cover each other in English as well are not told: the walk cannot see
+// with a number put in) must fit as it was drawn, and is a neighbour of the others. Texts that cover each other in English as well are not told: the walk cannot see
 // what a window's panel erases of the screen beneath it.
 
 #include "containers/CountPtr.h"
@@ -29,6 +29,7 @@ struct Place {
     bool centreVertically = false;
     int32_t font = 0, size = 0, margin = 0, justification = 0;
     int32_t left = 0, right = 0, top = 0, bottom = 0, baseline = 0;
+    int32_t smallest = 0;  // a line that shrinks to fit: its smallest size
     int32_t scene = 0;
     std::string key;  // where the drawer told it: the place's only key
 

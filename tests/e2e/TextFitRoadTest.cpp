@@ -1,16 +1,19 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
 // touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
 // level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
-// window; every text drawn on the way is kept with its place, and each language's text of the
-// same key is laid out there with the same font (TextFit.h). A text planted too long for its
-// place is found. The probe pages are also shown in English, German and Czech, each in a run of
+// window, and on the video unit measures a circle and opens its tabs and the Program tab; every
+// text drawn on the way is kept with its place, and each language's text of the same key is laid
+// out there with the same font (TextFit.h). Texts planted too long for their places are found: a
+// button's label, a tab's label, a fit name past the screen's edge and a value past its pane's. The probe pages are also shown in English, German and Czech, each in a run of
 // its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
 
+#include "features/core/FeatureList.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScreenColor.h"
+#include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -21,6 +24,7 @@
 #include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
+#include "services/UnitState.h"
 #include "setup/SetupWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
@@ -151,6 +155,61 @@ void walkMainTabs(std::vector<std::function<bool()>>& steps)
             shellRoad::touch(x, 495);
             return true;
         });
+}
+
+// The tool box, then a circle measured through three stage positions with ENTER, then FINISH; then each of its tabs
+// (VIDEO, DRO, VIEW, TOL), the Program tab with its name keyboard, POWER's countdown and back.
+void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
+{
+    static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
+    static int point = 0;
+    static bool moved = false;
+    // The crosshair's tool box, opened by a touch above the crosshair and closed by a tool.
+    steps.push_back([] {
+        shellRoad::touch(459, 232);
+        return true;
+    });
+    steps.push_back([] {
+        shellRoad::touch(281, 180);  // the plain crosshair
+        return true;
+    });
+    steps.push_back([] { return !gUnitState.modalActive(); });
+    steps.push_back([] {
+        point = 0;
+        moved = false;
+        shellRoad::touch(336, 554);  // the circle
+        return gMeasuring;
+    });
+    steps.push_back([] {
+        if (!moved) {
+            shellRoad::stageTo(kAt[point][0], kAt[point][1]);
+            moved = true;
+            return false;
+        }
+        if (!shellRoad::countsAtStage())
+            return false;
+        moved = false;
+        shellRoad::key(kEnter);
+        return ++point == 3;
+    });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return true;
+    });
+    steps.push_back([] { return !gMeasuring && gFeatureList.isValid() && gFeatureList->getCount() > 0; });
+    for (int x : {190, 315, 440, 66})
+        steps.push_back([x] {
+            shellRoad::touch(x, 73);
+            return true;
+        });
+    steps.push_back([] {
+        shellRoad::touch(605, 495);  // the Program tab
+        return true;
+    });
+    steps.push_back([] {
+        shellRoad::touch(715, 495);  // back to Measure
+        return true;
+    });
 }
 
 // The pixels of the panel as <build>/test-output/<name>.png.
@@ -311,6 +370,7 @@ std::vector<textFit::Failure> checkSentences(const std::vector<textFit::Place>& 
 }
 
 std::vector<textFit::Failure> gPlantedBoxFailures;
+std::string gPlantedValue;  // the start of the value planted too long, if a walk drew one
 
 // With boxes, the sentences are checked in the standard box too (they are the same on every
 // unit: once is enough).
@@ -342,15 +402,38 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
             }
             gPlantedBoxFailures = checkSentences(boxPlaces, planted, false);
         }
-        // A Czech text planted too long for the probe page's button.
+        // A Czech text planted too long for the probe page's button, a German tab label too long
+        // for its tab even at the smallest size a tab's label takes.
         for (textFit::Language& language : languages) {
-            if (language.code != "cs")
+            if (language.code != "cs" && language.code != "de")
                 continue;
             language.texts = new TextList;
             language.texts->init();
-            language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
+            if (language.code == "cs")
+                language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
+            else
+                language.texts->insert("ProgramTab", String("Programmaufzeichnung"));
         }
-        gPlantedFailures = textFit::check(textFit::recordedPlaces(), languages);
+        // A Spanish fit name planted too long for the feature's rows, which end at the screen's
+        // edge; and a value of those rows (a plane's angle, say) planted past its pane's edge.
+        for (textFit::Language& language : languages)
+            if (language.code == "es") {
+                language.texts = new TextList;
+                language.texts->init();
+                language.texts->insert("ConLSBFCircle",
+                                       String("Circulo de mejor ajuste por minimos cuadrados de Gauss"));
+            }
+        std::vector<textFit::Place> places = textFit::recordedPlaces();
+        gPlantedValue.clear();
+        for (textFit::Place& place : places)
+            if (const size_t first = place.text.find_first_not_of(u' ');
+                place.smallest > 0 && first != std::u16string::npos && place.text[first] >= u'0' &&
+                place.text[first] <= u'9' && place.text.find(u'.') != std::u16string::npos) {
+                place.text += u"\u00B059'59\" 98765432198765432198765";
+                gPlantedValue.assign(place.text.begin(), place.text.begin() + 4);
+                break;
+            }
+        gPlantedFailures = textFit::check(places, languages);
         return true;
     });
 }
@@ -416,9 +499,11 @@ void walkTouchProbeUnit()
     ASSERT_EQ(gPlantedBoxFailures.size(), 1U) << report(gPlantedBoxFailures);
     EXPECT_EQ(gPlantedBoxFailures[0].language, "de");
     EXPECT_NE(gPlantedBoxFailures[0].what.find("TsNeedsCalibration"), std::string::npos) << gPlantedBoxFailures[0].what;
-    ASSERT_EQ(gPlantedFailures.size(), 1U) << report(gPlantedFailures);
-    EXPECT_EQ(gPlantedFailures[0].language, "cs");
-    EXPECT_NE(gPlantedFailures[0].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[0].what;
+    ASSERT_EQ(gPlantedFailures.size(), 2U) << report(gPlantedFailures);
+    EXPECT_EQ(gPlantedFailures[0].language, "de");
+    EXPECT_NE(gPlantedFailures[0].what.find("ProgramTab"), std::string::npos) << gPlantedFailures[0].what;
+    EXPECT_EQ(gPlantedFailures[1].language, "cs");
+    EXPECT_NE(gPlantedFailures[1].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[1].what;
 
     // The probe pages in German and Czech, each language chosen for a run of its own.
     for (int32_t code : {1, 4}) {
@@ -446,8 +531,23 @@ void walkVideoUnit()
     setenv("TARVO_HOME", home.path().c_str(), 1);
     walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
         walkMainTabs(steps);
+        walkMeasuredCircle(steps);
         walkSetup(steps);
     });
+    // The planted tab label, fit name and value are found, each once.
+    ASSERT_FALSE(gPlantedValue.empty());
+    std::map<std::string, int> found;
+    for (const textFit::Failure& f : gPlantedFailures) {
+        if (f.language == "de" && f.what.find("ProgramTab") != std::string::npos)
+            ++found["tab"];
+        if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
+            ++found["fit name"];
+        if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
+            ++found["value"];
+    }
+    EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
+    EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()

@@ -1,5 +1,6 @@
 #include "module/OtLog.h"
 #include "module/LogViewerFixture.h"
+#include "string/String.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,32 @@ TEST(OtLog, insertsChainIntoOneLineEndedByLineFeed)
     gOtLog << "Value " << 42 << ' ' << -7L << ' ' << 3000000000UL << ' ' << 0.1 << '\n';
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "Value 42 -7 3000000000 0.1");
+}
+
+TEST(OtLog, aTextReadsAsUtf8InEveryScript)
+{
+    struct Case {
+        std::u16string text;
+        const char* utf8;
+    } cases[] = {
+        {u"Nom du programme:", "Nom du programme:"},
+        {u"\u00C9querrage", "\xC3\x89querrage"},
+        {u"\u0418\u043C\u044F", "\xD0\x98\xD0\xBC\xD1\x8F"},
+        {u"\u65E5\u672C\u8A9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, char16_t(0xD800)) + u"a", "\xEF\xBF\xBD"
+                                                     "a"},
+        {std::u16string(u"ab") + char16_t(0) + u"cd", "ab"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        String text;
+        for (char16_t ch : c.text)
+            text += static_cast<String::Char>(ch);
+        gOtLog << "<<" << text << ">>" << '\n';
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], std::string("<<") + c.utf8 + ">>");
+    }
 }
 
 TEST(OtLog, carriageReturnAlsoEndsALineAndEmptyCrIsSkipped)

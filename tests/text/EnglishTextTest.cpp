@@ -81,7 +81,7 @@ TEST_F(EnglishTextTest, GivenTextsAreVerbatim)
         {"Stop!", u"STOP!"},
         {"LanguageFrench", u"Fran\u00E7ais"},
         {"LanguageSpanish", u"Espa\u00F1ol"},
-        {"LangSimpChinese", u"Simplified Chinese"},
+        {"LangSimpChinese", u"\u7B80\u4F53\u4E2D\u6587"},
         {"NewPartMsg1", u"Shutting Down Display in "},
         {"NewPartMsg2", u" Seconds. Press Enter to Delete all Features and Resume."},
         {"jump", u"  jump"},
@@ -162,13 +162,20 @@ TEST_F(EnglishTextTest, PlaceholdersAreFilledInOrder)
     EXPECT_EQ(chars(bounds), u"The value must be from 0.5 to 9.5");
 }
 
-TEST_F(EnglishTextTest, OnlyTheTwoLanguageNamesLeaveAscii)
+// Only the languages' own names leave ASCII: French and Spanish in the code page, the names its
+// code page cannot hold as hex code units behind the byte 1.
+TEST_F(EnglishTextTest, OnlyTheLanguageNamesLeaveAscii)
 {
+    const std::set<std::string> beyond = {"LangSimpChinese",  "LangTradChinese", "LanguageCzech",
+                                          "LanguageJapanese", "LanguageKorean",  "LanguageRussian"};
     const TextTable& table = englishTextTable();
     for (int32_t i = 0; i < table.count; ++i) {
         std::string key = table.entries[i].key;
+        const char* text = table.entries[i].text;
+        const bool hex = text[0] == '\x01';
+        EXPECT_EQ(hex, beyond.count(key) == 1) << key;
         bool wide = false;
-        for (const char* p = table.entries[i].text; *p != '\0'; ++p) {
+        for (const char* p = hex ? text + 1 : text; *p != '\0'; ++p) {
             unsigned char b = static_cast<unsigned char>(*p);
             wide = wide || b >= 0x80;
             EXPECT_TRUE(b >= 0x20 || b == 0x0B) << key;

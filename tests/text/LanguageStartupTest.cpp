@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ const Lookup kLookups[] = {
     {2, "Left1", u"Gauche1"},
     {2, "Progress", u" # sur $"},
     {2, "FreeNodes", u"N\u0153uds libres:"},
+    {2, "NewPartMsg1", u"Arr\u00EAt de l'affichage dans "},
+    {2, "NewPartMsg2", u" secondes. Appuyer sur ENTER pour supprimer toutes les figures et reprendre."},
     {3, "Finish", u"Finish"},
     {3, "Cancel", u"Cancella"},
     {3, "Left1", u"Sinistra 1"},
@@ -149,6 +152,57 @@ TEST(LanguageStartup, eachLanguageShowsItsOwnTextsAndEnglishWhereItsTableHasNone
         EXPECT_EQ(builtCodes(), (std::vector<int>{0, lookup.code}));
         EXPECT_EQ(startupChars(gCurrentText->getText(lookup.key)), lookup.text);
     }
+}
+
+// The Languages page's labels: an operator who reads only his own language finds it by its own
+// name, in its own script, whatever language the unit shows.
+TEST(LanguageStartup, everyTableNamesEachLanguageInItsOwnScript)
+{
+    const std::pair<const char*, std::u16string> names[] = {
+        {"LanguageEnglish", u"English"},
+        {"LanguageGerman", u"Deutsch"},
+        {"LanguageFrench", u"Fran\u00E7ais"},
+        {"LanguageItalian", u"Italiano"},
+        {"LanguageCzech", u"\u010Ce\u0161tina"},
+        {"LanguageSpanish", u"Espa\u00F1ol"},
+        {"LangSimpChinese", u"\u7B80\u4F53\u4E2D\u6587"},
+        {"LangTradChinese", u"\u7E41\u9AD4\u4E2D\u6587"},
+        {"LanguageJapanese", u"\u65E5\u672C\u8A9E"},
+        {"LanguageKorean", u"\uD55C\uAD6D\uC5B4"},
+        {"LanguagePolish", u"Polski"},
+        {"LanguageRussian", u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"},
+    };
+    for (int32_t code = 0; code < kLanguageCount; ++code) {
+        initializeLanguages(code);
+        for (const auto& [key, name] : names)
+            EXPECT_EQ(startupChars(gCurrentText->getText(key)), name) << "language " << code << ": " << key;
+    }
+    initializeLanguages(0);
+}
+
+// A text the program puts a value or a second text beside keeps the blank its English text has
+// there, so that no word runs into the number ("Arr\u00EAt de l'affichage9Appuyer..."). Chinese and
+// Japanese write no blanks between words.
+TEST(LanguageStartup, aTextThatEndsOrStartsWithABlankInEnglishDoesSoInEveryAlphabet)
+{
+    std::vector<std::string> keys;
+    std::ifstream list(TARVO_TEXT_KEYS);
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty())
+            keys.push_back(line.substr(0, line.find('\t')));
+    ASSERT_GT(keys.size(), 1000u);
+    for (int32_t code : {1, 2, 3, 4, 5, 10, 11}) {
+        initializeLanguages(code);
+        for (const std::string& key : keys) {
+            const std::u16string english = startupChars(gEnglishText->getText(key.c_str()));
+            const std::u16string own = startupChars(gCurrentText->getText(key.c_str()));
+            if (english.find_first_not_of(u' ') == std::u16string::npos || own.empty())
+                continue;
+            EXPECT_EQ(english.front() == u' ', own.front() == u' ') << "language " << code << ": " << key;
+            EXPECT_EQ(english.back() == u' ', own.back() == u' ') << "language " << code << ": " << key;
+        }
+    }
+    initializeLanguages(0);
 }
 
 TEST(LanguageStartup, aCodeOutsideTheTableIsLoggedAndGivesEnglish)

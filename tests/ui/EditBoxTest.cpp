@@ -1,4 +1,7 @@
 #include "EditBoxFixture.h"
+#include "graphicsapi/core/FontManager.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/TextPlaces.h"
 
 #include "graphicsapi/core/FontManager.h"
 #include "support/ScopedUnitState.h"
@@ -579,3 +582,37 @@ TEST_F(EntryTest, KeyCodes)
 }
 
 }  // namespace
+
+// A value the box has no room for is drawn cut and so reported; its trailing zeros behind the
+// separator hide nothing, and the box draws the value without them, whole.
+TEST_F(EntryTest, ANarrowBoxDropsOnlyTheTrailingZerosItHasNoRoomFor)
+{
+    ASSERT_TRUE(createFontManager());
+    mLinks.drawing = true;
+    struct Case {
+        double value;
+        const char* shownStart;  // what the box shows begins so
+        bool whole;
+    } cases[] = {{0.003, "0.003", true}, {0.15, "0.15", true}, {123456789.123456, "1234", false}};
+    static std::vector<std::pair<int32_t, int32_t>> places;  // drawn and length of each line
+    for (const Case& c : cases) {
+        mWindow->removeAllChildren();
+        mLinks.texts.clear();
+        places.clear();
+        BoxSetup narrow;
+        narrow.type = EditBox::kFullLength;
+        narrow.rect = ScrRect(100, 100, 170, 129);
+        EditBox* box = addBox(narrow);
+        box->setValue(c.value);
+        setTextPlaceWatch(
+            [](const TextPlace& p) { places.emplace_back(p.drawn, static_cast<int32_t>(p.text->length())); });
+        ScrContext context;
+        box->paint(context, 0, 0, 0);
+        setTextPlaceWatch(nullptr);
+        ASSERT_FALSE(places.empty()) << c.value;
+        EXPECT_EQ(places.back().first == places.back().second, c.whole) << c.value;
+        ASSERT_FALSE(mLinks.texts.empty());
+        EXPECT_EQ(mLinks.texts.back().text.rfind(c.shownStart, 0), 0u) << mLinks.texts.back().text;
+    }
+    deleteFontManager();
+}

@@ -3,11 +3,14 @@
 #include "graphicsapi/core/FontManager.h"
 #include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
+#include "support/TestSupport.h"
+#include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"
 #include "ui/GraphicalItem.h"
 #include "ui/TextField.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -451,3 +454,31 @@ TEST_F(KeybdTest, ScreenshotOfTheKeyboard)
 }
 
 }  // namespace
+
+TEST_F(KeybdTest, TheShiftSpaceAndModeKeysSpeakTheUnitsLanguage)
+{
+    KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    const std::pair<const char*, const char*> texts[] = {{"KeybdShift", "Umschalt"},
+                                                         {"KeybdSpace", "Leertaste"},
+                                                         {"KeybdLetters", "abc"},
+                                                         {"KeybdSymbols", "Sym."},
+                                                         {"KeybdInternational", "Intl."}};
+    for (const auto& [key, text] : texts)
+        gCurrentText->insert(key, text);
+    String text;
+    MainKeybdWindow* keyboard = open(&text, 0, false);
+    ASSERT_NE(keyboard->shiftKey(), nullptr);
+    EXPECT_EQ(narrow(keyboard->shiftKey()->getLabel()), "Umschalt");
+    std::vector<std::string> simple;
+    for (KeybdKeySimple* key : childrenOf<KeybdKeySimple>(*keyboard))
+        simple.push_back(narrow(key->getLabel()));
+    EXPECT_NE(std::find(simple.begin(), simple.end(), "Leertaste"), simple.end());
+    const std::vector<KeybdModeKey*> modes = childrenOf<KeybdModeKey>(*keyboard);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(narrow(modes[0]->getThirdLabel(0)), "abc");
+    EXPECT_EQ(narrow(modes[0]->getThirdLabel(1)), "Sym.");
+    EXPECT_EQ(narrow(modes[0]->getThirdLabel(2)), "Intl.");
+    keyboard->close(false);
+}

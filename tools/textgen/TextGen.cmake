@@ -15,7 +15,8 @@ function(tarvo_text_table_args out)
   if(NOT T_CODEPAGE)
     set(T_CODEPAGE cp1252)
   endif()
-  set(args --keys ${TARVO_TEXT_DIR}/keys.txt --table ${TARVO_TEXT_DIR}/${T_LANGUAGE}.tsv --codepage ${T_CODEPAGE})
+  set(args --keys ${TARVO_TEXT_DIR}/keys.txt --table ${TARVO_TEXT_DIR}/${T_LANGUAGE}.tsv --codepage ${T_CODEPAGE}
+           --own-names ${TARVO_TEXT_DIR}/english-kept.tsv)
   if(NOT T_LANGUAGE STREQUAL "en")
     list(APPEND args --english ${TARVO_TEXT_DIR}/en.tsv --kept ${TARVO_TEXT_DIR}/english-kept.tsv
                      --language ${T_LANGUAGE})

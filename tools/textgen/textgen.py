@@ -32,7 +32,9 @@ The emitted .cpp defines the table in the code page of the language, one byte
 string per text, so the program needs no conversion table beyond the code page's. The code page
 "utf16-hex" writes each text as its UTF-16 code units instead, four upper-case hex digits and a
 blank each ("0033 0044 " is "3D"), a line break as 000A; such a text holds characters of the Basic
-Multilingual Plane only and no character 0.
+Multilingual Plane only and no character 0. With --own-names a code-page table's text of a key the
+kept list keeps as "the language's own name", where its code page cannot hold it, is written so
+too, behind the byte 1.
 With --widths FONT the generator lists the translations that, drawn in that font at 12 pt,
 are wider than their English text by more than a third, and the texts equal to English.
 """
@@ -253,6 +255,7 @@ def c_bytes(data):
 
 
 HEX_CODEPAGE = "utf16-hex"
+HEX_MARKER = b"\x01"
 
 
 def hex_units(key, text):
@@ -267,7 +270,22 @@ def hex_units(key, text):
     return "".join(out).encode("ascii")
 
 
-def encode(table, codepage):
+OWN_NAME = "the language's own name"
+
+
+def read_own_names(path):
+    """The keys the kept list keeps as the languages' own names: the only texts a code-page table
+    may hold beyond its code page."""
+    names = set()
+    for line in read_lines(path):
+        if line and not line.startswith("#"):
+            key, _, rest = line.partition("\t")
+            if rest.partition("\t")[0] == OWN_NAME:
+                names.add(key)
+    return names
+
+
+def encode(table, codepage, own_names=frozenset()):
     encoded = []
     errors = []
     for key, text in table.items():
@@ -280,8 +298,17 @@ def encode(table, codepage):
         try:
             data = text.replace("\n", LINE_BREAK).encode(codepage)
         except UnicodeEncodeError as e:
-            errors.append("key '%s': character %r is not in %s" % (key, text[e.start], codepage))
-            continue
+            # A language's own name in its script is held as its hex code units behind the marker
+            # byte 1, which no code-page text begins with; any other text beyond the code page is
+            # refused.
+            if key not in own_names:
+                errors.append("key '%s': character %r is not in %s" % (key, text[e.start], codepage))
+                continue
+            try:
+                data = HEX_MARKER + hex_units(key, text)
+            except TableError as err:
+                errors.append(str(err))
+                continue
         encoded.append((key.encode("ascii"), data))
     if errors:
         raise TableError("\n".join(errors))
@@ -407,6 +434,7 @@ def main(argv):
     p.add_argument("--empty", default="", help="marks of the keys this table holds empty")
     p.add_argument("--one-line", action="store_true", help="two-line keys are one line here")
     p.add_argument("--kept", help="the keys a translation may leave in English, with the reasons")
+    p.add_argument("--own-names", help="the kept list whose languages' own names may go beyond the code page")
     p.add_argument("--language", help="the translation's language code, for --kept")
     p.add_argument("--widths", metavar="FONT", help="print the width report in this font")
     p.add_argument("--symbol", default="englishTextTable")
@@ -425,7 +453,8 @@ def main(argv):
             wanted = collections.OrderedDict((k, False) for k in keys)
         english = read_table(args.english, keys) if args.english else None
         table = read_table(args.table, keys, wanted, english, args.one_line, optional)
-        encoded = encode(table, args.codepage)
+        own_names = read_own_names(args.own_names) if args.own_names else frozenset()
+        encoded = encode(table, args.codepage, own_names)
         if args.widths:
             width_report(table, english or {}, args.widths, sys.stdout)
     except TableError as e:

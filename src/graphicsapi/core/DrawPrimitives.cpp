@@ -494,6 +494,25 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
     return drawn;
 }
 
+int32_t drawShrinkingText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                          int32_t bottom, int32_t smallest)
+{
+    if (gFontManager == nullptr)
+        return 0;
+    context.pushState();
+    const int32_t size = context.getFontSize();
+    const int32_t available = (right - left) - 2 * context.getMargin();
+    while (context.getFontSize() > std::max(1, smallest) && gFontManager->measureText(context, text).width >= available)
+        context.setFontSize(context.getFontSize() - 1);
+    // Reported at the size it was asked for, with its smallest: the fit check lays each language's
+    // text out the same way.
+    TextPlaceShrink shrink(size, smallest);
+    const int32_t drawn =
+        gFontManager->drawBoundedText(context, text, left, right, top, bottom, true, false, false, false, 0);
+    context.popState();
+    return drawn;
+}
+
 int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
                           int32_t bottom, bool measureOnly, int32_t underlineCount)
 {

@@ -87,6 +87,10 @@ bool isInsideInset(int32_t x, int32_t y, int32_t left, int32_t right, int32_t to
 // fits the box less the margins. Answers the characters drawn.
 int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top, int32_t bottom,
                  bool centreVertically, bool fit, int32_t underlineCount);
+// One line drawn at the context's size, or smaller down to smallest where the text needs it; a
+// text that does not fit even then is drawn at smallest and cut (and reported so).
+int32_t drawShrinkingText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,
+                          int32_t bottom, int32_t smallest);
 // Lines one under the other at the font's line spacing; answers the characters placed or a
 // negative answer of the font layer.
 int32_t drawMultilineText(DeviceContext& context, const String& text, int32_t left, int32_t right, int32_t top,

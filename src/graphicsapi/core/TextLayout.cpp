@@ -121,7 +121,9 @@ int32_t FontSize::drawBoundedText(DeviceContext& context, const String& text, in
         // character a line may end as at a space, and the one that overflows goes to the next
         // line, the last of the text too: such a text has no spaces to break at and would
         // otherwise reach past its box by a character on every line.
-        const bool cjkBreak = !overflow && (isCjk(c) || (i + 1 < length && isCjk(text[static_cast<uint32_t>(i + 1)])));
+        // The line-start and line-end rules move such a break back to the one before.
+        const uint32_t next = i + 1 < length ? text[static_cast<uint32_t>(i + 1)] : 0;
+        const bool cjkBreak = !overflow && (isCjk(c) || isCjk(next)) && !startsNoLine(next) && !endsNoLine(c);
         const bool cjkOverflow = overflow && isCjk(c) && lastBreak >= 1;
         if ((overflow && !cjkOverflow && (breakAnywhere || lastBreak < 1)) || c == ' ' || lineEnd ||
             (i == length - 1 && !cjkOverflow) || cjkBreak) {

@@ -31,5 +31,25 @@ constexpr bool isCjk(uint32_t c)
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// The line-start and line-end rules of Chinese and Japanese: no line begins with closing
+// punctuation, a small kana, the prolonged sound mark or an iteration mark, and none ends with an
+// opening bracket (a wrapped line takes the character before along instead).
+constexpr char16_t kNoLineStart[] =
+    u")]},.:;?!\u2019\u201D‥…‰‼⁇⁈⁉、。々〉》」』】〕〗〙〛〜〟〻ゝゞ゠・ーヽヾ"
+    u"！），．：；？］｝｠｡｣､･ｰ"
+    u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿｧｨｩｪｫｬｭｮｯ";
+constexpr char16_t kNoLineEnd[] = u"\u2018\u201C〈《「『【〔〖〘〚〝（［｛｟｢";
+
+constexpr bool inCharSet(const char16_t* set, uint32_t c)
+{
+    for (; *set != 0; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
+
+constexpr bool startsNoLine(uint32_t c) { return c != 0 && inCharSet(kNoLineStart, c); }
+constexpr bool endsNoLine(uint32_t c) { return c != 0 && inCharSet(kNoLineEnd, c); }
+
 // The characters that keep their own width in a readout whose digits share one cell width.
 constexpr bool isReadoutPunctuation(uint32_t c) { return c == '.' || c == ',' || c == '\'' || c == '"' || c == 0xB0; }

@@ -27,6 +27,8 @@ struct TextPlace {
     int32_t bottom = 0;
     int32_t baseline = 0;  // of the first line
     int32_t drawn = 0;     // characters placed
+    // A line that shrinks to fit (drawShrinkingText): the smallest size it may take, else 0.
+    int32_t smallest = 0;
     // The text key, where the drawer knows it: a text whose English several keys share is then
     // checked as that key's alone.
     const char* key = nullptr;
@@ -69,6 +71,24 @@ public:
 private:
     const char* mOuter;
 };
+
+// While one lives, the line drawn is reported at the size asked for, with the smallest it may
+// shrink to (a shrunk text drawn whole fits its place).
+class TextPlaceShrink {
+public:
+    TextPlaceShrink(int32_t askedSize, int32_t smallest);
+    ~TextPlaceShrink();
+    TextPlaceShrink(const TextPlaceShrink&) = delete;
+    TextPlaceShrink& operator=(const TextPlaceShrink&) = delete;
+
+private:
+    int32_t mOuterSize;
+    int32_t mOuterSmallest;
+};
+
+// True when what a line leaves out from `drawn` on hides nothing: blanks, and zeros behind a
+// decimal separator among the characters drawn (a value printed wider than its field shows).
+bool hidesNothing(const String& text, int32_t drawn);
 
 // True while a watch is set and no hold is on: what a caller checks before filling a place.
 bool textPlacesWatched();

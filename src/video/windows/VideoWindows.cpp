@@ -1027,6 +1027,8 @@ VideoConfigWindow::VideoConfigWindow(const ScrRect& rect, int32_t toolButton, ui
             ScrRect(b.x, b.y, kToolWidth, kToolHeight, ScrRect::kOriginSize), b.id, cmd::kVideoConfigButton.text,
             b.id == toolButton ? b.chosen : b.face, b.key, b.justification, 16, b.id == toolButton ? kChosenText : 0, 0,
             b.id == 100 ? nullptr : &label, b.multiline, false, 0, nullptr, nullptr, false, false);
+        if (button != nullptr)
+            button->setLabelSmallest(12);
         addChild(CountPtr<Control>(button));
     }
     for (int32_t i = 0; i < kPaletteSize; ++i) {

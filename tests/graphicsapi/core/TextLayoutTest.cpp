@@ -80,6 +80,17 @@ TEST_F(TextLayoutTest, wrappingFindsTheFirstLine)
         {"theLastChineseCharacterReachingTheWidthGoesOn", "漢字漢", "漢字漢", false, 2},
         {"aLatinWordBesideChineseStaysWhole", "確認OtSerialの結果", "確認OtSer", false, 2},
         {"latinAfterChineseBreaksAtItsSpace", "漢字 Hello world", "漢字 Hello wor", false, 9},
+        // No line begins with closing punctuation, a small kana, the prolonged sound mark or an
+        // iteration mark, and none ends with an opening bracket: the character before goes along.
+        {"aFullWidthQuestionMarkTakesItsWordAlong", "確認しますか？", "確認しますか？", false, 5},
+        {"anIdeographicFullStopTakesItsWordAlong", "設定します。次", "設定します。", false, 4},
+        {"anAsciiQuestionMarkAfterChineseTakesItsWordAlong", "删除程序?确认", "删除程序?", false, 3},
+        {"aClosingBracketTakesItsWordAlong", "（単位）です", "（単位）", false, 2},
+        {"aSmallKatakanaStaysWithItsSyllable", "単一エッジ", "単一エッ", false, 2},
+        {"aSmallHiraganaStaysWithItsSyllable", "もうちょっと", "もうちょ", false, 2},
+        {"theProlongedSoundMarkStaysWithItsSyllable", "新しいデータ", "新しいデー", false, 3},
+        {"anIterationMarkStaysWithItsCharacter", "時々刻々", "時々刻々", false, 2},
+        {"anOpeningBracketGoesToTheNextLine", "設定「単位」", "設定「単", false, 2},
     };
     for (const Case& c : cases) {
         int32_t available = width(dc, c.widthUpTo);

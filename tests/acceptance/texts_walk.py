@@ -1,0 +1,149 @@
+"""Video machine in German, Czech, Japanese, Russian and simplified Chinese: the operator chooses
+each language on the Languages page (its own name in its own script there) and turns the unit off
+and on, then walks the main screen, the picture's tool box, a point measured, the Program tab and
+the keyboard that asks for a new program's name, POWER's countdown, the About box and setup's
+first page. The unit, told to log each text it draws with characters left out
+(TARVO_LOG_TEXT_CUTS), logs none (a line it logs reads as UTF-8; a number a field shows whole is
+no cut). The
+pictures stay in <acceptance>/texts_walk-shots (TARVO_TEXTS_SHOTS names another folder)."""
+
+import os
+import re
+import shutil
+import time
+
+from driver import KEYS, expect, figure, run, step
+from video_steps import PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
+
+KEYS.setdefault("POWER", (1182, 792))  # the bezel's power key (platform/host/PanelLayout.h)
+HELP, SETUP = (760, 40), (275, 467)
+# The Languages page's Yes/No of each offered language, in the page's order (setup/LanguagePage.cpp).
+LANGUAGE_ROW = {"en": 0, "de": 1, "fr": 2, "it": 3, "cs": 4, "es": 5, "zh-hans": 6, "zh-hant": 7, "ja": 8, "ru": 9}
+CHOICE_X, FIRST_ROW_Y, ROW_STEP = 440, 180, 30
+LABELS = (175, 170, 250, 300)  # the page's language names, right-aligned left of the choices
+PROGRAM_TAB, RECORD, POINT_TOOL = (607, 495), (182, 553), (182, 553)
+BOX_BLUE = (151, 175, 207)
+SHOTS = os.environ.get("TARVO_TEXTS_SHOTS") or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"),
+                                                             "texts_walk-shots")
+
+
+def keep(unit, label, language):
+    time.sleep(0.4)
+    p, path = unit.screenshot("%s-%s" % (label, language))
+    os.makedirs(SHOTS, exist_ok=True)
+    shutil.copyfile(path, os.path.join(SHOTS, "%s-%s.png" % (label, language)))
+    return p, path
+
+
+def in_setup(p):
+    return (p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255)
+            and p.pixel(160, 300) != (255, 255, 255))
+
+
+def open_setup(unit):
+    unit.touch(*HELP)
+    # The box's white left of its texts and below them, in every language.
+    unit.wait_screen("the About box",
+                     lambda p: p.pixel(120, 400) == (255, 255, 255) and p.pixel(660, 400) == (255, 255, 255))
+    return unit.screen()
+
+
+def choose_language(unit, language):
+    step("the Languages page: %s" % language)
+    open_setup(unit)
+    unit.touch(*SETUP)
+    time.sleep(0.5)
+    unit.touch(*SETUP)
+    unit.wait_screen("the setup pages", in_setup)
+    unit.touch(CHOICE_X, FIRST_ROW_Y + ROW_STEP * LANGUAGE_ROW[language])
+    keep(unit, "languages", language)
+    unit.key("FINISH")
+    # The note says the language is the next start's: a touch closes it, then the unit is turned
+    # off and on.
+    time.sleep(1.5)
+    unit.touch(400, 300)
+    time.sleep(0.5)
+    unit.key("QUIT")
+    status = unit.stop()
+    expect(status == 0, "tarvo ended with status %s" % status)
+    unit.start()
+    unit.wait_box("the touch screen needs calibrating")
+    unit.answer(1, "touch screen calibration (No)")
+    unit.wait_main()
+
+
+def walk(unit, language):
+    step("the screens in %s" % language)
+    keep(unit, "main", language)
+    with unit.asked("the tool box"):
+        unit.touch(VIDEO_CENTRE[0], VIDEO_CENTRE[1] - 70)
+        unit.wait_screen("the tool box", tool_box_shown)
+        keep(unit, "tool-box", language)
+        unit.touch(*PLAIN_CROSSHAIR)
+        unit.wait_screen("the tool box closed", lambda q: q.pixel(160, 440) != (255, 255, 255), 10)
+    unit.touch(*POINT_TOOL)
+    unit.wait_screen("the point's screen", unit.counter_shown)
+    keep(unit, "measuring", language)
+    unit.take_point("the point entered", lambda: unit.key("ENTER"))
+    unit.key("FINISH")
+    unit.wait_screen("the point in the list", lambda p: not unit.counter_shown(p) and unit.features_listed(p) > 0, 10)
+    keep(unit, "feature", language)
+
+    with unit.asked("the keyboard"):
+        bar = unit.screen().crop(140, 525, 640, 60).data
+        unit.touch(*PROGRAM_TAB)
+        unit.wait_screen("the program tab's icons", lambda p: p.crop(140, 525, 640, 60).data != bar, 10)
+        keep(unit, "program-tab", language)
+        unit.touch(*RECORD)
+        unit.wait_screen("the box: recording clears the part", lambda q: len(unit.box_buttons(q)) == 2, 10)
+        keep(unit, "record-box", language)
+        unit.answer(0, "recording clears the part")
+        unit.wait_screen("the keyboard", lambda q: q.count(lambda c: sum(c) < 200, (130, 455, 150, 10)) > 5, 10)
+        keep(unit, "name-keyboard", language)
+        unit.key("QUIT")
+        unit.wait_main()
+
+    with unit.asked("the countdown box"):
+        unit.key("POWER")
+        unit.wait_screen("the countdown box", lambda q: q.pixel(400, 350) == BOX_BLUE, 10)
+        keep(unit, "countdown", language)
+        unit.key("QUIT")
+        unit.wait_main()
+
+    open_setup(unit)
+    keep(unit, "about", language)
+    unit.touch(*SETUP)
+    time.sleep(0.5)
+    keep(unit, "setup-text", language)
+    unit.touch(*SETUP)
+    unit.wait_screen("the setup pages", in_setup)
+    keep(unit, "setup", language)
+    unit.key("QUIT")
+    unit.wait_main()
+
+
+def readable(line):
+    """The line as the log holds it decodes as UTF-8 (the driver reads it with replacements)."""
+    return "\ufffd" not in line
+
+
+def scenario(unit):
+    first_start(unit)
+    started = time.monotonic()
+    for language in ("de", "cs", "ja", "ru", "zh-hans"):
+        mark = unit.log.mark()
+        choose_language(unit, language)
+        walk(unit, language)
+        cuts = unit.log.has(r"^Text cut: ", mark)
+        figure("texts cut in %s" % language, len(cuts))
+        for line in cuts:
+            print("   %s" % line, flush=True)
+        expect(all(readable(line) for line in cuts), "a cut log line that is not UTF-8 in %s" % language)
+        numbers = [line for line in cuts if re.match(r"^Text cut: <<\s*[-+]?[0-9.,]+\s*>>", line)]
+        expect(not numbers, "numbers logged as cut in %s:\n%s" % (language, "\n".join(numbers)))
+        expect(not cuts, "texts drawn cut in %s:\n%s" % (language, "\n".join(cuts)))
+    figure("walk of five languages (s)", round(time.monotonic() - started))
+
+
+if __name__ == "__main__":
+    run(scenario, "texts_walk", machine="video", env={"TARVO_LOG_TEXT_CUTS": "1"})
