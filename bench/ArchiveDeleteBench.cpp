@@ -96,12 +96,6 @@ void deletingOneByOne(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(deletingAllAtOnce)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(deletingOneByOne)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(deletingOneByOne)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

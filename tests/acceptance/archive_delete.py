@@ -1,19 +1,25 @@
 """Video machine, the image archive of a USB drive of 5,000 small pictures: listed on A:, all
 checked, CANCEL and Yes delete them, and a touch a second into the deletion (the preview's key) is
-answered within a second, as the panel answers during a long print. The drive keeps no item file,
-and the folder view lists none."""
+answered within a second, while files are still going, as the panel answers during a long print.
+The drive is a slow one, each file's removal 2 ms longer (the library in front of the C library
+that also cuts saves, which the unit knows nothing of), so that the deletion outlasts the touch on
+any machine. The drive keeps no item file."""
 import os
 import struct
 import time
 
-from driver import expect, figure, run, step, wait_until
+from driver import BIN, expect, figure, run, step, wait_until
 from archive_export import ARCHIVE_TAB, FOLDER, FOLDER_YELLOW, tool_button
 from archive_listing import CHECK_ALL, PICTURE_BYTES, PREVIEW_ON, YES_BUTTON, Drive
 from video_steps import first_start
 
 PICTURES = 5000
-# The folder view's second column header: the preview hides it, a deletion never touches it.
-SECOND_HEADER = (300, 108, 180, 24)
+SLOW_DRIVE = {"LD_PRELOAD": os.path.join(BIN, "tarvo-savecut.so"), "TARVO_SLOW_REMOVE_MS": "2",
+              "TARVO_SLOW_REMOVE_NAME": ".vqf"}
+# The folder view's first two column headers: the preview hides the second, a deletion touches
+# neither, and a panel left unpainted shows neither.
+HEADERS = (30, 108, 450, 24)
+LIST_ON = (190, 486)  # the list's key beside the preview's
 
 
 def write_pictures(folder, count):
@@ -43,6 +49,20 @@ def scenario(unit):
     Drive(unit).list_a()
     expect(not any("not listed" in line for line in unit.log.lines()), "the drive was not listed whole")
 
+    step("the preview's key: the look of its answer, then the list's again")
+    listed = unit.screen().crop(*HEADERS).data
+    unit.touch(*PREVIEW_ON)
+    last = [None]
+
+    def settled(p):
+        now = p.crop(*HEADERS).data
+        same, last[0] = now != listed and now == last[0], now
+        return same
+
+    previewed = unit.wait_screen("the preview shown", settled, 10).crop(*HEADERS).data
+    unit.touch(*LIST_ON)
+    unit.wait_screen("the list again", lambda p: p.crop(*HEADERS).data == listed, 10)
+
     step("all checked, CANCEL, Yes; the preview's key touched a second into the deletion")
     unit.touch(*CHECK_ALL)
     time.sleep(1)
@@ -50,7 +70,6 @@ def scenario(unit):
     unit.key("CANCEL")
     unit.wait_screen("the deletion's question", lambda p: p.crop(*YES_BUTTON).data != before, 20)
     time.sleep(0.5)
-    header = unit.screen().crop(*SECOND_HEADER).data
     unit.touch(YES_BUTTON[0] + YES_BUTTON[2] // 2, YES_BUTTON[1] + YES_BUTTON[3] // 2)
     wait_until("the deletion begun", lambda: len(item_files(folder)) < PICTURES, 20)
     begun = time.monotonic()
@@ -60,7 +79,7 @@ def scenario(unit):
     left = [None]
 
     def answered():
-        shown = unit.screen().crop(*SECOND_HEADER).data != header
+        shown = unit.screen().crop(*HEADERS).data == previewed
         if shown and left[0] is None:
             left[0] = len(item_files(folder))
         return shown
@@ -68,6 +87,7 @@ def scenario(unit):
     wait_until("the preview's key answered", answered, 1.0)
     figure("the touch answered", "%.2f s after it, %d item files still on the drive" % (
         time.monotonic() - touched, left[0]))
+    expect(left[0] > 0, "the touch was answered only once the last file had gone")
     unit.screenshot("answered")
     wait_until("the drive's item files deleted", lambda: not item_files(folder), 60)
     figure("the deletion", "%d pictures in %.1f s from its first file" % (PICTURES, time.monotonic() - begun))
@@ -76,4 +96,4 @@ def scenario(unit):
 
 if __name__ == "__main__":
     drive = os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"), "archive_delete", "drive")
-    run(scenario, "archive_delete", machine="video", env={"TARVO_USB": drive})
+    run(scenario, "archive_delete", machine="video", env=dict(SLOW_DRIVE, TARVO_USB=drive))
