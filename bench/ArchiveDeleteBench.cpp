@@ -1,7 +1,7 @@
 // Deleting every checked image of a USB drive of 100, 1,000 and 5,000 small pictures, as the
 // folder view's CANCEL does: the one pass over the lists after the files (ours), against deleting
-// the images one by one, each rebuilding the lists (the reference). The growth is in the
-// complexity lines.
+// the images one by one, each rebuilding the lists (the reference). Ours gives its growth in the
+// complexity lines; the reference's is plain from its three sizes.
 
 #include <benchmark/benchmark.h>
 
@@ -90,12 +90,19 @@ void deletingOneByOne(benchmark::State& state)
         for (uint32_t i = 0; i < ids.count(); ++i)
             gVideoArchiveImageStore.deleteFromDrive(ids.firstPos()[i], true);
     }
-    state.SetComplexityN(count);
 }
 
 }  // namespace
 
-BENCHMARK(deletingAllAtOnce)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(deletingOneByOne)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(deletingAllAtOnce)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+// Once each, and to 1,000: the reference copies the listing at every image, and past that, after
+// the runs before it, those copies outgrow the benchmark's block heap.
+BENCHMARK(deletingOneByOne)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
