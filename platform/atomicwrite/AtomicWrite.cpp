@@ -217,7 +217,12 @@ bool isTemporaryOf(const char* entry, const char* base, const char* pattern)
     return ::fnmatch(pattern, name, FNM_PERIOD) == 0;
 }
 
-bool removeIfNotOwned(const char* path)
+struct StaleCall {
+    void (*stale)(const char* path, void* user);
+    void* user;
+};
+
+bool removeIfNotOwned(const char* path, const StaleCall& call)
 {
     const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -227,13 +232,16 @@ bool removeIfNotOwned(const char* path)
     bool removed = false;
     // A live write holds its temporary's lock; the lock of a killed one went with its process.
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::stat(path, &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+        ::stat(path, &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+        if (call.stale != nullptr)
+            call.stale(path, call.user);
         removed = ::unlink(path) == 0;
+    }
     ::close(fd);
     return removed;
 }
 
-int sweepFolder(const char* folder, const char* base, const char* pattern)
+int sweepFolder(const char* folder, const char* base, const char* pattern, const StaleCall& call = {})
 {
     DIR* dir = ::opendir(folder);
     if (dir == nullptr)
@@ -244,7 +252,7 @@ int sweepFolder(const char* folder, const char* base, const char* pattern)
             continue;
         char full[4096];
         const int written = std::snprintf(full, sizeof full, "%s/%s", folder, entry->d_name);
-        if (written > 0 && static_cast<std::size_t>(written) < sizeof full && removeIfNotOwned(full))
+        if (written > 0 && static_cast<std::size_t>(written) < sizeof full && removeIfNotOwned(full, call))
             ++removed;
     }
     ::closedir(dir);
@@ -265,7 +273,15 @@ int removeStaleTemporaries(const char* path)
 
 int removeStaleTemporariesIn(const char* folder, const char* pattern)
 {
-    return folder == nullptr || folder[0] == '\0' || pattern == nullptr ? 0 : sweepFolder(folder, nullptr, pattern);
+    return removeStaleTemporariesIn(folder, pattern, nullptr, nullptr);
+}
+
+int removeStaleTemporariesIn(const char* folder, const char* pattern, void (*stale)(const char* path, void* user),
+                             void* user)
+{
+    return folder == nullptr || folder[0] == '\0' || pattern == nullptr
+               ? 0
+               : sweepFolder(folder, nullptr, pattern, StaleCall{stale, user});
 }
 
 }  // namespace platform

@@ -34,6 +34,10 @@ int removeStaleTemporaries(const char* path);
 // The same for the files "<name>.tmp<digits>" of the folder whose name the shell pattern matches
 // ("*.prg"), so that no other file of a user's folder is taken for one.
 int removeStaleTemporariesIn(const char* folder, const char* pattern);
+// The same, telling each stale temporary (its full path) before it goes, while it is still there
+// and no save can take it: what a set's cut left beside it can be judged by it.
+int removeStaleTemporariesIn(const char* folder, const char* pattern, void (*stale)(const char* path, void* user),
+                             void* user);
 
 // The steps of writeFileAtomically, for tests that end a save at each of them.
 enum class AtomicWriteStep { kOpened, kHalfWritten, kBeforeRename, kRenamed };

@@ -6,6 +6,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
+#include "clientex/MainLoop.h"
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
 #include "features/core/Feature.h"
@@ -23,6 +24,7 @@
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 
+#include <chrono>
 #include <new>
 
 VAFolderViewWindow* gFolderViewWindow = nullptr;
@@ -422,8 +424,36 @@ void VAFolderViewWindow::reselect()
         }
 }
 
+namespace {
+
+// A deletion of many images keeps the unit serviced between its files, a main-loop step at least
+// every kDeleteStepMs, as a long print does; once the unit quits it only finishes.
+constexpr int32_t kDeleteStepMs = 25;
+
+struct DeletePace {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    bool quit = false;
+};
+
+void serviceBetweenFiles(void* user)
+{
+    DeletePace& pace = *static_cast<DeletePace*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (pace.quit || now - pace.last < std::chrono::milliseconds(kDeleteStepMs))
+        return;
+    pace.quit = !serviceStep();
+    pace.last = std::chrono::steady_clock::now();
+}
+
+bool gDeleting = false;
+
+}  // namespace
+
 void VAFolderViewWindow::deleteImages()
 {
+    // CANCEL again while the files go is taken and does nothing.
+    if (gDeleting)
+        return;
     const int32_t count = gVideoArchiveImageList.count();
     const bool allChecked = gVideoArchiveImageList.countChecked() == count;
     // By id: a deletion needs no image read, and a checked drive of large images is not held.
@@ -438,12 +468,15 @@ void VAFolderViewWindow::deleteImages()
     if (checked.count() > 0) {
         yes = showMessageBox(folderText("DeleteImageFileWarning"), MessageBoxWindow::kYesNo,
                              MessageBoxWindow::kKindBlue, 10, nullptr, true, 400, 170) == MessageBoxWindow::kAnswerYes;
-        if (yes)
-            for (uint32_t i = 0; i < checked.count(); ++i) {
-                int32_t id = 0;
-                if (checked.get(i, id))
-                    remove(id);
-            }
+        if (yes) {
+            DeletePace pace;
+            gDeleting = true;
+            gVideoArchiveImageStore.deleteFromDrive(checked, usb, serviceBetweenFiles, &pace);
+            gDeleting = false;
+            // A touch served on the way may have left the archive and closed this window.
+            if (gFolderViewWindow != this)
+                return;
+        }
     } else {
         const int32_t id = gVideoArchiveImageList.idAt(getSelectedIndex());
         if (gVideoArchiveImageStore.isListed(id)) {

@@ -1,6 +1,7 @@
 #include "archive/VideoArchiveImageStore.h"
 #include "archive/ImageRendering.h"
 
+#include "archive/ExifWriter.h"
 #include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
@@ -109,13 +110,58 @@ bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
     return false;
 }
 
+namespace {
+
+bool isRegularFile(const char* path)
+{
+    std::FILE* file = platform::openRegularFile(path, "rb");
+    if (file != nullptr)
+        std::fclose(file);
+    return file != nullptr;
+}
+
+// A copy to the drive renames its JPEG first and its item file last: one cut between the renames
+// leaves the JPEG in place and the item file's whole temporary beside it, an image that nothing
+// lists. Its JPEG goes with the temporary. A temporary whose JPEG was not renamed yet, or whose
+// item file is in place (the copy replaced an image), leaves every JPEG alone.
+void staleItemFile(const char* path, void*)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != nullptr ? slash + 1 : path;
+    const char* tmp = std::strstr(name, ".vqf.tmp");
+    const std::size_t folderLength = static_cast<std::size_t>(name - path);
+    if (tmp == nullptr || folderLength + std::strlen(name) >= kMaxPath)
+        return;
+    char itemFile[kMaxPath];
+    std::memcpy(itemFile, path, static_cast<std::size_t>(tmp - path) + 4);
+    itemFile[tmp - path + 4] = '\0';
+    CountPtr<VqfImage> image;
+    if (isRegularFile(itemFile) || !VideoArchiveImageStore::readVqfSummary(name, image))
+        return;
+    char jpeg[kMaxName];
+    jpegFileName(image, jpeg, sizeof jpeg);
+    char jpegPath[kMaxPath];
+    char jpegTemporary[kMaxPath];
+    const int n = std::snprintf(jpegPath, sizeof jpegPath, "%.*s%s", static_cast<int>(folderLength), path, jpeg);
+    const int t = std::snprintf(jpegTemporary, sizeof jpegTemporary, "%s%s", jpegPath, tmp + 4);
+    if (n <= 0 || t <= 0 || static_cast<std::size_t>(t) >= sizeof jpegTemporary || isRegularFile(jpegTemporary) ||
+        !isRegularFile(jpegPath))
+        return;
+    if (std::remove(jpegPath) == 0)
+        gOtLog << "Removed " << jpeg << ": its copy was cut before its item file" << '\n';
+}
+
+}  // namespace
+
 int VideoArchiveImageStore::removeStaleSaves()
 {
-    // A drive without an image folder has nothing to sweep: none is made for it.
+    // A drive without an image folder has nothing to sweep: none is made for it. The item files
+    // go first, so that their JPEGs' temporaries still tell how far a cut copy came.
     char folder[kMaxPath];
     if (!platform::usbFolder(folder, sizeof folder) || !platform::appendFileName(folder, sizeof folder, "images"))
         return 0;
-    return platform::removeStaleTemporariesIn(folder, "*.vqf") + platform::removeStaleTemporariesIn(folder, "*.jpg");
+    return platform::removeStaleTemporariesIn(folder, "*.vqf", staleItemFile, nullptr) +
+           platform::removeStaleTemporariesIn(folder, "*.jpg");
 }
 
 bool VideoArchiveImageStore::writeTable()
@@ -515,6 +561,97 @@ void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
         deleteImage(image);
     else
         deleteInternalImage(image);
+}
+
+void VideoArchiveImageStore::deleteFromDrive(const Array<int32_t>& ids, bool usb, void (*between)(void*), void* user)
+{
+    Array<CountPtr<VqfImage>>& drive = usb ? mUsb : mInternal;
+    Array<int32_t> listed;
+    listed.reserve(ids.count());
+    {
+        Array<int32_t> sorted = ids;
+        std::sort(sorted.firstPos(), sorted.firstPos() + sorted.count());
+        // Only ids the drive lists as often as they are given: the rest, as one by one, go nowhere.
+        Array<int32_t> held;
+        held.reserve(drive.count());
+        for (uint32_t i = 0; i < drive.count(); ++i) {
+            CountPtr<VqfImage> image;
+            if (drive.get(i, image))
+                held.append(getImageId(image));
+        }
+        std::sort(held.firstPos(), held.firstPos() + held.count());
+        const int32_t* h = held.firstPos();
+        const int32_t* hEnd = h + held.count();
+        for (uint32_t i = 0; i < sorted.count(); ++i) {
+            const int32_t id = sorted.firstPos()[i];
+            while (h != hEnd && *h < id)
+                ++h;
+            if (h != hEnd && *h == id) {
+                listed.append(id);
+                ++h;
+            }
+        }
+    }
+    Array<int32_t> removed;
+    removed.reserve(listed.count());
+    for (uint32_t i = 0; i < listed.count(); ++i) {
+        const int32_t id = listed.firstPos()[i];
+        if (usb) {
+            char path[kMaxPath];
+            char name[32];
+            if (vqfPath(id, path, sizeof path, name, sizeof name))
+                std::remove(path);
+            removed.append(id);
+            if (between != nullptr)
+                between(user);
+            continue;
+        }
+        // The first booking of the id goes, as deleteInternalImage frees it; an image without
+        // one stays listed.
+        for (uint32_t e = 0; e < kEntries; ++e)
+            if (mTable[e].used != 0 && mTable[e].kind == 1 && mTable[e].imageId == static_cast<uint32_t>(id)) {
+                mTable[e].used = 0;
+                if (e + 1 < kEntries)
+                    mTable[e + 1].used = 0;
+                removed.append(id);
+                break;
+            }
+    }
+    if (!usb && removed.count() > 0)
+        writeTable();
+    removeByIds(drive, removed);
+    if (usb)
+        removeByIds(mWhole, removed);
+    rebuildAll();
+}
+
+void VideoArchiveImageStore::removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
+{
+    if (sorted.count() == 0)
+        return;
+    // Each id of the sorted ids is spent by the first image that has it.
+    Array<uint8_t> spent;
+    spent.reserve(sorted.count());
+    for (uint32_t i = 0; i < sorted.count(); ++i)
+        spent.append(0);
+    Array<CountPtr<VqfImage>> kept;
+    kept.reserve(list.count());
+    const int32_t* first = sorted.firstPos();
+    const int32_t* last = first + sorted.count();
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (!list.get(i, image))
+            continue;
+        const int32_t id = getImageId(image);
+        const int32_t* at = std::lower_bound(first, last, id);
+        while (at != last && *at == id && spent.firstPos()[at - first] != 0)
+            ++at;
+        if (at != last && *at == id)
+            spent.firstPos()[at - first] = 1;
+        else
+            kept.append(image);
+    }
+    list = kept;
 }
 
 void VideoArchiveImageStore::setNextId(uint32_t id)

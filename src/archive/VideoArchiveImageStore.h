@@ -51,6 +51,10 @@ public:
     // The first image of that id on the named drive, read whole.
     bool findOnDrive(int32_t id, bool usb, CountPtr<VqfImage>& out);
     void deleteFromDrive(int32_t id, bool usb);
+    // The images of the ids, as deleteFromDrive deletes each in turn, the lists rebuilt once at the
+    // end: many images take as long as their files do. between (null: nothing) runs after each
+    // file removed from the USB drive.
+    void deleteFromDrive(const Array<int32_t>& ids, bool usb, void (*between)(void* user), void* user);
 
     // Ids.
     uint32_t getNextId() const { return mNextId; }
@@ -139,6 +143,8 @@ private:
     bool takeId(uint32_t& id);
     void rebuildAll();
     static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
+    // For each entry of the sorted ids, the first image of that id not yet taken, in one pass.
+    static void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted);
     static bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image);
     static bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out);
     static void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes]);

@@ -123,5 +123,10 @@ bool serviceStep()
             return false;
         runPart("message", [&] { dispatchHostEvent(event); });
     }
-    return runStep(true, false);
+    const bool going = runStep(true, false);
+    // What the step drew is shown now, as the outer loop shows it before it waits: the panel of a
+    // long operation never stands half drawn until the operation ends.
+    if (host != nullptr)
+        host->present();
+    return going;
 }

@@ -15,7 +15,7 @@ bool mainLoopStep(bool pump, bool forceIdle);
 
 // The step of a long operation that runs inside a handler (a print): every message waiting at the
 // host handled without waiting for one, then the step without the idle tick, whose part-program
-// run may be the very caller. False once the quit is pending.
+// run may be the very caller, and what was drawn shown. False once the quit is pending.
 bool serviceStep();
 
 // The shell host's clock handed to the simulated stages, as each main-loop step begins: the

@@ -148,9 +148,23 @@ bool AcfGrid::parse(const char* line)
 
 bool AcfGrid::load()
 {
+    bool cut = false;
+    return load(cut);
+}
+
+bool AcfGrid::load(bool& cut)
+{
     File file;
+    cut = false;
     if (!file.open("nlec.acf", "r", File::kUsb))
         return false;
+    // A last line without its end may be a station cut inside its numbers: none of it is read.
+    if (!file.lastLineEnded()) {
+        file.close();
+        cut = true;
+        gOtLog << "Refused nlec.acf: it ends inside its last line" << '\n';
+        return false;
+    }
     // Read into a copy: only a file that holds a whole grid replaces this one.
     AcfGrid* read = new AcfGrid(*this);
     read->clear();
@@ -185,6 +199,7 @@ bool AcfGrid::load()
         endLine();
     file.close();
     const bool accepted = bytes > 0 && !refused && grids > 0 && read->mState == 0;
+    cut = !refused && !accepted;
     if (accepted) {
         char words[2][kWordBytes];
         std::memcpy(words, read->mWords, sizeof words);

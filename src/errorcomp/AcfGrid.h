@@ -25,6 +25,8 @@ public:
     // Reads "nlec.acf" into this grid; only a file read whole to its last station is taken and
     // saved, anything else leaves the grid as it was.
     bool load();
+    // cut: refused as the file ends early, inside its last line or before its grid is whole.
+    bool load(bool& cut);
     bool saveToSram() const;
     // False when nothing is stored or the stored block is refused.
     bool loadFromSram();

@@ -53,8 +53,10 @@ public:
     bool correctVec(const PosVec& position, PosVec& target, const Vec3& leverArm) const;
 
     // "kvlemap.txt" on the USB drive. The import reads into a copy and takes it only when the
-    // whole file was read; a refused file changes nothing.
+    // whole file was read; a refused file changes nothing. cut: refused as it ends early (inside
+    // its last line or before a line it needs).
     bool importText();
+    bool importText(bool& cut);
     bool exportText() const;
 
     // The numbers of the file: the next number of the line, which then loses it; 0 and the line

@@ -24,10 +24,17 @@ const char* const kErrorNames[3][6] = {{"mDxx", "mDyx", "mDzx", "mRxx", "mRyx", 
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The line reader gives an empty line at the end of the file; no line of the map is empty.
-bool nextLine(File& file, char* line) { return file.readLine(line, kMapTextLineBytes) && line[0] != '\0'; }
+// The line reader gives an empty line at the end of the file; no line of the map is empty, so a
+// missing line is the file's end.
+bool nextLine(File& file, char* line, bool& cut)
+{
+    const bool read = file.readLine(line, kMapTextLineBytes) && line[0] != '\0';
+    cut = cut || !read;
+    return read;
+}
 
-// A number of the file that is finite; false (line unchanged) for one that overflows.
+// The next number of the line, finite; false (line unchanged) for a line that holds no more, or
+// one that overflows: a row short of its numbers reads as none of them, never as zeros.
 bool takeChecked(char* line, double scale, double& out)
 {
     char copy[kMapTextLineBytes];
@@ -36,17 +43,17 @@ bool takeChecked(char* line, double scale, double& out)
     const char* p = copy;
     while (*p != '\0' && !isDigit(*p))
         ++p;
-    if (*p != '\0') {
-        double probe = 0.0;
-        const char* from = p;
-        if (from > copy && from[-1] == '.')
-            --from;
-        if (from > copy && from[-1] == '-')
-            --from;
-        auto result = std::from_chars(from, copy + std::strlen(copy), probe);
-        if (result.ec != std::errc())
-            return false;
-    }
+    if (*p == '\0')
+        return false;
+    double probe = 0.0;
+    const char* from = p;
+    if (from > copy && from[-1] == '.')
+        --from;
+    if (from > copy && from[-1] == '-')
+        --from;
+    auto result = std::from_chars(from, copy + std::strlen(copy), probe);
+    if (result.ec != std::errc())
+        return false;
     out = ErrorMap3d::takeNumber(line) * scale;
     return true;
 }
@@ -105,30 +112,39 @@ char ErrorMap3d::firstNonBlank(const char* line)
 
 bool ErrorMap3d::importText()
 {
+    bool cut = false;
+    return importText(cut);
+}
+
+bool ErrorMap3d::importText(bool& cut)
+{
+    cut = false;
     File file;
     if (!file.open(kFileName, "r", File::kUsb))
         return false;
     ErrorMap3d read = *this;
     char line[kMapTextLineBytes];
-    bool ok = nextLine(file, line);
+    // A last line without its end may be a row cut inside its numbers.
+    cut = !file.lastLineEnded();
+    bool ok = !cut && nextLine(file, line, cut);
     if (ok && line[0] != '*')
-        ok = nextLine(file, line);
+        ok = nextLine(file, line, cut);
     double squareness[3] = {};
     for (int32_t i = 0; ok && i < 3; ++i)
-        ok = nextLine(file, line) && takeChecked(line, 1e-6, squareness[i]);
+        ok = nextLine(file, line, cut) && takeChecked(line, 1e-6, squareness[i]);
     if (ok) {
         for (int32_t i = 0; i < 3; ++i)
             read.mSquareness[i] = squareness[i];
         gOtLog << "m_xy_squareness = " << squareness[0] << ", m_yz_squareness = " << squareness[1]
                << ", m_zx_squareness = " << squareness[2] << '\n';
-        ok = nextLine(file, line);  // the column header
+        ok = nextLine(file, line, cut);  // the column header
     }
     for (int32_t block = 0; ok && block < 3; ++block) {
         char letterLine[kMapTextLineBytes];
         double range[3] = {};
-        ok = nextLine(file, letterLine);
+        ok = nextLine(file, letterLine, cut);
         for (int32_t i = 0; ok && i < 3; ++i)
-            ok = nextLine(file, line) && takeChecked(line, 1.0, range[i]);
+            ok = nextLine(file, line, cut) && takeChecked(line, 1.0, range[i]);
         if (!ok)
             break;
         const char letter = firstNonBlank(letterLine);
@@ -150,7 +166,7 @@ bool ErrorMap3d::importText()
         for (int32_t k = 0; ok && k <= steps; ++k) {
             double position = 0.0;
             double values[6] = {};
-            ok = nextLine(file, line) && takeChecked(line, 1.0, position);
+            ok = nextLine(file, line, cut) && takeChecked(line, 1.0, position);
             for (int32_t c = 0; ok && c < 6; ++c)
                 ok = takeChecked(line, c < 3 ? 0.001 : 1e-6, values[c]);
             if (!ok)
@@ -165,7 +181,8 @@ bool ErrorMap3d::importText()
     }
     file.close();
     if (!ok) {
-        gOtLog << "Refused " << kFileName << ": it ends early or holds a number out of range" << '\n';
+        gOtLog << "Refused " << kFileName
+               << (cut ? ": it ends early" : ": it holds a row short of its numbers or a number out of range") << '\n';
         return false;
     }
     *this = read;
@@ -224,9 +241,10 @@ int32_t importErrorMap(ParamList&, ParamList&, ParamList&)
     if (correctionMessage("LoadPrmecQuery", MessageBoxWindow::kYesNo, 1) != MessageBoxWindow::kAnswerYes)
         return 0;
     correctionEvents().fileStarted("LoadingPrmec");
-    const bool ok = gErrorMap3d.importText();
+    bool cut = false;
+    const bool ok = gErrorMap3d.importText(cut);
     correctionEvents().fileEnded();
-    correctionMessage(ok ? "LoadPrmecSuccess" : "LoadPrmecFailure", MessageBoxWindow::kOk);
+    correctionMessage(ok ? "LoadPrmecSuccess" : cut ? "PrmecFileCut" : "LoadPrmecFailure", MessageBoxWindow::kOk);
     return 0;
 }
 

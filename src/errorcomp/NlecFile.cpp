@@ -481,6 +481,13 @@ bool readTableFile(const char* name, T_nlec& table, bool& opened, bool& cut)
     opened = file.open(name, "r", File::kUsb);
     if (!opened)
         return false;
+    // A last line without its end may be a station cut inside its numbers: none of it is read.
+    if (!file.lastLineEnded()) {
+        file.close();
+        cut = true;
+        gOtLog << "NLEC ERROR - " << name << " ends inside its last line" << '\n';
+        return false;
+    }
     table.reset();
     table.setDeferFileSetup(true);
     char line[kNlecLineBytes];

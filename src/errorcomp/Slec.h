@@ -52,7 +52,8 @@ public:
     // Into this table as the file holds it; false when the reader failed or a value is refused.
     bool readXml(TagFile& tags);
     // From the group (its braced section) of "slec.txt"; false when a value is missing or refused.
-    bool readText(const TextTable& table, const char* group);
+    // missing: a group or entry it needs is not in the file, which then ends before it.
+    bool readText(const TextTable& table, const char* group, bool& missing);
 
 private:
     int32_t mLetter = 'X';
@@ -95,6 +96,8 @@ public:
     // The file steps alone, without the boxes and the setup page.
     bool writeXmlFile() const;
     bool readFiles();
+    // cut: refused as the file ends early, inside its last line or before the end it needs.
+    bool readFiles(bool& cut);
 
 private:
     Slec mTables[4];

@@ -1,6 +1,7 @@
 // "slec.xml", written and read with the tag file, and the older "slec.txt" text table, read only.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
@@ -76,21 +77,21 @@ bool Slec::readXml(TagFile& tags)
     return tags.isOk();
 }
 
-bool Slec::readText(const TextTable& table, const char* groupName)
+bool Slec::readText(const TextTable& table, const char* groupName, bool& missing)
 {
     const TextTable::Section* group = table.findSection(groupName);
-    if (group == nullptr)
+    missing = group == nullptr;
+    if (missing)
         return false;
     char key[32];
-    bool ok = true;
     const TextTable::Group* misc = table.findGroup(group, "Misc");
     int32_t enabled = 0;
     double offset = 0.0;
     std::snprintf(key, sizeof key, "%cOn", char(mLetter));
-    ok = misc != nullptr && table.getLong(misc, key, enabled);
+    missing = misc == nullptr || !table.getLong(misc, key, enabled);
     std::snprintf(key, sizeof key, "%cStartOfs", char(mLetter));
-    ok = ok && table.getDouble(misc, key, offset) && std::isfinite(offset);
-    if (!ok)
+    missing = missing || !table.getDouble(misc, key, offset);
+    if (missing || !std::isfinite(offset))
         return false;
     mEnabled = enabled;
     mOffset = offset;
@@ -104,9 +105,9 @@ bool Slec::readText(const TextTable& table, const char* groupName)
         const TextTable::Group* pair = name != nullptr ? table.findGroup(group, name) : nullptr;
         double standard = 0.0;
         double observed = 0.0;
-        if (pair == nullptr || !table.getDouble(pair, "Standard", standard) ||
-            !table.getDouble(pair, "Observed", observed) || !std::isfinite(standard) || !std::isfinite(observed) ||
-            insertPair(standard, observed) < 0)
+        missing = pair == nullptr || !table.getDouble(pair, "Standard", standard) ||
+                  !table.getDouble(pair, "Observed", observed);
+        if (missing || !std::isfinite(standard) || !std::isfinite(observed) || insertPair(standard, observed) < 0)
             return false;
     }
     return true;
@@ -139,34 +140,66 @@ bool SlecSet::writeXmlFile() const
     return ok;
 }
 
+namespace {
+
+// The tag file ends with its closing tag on a line of its own: without it the file was cut.
+bool endsWithClosingTag(File& file)
+{
+    static const char kEnd[] = "</Slec>";
+    char tail[sizeof kEnd + 1] = {};
+    FileIoBase* in = file.backEnd();
+    if (in == nullptr || !in->seek(0, 2))
+        return false;
+    const int32_t size = in->tell();
+    uint32_t at = size > 0 ? uint32_t(size) : 0;
+    while (at > 0 && in->seek(int32_t(at) - 1, 0) && in->read(tail, 1, 1) == 1 && (tail[0] == '\r' || tail[0] == '\n'))
+        --at;
+    const uint32_t n = sizeof kEnd - 1;
+    const bool ends =
+        at >= n && in->seek(int32_t(at - n), 0) && in->read(tail, 1, n) == n && std::memcmp(tail, kEnd, n) == 0;
+    in->seek(0, 0);
+    return ends;
+}
+
+}  // namespace
+
 bool SlecSet::readFiles()
 {
+    bool cut = false;
+    return readFiles(cut);
+}
+
+bool SlecSet::readFiles(bool& cut)
+{
+    cut = false;
     SlecSet* read = new SlecSet(*this);
     bool ok = false;
     File file;
     if (file.open(kXmlName, "r", File::kUsb)) {
+        cut = !file.lastLineEnded() || !endsWithClosingTag(file);
         TagFile tags(file.backEnd(), false, false);
         tags.openTag("Slec");
-        ok = tags.isOk();
+        ok = !cut && tags.isOk();
         for (int32_t i = 0; ok && i < 4; ++i)
             ok = read->mTables[i].readXml(tags);
         tags.closeTag("Slec");
         ok = ok && tags.isOk();
         file.close();
     } else if (file.open(kTextName, "r", File::kUsb)) {
+        cut = !file.lastLineEnded();
         TextTable table(file.backEnd());
         file.close();
-        if (table.findSection("SlecTemp") != nullptr) {
+        if (!cut && table.findSection("SlecTemp") != nullptr) {
             read->reset();
             ok = true;
             for (int32_t i = 0; ok && i < 4; ++i)
-                ok = read->mTables[i].readText(table, "SlecTemp");
+                ok = read->mTables[i].readText(table, "SlecTemp", cut);
         }
     }
     if (ok)
         *this = *read;
     else
-        gOtLog << "Refused the slec file: the tables stay as they were" << '\n';
+        gOtLog << "Refused the slec file: " << (cut ? "it ends early, " : "") << "the tables stay as they were" << '\n';
     delete read;
     return ok;
 }
@@ -181,8 +214,9 @@ bool SlecSet::saveXml()
 
 bool SlecSet::loadXml()
 {
-    const bool ok = readFiles();
-    correctionMessage(ok ? "LoadSlecSuccess" : "LoadSlecFailure", MessageBoxWindow::kOk);
+    bool cut = false;
+    const bool ok = readFiles(cut);
+    correctionMessage(ok ? "LoadSlecSuccess" : cut ? "SlecFileCut" : "LoadSlecFailure", MessageBoxWindow::kOk);
     correctionEvents().tablesChanged();
     return ok;
 }

@@ -56,7 +56,14 @@ bool loadNlec(const char*& failure)
     return ok;
 }
 
-bool loadAcf(const char*&) { return gAcfGrid.load(); }
+bool loadAcf(const char*& failure)
+{
+    bool cut = false;
+    const bool ok = gAcfGrid.load(cut);
+    if (cut)
+        failure = "AcfFileCut";
+    return ok;
+}
 
 bool saveNlec(const char*&) { return nlecFileForZoom(); }
 

@@ -79,6 +79,25 @@ bool File::readLine(char* buffer, uint32_t size)
     return true;
 }
 
+bool File::lastLineEnded()
+{
+    if (mBackEnd == nullptr || !mBackEnd->seek(0, 0))
+        return false;
+    // The first line's end: CR alone only when no LF follows it.
+    bool crAlone = false;
+    char c = 0;
+    while (mBackEnd->read(&c, 1, 1) == 1)
+        if (c == '\n' || c == '\r') {
+            crAlone = c == '\r' && !(mBackEnd->read(&c, 1, 1) == 1 && c == '\n');
+            break;
+        }
+    char last = 0;
+    const bool ended =
+        mBackEnd->seek(-1, 2) && mBackEnd->read(&last, 1, 1) == 1 && (last == '\n' || (last == '\r' && crAlone));
+    mBackEnd->seek(0, 0);
+    return ended;
+}
+
 bool File::readString(String& text)
 {
     uint8_t head[4];

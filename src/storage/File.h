@@ -34,6 +34,10 @@ public:
     // line; the end of the file gives an empty line. A line longer than size - 1 bytes goes on in
     // the next call. Needs a back end that can step back one byte.
     bool readLine(char* buffer, uint32_t size);
+    // True when the file's last line has its end: the file ends with LF, or with CR in a file whose
+    // first line ends with CR alone. A file cut inside its last line, or between its CR and LF,
+    // does not. The read goes back to the start.
+    bool lastLineEnded();
     bool readString(String& text);
     bool writeString(const String& text);
 

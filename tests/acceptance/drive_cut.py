@@ -5,7 +5,8 @@ program under its own name; the next start removes the temporary, and so does th
 running unit, here on a drive that comes from a unit cut before; the program whose rename was made
 is whole, and loads and runs without an error line. A copy of an archived picture cut once its
 JPEG is written and its item file's temporary opened leaves the two temporaries alone, neither of
-them in place, until the next start. The cut comes from a library put in front of the C library (tarvo-savecut), which the
+them in place, until the next start; one cut between its two renames leaves its JPEG in place beside
+the item file's temporary, and the next start removes both. The cut comes from a library put in front of the C library (tarvo-savecut), which the
 unit itself knows nothing of."""
 import os
 import re
@@ -63,6 +64,20 @@ def cut_save(unit, drive, at, name, printed=False):
     return left
 
 
+def cut_copy(unit, images, at, name):
+    """A start whose copy of a new archived picture to the drive is cut at the point of the save
+    whose temporary's name holds name: the unit's process id and the drive's images after the cut."""
+    restart(unit, dict(cut_env(at), TARVO_CUT_NAME=name))
+    pid = unit.program.pid
+    archive_to_folder(unit, True)
+    tool_button(unit, COPY)
+    wait_until("the unit cut in the copy", lambda: unit.program.poll() is not None, 30)
+    expect(unit.program.returncode == -signal.SIGKILL, "the copy was not cut: status %s" % unit.program.returncode)
+    held = sorted(os.listdir(images))
+    figure("the drive's images after the cut %s %s" % (at, name), ", ".join(held))
+    return pid, held
+
+
 def restart(unit, env=None):
     for key in CUT_ENV:
         unit.env.pop(key, None)
@@ -116,23 +131,27 @@ def scenario(unit):
     expect(whole_program(os.path.join(drive, "cutd.prg")), "cutd.prg is not a whole token stream")
 
     step("an archived picture's copy to the drive cut after its item file's temporary was opened")
-    restart(unit, dict(cut_env("opened"), TARVO_CUT_NAME=".vqf.tmp"))
-    pid = unit.program.pid
-    archive_to_folder(unit, True)
-    tool_button(unit, COPY)
-    wait_until("the unit cut in the copy", lambda: unit.program.poll() is not None, 30)
-    expect(unit.program.returncode == -signal.SIGKILL, "the copy was not cut: status %s" % unit.program.returncode)
     images = os.path.join(drive, "images")
-    figure("the drive's images after the cut", ", ".join(sorted(os.listdir(images))))
+    pid, held = cut_copy(unit, images, "opened", ".vqf.tmp")
     # The JPEG is written by then, but goes into place only with its item file.
-    held = sorted(os.listdir(images))
     expect(held == ["1.vqf.tmp%d" % pid, "I1.jpg.tmp%d" % pid], "the images hold %s, not the temporaries alone" % held)
+
+    step("the copy cut again, between its renames: the JPEG whole in place, the item file's temporary beside it")
+    pid, held = cut_copy(unit, images, "renamed", ".jpg.tmp")
+    item = [n for n in held if re.match(r"^\d+\.vqf\.tmp%d$" % pid, n)]
+    expect(len(item) == 1 and held == sorted(item + ["I%s.jpg" % item[0].split(".")[0]]),
+           "the images hold %s, not a JPEG beside its item file's temporary" % held)
 
     step("a start without cuts: the program of the renamed save is listed on the drive, loads without an error "
          "line and runs to its end")
     restart(unit)
     left = temporaries(drive) + temporaries(images)
     expect(left == [], "the start left %s" % left)
+    orphans = [n for n in os.listdir(images) if n.endswith(".jpg") and
+               not os.path.exists(os.path.join(images, n[1:-len(".jpg")] + ".vqf"))]
+    expect(not orphans, "the start left %s without an item file" % orphans)
+    expect(any(re.search(r"Removed I\d+\.jpg: its copy was cut before its item file", line)
+               for line in unit.log.lines()), "the start did not tell of the JPEG it removed")
     mark = unit.log.mark()
     open_program_list(unit)
     choose_drive(unit)

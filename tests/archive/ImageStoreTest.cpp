@@ -73,6 +73,53 @@ TEST_F(ImageStoreTest, theInternalMemoryHoldsFortyEightImagesAndDeletingOneFrees
     EXPECT_EQ(vqfWord(table + 12 * 8 + 8), 0u);
 }
 
+// Many images deleted at once, as the folder view's CANCEL does, go as one by one would: on the
+// drive each listed id's item file, in the internal memory each booked image's pair; the rest,
+// an id given twice and an id nothing lists change nothing; the list is rebuilt without them.
+TEST_F(ImageStoreTest, deletingManyAtOnceTakesEachListedImageAsOneByOne)
+{
+    gVideoArchiveImageStore.load();
+    for (int i = 0; i < 7; ++i)
+        archiveOne();
+    CountPtr<VqfImage> fourth;
+    ASSERT_TRUE(gVideoArchiveImageStore.findImageById(4, fourth));
+    gVideoArchiveImageStore.deleteInternalImage(fourth);  // its booking freed: listed no more
+    Array<int32_t> ids;
+    for (int32_t id : {5, 2, 2, 99, 4})
+        ids.append(id);
+    int32_t calls = 0;
+    gVideoArchiveImageStore.deleteFromDrive(
+        ids, false, [](void* n) { ++*static_cast<int32_t*>(n); }, &calls);
+    EXPECT_EQ(calls, 0) << "the internal memory has no files to wait for";
+    EXPECT_FALSE(booked(2));
+    EXPECT_FALSE(booked(5));
+    EXPECT_TRUE(booked(1));
+    EXPECT_TRUE(booked(7));
+    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 4u);
+    EXPECT_EQ(gVideoArchiveImageList.count(), 4);
+
+    gVideoArchive.selectUsbDrive();
+    gVideoArchiveImageStore.setNextId(20);
+    for (int i = 0; i < 5; ++i)
+        archiveOne();
+    writeBytes("30.vqf", readBytes("20.vqf"));  // a file whose image is not listed: its id is 20
+    ids.removeAll();
+    for (int32_t id : {22, 20, 24, 30})
+        ids.append(id);
+    gVideoArchiveImageStore.deleteFromDrive(
+        ids, true, [](void* n) { ++*static_cast<int32_t*>(n); }, &calls);
+    EXPECT_EQ(calls, 3) << "once after each file";
+    for (int32_t id : {20, 22, 24})
+        EXPECT_FALSE(std::filesystem::exists(imageFile(std::to_string(id) + ".vqf"))) << id;
+    for (int32_t id : {21, 23, 30})
+        EXPECT_TRUE(std::filesystem::exists(imageFile(std::to_string(id) + ".vqf"))) << id;
+    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), 2u);
+    EXPECT_EQ(gVideoArchiveImageList.count(), 2);
+    EXPECT_TRUE(gVideoArchiveImageStore.isListed(21));
+    EXPECT_TRUE(gVideoArchiveImageStore.isListed(23));
+    gVideoArchive.selectInternalDrive();
+}
+
 TEST_F(ImageStoreTest, idsRunToTheLastAndStartAgainAtOneReplacingTheOldImageOne)
 {
     gVideoArchiveImageStore.load();
@@ -153,6 +200,51 @@ TEST_F(ImageStoreTest, theUsbDriveKeepsOneItemFilePerImage)
     EXPECT_EQ(readBytes("I12.jpg").size(), 2u);
     EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), 0u);
     gVideoArchive.selectInternalDrive();
+}
+
+// A copy to the drive renames its JPEG, then its item file: a cut between the two leaves the JPEG
+// of an image nothing lists beside the item file's whole temporary, and the next start removes
+// both. A JPEG whose own temporary is still there (the cut came before the renames), whose item
+// file is in place, or that a deletion left, stays.
+TEST_F(ImageStoreTest, aCopyCutBetweenItsRenamesLeavesNoJpegAfterTheNextStart)
+{
+    gVideoArchiveImageStore.load();
+    gVideoArchive.selectUsbDrive();
+    gVideoArchiveImageStore.setNextId(7);
+    ASSERT_EQ(archiveOne(), 7);
+    const std::vector<uint8_t> item = readBytes("7.vqf");
+    ASSERT_FALSE(item.empty());
+    gVideoArchive.selectInternalDrive();
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xD9};
+    struct Case {
+        const char* name;
+        bool jpegTemporary;
+        bool itemFile;
+        bool jpegStays;
+    };
+    const Case cases[] = {
+        {"cut between the renames", false, false, false},
+        {"cut before the first rename", true, false, true},
+        {"a replacing copy cut between the renames", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(imageFile("7.vqf"));
+        writeBytes("7.vqf.tmp999999", item);  // no live save holds it
+        writeBytes("I7.jpg", jpeg);
+        writeBytes("I8.jpg", jpeg);  // a deleted image's, kept
+        if (c.jpegTemporary)
+            writeBytes("I7.jpg.tmp999999", jpeg);
+        if (c.itemFile)
+            writeBytes("7.vqf", item);
+        LogCapture log;
+        gVideoArchiveImageStore.load();
+        EXPECT_FALSE(std::filesystem::exists(imageFile("7.vqf.tmp999999")));
+        EXPECT_FALSE(std::filesystem::exists(imageFile("I7.jpg.tmp999999")));
+        EXPECT_EQ(std::filesystem::exists(imageFile("I7.jpg")), c.jpegStays);
+        EXPECT_EQ(log.contains("Removed I7.jpg: its copy was cut before its item file"), !c.jpegStays);
+        EXPECT_EQ(readBytes("I8.jpg"), jpeg);
+    }
 }
 
 // Every image of a drive is listed in name order, whatever order the folder gives; past the

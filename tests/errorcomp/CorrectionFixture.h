@@ -64,12 +64,13 @@ private:
     static std::string keyOf(const std::string& shown)
     {
         static const char* const kKeys[] = {
-            "CalwithNlecOff",     "CalwithSlecOff",    "ErrorTooLarge",      "GridMovedConfirm", "IncompleteCalData",
-            "LoadNLECFirst",      "LoadPrmecFailure",  "LoadPrmecQuery",     "LoadPrmecSuccess", "LoadSlecFailure",
-            "LoadSlecSuccess",    "NoDatum",           "NoQualifiedFeature", "OutOfACFRange",    "OverwritePrmecQuery",
-            "PartialCalibration", "PerfectGrid",       "SavePrmecFailure",   "SavePrmecSuccess", "SaveSlecFailure",
-            "SaveSlecSuccess",    "StationOutOfRange", "UsingPrevGrid",      "WrongFeatType",    "nlecmaxerrwas",
-            "nlecnochange",       "nlecsaved",         "rasterdata",         "serpentinedata"};
+            "CalwithNlecOff",     "CalwithSlecOff",   "ErrorTooLarge",      "GridMovedConfirm",  "IncompleteCalData",
+            "LoadNLECFirst",      "LoadPrmecFailure", "LoadPrmecQuery",     "LoadPrmecSuccess",  "LoadSlecFailure",
+            "LoadSlecSuccess",    "NoDatum",          "NoQualifiedFeature", "OutOfACFRange",     "OverwritePrmecQuery",
+            "PartialCalibration", "PerfectGrid",      "PrmecFileCut",       "SavePrmecFailure",  "SavePrmecSuccess",
+            "SaveSlecFailure",    "SaveSlecSuccess",  "SlecFileCut",        "StationOutOfRange", "UsingPrevGrid",
+            "WrongFeatType",      "nlecmaxerrwas",    "nlecnochange",       "nlecsaved",         "rasterdata",
+            "serpentinedata"};
         std::string found;
         for (const char* key : kKeys) {
             const std::string text = narrow(correctionText(key));

@@ -87,7 +87,9 @@ TEST_F(ErrorMapTextTest, aRefusedFileChangesNothing)
         {"an increment of 0", file("+0\r\n+10\r\n+0\r\n", ""), "X data out of range"},
         {"more than 101 rows", file("+0\r\n+1010\r\n+10\r\n", hundredOne), "X data has more than 101 rows"},
         {"a file that ends in the Z block", full.substr(0, full.size() - 30), "ends early"},
-        {"a number that overflows", file("+0\r\n+5\r\n+5\r\n", "X+0\t1e999\t+0\t+0\t+0\t+0\t+0\r\n"), "ends early"},
+        {"a number that overflows", file("+0\r\n+5\r\n+5\r\n", "X+0\t1e999\t+0\t+0\t+0\t+0\t+0\r\n"), "out of range"},
+        {"a row short of its numbers", file("+0\r\n+5\r\n+5\r\n", "X+0\t+1\t+2\r\nX+5\t+0\t+0\t+0\t+0\t+0\t+0\r\n"),
+         "a row short of its numbers"},
     };
     for (const Case& c : cases) {
         writeUsb("kvlemap.txt", c.text);
@@ -198,6 +200,59 @@ TEST_F(ErrorMapTextTest, importCommandReportsARefusedFile)
               "Unable to load the 3D Error compensation file from the USB thumb drive.  Please try again.");
     EXPECT_EQ(events.log, (std::vector<std::string>{"LoadingPrmec", "ended"}));
     EXPECT_EQ(gErrorMap3d.table(0).data[3][3], 0.5);
+}
+
+// The unit's own export of a four-row Z table, cut at each byte of its last row (the CR of its line
+// end among them) and loaded through the import command: each is refused with the box that says
+// the file is cut, and the map in use stays; the whole file loads.
+TEST_F(ErrorMapTextTest, aCutFileIsRefusedAtEveryByteOfItsLastRow)
+{
+    registerErrorMapCommands();
+    const bool wasRunning = G_moduleState.load();
+    G_moduleState = true;
+    ErrorMap3d::Table& z = gErrorMap3d.table(2);
+    z.start = 0.0;
+    z.end = 300.0;
+    z.increment = 100.0;
+    const double lastRow[6] = {0.00475, 0.00575, 0.00675, 7.75e-6, 8.75e-6, 9.75e-6};
+    for (int32_t c = 0; c < 6; ++c)
+        z.data[3][c] = lastRow[c];
+    gErrorMap3d.setSquareness(1, 2e-6);
+    ParamList input, output;
+    std::remove(usbPath("kvlemap.txt").c_str());
+    ASSERT_EQ(CMD_Execute("Export 3D Error Comp", input, output), 0);
+    const ErrorMap3d exported = gErrorMap3d;
+    const std::string whole = readUsb("kvlemap.txt");
+    const std::string row = "Z+300\t+4.75\t+5.75\t+6.75\t+7.75\t+8.75\t+9.75\r\n";
+    ASSERT_EQ(whole.substr(whole.size() - row.size()), row);
+
+    // The map in use differs from the file's, so that a taken row would show.
+    gErrorMap3d = ErrorMap3d();
+    gErrorMap3d.table(2).data[3][0] = 0.5;
+    const double inUseEnd = gErrorMap3d.table(2).end;
+    int32_t refused = 0;
+    for (std::size_t cut = whole.size() - row.size(); cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        writeUsb("kvlemap.txt", whole.substr(0, cut));
+        links.keys.clear();
+        links.answers = {MessageBoxWindow::kAnswerYes};
+        EXPECT_EQ(CMD_Execute("Import 3D Error Comp", input, output), 0);
+        EXPECT_EQ(links.keys, (std::vector<std::string>{"LoadPrmecQuery", "PrmecFileCut"}));
+        EXPECT_EQ(gErrorMap3d.table(2).data[3][0], 0.5);
+        EXPECT_EQ(gErrorMap3d.table(2).end, inUseEnd);
+        EXPECT_EQ(gErrorMap3d.getSquareness(1), 0.0);
+        refused += gErrorMap3d.table(2).data[3][0] == 0.5 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, int32_t(row.size()));
+    writeUsb("kvlemap.txt", whole);
+    links.keys.clear();
+    links.answers = {MessageBoxWindow::kAnswerYes};
+    EXPECT_EQ(CMD_Execute("Import 3D Error Comp", input, output), 0);
+    G_moduleState = wasRunning;
+    EXPECT_EQ(links.keys, (std::vector<std::string>{"LoadPrmecQuery", "LoadPrmecSuccess"}));
+    for (int32_t c = 0; c < 6; ++c)
+        EXPECT_NEAR(gErrorMap3d.table(2).data[3][c], exported.table(2).data[3][c], 1e-12) << c;
+    EXPECT_EQ(gErrorMap3d.getSquareness(1), 2e-6);
 }
 
 }  // namespace

@@ -266,6 +266,18 @@ TEST_F(SlecTest, olderTextFileIsReadSortedAndRefusedWhole)
     EXPECT_EQ(gSlecSet.axis(0).getCount(), 2);
     EXPECT_FALSE(gSlecSet.loadXml());
     EXPECT_EQ(links.keys.back(), "LoadSlecFailure");
+    // Cut at each byte of its last line: refused as cut, the tables as they were.
+    const std::string whole = "{SlecTemp}\n" + misc + "[XList]\nA=(STR)P2\nB=(STR)P1\n" + pairs;
+    const std::string lastLine = "Observed=(DBL8)0.01\n";
+    for (std::size_t at = whole.size() - lastLine.size(); at < whole.size(); ++at) {
+        writeUsb("slec.txt", whole.substr(0, at));
+        bool cut = false;
+        EXPECT_FALSE(gSlecSet.readFiles(cut)) << at;
+        EXPECT_TRUE(cut) << at;
+        EXPECT_EQ(gSlecSet.axis(0).getCount(), 2) << at;
+    }
+    EXPECT_FALSE(gSlecSet.loadXml());
+    EXPECT_EQ(links.keys.back(), "SlecFileCut");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AnsweredBoxes.h"
 #include "UiFixture.h"
 
+#include "errorcomp/AcfGrid.h"
 #include "errorcomp/Nlec.h"
 #include "errorcomp/Slec.h"
 #include "screens/FileCommands.h"
@@ -8,10 +9,12 @@
 #include "screens/SelectionWindows.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
+#include "support/TestSupport.h"
 #include "text/TextList.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,113 @@ TEST_F(FileCommands, theGridImportOffersThreeChoicesAndReloadsTheSetupPageWhatev
         gNlec.getGridSize(rows, columns);
         EXPECT_EQ(rows, 2u);
         EXPECT_EQ(columns, 3u);
+    }
+}
+
+// The correction files the unit reads, each cut at every byte of its last row (its line end among
+// them) and loaded through the unit's own command: refused with the box that says the file is cut,
+// the data in use unchanged; the whole file loads.
+TEST_F(FileCommands, aCorrectionFileCutInItsLastRowIsRefusedWithTheBoxThatSaysSo)
+{
+    CMD_Register("Handle Nlec Import", handleNlecImportCommand);
+    KeepGlobal<AcfGrid> keepAcf(gAcfGrid);
+    KeepGlobal<SlecSet> keepSlec(gSlecSet);
+    auto slurp = [](const char* name) {
+        std::vector<char> bytes = driveFileBytes(driveFile(name));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    auto put = [](const char* name, const std::string& text) {
+        std::ofstream out(driveFile(name), std::ios::binary);
+        out << text;
+    };
+    auto choose = [](int16_t choice) {
+        gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));  // taken off as the choice window
+        runFileCommand(handleNlecImportCommand, choice);
+    };
+    struct CutFile {
+        const char* name;
+        std::string lastRow;  // what the file ends with
+        std::function<void()> load;
+        Texts cutTold;
+        Texts wholeTold;
+        std::function<bool()> inUseIsTheFiles;  // the data in use holds the file's last row
+    };
+
+    // NLEC: the unit's own 3 x 3 file; station (3, 3) the last.
+    gNlec.reset();
+    gNlec.setLoaded();
+    gNlec.setGridSize(3, 3);
+    gNlec.setBlockSize(10, 10);
+    gNlec.setStation(2, 2, 0.0012, -0.0045);
+    std::filesystem::remove(driveFile("nlec.txt"));
+    choose(2);
+    ASSERT_EQ(mBoxes.texts(), Texts({"SaveNlecSuccess"}));
+    const std::string nlec = slurp("nlec.txt");
+    gNlec.setStation(2, 2, 0.5, 0.5);
+
+    // ACF: a grid of 2 x 2 as a calibration writes it.
+    put("nlec.acf", "ACF grid\n10 10\n2 2\n0 0\n10 0\n0 10\n10.0021 10.0034\n");
+    gAcfGrid.makePerfect(2, 2, 10, 10);
+
+    // SLEC: the unit's own tag file, Q's table last.
+    gSlecSet.reset();
+    gSlecSet.axis(3).setEnabled(1);
+    gSlecSet.axis(3).insertPair(0, 0.001);
+    gSlecSet.axis(3).insertPair(100, 100.0034);
+    std::filesystem::remove(driveFile("slec.xml"));
+    runFileCommand(saveSlecCommand);
+    const std::string slec = slurp("slec.xml");
+    gSlecSet.reset();
+    auto qObserved = [] {
+        double standard = 0, observed = 0;
+        gSlecSet.axis(3).getPair(1, standard, observed);
+        return gSlecSet.axis(3).getCount() == 2 && observed == 100.0034;
+    };
+
+    const CutFile files[] = {
+        {"nlec.txt",
+         nlec.substr(nlec.rfind("Station (3, 3)")),
+         [&] { choose(0); },
+         {"LoadNlecQuery", "NlecFileCut"},
+         {"LoadNlecQuery", "LoadNlecSuccess"},
+         [] {
+             double dx = 0, dy = 0;
+             gNlec.getStation(2, 2, dx, dy);  // a station holds floats
+             return dx == double(0.0012f) && dy == double(-0.0045f);
+         }},
+        {"nlec.acf",
+         "10.0021 10.0034\n",
+         [&] { choose(1); },
+         {"LoadAcfQuery", "AcfFileCut"},
+         {"LoadAcfQuery", "rasterdata", "LoadAcfSuccess"},
+         [] { return gAcfGrid.getPosition(1, 1).x() == 10.0021 && gAcfGrid.getPosition(1, 1).y() == 10.0034; }},
+        {"slec.xml",
+         slec.substr(slec.rfind("<Element_1>")),
+         [&] { runFileCommand(loadSlecCommand); },
+         {"SlecFileCut"},
+         {"LoadSlecSuccess"},
+         qObserved},
+    };
+    for (const CutFile& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string whole = slurp(f.name);
+        ASSERT_GT(whole.size(), f.lastRow.size());
+        ASSERT_EQ(whole.substr(whole.size() - f.lastRow.size()), f.lastRow);
+        for (std::size_t cut = whole.size() - f.lastRow.size(); cut < whole.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            put(f.name, whole.substr(0, cut));
+            mBoxes.asked.clear();
+            mBoxes.script.assign({MessageBoxWindow::kAnswerYes});
+            f.load();
+            EXPECT_EQ(mBoxes.texts(), f.cutTold);
+            EXPECT_FALSE(f.inUseIsTheFiles());
+        }
+        put(f.name, whole);
+        mBoxes.asked.clear();
+        mBoxes.script.assign({MessageBoxWindow::kAnswerYes});
+        f.load();
+        EXPECT_EQ(mBoxes.texts(), f.wholeTold);
+        EXPECT_TRUE(f.inUseIsTheFiles());
     }
 }
 

@@ -357,6 +357,33 @@ TEST_F(HostFileTest, readLineSplitsMixedLineEndsAndLongLines)
     }
 }
 
+// Whether a file's last line has its end: a cut inside the last line or between its CR and LF
+// leaves it without one; the read starts again at the first byte.
+TEST_F(HostFileTest, lastLineEndedTellsAFileCutInsideItsLastLine)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"LF", "ab\ncd\n", true},        {"CR LF", "ab\r\ncd\r\n", true},
+        {"CR alone", "ab\rcd\r", true},  {"CR LF and LF", "ab\r\ncd\n", true},
+        {"cut inside", "ab\ncd", false}, {"cut between CR and LF", "ab\r\ncd\r", false},
+        {"one line cut", "abc", false},  {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(mUsb.file("lines.txt"), std::vector<uint8_t>(c.content.begin(), c.content.end()));
+        File file;
+        ASSERT_TRUE(file.open("lines.txt", "rb", File::kUsb));
+        EXPECT_EQ(file.lastLineEnded(), c.ended);
+        char first = 0;
+        EXPECT_EQ(file.read(&first, 1, 1), c.content.empty() ? 0u : 1u);
+        EXPECT_EQ(first, c.content.empty() ? '\0' : c.content[0]);
+    }
+}
+
 TEST(MemoryFile, readLineWorksOverABuffer)
 {
     const std::string text = "AB\r\nCD";

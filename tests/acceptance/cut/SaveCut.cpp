@@ -4,7 +4,8 @@
 // the bytes (half of the first write's written), "rename" the bytes synced and the rename not made,
 // "renamed" the rename made. It cuts the first save whose temporary's name holds TARVO_CUT_NAME
 // (".prg.tmp"). Nothing of the program knows of it: a unit not started with the library cannot be
-// cut by it.
+// cut by it. The same library makes a slow drive: with TARVO_SLOW_REMOVE_MS, each removal of a file
+// whose name holds TARVO_SLOW_REMOVE_NAME takes that many milliseconds more.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -128,6 +129,16 @@ int close(int fd)
     if (fd == gSaveFd)
         gSaveFd = -1;
     return real(fd);
+}
+
+int remove(const char* path)
+{
+    static auto real = next<int (*)(const char*)>("remove");
+    const char* ms = std::getenv("TARVO_SLOW_REMOVE_MS");
+    const char* name = std::getenv("TARVO_SLOW_REMOVE_NAME");
+    if (ms != nullptr && name != nullptr && path != nullptr && std::strstr(path, name) != nullptr)
+        ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
+    return real(path);
 }
 
 int rename(const char* from, const char* to)

@@ -1,0 +1,108 @@
+// Deleting every checked image of a USB drive of 100, 1,000 and 5,000 small pictures, as the
+// folder view's CANCEL does: the one pass over the lists after the files (ours), against deleting
+// the images one by one, each rebuilding the lists (the reference). Ours gives its growth in the
+// complexity lines; the reference's is plain from its three sizes.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "archive/VideoArchive.h"
+#include "archive/VideoArchiveImageList.h"
+#include "archive/VideoArchiveImageStore.h"
+#include "archive/VqfImage.h"
+#include "storage/SramApi.h"
+
+namespace {
+
+// A unit folder of its own, its drive's image folder filled afresh for each run.
+struct Drive {
+    std::string home;
+    std::string images;
+
+    Drive()
+    {
+        char folder[] = "/tmp/tarvo-deletebench-XXXXXX";
+        home = mkdtemp(folder) != nullptr ? folder : "/tmp";
+        setenv("TARVO_HOME", home.c_str(), 1);
+        setenv("TARVO_USB", (home + "/usb").c_str(), 1);
+        initializeSramApi();
+        char path[1024];
+        VideoArchiveImageStore::imageFolder(path, sizeof path);
+        images = path;
+    }
+    ~Drive()
+    {
+        sramShutdown();
+        std::system(("rm -rf '" + home + "'").c_str());
+    }
+
+    // Item files of an id and a picture that is all a hole of the file; listed on the drive.
+    Array<int32_t> fill(int32_t count) const
+    {
+        Array<int32_t> ids;
+        for (int32_t id = 1; id <= count; ++id) {
+            const std::string path = images + "/" + std::to_string(id) + ".vqf";
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            const uint32_t head[5] = {1, 4, static_cast<uint32_t>(id), 0, VqfImage::kPictureBytes};
+            std::fwrite(head, sizeof head, 1, f);
+            std::fclose(f);
+            truncate(path.c_str(), sizeof head + VqfImage::kPictureBytes);
+            ids.append(id);
+        }
+        gVideoArchive.selectUsbDrive();
+        gVideoArchiveImageStore.readDirectory(false);
+        return ids;
+    }
+};
+
+Drive& drive()
+{
+    static Drive d;
+    return d;
+}
+
+void deletingAllAtOnce(benchmark::State& state)
+{
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Array<int32_t> ids = drive().fill(count);
+        state.ResumeTiming();
+        gVideoArchiveImageStore.deleteFromDrive(ids, true, nullptr, nullptr);
+    }
+    state.SetComplexityN(count);
+    if (gVideoArchiveImageList.count() != 0)
+        state.SkipWithError("images left listed");
+}
+
+void deletingOneByOne(benchmark::State& state)
+{
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Array<int32_t> ids = drive().fill(count);
+        state.ResumeTiming();
+        for (uint32_t i = 0; i < ids.count(); ++i)
+            gVideoArchiveImageStore.deleteFromDrive(ids.firstPos()[i], true);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(deletingAllAtOnce)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+// Once each, and to 1,000: the reference copies the listing at every image, and past that, after
+// the runs before it, those copies outgrow the benchmark's block heap.
+BENCHMARK(deletingOneByOne)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
