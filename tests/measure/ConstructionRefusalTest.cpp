@@ -175,7 +175,8 @@ TEST_F(ConstructionRefusal, eachRuleNamesItsReasonInTheBoxAndTheLog)
         EXPECT_EQ(box, english("CFGeneric") + " " + reason);
         const std::string line = "construction: " + english(c.refusedKey) + " failed (" + reason + ")";
         const std::vector<std::string> lines = log.lines();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "no line \"" << line << "\" in:\n" << joined(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "no line \"" << line << "\" in:\n"
+                                                                            << joined(lines);
     }
 }
 
