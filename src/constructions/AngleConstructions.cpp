@@ -6,6 +6,7 @@
 #include "constructions/Construction.h"
 #include "constructions/ConstructionCriteria.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathPoint.h"
@@ -341,7 +342,7 @@ bool constructIntAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& result
     projectPointOnPlane(n, c, line.e, shadow.e);
     // A line square to the plane casts no line on it: no angle is built.
     if (!unitOf(shadow.e - shadow.s, shadow.d))
-        return false;
+        return refuse(Refusal::kSquareToPlane);
     bool parallel = false;
     if (!orientLines(Projection::k3D, shadow.s, shadow.e, shadow.d, line.s, line.e, line.d, vertex, parallel))
         return false;

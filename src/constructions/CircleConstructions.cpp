@@ -2,6 +2,7 @@
 
 #include "constructions/AngleConstructions.h"
 #include "constructions/ConstructionPrompts.h"
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitExtremeCircle.h"
@@ -77,7 +78,7 @@ bool fittedCircle(ParentResults& parents, CountPtr<MathFeat>& result, CircleFit 
             gOtLog << "No LSBF for circle in space." << '\n';
         else
             gOtLog << "3d Circle not implemented" << '\n';
-        return false;
+        return refuse(Refusal::kUnsupported);
     }
     if (s != Projection::kNone && s != code)
         return false;
@@ -85,7 +86,7 @@ bool fittedCircle(ParentResults& parents, CountPtr<MathFeat>& result, CircleFit 
     const int32_t status = fit(Projection(code), fitted, points);
     if (status != 0) {
         gOtLog << " fit status: " << status << '\n';
-        return false;
+        return nearlyCollinear(points, code) ? refuse(Refusal::kCollinear) : false;
     }
     MathCircle* circle = circleOf(result);
     if (circle == nullptr)

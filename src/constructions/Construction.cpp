@@ -1,6 +1,7 @@
 #include "constructions/Construction.h"
 
 #include "constructions/ConstructionCriteria.h"
+#include "constructions/ConstructionRefusal.h"
 #include "geometry/core/MathFeat.h"
 #include "string/QuickString.h"
 #include "text/TextList.h"
@@ -58,6 +59,7 @@ bool Construction::accepts(ParentResults& parents)
 
 bool Construction::run(ParentResults& parents, CountPtr<MathFeat>& result)
 {
+    clearRefusal();
     if (mAlgorithm == nullptr)
         return false;
     return mAlgorithm(parents, result);

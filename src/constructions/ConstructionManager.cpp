@@ -1,9 +1,11 @@
 #include "constructions/ConstructionManager.h"
 
 #include "constructions/Construction.h"
+#include "constructions/ConstructionRefusal.h"
 #include "geometry/core/MathFeat.h"
 #include "module/OtLog.h"
 #include "string/String.h"
+#include "text/TextList.h"
 
 ConstructionManager gConstructionManager;
 
@@ -45,7 +47,15 @@ bool ConstructionManager::runLogged(const CountPtr<Construction>& candidate, Par
 {
     if (candidate->run(parents, result))
         return true;
-    gOtLog << "construction: " << candidate->getText() << " failed " << '\n';
+    gOtLog << "construction: " << candidate->getText() << " failed ";
+    // The reason in English, whatever the panel's language (its key without the English table).
+    if (const char* key = refusalKey(lastRefusal()); key != nullptr) {
+        if (gEnglishText.isValid())
+            gOtLog << "(" << gEnglishText->getText(key) << ")";
+        else
+            gOtLog << "(" << key << ")";
+    }
+    gOtLog << '\n';
     return false;
 }
 
@@ -53,6 +63,8 @@ bool ConstructionManager::construct(int32_t resultType, ParentResults& parents, 
                                     CountPtr<Construction>& construction, CountPtr<MathFeat>& result)
 {
     findApplicable(resultType, parents, candidates);
+    // The last reason any candidate gave stands for the whole refusal.
+    Refusal reason = Refusal::kNone;
     for (uint32_t i = 0; i < candidates.count(); ++i) {
         CountPtr<Construction> candidate;
         if (!candidates.get(i, candidate) || !candidate.isValid())
@@ -61,8 +73,10 @@ bool ConstructionManager::construct(int32_t resultType, ParentResults& parents, 
             construction = candidate;
             return true;
         }
+        if (lastRefusal() != Refusal::kNone)
+            reason = lastRefusal();
     }
-    return false;
+    return refuse(reason);
 }
 
 bool ConstructionManager::constructNamed(int32_t resultType, ParentResults& parents, ConstructionArray& candidates,

@@ -1,5 +1,6 @@
 #include "constructions/ExtractedDistances.h"
 
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
 #include "geometry/core/MathDistance.h"
 #include "geometry/core/MathFeat.h"
@@ -42,8 +43,10 @@ bool copyLine(ParentResults& parents, CountPtr<MathFeat>& result, bool lineGeome
     int32_t code = 0;
     // A line of zero length has no direction: its axis angle and axis plane would raise the
     // vector error wherever the feature is shown, so a zero distance makes no line.
-    if (line == nullptr || !readEnds(parents, lineGeometry, s, e, code) || (e - s).isZero())
+    if (line == nullptr || !readEnds(parents, lineGeometry, s, e, code))
         return false;
+    if ((e - s).isZero())
+        return refuse(Refusal::kZeroLength);
     setResultProjection(*line, code);
     line->setStartPos(s);
     line->setEndPos(e);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/MathPoint.h"
@@ -54,7 +55,7 @@ bool constructLLInt(ParentResults& parents, CountPtr<MathFeat>& result)
     const int32_t code = commonProjection(a, b, true, false);
     PosVec point1, point2;
     if (!closestPointsOfLines(code, d1, s1, d2, s2, point1, point2))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     PosVec middle;
     middle.midpoint(point1, point2);
     return setPoint(result, middle, code);
@@ -84,7 +85,7 @@ bool cylinderAxisCrossings(ParentResults& parents, PosVec& point1, PosVec& point
         return false;
     const double g = projectedDistance(0, onThick, nearest);
     if (R <= g)
-        return false;
+        return refuse(Refusal::kNoIntersection);
     const double h = std::sqrt(R * R - g * g);
     Vec3 cross;
     UnitVec n, w;
@@ -124,7 +125,7 @@ bool constructPlnLinInt(ParentResults& parents, CountPtr<MathFeat>& result)
     if (!getPlaneCenterNormal(plane, c, n) || !getLineGeometry(line, s, e, d))
         return false;
     if (!intersectLinePlane(n, c, d, s, crossing))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     return setPoint(result, crossing, code);
 }
 
@@ -141,7 +142,7 @@ bool circleCrossings(ParentResults& parents, PosVec& point1, PosVec& point2, int
     const int32_t plane = commonProjection(a, b, false, false);
     PosVec p1, p2;
     if (!intersectCircles(plane, c1, r1, c2, r2, p1, p2))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     equalizeDepth(plane, p1, p2);
     point1 = p1;
     point2 = p2;
@@ -176,7 +177,7 @@ bool lineCircleCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
     q.midpoint(s, e);
     PosVec p1, p2;
     if (!intersectLineCircle(plane, d, q, c, r, p1, p2))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     point1 = p1;
     point2 = p2;
     code = commonProjection(line, circle, true, false);
@@ -209,7 +210,7 @@ bool lineSphereCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
         return false;
     PosVec p1, p2;
     if (!intersectLineSphere(d, s, c, r, p1, p2))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     point1 = p1;
     point2 = p2;
     code = projection;
@@ -238,6 +239,6 @@ bool construct3PlnInt(ParentResults& parents, CountPtr<MathFeat>& result)
     }
     PosVec common;
     if (!intersectThreePlanes(n[0], c[0], n[1], c[1], n[2], c[2], common))
-        return false;
+        return refuse(Refusal::kNoCommonPoint);
     return setPoint(result, common, 0);
 }

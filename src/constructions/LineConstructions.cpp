@@ -1,6 +1,7 @@
 #include "constructions/LineConstructions.h"
 
 #include "constructions/AngleConstructions.h"
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathArc.h"
@@ -117,8 +118,10 @@ bool middleLine(ParentResults& parents, CountPtr<MathFeat>& result, bool square)
 bool writeLineResult(CountPtr<MathFeat>& result, const PosVec& start, const PosVec& end, int32_t code)
 {
     MathLine* line = result.isValid() ? dynamic_cast<MathLine*>(&*result) : nullptr;
-    if (line == nullptr || start == end)
+    if (line == nullptr)
         return false;
+    if (start == end)
+        return refuse(Refusal::kZeroLength);
     line->setStartPos(start);
     line->setEndPos(end);
     setResultProjection(*line, code);
@@ -135,7 +138,7 @@ bool constructTwoPtLine(ParentResults& parents, CountPtr<MathFeat>& result)
     if (code != Projection::k3D)
         equalizeDepth(code, a, b);
     if (a == b)
-        return false;
+        return refuse(Refusal::kZeroLength);
     int32_t projection = code;
     // A system projection that is set always wins.
     const int32_t s = systemProjectionCode();

@@ -1,5 +1,6 @@
 #include "constructions/PlaneLines.h"
 
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/LineConstructions.h"
 #include "constructions/ResultAccess.h"
 #include "geometry/core/MathFeat.h"
@@ -60,7 +61,7 @@ bool constructPlnPlnInt(ParentResults& parents, CountPtr<MathFeat>& result)
     UnitVec t;
     PosVec q;
     if (!intersectPlanes(a.normal, a.center, b.normal, b.center, t, q))
-        return false;
+        return refuse(Refusal::kNoIntersection);
     // The stretch of the line that the two planes' extents cover.
     const Plane* planes[2] = {&a, &b};
     PosVec lowest, highest;
@@ -129,8 +130,9 @@ bool constructProjLineOnPln(ParentResults& parents, CountPtr<MathFeat>& result)
     PosVec start, end;
     pointAlong(s, plane.normal, k - plane.normal.dot(s), start);
     pointAlong(e, plane.normal, k - plane.normal.dot(e), end);
-    // A line square to the plane projects onto one point: a line without a direction, refused as
-    // every line result of zero length is.
+    // A line square to the plane projects onto one point: a line without a direction.
+    if (start == end)
+        return refuse(Refusal::kSquareToPlane);
     return writeLineResult(result, start, end, Projection::k3D);
 }
 

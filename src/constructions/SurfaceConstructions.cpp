@@ -1,6 +1,7 @@
 #include "constructions/SurfaceConstructions.h"
 
 #include "constructions/ConstructionPrompts.h"
+#include "constructions/ConstructionRefusal.h"
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitArc.h"
 #include "fitting/FitPlane.h"
@@ -156,13 +157,13 @@ bool constructLSBFArc(ParentResults& parents, CountPtr<MathFeat>& result)
     const int32_t s = systemProjectionCode();
     if (s == Projection::k3D) {
         gOtLog << "3d Arc not implemented" << '\n';
-        return false;
+        return refuse(Refusal::kUnsupported);
     }
     if (s != Projection::kNone && s != code)
         return false;
     MathArc fittedArc;
     if (!fitted(FitArc(Projection(code), fittedArc, points)))
-        return false;
+        return nearlyCollinear(points, code) ? refuse(Refusal::kCollinear) : false;
     MathArc* arc = resultAs<MathArc>(result);
     if (arc == nullptr)
         return false;
@@ -213,8 +214,11 @@ bool constructLSBFSphere(ParentResults& parents, CountPtr<MathFeat>& result)
     if (!cloudOf(parents, fitSetting(&SetupSettings::getFwdSphere, 4), true, points, code))
         return false;
     MathSphere fittedSphere;
-    if (!fitted(FitSphere(Projection(code), fittedSphere, points)))
-        return false;
+    if (!fitted(FitSphere(Projection(code), fittedSphere, points))) {
+        if (nearlyCollinear(points, Projection::k3D))
+            return refuse(Refusal::kCollinear);
+        return nearlyCoplanar(points) ? refuse(Refusal::kCoplanar) : false;
+    }
     MathSphere* sphere = resultAs<MathSphere>(result);
     if (sphere == nullptr)
         return false;
@@ -235,7 +239,7 @@ bool constructLSBFPlane(ParentResults& parents, CountPtr<MathFeat>& result)
         return false;
     MathPlane fittedPlane;
     if (!fitted(FitPlane(Projection(code), fittedPlane, points)))
-        return false;
+        return nearlyCollinear(points, Projection::k3D) ? refuse(Refusal::kCollinear) : false;
     MathPlane* plane = resultAs<MathPlane>(result);
     if (plane == nullptr)
         return false;

@@ -99,6 +99,7 @@ void releaseAligned(void* p, std::align_val_t alignment, const char* nullText)
 #if TARVO_BLOCK_HEAP
 
 constexpr std::size_t kAreaBytes = std::size_t(TARVO_HEAP_MB) * 1024 * 1024;
+constexpr std::uint32_t kResidentFreeBudget = 8 * 1024 * 1024;
 static_assert(kAreaBytes < (std::size_t(1) << 32), "the heap's offsets are 32-bit");
 
 // Constant-initialised: the C++ library allocates before our static initialisers run.
@@ -197,6 +198,8 @@ void createHeap()
     std::size_t remaining = gReserveRemaining.exchange(0, std::memory_order_relaxed);
     void* start = reinterpret_cast<void*>(gReservePointer.load(std::memory_order_relaxed));
     gHeap = new (memory) MemoryAllocator(start, static_cast<std::uint32_t>(remaining), false);
+    // Long free runs keep their pages only while they hold little in all.
+    gHeap->setPageRelease(releaseMemoryPages, kResidentFreeBudget);
 #endif
 }
 

@@ -10,7 +10,8 @@
 // Word layout of a block, all 32-bit:
 //   run header      0 length in blocks (header included), 1 next run of the same length (free) or
 //                   of the same trie chain (allocated), 2 next larger length's representative (free
-//                   representatives only; 0 in allocated runs), 3 unused
+//                   representatives only; 0 in allocated runs), 3 in a free run 1 when the pages
+//                   after its header were given back to the system, else 0
 //   trie node       0 the value 1, 1 child or chain head for a clear key bit, 2 for a set key bit
 //   keep header     two blocks: 0 low word of the base, 1 block size, 2 block count, 3 free blocks,
 //                   4 the value 1, 5 first run, 6 size list head, 7 trie root (offsets, 0 for none)
@@ -194,6 +195,12 @@ void MemoryAllocator::indexFreeLengths()
     }
 }
 
+namespace {
+
+constexpr std::uint32_t kReleaseMinBlocks = MemoryAllocator::kReleaseMinBytes / MemoryAllocator::kBlockSize;
+
+}  // namespace
+
 bool MemoryAllocator::insertFreeRun(std::uint32_t run, std::uint32_t length)
 {
     if (run == kNil || length == 0)
@@ -202,6 +209,9 @@ bool MemoryAllocator::insertFreeRun(std::uint32_t run, std::uint32_t length)
     r[0] = length;
     r[1] = kNil;
     r[2] = kNil;
+    r[3] = 0;
+    if (length >= kReleaseMinBlocks)
+        mResidentFree += length;
     const std::uint32_t bin = binOf(length);
     std::uint32_t previous;
     std::uint32_t current = findLength(length, bin, previous);
@@ -254,6 +264,49 @@ void MemoryAllocator::unlinkFreeRun(std::uint32_t previous, std::uint32_t run)
         }
     }
     mFreeBlocks -= r[0];
+    if (r[3] == 0 && r[0] >= kReleaseMinBlocks)
+        mResidentFree -= r[0];
+}
+
+void MemoryAllocator::insertTail(std::uint32_t tail, std::uint32_t length, bool released)
+{
+    insertFreeRun(tail, length);
+    std::uint32_t* r = block(tail);
+    if (released && length >= kReleaseMinBlocks) {
+        r[3] = 1;
+        mResidentFree -= length;
+    }
+}
+
+void MemoryAllocator::setPageRelease(PageRelease release, std::uint32_t residentBudgetBytes)
+{
+    Guard guard(*this);
+    if (mHeader != nullptr)
+        return;
+    mPageRelease = release;
+    mResidentBudget = residentBudgetBytes / kBlockSize;
+    trimResidentFree();
+}
+
+void MemoryAllocator::trimResidentFree()
+{
+    if (mPageRelease == nullptr || mResidentFree <= mResidentBudget)
+        return;
+    // From the shortest long length on; bounded so that a damaged list cannot loop for ever.
+    std::uint32_t previous;
+    std::uint32_t seen = 0;
+    for (std::uint32_t rep = findLength(kReleaseMinBlocks, binOf(kReleaseMinBlocks), previous);
+         rep != kNil && seen < mBlockCount; rep = block(rep)[2]) {
+        for (std::uint32_t run = rep; run != kNil && seen < mBlockCount; run = block(run)[1], ++seen) {
+            std::uint32_t* r = block(run);
+            if (r[3] != 0 || r[0] < kReleaseMinBlocks)
+                continue;
+            // The header block stays: it holds the run's place in the size list.
+            mPageRelease(reinterpret_cast<void*>(mBase + run + kBlockSize), std::size_t(r[0] - 1) * kBlockSize);
+            r[3] = 1;
+            mResidentFree -= r[0];
+        }
+    }
 }
 
 std::uint32_t MemoryAllocator::newTrieNode()
@@ -262,9 +315,10 @@ std::uint32_t MemoryAllocator::newTrieNode()
         return kNil;
     std::uint32_t node = mFreeHead;
     std::uint32_t length = block(node)[0];
+    const bool released = block(node)[3] != 0;
     unlinkFreeRun(kNil, node);
     if (length > 1)
-        insertFreeRun(node + kBlockSize, length - 1);
+        insertTail(node + kBlockSize, length - 1, released);
     std::uint32_t* w = block(node);
     w[0] = 1;
     w[1] = kNil;
@@ -339,9 +393,10 @@ void* MemoryAllocator::allocateLocked(std::size_t size, int& failedLine)
     if (run == kNil)
         return nullptr;
     std::uint32_t length = block(run)[0];
+    const bool released = block(run)[3] != 0;
     unlinkFreeRun(previous, run);
     if (length > blocks)
-        insertFreeRun(run + blocks * kBlockSize, length - blocks);
+        insertTail(run + blocks * kBlockSize, length - blocks, released);
     if (!recordRun(run, blocks, failedLine)) {
         // The trie nodes made on the way stay; the run itself is free again.
         insertFreeRun(run, blocks);
@@ -384,6 +439,7 @@ bool MemoryAllocator::freeLocked(void* address)
     *link = r[1];
     insertFreeRun(run, r[0]);
     --mAllocationCount;
+    trimResidentFree();
     return true;
 }
 

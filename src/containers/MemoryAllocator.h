@@ -17,6 +17,13 @@
 // layout is the same on every word size. Keep mode mirrors the heap's state in a header at the
 // front of the area, so that a later heap over the same, unmoved area can adopt it.
 //
+// The heap may give the pages of its long free runs back to the system (setPageRelease): free runs
+// are never merged, so a freed run serves only requests up to its own length, and a long one that
+// waits for such a request would keep its pages resident meanwhile. Once more than a budget of
+// blocks lies in long free runs whose pages are resident, the pages inside all of them are given
+// back; the runs stay where they are, in the size list, with their headers, and a split of such a
+// run leaves its tail given back too. Which run a request takes is the same either way.
+//
 // Every operation is serialised by the heap's own lock. Nothing is logged while it is held: the
 // figures are gathered under the lock and written afterwards, because logging may allocate.
 
@@ -36,6 +43,15 @@ public:
     bool free(void* address);                           // False, changing nothing, unless a live allocation.
     void* reallocate(void* address, std::size_t size);  // Null leaves the old allocation as it was.
     void report();                                      // The heap's state as log lines.
+
+    // Gives the whole pages inside [start, start + bytes) back to the system; they read as zero
+    // when touched again.
+    using PageRelease = void (*)(void* start, std::size_t bytes);
+    // From now on, once free runs of at least kReleaseMinBytes hold more than the budget of
+    // resident bytes, their pages are given back through the function (null: never). Not for a heap
+    // in keep mode, whose area outlives the program.
+    void setPageRelease(PageRelease release, std::uint32_t residentBudgetBytes);
+    static constexpr std::uint32_t kReleaseMinBytes = 64 * 1024;
 
     std::uint32_t getTotalSize();
     std::uint32_t getFreeSize();
@@ -71,6 +87,9 @@ private:
     }
 
     bool insertFreeRun(std::uint32_t run, std::uint32_t length);
+    // The tail a split leaves: given back when the split run was.
+    void insertTail(std::uint32_t tail, std::uint32_t length, bool released);
+    void trimResidentFree();
     bool recordRun(std::uint32_t run, std::uint32_t length, int& failedLine);
     std::uint32_t newTrieNode();
     bool relocate() { return false; }  // A moved heap is set up afresh, never adopted.
@@ -103,6 +122,9 @@ private:
     std::uint32_t mLowBit = 512;
     bool mNewMemory = false;
     std::atomic<bool> mLocked{false};
+    PageRelease mPageRelease = nullptr;
+    std::uint32_t mResidentBudget = 0;  // blocks
+    std::uint32_t mResidentFree = 0;    // blocks in long free runs whose pages are resident
 
     // Derived from the size list and the trie, never stored in the area: the longest representative
     // of every bin (kNil for an empty one) with a bit per bin that has any and a bit per word of

@@ -1,6 +1,7 @@
 #include "measure/Finish.h"
 #include "constructions/Construction.h"
 #include "constructions/ConstructionManager.h"
+#include "constructions/ConstructionRefusal.h"
 #include "containers/Array.h"
 #include "devices/Sound.h"
 #include "features/core/AngleFeature.h"
@@ -365,6 +366,7 @@ FinishResult finishConstructedMeasurement()
     bool built = false;
     CountPtr<Construction> construction;
     CountPtr<ConstructionList> list;
+    clearRefusal();
     if (gProgramManager.isRunning()) {
         construction = gMeasuredFeature->binding().getConstruction();
         list = gMeasuredFeature->binding().getConstructionList();
@@ -405,7 +407,11 @@ FinishResult finishConstructedMeasurement()
     if (!built) {
         done.outcome = FinishResult::Outcome::kFitFailed;
         measurementListener().constructionFailed(done);
-        signalFailure(cmd::kSignalConstructionFailure, 1);
+        ParamList input;
+        input.setLong(0, 1);
+        input.setPointer(1, refusalKey(lastRefusal()));
+        ParamList output;
+        CMD_Execute(cmd::kSignalConstructionFailure, input, output);
         return done;
     }
     done.outcome = FinishResult::Outcome::kListed;

@@ -24,6 +24,7 @@ constexpr uint32_t kMaskBytes = W * H / 8;
 uint8_t* gPagePixels = nullptr;
 uint8_t* gPageLineFlags = nullptr;
 uint8_t* gPageMask = nullptr;
+int32_t gOpenPages = 0;  // contexts alive, all on the printing thread
 
 void toRgb(uint16_t color, uint8_t* out)
 {
@@ -49,6 +50,7 @@ uint8_t* allocateShared(uint8_t*& buffer, uint32_t size, const char* failure)
 
 PrinterContext::PrinterContext()
 {
+    ++gOpenPages;
     mScreenWidth = W;
     mScreenHeight = H;
     mBytesPerPixel = 3;
@@ -60,7 +62,17 @@ PrinterContext::PrinterContext()
         std::memset(gPageMask, 0, kMaskBytes);
 }
 
-PrinterContext::~PrinterContext() = default;
+PrinterContext::~PrinterContext()
+{
+    // Every page starts from a cleared buffer, so between pages it need not stay resident: the
+    // area stays reserved and is touched afresh by the next page.
+    if (--gOpenPages > 0)
+        return;
+    if (gPagePixels != nullptr)
+        releaseMemoryPages(gPagePixels, kPageBytes);
+    if (gPageMask != nullptr)
+        releaseMemoryPages(gPageMask, kMaskBytes);
+}
 
 const uint8_t* PrinterContext::pageBuffer() { return gPagePixels; }
 

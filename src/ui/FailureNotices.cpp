@@ -9,6 +9,8 @@
 #include "ui/TimedWindow.h"
 #include "ui/UiLinks.h"
 
+#include <cstring>
+
 FailureNotices gFailureNotices;
 
 namespace {
@@ -57,8 +59,13 @@ int32_t signalMeasurementFailure(ParamList& input, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t signalConstructionFailure(ParamList&, ParamList&, ParamList&)
+int32_t signalConstructionFailure(ParamList& input, ParamList&, ParamList&)
 {
+    Param cell;
+    const char* reason = nullptr;
+    if (input.getParam(1, cell) && cell.tag() == Param::kPointer)
+        input.getPointer(1, reason);
+    gFailureNotices.setReason(reason);
     signal(kKindConstruction);
     return 0;
 }
@@ -85,6 +92,26 @@ const char* FailureNotices::textKey(int32_t kind, int32_t fitStatus)
     }
 }
 
+void FailureNotices::setReason(const char* key)
+{
+    mReason[0] = 0;
+    if (key == nullptr)
+        return;
+    const size_t length = strnlen(key, sizeof mReason);
+    if (length < sizeof mReason)
+        std::memcpy(mReason, key, length + 1);
+}
+
+String FailureNotices::noticeText(int32_t kind, int32_t fitStatus, const char* reasonKey)
+{
+    if (kind != kKindConstruction || reasonKey == nullptr || reasonKey[0] == 0)
+        return currentText(textKey(kind, fitStatus));
+    String text = currentText("CFGeneric");
+    text += " ";
+    text += currentText(reasonKey);
+    return text;
+}
+
 void FailureNotices::paintStep(DesktopWindow& desktop, DeviceContext& context, int16_t x, int16_t y, int32_t mode,
                                bool all)
 {
@@ -93,8 +120,8 @@ void FailureNotices::paintStep(DesktopWindow& desktop, DeviceContext& context, i
         return;
     {
         ShowingGuard guard(mShowing);
-        const char* key = textKey(kind, desktop.getPendingFitStatus());
-        String text = currentText(key);
+        String text = noticeText(kind, desktop.getPendingFitStatus(), mReason);
+        mReason[0] = 0;
         showMessageBox(text, MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow, 10, nullptr, false, 400, 170);
         // A kind signalled while the box was open goes with it.
         desktop.signalFailure(0);

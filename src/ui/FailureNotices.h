@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "string/String.h"
+
 class DesktopWindow;
 class DeviceContext;
 
@@ -27,12 +29,21 @@ public:
     // A kind not seen yet asks for a full paint, which shows it.
     void paintIfNecessaryCheck(DesktopWindow& desktop);
 
+    // The text a kind's notice shows: a construction refused for a reason names it after the
+    // general line, so the operator knows the same parents will be refused again.
+    static String noticeText(int32_t kind, int32_t fitStatus, const char* reasonKey);
+
     bool isShowing() const { return mShowing; }
     int32_t lastSeen() const { return mLastSeen; }
+    // The text key of the reason the last construction failure carried; empty without one.
+    const char* reason() const { return mReason; }
+    // A key is copied (one longer than the room is no key: the general notice stands).
+    void setReason(const char* key);
     void reset()
     {
         mLastSeen = 0;
         mShowing = false;
+        mReason[0] = 0;
     }
 
 private:
@@ -40,6 +51,7 @@ private:
     // failure of the same kind waits for the next full paint.
     int32_t mLastSeen = 0;
     bool mShowing = false;
+    char mReason[40] = {};
 };
 
 extern FailureNotices gFailureNotices;
@@ -49,7 +61,9 @@ extern FailureNotices gFailureNotices;
 bool openPowerKeyWindow();
 
 // "Signal Measurement Failure" (input cell 0: 1 during a program run), "Signal Construction
-// Failure" and "Signal Change Type Failure" (input cell 0: the fit's status, 0 without).
+// Failure" (input cell 1, when given: a pointer to the text key of the refusal's reason, a
+// zero-terminated text) and "Signal Change Type Failure" (input cell 0: the fit's status, 0
+// without).
 void registerFailureCommands();
 
 // The three handlers, for the library that registers them.

@@ -1,5 +1,6 @@
 #include "containers/MemoryAllocator.h"
 
+#include "platform/memory/ReserveArea.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -607,6 +608,89 @@ TEST(MemoryAllocatorRules, ManyLargeFreeLengthsKeepRequestsCheap)
         ASSERT_TRUE(heap.free(p));
     }
     EXPECT_LT(threadCpuSeconds() - start, 0.2);  // A walk along the freed runs took a second here.
+}
+
+// A buffer that grows as a text or list does, among small allocations: no freed run is long
+// enough for its next length, so each length is carved from fresh memory while the freed ones
+// wait for a request they fit. Their pages go back to the system once they hold more than the
+// budget, so the area's resident pages stay near what is in use; the runs each request takes,
+// and the contents of what is live, are those of a heap that keeps every page.
+TEST(MemoryAllocatorPages, LongFreeRunsGiveTheirPagesBackAndEveryRequestTakesTheSameRun)
+{
+    const std::uint32_t bytes = 80u << 20;
+    const std::uint32_t budget = 1u << 20;
+    struct Heap {
+        explicit Heap(std::uint32_t size)
+            : area(static_cast<unsigned char*>(reserveMemoryArea(size))), heap(area, size, false)
+        {}
+        unsigned char* area;
+        MemoryAllocator heap;
+    };
+    Heap kept(bytes), given(bytes);
+    ASSERT_NE(kept.area, nullptr);
+    ASSERT_NE(given.area, nullptr);
+    given.heap.setPageRelease(releaseMemoryPages, budget);
+
+    struct Live {
+        std::uintptr_t offset;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Live> live[2];
+    std::size_t buffer[2] = {0, 0};
+    std::size_t bufferSize = 0;
+    std::mt19937 random(7);
+    Heap* heaps[2] = {&kept, &given};
+    for (int step = 0; step < 32; ++step) {
+        bufferSize += 64 * 1024;
+        const int smalls = static_cast<int>(random() % 8);
+        std::vector<std::size_t> sizes;
+        for (int i = 0; i < smalls; ++i)
+            sizes.push_back(16 + random() % 4000);
+        const std::size_t drop = random();
+        for (int h = 0; h < 2; ++h) {
+            MemoryAllocator& heap = heaps[h]->heap;
+            void* old = buffer[h] == 0 ? nullptr : heaps[h]->area + buffer[h];
+            void* grown = heap.reallocate(old, bufferSize);
+            ASSERT_NE(grown, nullptr);
+            std::memset(grown, 0xB0, bufferSize);
+            buffer[h] = static_cast<unsigned char*>(grown) - heaps[h]->area;
+            for (std::size_t size : sizes) {
+                void* p = heap.allocate(size);
+                ASSERT_NE(p, nullptr);
+                const unsigned char fill = static_cast<unsigned char>(size);
+                std::memset(p, fill, size);
+                live[h].push_back(
+                    {static_cast<std::uintptr_t>(static_cast<unsigned char*>(p) - heaps[h]->area), size, fill});
+            }
+            if (!live[h].empty()) {
+                const Live gone = live[h][drop % live[h].size()];
+                ASSERT_TRUE(heap.free(heaps[h]->area + gone.offset));
+                live[h].erase(live[h].begin() + static_cast<std::ptrdiff_t>(drop % live[h].size()));
+            }
+        }
+        ASSERT_EQ(buffer[0], buffer[1]) << "step " << step;
+    }
+    ASSERT_EQ(live[0].size(), live[1].size());
+    std::size_t inUse = bufferSize;
+    for (std::size_t i = 0; i < live[0].size(); ++i) {
+        EXPECT_EQ(live[0][i].offset, live[1][i].offset) << "the same run for the same request";
+        inUse += live[1][i].size;
+        const unsigned char* p = given.area + live[1][i].offset;
+        EXPECT_EQ(std::count(p, p + live[1][i].size, live[1][i].fill), static_cast<std::ptrdiff_t>(live[1][i].size));
+    }
+    EXPECT_EQ(statsOf(kept.heap), statsOf(given.heap));
+    const unsigned char* grown = given.area + buffer[1];
+    EXPECT_EQ(std::count(grown, grown + bufferSize, 0xB0), static_cast<std::ptrdiff_t>(bufferSize));
+
+    const std::size_t keptResident = residentBytes(kept.area, bytes);
+    const std::size_t givenResident = residentBytes(given.area, bytes);
+    const std::size_t used = bytes - given.heap.getFreeSize();
+    RecordProperty("touched MiB", std::to_string(keptResident >> 20));
+    // The heap that keeps every page holds what it ever carved: some 34 MiB for some 3 in use.
+    EXPECT_GT(keptResident, 10 * used);
+    EXPECT_LE(givenResident, used + budget + (1u << 20))
+        << "in use " << used << ", resident without release " << keptResident;
 }
 
 TEST(MemoryAllocatorReport, EmptyHeapHasNoPercentage)

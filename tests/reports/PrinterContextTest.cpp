@@ -6,6 +6,7 @@
 #include "hpprinter/PrintedFiles.h"
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"
+#include "platform/memory/ReserveArea.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,24 @@ TEST(PrinterContext, aTextPageIsDrawnAsLinesOfAFixedPitch)
     }
     if (!hadFonts)
         deleteFontManager();
+}
+
+// The page's buffer is cleared for every page, so between pages its memory goes back to the system.
+TEST(PrinterContext, aPageEndedKeepsNoneOfItsBufferResident)
+{
+    const std::size_t bytes = std::size_t(PrinterContext::kPageWidth) * PrinterContext::kPageHeight * 3;
+    {
+        PrinterContext page;
+        ASSERT_NE(PrinterContext::pageBuffer(), nullptr);
+        EXPECT_TRUE(page.fillRect(0, 2399, 0, 3299, kBlack));
+        EXPECT_GT(residentBytes(PrinterContext::pageBuffer(), bytes), bytes / 2) << "the page drawn is resident";
+        {
+            // One that ends while another is open gives nothing back.
+            PrinterContext inner;
+        }
+        EXPECT_GT(residentBytes(PrinterContext::pageBuffer(), bytes), bytes / 2);
+    }
+    EXPECT_LT(residentBytes(PrinterContext::pageBuffer(), bytes), std::size_t(64) << 10);
+    PrinterContext next;
+    EXPECT_EQ(next.getPixel(1200, 1650), 0xDFFF) << "the next page starts white, as a fresh one";
 }

@@ -1,5 +1,10 @@
 #include "NoticeFixture.h"
 
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "string/QuickString.h"
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +56,44 @@ TEST_F(NoticeTest, TheSignalCommandsRecordTheKind)
         EXPECT_EQ(gDesktop->getPendingFailure(), row.kind);
     }
     gDesktop->signalFailure(0);
+}
+
+TEST_F(NoticeTest, AConstructionRefusedForAReasonNamesItAfterTheGeneralLine)
+{
+    const std::string general = english("ConstructionFailure");
+    const std::string named = english("CFGeneric") + " " + english("CFNoIntersect");
+    ASSERT_FALSE(english("CFNoIntersect").empty());
+    const std::string tooLong(60, 'K');
+    struct Row {
+        const char* name;
+        int cell;  // 0 no reason cell, 1 the key as a pointer, 2 a long in its place
+        const char* key;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"no reason", 0, nullptr, general},
+        {"a reason", 1, "CFNoIntersect", named},
+        {"a null reason", 1, nullptr, general},
+        {"a number where the key belongs", 2, nullptr, general},
+        {"a key longer than any", 1, tooLong.c_str(), general},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ParamList input;
+        ParamList output;
+        input.setLong(0, 1);
+        if (row.cell == 1)
+            input.setPointer(1, row.key);
+        else if (row.cell == 2)
+            input.setLong(1, 7);
+        CMD_Execute("Signal Construction Failure", input, output);
+        EXPECT_EQ(gDesktop->getPendingFailure(), 3);
+        EXPECT_EQ(QuickString(FailureNotices::noticeText(3, 0, gFailureNotices.reason())).c_str(), row.shown);
+    }
+    // Only a construction's notice carries a reason.
+    EXPECT_EQ(QuickString(FailureNotices::noticeText(1, 0, "CFNoIntersect")).c_str(), english("MeasurementFailure"));
+    gDesktop->signalFailure(0);
+    gFailureNotices.reset();
 }
 
 TEST_F(NoticeTest, AFailureIsShownFromThePaintPathAsAYellowNotice)
