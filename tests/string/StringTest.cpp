@@ -599,12 +599,12 @@ TEST(StringConvert, OnlyTheFirst255CharactersAreRead)
     EXPECT_EQ(wide({0x0131, '2'}).toInt(), 12);
 }
 
-TEST(StringLog, InsertsWriteTheNarrowedText)
+TEST(StringLog, InsertsWriteTheTextAsUtf8)
 {
     LogCapture log;
     gOtLog << "name: " << String("a\xE9") << String() << " = " << String(3) << '\n';
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "name: a\xE9 = 3");
+    EXPECT_EQ(log.lines()[0], "name: a\xC3\xA9 = 3");
 
     String zero("ab");
     zero.strSetAt(1, static_cast<unsigned short>(0));
