@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,12 +222,148 @@ void noteDamage(const char* path, const char* bytes, std::size_t length, char* m
                       first, keys);
 }
 
+// What editors write: a UTF-8 byte-order mark before the first line is none of it, and a CR
+// alone or before a LF ends a line as a LF does.
+void takeEditorsForm(char* bytes, std::size_t& length)
+{
+    std::size_t from = 0;
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        from = 3;
+    std::size_t to = 0;
+    for (; from < length; ++from) {
+        if (bytes[from] == '\r' && from + 1 < length && bytes[from + 1] == '\n')
+            continue;
+        bytes[to++] = bytes[from] == '\r' ? '\n' : bytes[from];
+    }
+    length = to;
+}
+
+// One key line of a section, for finding the keys given more than once.
+struct KeyLine {
+    const char* section;
+    std::size_t sectionLength;
+    const char* key;
+    std::size_t keyLength;
+    std::size_t line;
+};
+
+int compareNames(const char* a, std::size_t n, const char* b, std::size_t m)
+{
+    for (std::size_t i = 0; i < n && i < m; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return n == m ? 0 : (n < m ? -1 : 1);
+}
+
+int compareKeyLines(const void* x, const void* y)
+{
+    const KeyLine& a = *static_cast<const KeyLine*>(x);
+    const KeyLine& b = *static_cast<const KeyLine*>(y);
+    if (int c = compareNames(a.section, a.sectionLength, b.section, b.sectionLength))
+        return c;
+    if (int c = compareNames(a.key, a.keyLength, b.key, b.keyLength))
+        return c;
+    return a.line < b.line ? -1 : (a.line > b.line ? 1 : 0);
+}
+
+// The keys given more than once in a section (a section named twice being one), a line each,
+// the first kRepeatsNamed of them by name.
+constexpr std::size_t kRepeatsNamed = 16;
+
+void noteRepeats(const char* path, const char* bytes, std::size_t length, std::string& said)
+{
+    std::size_t lines = 1;
+    for (const char* p = bytes; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p))));
+         ++p)
+        ++lines;
+    // Outside the program's heap, as the bytes are.
+    auto* keys = static_cast<KeyLine*>(std::malloc(lines * sizeof(KeyLine)));
+    if (keys == nullptr)
+        return;
+    std::size_t count = 0;
+    const char* section = nullptr;
+    std::size_t sectionLength = 0;
+    std::size_t line = 0;
+    for (const char* p = bytes; p < bytes + length;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p)));
+        const char* b = p;
+        const char* e = nl != nullptr ? nl : bytes + length;
+        p = nl != nullptr ? nl + 1 : e;
+        ++line;
+        if (damaged(b, e)) {
+            if (mayOpenSection(b, e))
+                section = nullptr;
+            continue;
+        }
+        trim(b, e);
+        if (b == e || *b == ';')
+            continue;
+        if (*b == '[') {
+            const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
+            if (close == nullptr)
+                continue;
+            const char* nb = b + 1;
+            const char* ne = close;
+            trim(nb, ne);
+            section = nb;
+            sectionLength = std::size_t(ne - nb);
+            continue;
+        }
+        const char* eq = static_cast<const char*>(std::memchr(b, '=', std::size_t(e - b)));
+        if (section == nullptr || eq == nullptr)
+            continue;
+        const char* ke = eq;
+        trim(b, ke);
+        keys[count++] = {section, sectionLength, b, std::size_t(ke - b), line};
+    }
+    std::qsort(keys, count, sizeof(KeyLine), compareKeyLines);
+    std::size_t named = 0;
+    std::size_t unnamed = 0;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count &&
+               compareNames(keys[i].section, keys[i].sectionLength, keys[j].section, keys[j].sectionLength) == 0 &&
+               compareNames(keys[i].key, keys[i].keyLength, keys[j].key, keys[j].keyLength) == 0)
+            ++j;
+        if (j - i > 1 && named == kRepeatsNamed) {
+            ++unnamed;
+        } else if (j - i > 1) {
+            ++named;
+            const KeyLine& last = keys[j - 1];
+            char message[4096 + 512];
+            const int sectionShown = int(std::min<std::size_t>(last.sectionLength, 128));
+            const int keyShown = int(std::min<std::size_t>(last.keyLength, 128));
+            if (j - i == 2)
+                std::snprintf(message, sizeof message,
+                              "%s: [%.*s] %.*s given again on line %zu (first on line %zu): the later taken", path,
+                              sectionShown, last.section, keyShown, last.key, last.line, keys[i].line);
+            else
+                std::snprintf(message, sizeof message,
+                              "%s: [%.*s] %.*s given again, %zu times on lines %zu to %zu: the last taken", path,
+                              sectionShown, last.section, keyShown, last.key, j - i, keys[i].line, last.line);
+            said += message;
+            said += '\n';
+        }
+        i = j;
+    }
+    if (unnamed > 0) {
+        char message[4096 + 128];
+        std::snprintf(message, sizeof message, "%s: %zu more keys given again: the last line of each taken", path,
+                      unnamed);
+        said += message;
+        said += '\n';
+    }
+    std::free(keys);
+}
+
 bool timeSettled(const timespec& t, const timespec& now) { return now.tv_sec - t.tv_sec > kSettledSeconds; }
 
 // The file's entry, read or refused anew where it changed; null when there is no file to read.
-// message gets what the caller logs once the guard is released.
-Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
+// said gets the lines the caller logs once the guard is released.
+Kept* lookFile(Cache& c, const char* path, std::string& said)
 {
+    char message[4096 + 128] = {};
+    const std::size_t size = sizeof message;
     Kept* found = nullptr;
     Kept* oldest = &c.files[0];
     for (Kept& k : c.files) {
@@ -267,6 +404,7 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
             std::snprintf(message, size, "%s is not a regular file, refused", path);
         else if (!named)
             std::snprintf(message, size, "%s is larger than %zu KiB, refused", path, kProfileFileMax / 1024);
+        said += message;
         forget(k);
         std::snprintf(k.path, sizeof k.path, "%s", path);
         k.identity = now;
@@ -277,10 +415,14 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
     timespec clock = {};
     clock_gettime(CLOCK_REALTIME, &clock);
     const bool settled = timeSettled(read.modified, clock) && timeSettled(read.changed, clock);
+    takeEditorsForm(bytes, length);
     if (sameFile && !k.refused && k.length == length && std::memcmp(k.bytes, bytes, length) == 0) {
         std::free(bytes);  // The same bytes: said already what they hold.
     } else {
         noteDamage(path, bytes, length, message, size);
+        if (message[0] != '\0')
+            (said += message) += '\n';
+        noteRepeats(path, bytes, length, said);
         forget(k);
         std::snprintf(k.path, sizeof k.path, "%s", path);
         k.bytes = bytes;
@@ -292,13 +434,14 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
     return &k;
 }
 
-// Finds the value of key in section of the file's bytes; true with [value, valueEnd) in them.
+// Finds the value of key in section of the file's bytes; true with [value, valueEnd) in them. A
+// section named twice is one section, and the last line of a key given twice wins.
 bool findIn(const Kept& k, const char* section, const char* key, const char*& value, const char*& valueEnd)
 {
     const char* p = k.bytes;
     const char* const end = k.bytes + k.length;
     bool inSection = false;
-    bool seenSection = false;
+    bool found = false;
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
         const char* b = p;
@@ -306,19 +449,14 @@ bool findIn(const Kept& k, const char* section, const char* key, const char*& va
         p = nl != nullptr ? nl + 1 : end;
         if (damaged(b, e)) {
             // Refused whole, and logged when the file was read.
-            if (mayOpenSection(b, e)) {
-                if (seenSection)
-                    return false;
+            if (mayOpenSection(b, e))
                 inSection = false;
-            }
             continue;
         }
         trim(b, e);
         if (b == e || *b == ';')
             continue;
         if (*b == '[') {
-            if (seenSection)
-                return false;  // Only the first section of that name counts.
             const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
             if (close == nullptr)
                 continue;
@@ -326,7 +464,6 @@ bool findIn(const Kept& k, const char* section, const char* key, const char*& va
             const char* ne = close;
             trim(nb, ne);
             inSection = sameName(nb, std::size_t(ne - nb), section);
-            seenSection = inSection;
             continue;
         }
         if (!inSection)
@@ -342,9 +479,9 @@ bool findIn(const Kept& k, const char* section, const char* key, const char*& va
         value = eq + 1;
         valueEnd = e;
         takeValue(value, valueEnd);
-        return true;
+        found = true;
     }
-    return false;
+    return found;
 }
 
 // The value of key in section copied into out (cut to size - 1, with a zero); its whole length,
@@ -355,14 +492,14 @@ long readValue(const char* path, const char* section, const char* key, char* out
         out[0] = '\0';
     if (path == nullptr || path[0] == '\0' || section == nullptr || key == nullptr)
         return -1;
-    char message[4096 + 128] = {};
+    std::string said;
     long length = -1;
     {
         Cache& c = cache();
         std::lock_guard<std::mutex> lock(c.guard);
         const char* v = nullptr;
         const char* ve = nullptr;
-        const Kept* k = lookFile(c, path, message, sizeof message);
+        const Kept* k = lookFile(c, path, said);
         if (k != nullptr && findIn(*k, section, key, v, ve)) {
             length = long(ve - v);
             if (out != nullptr && size > 0) {
@@ -372,7 +509,11 @@ long readValue(const char* path, const char* section, const char* key, char* out
             }
         }
     }
-    logLine(message);
+    for (std::size_t at = 0; at < said.size();) {
+        const std::size_t nl = std::min(said.find('\n', at), said.size());
+        logLine(said.substr(at, nl - at).c_str());
+        at = nl + 1;
+    }
     return length;
 }
 
