@@ -1246,6 +1246,44 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
     EXPECT_GT(repeated, 0u) << "no block met a section its machine already holds";
 }
 
+// "tarvo.ini" as editors save it: a byte-order mark before the first section and CR LF or CR alone
+// ending the lines. The video-cnc unit's board section first (the mark once cost it the whole
+// section: the unit ran on the emulated board) and the host's terminal last are both in force.
+TEST(Headless, theUnitsIniAsEditorsSaveItIsReadWhole)
+{
+    TempDir top;
+    const std::string unit = top.file("unit");
+    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    const std::string machine = fileText(unit + "/tarvo.ini");
+    const std::size_t board = machine.find("[SimulatedBoard]");
+    ASSERT_NE(board, std::string::npos);
+    const struct {
+        const char* name;
+        const char* mark;
+        const char* end;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF", "\n"}, {"CR alone", "", "\r"}, {"both, CR LF", "\xEF\xBB\xBF", "\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPeer host;
+        ASSERT_TRUE(host.isOpen());
+        std::string text =
+            machine.substr(board) + machine.substr(0, board) + "[Uart0]\nEmulated=0\nDevice=" + host.slavePath() + "\n";
+        std::string saved = c.mark;
+        for (char ch : text)
+            saved += ch == '\n' ? std::string(c.end) : std::string(1, ch);
+        std::ofstream(unit + "/tarvo.ini", std::ios::binary) << saved;
+        HeadlessRun run(unit);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        EXPECT_TRUE(answersVersion(host));
+        kill(run.pid(), SIGTERM);
+        run.waitForEnd(60);
+        EXPECT_FALSE(run.hasLine("Unable to locate Axis Board"));
+        EXPECT_FALSE(run.hasLine("bad value"));
+    }
+}
+
 // A power cut's NUL bytes in "tarvo.ini" cost the damaged line only: the program names it on the
 // terminal, the line after it is in force, and a damaged section line gives its keys to no section.
 // The stage's power-on place shows it: the host's "s" reads X, Y, Z in mm, each count 0.0005 mm on

@@ -101,7 +101,8 @@ TEST_F(ProfileFileTest, aByteOrderMarkAndEveryEditorsLineEndAreTaken)
         EXPECT_EQ(readInt("Video", "HuxAxisPci"), -7);
     }
     // A mark anywhere else is text, as any other bytes.
-    write("[Video]\n\xEF\xBB\xBFdx9_on=1\n");
+    write("[Video]\n\xEF\xBB\xBF"
+          "dx9_on=1\n");
     EXPECT_EQ(readInt("Video", "dx9_on"), -7);
     EXPECT_EQ(lines, std::vector<std::string>());
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs tools/settingsdefaults on a copy of the source tree: as it is, each key has one default; with
-the auto focus's threshold default planted back at 5 (the setup page's is 15), and with a literal
+the auto focus's threshold default planted back at 15 against the setup page's 5, and with a literal
 second default for a key read through a helper, each such key is refused by name and read."""
 import os
 import shutil
@@ -10,8 +10,8 @@ import tempfile
 
 tool, source = sys.argv[1], sys.argv[2]
 plants = [
-    ('video/core/AutoFocus.h', 'kDefaultThreshold = VedSetupRecord().mFocusThreshold;', 'kDefaultThreshold = 5;',
-     '"focusThreshold" is read with 2 defaults: 5 at video/core/AutoFocus.cpp:', '15 at video/core/VideoSettings.cpp:'),
+    ('video/core/AutoFocus.h', 'kDefaultThreshold = VedSetupRecord().mFocusThreshold;', 'kDefaultThreshold = 15;',
+     '"focusThreshold" is read with 2 defaults: 15 at video/core/AutoFocus.cpp:', '5 at video/core/VideoSettings.cpp:'),
     ('video/core/VideoSettings.cpp', 'readInt("crosshairThickness", 1)', 'readInt("crosshairThickness", 2)',
      '"crosshairThickness" is read with 2 defaults:', '2 at video/core/VideoSettings.cpp:'),
 ]

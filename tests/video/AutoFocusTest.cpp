@@ -194,7 +194,6 @@ TEST_F(AutoFocusTest, theMetricSumsRowsWholeAndColumnsAtEverySecondPixel)
 
     setFocusPattern(50, 50, 20);
     EXPECT_EQ(gFocusPattern.count(), 82);
-    sramWrite(vedKeys::kSection, "focusThreshold", int32_t(5));
     gAutoFocus.initialize();
     ASSERT_EQ(gAutoFocus.getThreshold(), 5);
     const struct {
@@ -224,10 +223,10 @@ TEST_F(AutoFocusTest, theThresholdComesFromTheVideoSettingsWithThePagesDefault)
     input.setPointer(1, &shown);
     vedSetupDataCommand(input, output, extra);
     EXPECT_EQ(gAutoFocus.getThreshold(), shown.mFocusThreshold);
-    EXPECT_EQ(gAutoFocus.contrastFloor(), 900000.0);
-    sramWrite(vedKeys::kSection, "focusThreshold", int32_t(5));
-    gAutoFocus.initialize();
     EXPECT_EQ(gAutoFocus.contrastFloor(), 100000.0);
+    sramWrite(vedKeys::kSection, "focusThreshold", int32_t(15));
+    gAutoFocus.initialize();
+    EXPECT_EQ(gAutoFocus.contrastFloor(), 900000.0);
 }
 
 TEST_F(AutoFocusTest, withoutAZResolutionOrAFocusWidthNoFocusIsAvailable)

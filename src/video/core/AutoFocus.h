@@ -115,7 +115,8 @@ public:
     static constexpr int32_t kMaxSampleIndex = 490;
     static constexpr int32_t kPatternRadius = 20;
     static constexpr int32_t kTeachMaxSamples = 120;
-    // The setup page's own default: a fresh image holds no threshold, and the scans use what the page shows.
+    // One default with the setup page: a fresh image holds no threshold, and the page shows what
+    // the scans use.
     static constexpr int32_t kDefaultThreshold = VedSetupRecord().mFocusThreshold;
 
     // 1 moving, 0 ended, 2 CNC error; a completed move (3) counts as ended.
