@@ -28,6 +28,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -791,6 +792,12 @@ namespace {
 
 int exitStatus(const Ran& ran) { return WIFEXITED(ran.status) ? WEXITSTATUS(ran.status) : -1; }
 
+// A file's bytes as a short text that differs where they do (a settings image is 2 MiB).
+std::string digest(const std::string& bytes)
+{
+    return std::to_string(bytes.size()) + " bytes, " + std::to_string(std::hash<std::string>()(bytes));
+}
+
 // A folder's entries with what each file holds ("->" and the target for a symbolic link), the
 // backups' names aside.
 std::map<std::string, std::string> unitEntries(const std::string& dir, std::vector<std::string>* backups = nullptr)
@@ -803,7 +810,7 @@ std::map<std::string, std::string> unitEntries(const std::string& dir, std::vect
         else if (entry.is_symlink())
             entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
         else
-            entries[name] = entry.is_directory() ? "(folder)" : fileText(entry.path().string());
+            entries[name] = entry.is_directory() ? "(folder)" : digest(fileText(entry.path().string()));
     }
     return entries;
 }
@@ -888,7 +895,7 @@ TEST(Machines, aReplacingThatCannotReplaceAFilePutsTheUnitBackAndNamesTheBackup)
                   std::string::npos)
             << ran.printed;
         EXPECT_EQ(fileText(backups[0] + "/tarvo.ini"), fileText(dir + "/conf/unit.ini"));
-        EXPECT_EQ(fileText(backups[0] + "/sram.bin"), before.at("sram.bin"));
+        EXPECT_EQ(digest(fileText(backups[0] + "/sram.bin")), before.at("sram.bin"));
     }
     // Replaced: the backup holds the settings the link named, as a file.
     const std::string dir = top.file("unit-r");
