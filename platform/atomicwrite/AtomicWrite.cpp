@@ -324,11 +324,24 @@ bool keepFileAside(const char* path, const char* mark, int keep, char* keptName,
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime_r(&now, &local));
+    // A file kept already (its own link: loaded twice before a save replaced it) is not kept again.
+    struct stat original;
+    if (::stat(path, &original) != 0)
+        return false;
     // After every name of this second, so that the names keep sorting by their time.
     int first = 1;
     if (DIR* d = ::opendir(folder.c_str())) {
         const std::string same = prefix + stamp;
         while (const dirent* e = ::readdir(d)) {
+            struct stat st;
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 &&
+                ::lstat((folder + "/" + e->d_name).c_str(), &st) == 0 && st.st_dev == original.st_dev &&
+                st.st_ino == original.st_ino) {
+                if (keptName != nullptr && size > 0)
+                    std::snprintf(keptName, size, "%s", e->d_name);
+                ::closedir(d);
+                return true;
+            }
             if (std::strncmp(e->d_name, same.c_str(), same.size()) != 0)
                 continue;
             const char* rest = e->d_name + same.size();

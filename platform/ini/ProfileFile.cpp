@@ -222,6 +222,47 @@ void noteDamage(const char* path, const char* bytes, std::size_t length, char* m
                       first, keys);
 }
 
+// One line of a file as the readers take it: a section's name, a key with its value (the text
+// after the '='), the end of every section known (a damaged line holding a '['), or nothing.
+struct Line {
+    enum Kind { kNothing, kSection, kNoSection, kKey } kind = kNothing;
+    const char* name = nullptr;
+    std::size_t nameLength = 0;
+    const char* value = nullptr;
+    const char* valueEnd = nullptr;
+};
+
+// The line at p, and p moved past it.
+Line nextLine(const char*& p, const char* end)
+{
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const char* b = p;
+    const char* e = nl != nullptr ? nl : end;
+    p = nl != nullptr ? nl + 1 : end;
+    Line line;
+    if (damaged(b, e)) {
+        // Refused whole, and logged when the file was read.
+        if (mayOpenSection(b, e))
+            line.kind = Line::kNoSection;
+        return line;
+    }
+    trim(b, e);
+    if (b == e || *b == ';')
+        return line;
+    const char* mark = static_cast<const char*>(std::memchr(b, *b == '[' ? ']' : '=', std::size_t(e - b)));
+    if (mark == nullptr)
+        return line;
+    const char* nb = *b == '[' ? b + 1 : b;
+    const char* ne = mark;
+    trim(nb, ne);
+    line.kind = *b == '[' ? Line::kSection : Line::kKey;
+    line.name = nb;
+    line.nameLength = std::size_t(ne - nb);
+    line.value = mark + 1;
+    line.valueEnd = e;
+    return line;
+}
+
 // What editors write: a UTF-8 byte-order mark before the first line is none of it, and a CR
 // alone or before a LF ends a line as a LF does.
 void takeEditorsForm(char* bytes, std::size_t& length)
@@ -267,8 +308,9 @@ int compareKeyLines(const void* x, const void* y)
 }
 
 // The keys given more than once in a section (a section named twice being one), a line each,
-// the first kRepeatsNamed of them by name.
+// the first kRepeatsNamed of them by name; the first kKeyLinesLooked key lines are looked at.
 constexpr std::size_t kRepeatsNamed = 16;
+constexpr std::size_t kKeyLinesLooked = std::size_t(1) << 16;
 
 void noteRepeats(const char* path, const char* bytes, std::size_t length, std::string& said)
 {
@@ -277,44 +319,23 @@ void noteRepeats(const char* path, const char* bytes, std::size_t length, std::s
          ++p)
         ++lines;
     // Outside the program's heap, as the bytes are.
+    lines = std::min(lines, kKeyLinesLooked);
     auto* keys = static_cast<KeyLine*>(std::malloc(lines * sizeof(KeyLine)));
     if (keys == nullptr)
         return;
     std::size_t count = 0;
     const char* section = nullptr;
     std::size_t sectionLength = 0;
-    std::size_t line = 0;
+    std::size_t number = 0;
     for (const char* p = bytes; p < bytes + length;) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p)));
-        const char* b = p;
-        const char* e = nl != nullptr ? nl : bytes + length;
-        p = nl != nullptr ? nl + 1 : e;
-        ++line;
-        if (damaged(b, e)) {
-            if (mayOpenSection(b, e))
-                section = nullptr;
-            continue;
+        const Line line = nextLine(p, bytes + length);
+        ++number;
+        if (line.kind == Line::kSection || line.kind == Line::kNoSection) {
+            section = line.name;
+            sectionLength = line.nameLength;
+        } else if (line.kind == Line::kKey && section != nullptr && count < lines) {
+            keys[count++] = {section, sectionLength, line.name, line.nameLength, number};
         }
-        trim(b, e);
-        if (b == e || *b == ';')
-            continue;
-        if (*b == '[') {
-            const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
-            if (close == nullptr)
-                continue;
-            const char* nb = b + 1;
-            const char* ne = close;
-            trim(nb, ne);
-            section = nb;
-            sectionLength = std::size_t(ne - nb);
-            continue;
-        }
-        const char* eq = static_cast<const char*>(std::memchr(b, '=', std::size_t(e - b)));
-        if (section == nullptr || eq == nullptr)
-            continue;
-        const char* ke = eq;
-        trim(b, ke);
-        keys[count++] = {section, sectionLength, b, std::size_t(ke - b), line};
     }
     std::qsort(keys, count, sizeof(KeyLine), compareKeyLines);
     std::size_t named = 0;
@@ -438,48 +459,18 @@ Kept* lookFile(Cache& c, const char* path, std::string& said)
 // section named twice is one section, and the last line of a key given twice wins.
 bool findIn(const Kept& k, const char* section, const char* key, const char*& value, const char*& valueEnd)
 {
-    const char* p = k.bytes;
-    const char* const end = k.bytes + k.length;
     bool inSection = false;
     bool found = false;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        const char* b = p;
-        const char* e = nl != nullptr ? nl : end;
-        p = nl != nullptr ? nl + 1 : end;
-        if (damaged(b, e)) {
-            // Refused whole, and logged when the file was read.
-            if (mayOpenSection(b, e))
-                inSection = false;
-            continue;
+    for (const char* p = k.bytes; p < k.bytes + k.length;) {
+        const Line line = nextLine(p, k.bytes + k.length);
+        if (line.kind == Line::kSection || line.kind == Line::kNoSection) {
+            inSection = line.kind == Line::kSection && sameName(line.name, line.nameLength, section);
+        } else if (line.kind == Line::kKey && inSection && sameName(line.name, line.nameLength, key)) {
+            value = line.value;
+            valueEnd = line.valueEnd;
+            takeValue(value, valueEnd);
+            found = true;
         }
-        trim(b, e);
-        if (b == e || *b == ';')
-            continue;
-        if (*b == '[') {
-            const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
-            if (close == nullptr)
-                continue;
-            const char* nb = b + 1;
-            const char* ne = close;
-            trim(nb, ne);
-            inSection = sameName(nb, std::size_t(ne - nb), section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const char* eq = static_cast<const char*>(std::memchr(b, '=', std::size_t(e - b)));
-        if (eq == nullptr)
-            continue;
-        const char* kb = b;
-        const char* ke = eq;
-        trim(kb, ke);
-        if (!sameName(kb, std::size_t(ke - kb), key))
-            continue;
-        value = eq + 1;
-        valueEnd = e;
-        takeValue(value, valueEnd);
-        found = true;
     }
     return found;
 }

@@ -451,14 +451,16 @@ bool answersVersion(PtyPeer& peer)
 
 // A host that closes the unit's terminal (a pseudo terminal's master closed, as an unplugged
 // adapter or gauge box leaves it) costs the port's reader next to nothing while it is gone, and
-// a host that comes back on the terminal's name is answered.
+// a host that comes back under the terminal's name is answered. The name is a link, as the stable
+// name a device manager gives an adapter that comes back under another number.
 TEST(Headless, aPeerThatHangsUpCostsNoCoreAndOneThatComesBackIsAnswered)
 {
     ASSERT_FALSE(builtProgram().empty());
-    TempDir home;
+    TempDir home("/dev/shm");
     auto host = std::make_unique<PtyPeer>();
     ASSERT_TRUE(host->isOpen());
-    const std::string device = host->slavePath();
+    const std::string device = home.file("host-port");
+    ASSERT_EQ(symlink(host->slavePath().c_str(), device.c_str()), 0);
     std::ofstream(home.file("tarvo.ini")) << "[Uart0]\nEmulated=0\nDevice=" << device << "\n";
     HeadlessRun run(home.path());
     ASSERT_TRUE(run.waitForLine(kStarted, 60));
@@ -474,17 +476,16 @@ TEST(Headless, aPeerThatHangsUpCostsNoCoreAndOneThatComesBackIsAnswered)
     std::cout << "the reader of a closed terminal: " << spent << " s of processor time in " << wall << " s ("
               << 100 * spent / wall << " % of a core)\n";
     EXPECT_LT(spent / wall, 0.02);
-    // The host back: a pseudo terminal of that name (the system hands out the lowest free number,
-    // so the ones of other numbers are held until it comes).
-    std::vector<std::unique_ptr<PtyPeer>> others;
-    while (others.size() < 64 && (host == nullptr || host->slavePath() != device)) {
-        if (host != nullptr)
-            others.push_back(std::move(host));
-        host = std::make_unique<PtyPeer>();
-        ASSERT_TRUE(host->isOpen());
-    }
-    ASSERT_EQ(host->slavePath(), device) << "another process took the terminal's number";
+    // The host back on another terminal under the same name.
+    host = std::make_unique<PtyPeer>();
+    ASSERT_TRUE(host->isOpen());
+    const std::string next = device + ".next";
+    ASSERT_EQ(symlink(host->slavePath().c_str(), next.c_str()), 0);
+    ASSERT_EQ(rename(next.c_str(), device.c_str()), 0);
+    const auto back = std::chrono::steady_clock::now();
     EXPECT_TRUE(answersVersion(*host));
+    std::cout << "answered " << std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count()
+              << " s after the host came back\n";
     kill(run.pid(), SIGTERM);
     run.waitForEnd(60);
     EXPECT_TRUE(run.hasLine("COM1: the peer hung up, the port waits for it to come back"));

@@ -348,6 +348,13 @@ TEST_F(SramManagerTest, aDamagedImageIsKeptBesideWithTheCheckItFailed)
                                  std::filesystem::path(kept[0]).filename().string() + ", a new image is started"))
             << testing::PrintToString(log.lines());
     }
+    // Loaded twice before a save replaced it, the same file is kept once.
+    writeBytes(homeFile("sram.bin"), noise);
+    {
+        SramManager sram;
+        EXPECT_TRUE(sram.load());
+    }
+    EXPECT_EQ(damagedKept(folder).size(), 2u);
     // Five damaged starts keep the newest three.
     for (int i = 0; i < 5; ++i) {
         writeBytes(homeFile("sram.bin"), std::vector<uint8_t>(10, uint8_t(i)));
