@@ -1,12 +1,15 @@
 #include "platform/atomicwrite/AtomicWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -282,6 +285,128 @@ int removeStaleTemporariesIn(const char* folder, const char* pattern, void (*sta
     return folder == nullptr || folder[0] == '\0' || pattern == nullptr
                ? 0
                : sweepFolder(folder, nullptr, pattern, StaleCall{stale, user});
+}
+
+namespace {
+
+bool copyFile(const char* from, const char* to)
+{
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0)
+        return false;
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        ok = n > 0 && ::write(out, buffer, std::size_t(n)) == n;
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    if (!ok && out >= 0)
+        ::unlink(to);
+    return ok;
+}
+
+// Of two kept names, the older: by the time, then by the number after it within its second.
+bool keptBefore(const char* a, const char* b, std::size_t prefix)
+{
+    constexpr std::size_t kStamp = 15;  // YYYYMMDD-HHMMSS
+    if (std::strlen(a) < prefix + kStamp || std::strlen(b) < prefix + kStamp)
+        return std::strcmp(a, b) < 0;
+    if (int c = std::strncmp(a + prefix, b + prefix, kStamp))
+        return c < 0;
+    const char* ra = a + prefix + kStamp;
+    const char* rb = b + prefix + kStamp;
+    return (*ra == '-' ? std::atoi(ra + 1) : 1) < (*rb == '-' ? std::atoi(rb + 1) : 1);
+}
+
+}  // namespace
+
+bool keepFileAside(const char* path, const char* mark, int keep, char* keptName, std::size_t size)
+{
+    if (keptName != nullptr && size > 0)
+        keptName[0] = '\0';
+    if (path == nullptr || mark == nullptr || keep < 1)
+        return false;
+    const char* slash = std::strrchr(path, '/');
+    const std::string folder = slash != nullptr ? std::string(path, std::size_t(slash - path)) : std::string(".");
+    const char* base = slash != nullptr ? slash + 1 : path;
+    const std::string prefix = std::string(base) + "." + mark + "-";
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime_r(&now, &local));
+    // A file kept already (its own link: loaded twice before a save replaced it) is not kept again.
+    struct stat original;
+    if (::stat(path, &original) != 0)
+        return false;
+    // After every name of this second, so that the names keep sorting by their time.
+    int first = 1;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        const std::string same = prefix + stamp;
+        while (const dirent* e = ::readdir(d)) {
+            struct stat st;
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 &&
+                ::lstat((folder + "/" + e->d_name).c_str(), &st) == 0 && st.st_dev == original.st_dev &&
+                st.st_ino == original.st_ino) {
+                if (keptName != nullptr && size > 0)
+                    std::snprintf(keptName, size, "%s", e->d_name);
+                ::closedir(d);
+                return true;
+            }
+            if (std::strncmp(e->d_name, same.c_str(), same.size()) != 0)
+                continue;
+            const char* rest = e->d_name + same.size();
+            const int n = rest[0] == '\0' ? 1 : (rest[0] == '-' ? std::atoi(rest + 1) : 0);
+            first = std::max(first, n + 1);
+        }
+        ::closedir(d);
+    }
+    std::string kept;
+    bool ok = false;
+    for (int n = first; n <= first + 100 && !ok; ++n) {
+        kept = prefix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+        const std::string target = folder + "/" + kept;
+        if (::link(path, target.c_str()) == 0) {
+            ok = true;
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            struct stat st;
+            if (::lstat(target.c_str(), &st) == 0)
+                continue;
+            ok = copyFile(path, target.c_str());
+            if (!ok)
+                return false;
+        }
+    }
+    if (!ok)
+        return false;
+    if (keptName != nullptr && size > 0)
+        std::snprintf(keptName, size, "%s", kept.c_str());
+    // The oldest beyond the bound go; the names sort by their time.
+    for (;;) {
+        DIR* d = ::opendir(folder.c_str());
+        if (d == nullptr)
+            break;
+        int count = 0;
+        std::string oldest;
+        while (const dirent* e = ::readdir(d)) {
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0)
+                continue;
+            ++count;
+            if (kept != e->d_name && (oldest.empty() || keptBefore(e->d_name, oldest.c_str(), prefix.size())))
+                oldest = e->d_name;
+        }
+        ::closedir(d);
+        if (count <= keep || oldest.empty() || ::unlink((folder + "/" + oldest).c_str()) != 0)
+            break;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -39,6 +39,13 @@ int removeStaleTemporariesIn(const char* folder, const char* pattern);
 int removeStaleTemporariesIn(const char* folder, const char* pattern, void (*stale)(const char* path, void* user),
                              void* user);
 
+// Keeps the file at path as it is beside it, as "<path>.<mark>-YYYYMMDD-HHMMSS" (local time, "-2"
+// and on added when that name is taken), before a fresh file replaces it: a hard link where the
+// file system takes one (a later atomic write replaces the name, not the bytes), else a copy. At
+// most keep such files are left: the oldest go. A file kept already (the same link) is not kept
+// twice. The kept file's own name (no folder) in keptName; false when nothing could be kept.
+bool keepFileAside(const char* path, const char* mark, int keep, char* keptName, std::size_t size);
+
 // The steps of writeFileAtomically, for tests that end a save at each of them.
 enum class AtomicWriteStep { kOpened, kHalfWritten, kBeforeRename, kRenamed };
 // Called at each step of every save on the saving thread (null: none).

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,12 +222,169 @@ void noteDamage(const char* path, const char* bytes, std::size_t length, char* m
                       first, keys);
 }
 
+// One line of a file as the readers take it: a section's name, a key with its value (the text
+// after the '='), the end of every section known (a damaged line holding a '['), or nothing.
+struct Line {
+    enum Kind { kNothing, kSection, kNoSection, kKey } kind = kNothing;
+    const char* name = nullptr;
+    std::size_t nameLength = 0;
+    const char* value = nullptr;
+    const char* valueEnd = nullptr;
+};
+
+// The line at p, and p moved past it.
+Line nextLine(const char*& p, const char* end)
+{
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const char* b = p;
+    const char* e = nl != nullptr ? nl : end;
+    p = nl != nullptr ? nl + 1 : end;
+    Line line;
+    if (damaged(b, e)) {
+        // Refused whole, and logged when the file was read.
+        if (mayOpenSection(b, e))
+            line.kind = Line::kNoSection;
+        return line;
+    }
+    trim(b, e);
+    if (b == e || *b == ';')
+        return line;
+    const char* mark = static_cast<const char*>(std::memchr(b, *b == '[' ? ']' : '=', std::size_t(e - b)));
+    if (mark == nullptr)
+        return line;
+    const char* nb = *b == '[' ? b + 1 : b;
+    const char* ne = mark;
+    trim(nb, ne);
+    line.kind = *b == '[' ? Line::kSection : Line::kKey;
+    line.name = nb;
+    line.nameLength = std::size_t(ne - nb);
+    line.value = mark + 1;
+    line.valueEnd = e;
+    return line;
+}
+
+// What editors write: a UTF-8 byte-order mark before the first line is none of it, and a CR
+// alone or before a LF ends a line as a LF does.
+void takeEditorsForm(char* bytes, std::size_t& length)
+{
+    std::size_t from = 0;
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        from = 3;
+    std::size_t to = 0;
+    for (; from < length; ++from) {
+        if (bytes[from] == '\r' && from + 1 < length && bytes[from + 1] == '\n')
+            continue;
+        bytes[to++] = bytes[from] == '\r' ? '\n' : bytes[from];
+    }
+    length = to;
+}
+
+// One key line of a section, for finding the keys given more than once.
+struct KeyLine {
+    const char* section;
+    std::size_t sectionLength;
+    const char* key;
+    std::size_t keyLength;
+    std::size_t line;
+};
+
+int compareNames(const char* a, std::size_t n, const char* b, std::size_t m)
+{
+    for (std::size_t i = 0; i < n && i < m; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return n == m ? 0 : (n < m ? -1 : 1);
+}
+
+int compareKeyLines(const void* x, const void* y)
+{
+    const KeyLine& a = *static_cast<const KeyLine*>(x);
+    const KeyLine& b = *static_cast<const KeyLine*>(y);
+    if (int c = compareNames(a.section, a.sectionLength, b.section, b.sectionLength))
+        return c;
+    if (int c = compareNames(a.key, a.keyLength, b.key, b.keyLength))
+        return c;
+    return a.line < b.line ? -1 : (a.line > b.line ? 1 : 0);
+}
+
+// The keys given more than once in a section (a section named twice being one), a line each,
+// the first kRepeatsNamed of them by name; the first kKeyLinesLooked key lines are looked at.
+constexpr std::size_t kRepeatsNamed = 16;
+constexpr std::size_t kKeyLinesLooked = std::size_t(1) << 16;
+
+void noteRepeats(const char* path, const char* bytes, std::size_t length, std::string& said)
+{
+    std::size_t lines = 1;
+    for (const char* p = bytes; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p))));
+         ++p)
+        ++lines;
+    // Outside the program's heap, as the bytes are.
+    lines = std::min(lines, kKeyLinesLooked);
+    auto* keys = static_cast<KeyLine*>(std::malloc(lines * sizeof(KeyLine)));
+    if (keys == nullptr)
+        return;
+    std::size_t count = 0;
+    const char* section = nullptr;
+    std::size_t sectionLength = 0;
+    std::size_t number = 0;
+    for (const char* p = bytes; p < bytes + length;) {
+        const Line line = nextLine(p, bytes + length);
+        ++number;
+        if (line.kind == Line::kSection || line.kind == Line::kNoSection) {
+            section = line.name;
+            sectionLength = line.nameLength;
+        } else if (line.kind == Line::kKey && section != nullptr && count < lines) {
+            keys[count++] = {section, sectionLength, line.name, line.nameLength, number};
+        }
+    }
+    std::qsort(keys, count, sizeof(KeyLine), compareKeyLines);
+    std::size_t named = 0;
+    std::size_t unnamed = 0;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count &&
+               compareNames(keys[i].section, keys[i].sectionLength, keys[j].section, keys[j].sectionLength) == 0 &&
+               compareNames(keys[i].key, keys[i].keyLength, keys[j].key, keys[j].keyLength) == 0)
+            ++j;
+        if (j - i > 1 && named == kRepeatsNamed) {
+            ++unnamed;
+        } else if (j - i > 1) {
+            ++named;
+            const KeyLine& last = keys[j - 1];
+            char message[4096 + 512];
+            const int sectionShown = int(std::min<std::size_t>(last.sectionLength, 128));
+            const int keyShown = int(std::min<std::size_t>(last.keyLength, 128));
+            if (j - i == 2)
+                std::snprintf(message, sizeof message,
+                              "%s: [%.*s] %.*s given again on line %zu (first on line %zu): the later taken", path,
+                              sectionShown, last.section, keyShown, last.key, last.line, keys[i].line);
+            else
+                std::snprintf(message, sizeof message,
+                              "%s: [%.*s] %.*s given again, %zu times on lines %zu to %zu: the last taken", path,
+                              sectionShown, last.section, keyShown, last.key, j - i, keys[i].line, last.line);
+            said += message;
+            said += '\n';
+        }
+        i = j;
+    }
+    if (unnamed > 0) {
+        char message[4096 + 128];
+        std::snprintf(message, sizeof message, "%s: %zu more keys given again: the last line of each taken", path,
+                      unnamed);
+        said += message;
+        said += '\n';
+    }
+    std::free(keys);
+}
+
 bool timeSettled(const timespec& t, const timespec& now) { return now.tv_sec - t.tv_sec > kSettledSeconds; }
 
 // The file's entry, read or refused anew where it changed; null when there is no file to read.
-// message gets what the caller logs once the guard is released.
-Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
+// said gets the lines the caller logs once the guard is released.
+Kept* lookFile(Cache& c, const char* path, std::string& said)
 {
+    char message[4096 + 128] = {};
+    const std::size_t size = sizeof message;
     Kept* found = nullptr;
     Kept* oldest = &c.files[0];
     for (Kept& k : c.files) {
@@ -267,6 +425,7 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
             std::snprintf(message, size, "%s is not a regular file, refused", path);
         else if (!named)
             std::snprintf(message, size, "%s is larger than %zu KiB, refused", path, kProfileFileMax / 1024);
+        said += message;
         forget(k);
         std::snprintf(k.path, sizeof k.path, "%s", path);
         k.identity = now;
@@ -277,10 +436,14 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
     timespec clock = {};
     clock_gettime(CLOCK_REALTIME, &clock);
     const bool settled = timeSettled(read.modified, clock) && timeSettled(read.changed, clock);
+    takeEditorsForm(bytes, length);
     if (sameFile && !k.refused && k.length == length && std::memcmp(k.bytes, bytes, length) == 0) {
         std::free(bytes);  // The same bytes: said already what they hold.
     } else {
         noteDamage(path, bytes, length, message, size);
+        if (message[0] != '\0')
+            (said += message) += '\n';
+        noteRepeats(path, bytes, length, said);
         forget(k);
         std::snprintf(k.path, sizeof k.path, "%s", path);
         k.bytes = bytes;
@@ -292,59 +455,24 @@ Kept* lookFile(Cache& c, const char* path, char* message, std::size_t size)
     return &k;
 }
 
-// Finds the value of key in section of the file's bytes; true with [value, valueEnd) in them.
+// Finds the value of key in section of the file's bytes; true with [value, valueEnd) in them. A
+// section named twice is one section, and the last line of a key given twice wins.
 bool findIn(const Kept& k, const char* section, const char* key, const char*& value, const char*& valueEnd)
 {
-    const char* p = k.bytes;
-    const char* const end = k.bytes + k.length;
     bool inSection = false;
-    bool seenSection = false;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        const char* b = p;
-        const char* e = nl != nullptr ? nl : end;
-        p = nl != nullptr ? nl + 1 : end;
-        if (damaged(b, e)) {
-            // Refused whole, and logged when the file was read.
-            if (mayOpenSection(b, e)) {
-                if (seenSection)
-                    return false;
-                inSection = false;
-            }
-            continue;
+    bool found = false;
+    for (const char* p = k.bytes; p < k.bytes + k.length;) {
+        const Line line = nextLine(p, k.bytes + k.length);
+        if (line.kind == Line::kSection || line.kind == Line::kNoSection) {
+            inSection = line.kind == Line::kSection && sameName(line.name, line.nameLength, section);
+        } else if (line.kind == Line::kKey && inSection && sameName(line.name, line.nameLength, key)) {
+            value = line.value;
+            valueEnd = line.valueEnd;
+            takeValue(value, valueEnd);
+            found = true;
         }
-        trim(b, e);
-        if (b == e || *b == ';')
-            continue;
-        if (*b == '[') {
-            if (seenSection)
-                return false;  // Only the first section of that name counts.
-            const char* close = static_cast<const char*>(std::memchr(b, ']', std::size_t(e - b)));
-            if (close == nullptr)
-                continue;
-            const char* nb = b + 1;
-            const char* ne = close;
-            trim(nb, ne);
-            inSection = sameName(nb, std::size_t(ne - nb), section);
-            seenSection = inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const char* eq = static_cast<const char*>(std::memchr(b, '=', std::size_t(e - b)));
-        if (eq == nullptr)
-            continue;
-        const char* kb = b;
-        const char* ke = eq;
-        trim(kb, ke);
-        if (!sameName(kb, std::size_t(ke - kb), key))
-            continue;
-        value = eq + 1;
-        valueEnd = e;
-        takeValue(value, valueEnd);
-        return true;
     }
-    return false;
+    return found;
 }
 
 // The value of key in section copied into out (cut to size - 1, with a zero); its whole length,
@@ -355,14 +483,14 @@ long readValue(const char* path, const char* section, const char* key, char* out
         out[0] = '\0';
     if (path == nullptr || path[0] == '\0' || section == nullptr || key == nullptr)
         return -1;
-    char message[4096 + 128] = {};
+    std::string said;
     long length = -1;
     {
         Cache& c = cache();
         std::lock_guard<std::mutex> lock(c.guard);
         const char* v = nullptr;
         const char* ve = nullptr;
-        const Kept* k = lookFile(c, path, message, sizeof message);
+        const Kept* k = lookFile(c, path, said);
         if (k != nullptr && findIn(*k, section, key, v, ve)) {
             length = long(ve - v);
             if (out != nullptr && size > 0) {
@@ -372,7 +500,11 @@ long readValue(const char* path, const char* section, const char* key, char* out
             }
         }
     }
-    logLine(message);
+    for (std::size_t at = 0; at < said.size();) {
+        const std::size_t nl = std::min(said.find('\n', at), said.size());
+        logLine(said.substr(at, nl - at).c_str());
+        at = nl + 1;
+    }
     return length;
 }
 

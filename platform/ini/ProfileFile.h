@@ -1,8 +1,10 @@
 #pragma once
 // Reads of profile files ("tarvo.ini", "Encoder.5Es", the board's configuration files): lines of
-// "[Section]" and "key=value". Section and key names compare without regard to ASCII case, the
-// first matching section and the first matching key in it win, and blanks around names and
-// values are ignored. A missing file, section or key gives the caller's default.
+// "[Section]" and "key=value". Section and key names compare without regard to ASCII case, a
+// section named twice is read as one, the last line of a key given twice wins (each such key is
+// logged once), and blanks around names and values are ignored. A UTF-8 byte-order mark before
+// the first line is skipped, and a line ends at LF, CR LF or CR alone, as editors write them. A
+// missing file, section or key gives the caller's default.
 //
 // One rule for every value of every file: a line starting with ';' is a comment, and so is what
 // follows a ';' that opens a value or comes after a blank ("XMarks=5000 ; the mark, 2.5 mm on");

@@ -116,23 +116,75 @@ void Wakeup::clear()
 
 SerialPort::~SerialPort() { close(); }
 
+namespace {
+
+static_assert(sizeof(termios) <= 64, "the kept line settings hold a termios image");
+
+// A terminal device, read and write, not our controlling terminal, exclusive to us; -1 (errno
+// kept) when it does not open or is not a terminal.
+int openTerminal(const char* path, std::atomic<int>& error)
+{
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0) {
+        error = errno != 0 ? errno : ENOTTY;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 bool SerialPort::openDevice(const char* path)
 {
     close();
-    if (path == nullptr)
-        return false;
-    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        mError = errno;
+    if (path == nullptr || std::strlen(path) >= sizeof mDevicePath) {
+        mError = ENAMETOOLONG;
         return false;
     }
-    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0) {
-        mError = errno != 0 ? errno : ENOTTY;
+    const int fd = openTerminal(path, mError);
+    if (fd < 0)
+        return false;
+    std::strcpy(mDevicePath, path);
+    mFd = fd;
+    mDevice = true;
+    return true;
+}
+
+void SerialPort::release()
+{
+    if (mFd < 0 || !mDevice || mReleased.load())
+        return;
+    // The device closed by putting a file that is none in its descriptor's place.
+    const int none = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (none < 0)
+        return;
+    mReleased = true;
+    dup3(none, mFd, O_CLOEXEC);
+    ::close(none);
+}
+
+bool SerialPort::reopen()
+{
+    if (mFd < 0 || !mDevice || !mReleased.load())
+        return false;
+    const int fd = openTerminal(mDevicePath, mError);
+    if (fd < 0)
+        return false;
+    termios image;
+    std::memcpy(&image, mImage, sizeof image);
+    if (mApplied && tcsetattr(fd, TCSANOW, &image) != 0) {
+        mError = errno;
         ::close(fd);
         return false;
     }
-    mFd = fd;
-    mDevice = true;
+    dup3(fd, mFd, O_CLOEXEC);
+    ::close(fd);
+    mReleased = false;
     return true;
 }
 
@@ -208,7 +260,10 @@ void SerialPort::close()
         ::close(mFd);
     mFd = -1;
     mDevice = false;
+    mReleased = false;
+    mApplied = false;
     mFilePath[0] = '\0';
+    mDevicePath[0] = '\0';
 }
 
 SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)
@@ -222,6 +277,8 @@ SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)
         mError = errno;
         return Apply::kSet;
     }
+    std::memcpy(mImage, &image, sizeof image);
+    mApplied = true;
     // DTR on in every mode, RTS off where no RTS/CTS handshake drives it. A pseudo terminal has
     // no modem lines (ENOTTY, EINVAL): that is no failure.
     int dtr = TIOCM_DTR;
@@ -249,6 +306,8 @@ int32_t SerialPort::read(uint8_t* buffer, int32_t size)
         mError = EBADF;
         return -1;
     }
+    if (mReleased.load())
+        return 0;
     return result(::read(mFd, buffer, size_t(size)));
 }
 
@@ -256,6 +315,10 @@ int32_t SerialPort::write(const uint8_t* buffer, int32_t size)
 {
     if (mFd < 0 || buffer == nullptr || size <= 0) {
         mError = EBADF;
+        return -1;
+    }
+    if (mDevice && mReleased.load()) {
+        mError = EIO;
         return -1;
     }
     if (mDevice || mFileCap == 0)
@@ -282,7 +345,7 @@ int SerialPort::waitFor(const Wakeup& wakeup, bool readable, bool writable, int3
     pollfd fds[2];
     nfds_t count = 0;
     fds[count++] = {wakeup.mFd, POLLIN, 0};
-    const bool usePort = mFd >= 0 && mDevice && (readable || writable);
+    const bool usePort = mFd >= 0 && mDevice && !mReleased.load() && (readable || writable);
     if (usePort)
         fds[count++] = {mFd, short((readable ? POLLIN : 0) | (writable ? POLLOUT : 0)), 0};
     const int n = poll(fds, count, timeoutMs);

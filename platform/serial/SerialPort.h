@@ -67,8 +67,18 @@ public:
     void purge();
 
     // Sleeps until the port is readable (or writable), the wakeup fires or timeoutMs pass (-1: no
-    // limit); a closed port waits on the wakeup alone. The bits above; 0 on a time-out.
+    // limit); a closed or released port waits on the wakeup alone. The bits above; 0 on a time-out.
     int waitFor(const Wakeup& wakeup, bool readable, bool writable, int32_t timeoutMs);
+
+    // A device whose peer hung up (a pseudo terminal's master closed, an adapter unplugged) is let
+    // go, so that the device can come back under its name: until reopen takes it again, reads give
+    // nothing, writes fail (EIO) and waits do not look at it. The descriptor's number stays the
+    // port's throughout, so a thread writing meanwhile never reaches another file.
+    void release();
+    bool isReleased() const { return mReleased.load(); }
+    // The released device opened again by its name, with the line settings last applied; false
+    // while it is not there (or not a terminal).
+    bool reopen();
 
 private:
     // A read's or write's count: 0 for a port that would block, -1 (error kept) for a failure.
@@ -79,6 +89,11 @@ private:
 
     int mFd = -1;
     bool mDevice = false;
+    std::atomic<bool> mReleased{false};
+    // The device's name and the line settings last applied, for reopen.
+    char mDevicePath[4096] = {};
+    bool mApplied = false;
+    unsigned char mImage[64] = {};
     // The emulation file (writer thread only after createFile).
     char mFilePath[4096] = {};
     int64_t mFileCap = 0;

@@ -27,6 +27,10 @@ constexpr const char* kFailures[] = {
     "bad value",  // a setting of the unit's files that was not taken
 };
 
+// Lines that tell of what the user did or met and may not know: a key of the unit's files given
+// twice (the later line is in force), a serial peer that hung up and came back.
+constexpr const char* kNotices[] = {"given again", "hung up"};
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool startsWith(const char* line, std::size_t length, const char* prefix)
@@ -59,6 +63,9 @@ bool TerminalEcho::shows(const char* line, std::size_t length)
             return true;
     for (const char* word : kFailures)
         if (containsWord(line, length, word))
+            return true;
+    for (const char* words : kNotices)
+        if (containsWord(line, length, words))
             return true;
     return false;
 }

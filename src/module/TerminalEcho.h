@@ -1,6 +1,7 @@
 #pragma once
 // What the terminal that started the program shows of the log: the program's start-up and
-// shut-down steps and the lines that report a failure, not the diagnostic log (the log viewer and
+// shut-down steps, the lines that report a failure and a few notices (a key of the unit's files
+// given again, a serial peer that hung up), not the diagnostic log (the log viewer and
 // the line history keep every line). A run of identical lines shows once; when a different line
 // comes, or at flush, one line tells how often it was repeated.
 //

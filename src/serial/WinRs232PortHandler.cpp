@@ -15,6 +15,8 @@ constexpr const char* kIniFile = "tarvo.ini";
 constexpr int32_t kMaxComPort = 256;
 // A pause after a failed read or a hang-up, so that a port in trouble does not spin.
 constexpr int32_t kRetryMs = 10;
+// How often a port whose peer hung up looks for it again.
+constexpr int32_t kHangUpRetryMs = 250;
 // The writer's longest sleep with nothing to do.
 constexpr int32_t kIdleWaitMs = 100;
 
@@ -236,15 +238,31 @@ void WinRs232PortHandler::readerLoop()
             mPort.waitFor(mStop, false, false, 1);
             continue;
         }
+        // A peer that hung up is waited for: the device is looked for again under its name a few
+        // times a second, and taken with the line settings it had.
+        if (mPort.isReleased()) {
+            mPort.waitFor(mStop, false, false, kHangUpRetryMs);
+            if (mRunning.load() && mPort.reopen()) {
+                clearReport(kHangUp);
+                gOtLog.printf("%s: the peer that hung up is back on %s", mPortName, mDevicePath);
+            }
+            continue;
+        }
         const int bits = mPort.waitFor(mStop, true, false, wait);
         if ((bits & platform::SerialPort::kWoken) != 0)
             continue;
+        const bool hungUp = (bits & platform::SerialPort::kHangUp) != 0;
         if ((bits & platform::SerialPort::kReady) == 0) {
-            if ((bits & platform::SerialPort::kHangUp) != 0)
-                mPort.waitFor(mStop, false, false, kRetryMs);
+            if (hungUp)
+                hangUp();
             continue;
         }
         const int32_t n = mPort.read(mReadBuffer, room < mReadBufferSize ? room : mReadBufferSize);
+        // A hang-up reads as readable: once what the peer sent before it is read, the port waits.
+        if (n <= 0 && hungUp) {
+            hangUp();
+            continue;
+        }
         if (n < 0) {
             reportError(kRead, "Error when reading from uart, error code = %ld", long(mPort.lastError()));
             mPort.waitFor(mStop, false, false, kRetryMs);
@@ -257,6 +275,12 @@ void WinRs232PortHandler::readerLoop()
         if (n > 0)
             mWork.signal();
     }
+}
+
+void WinRs232PortHandler::hangUp()
+{
+    mPort.release();
+    reportError(kHangUp, "the peer hung up, the port waits for it to come back");
 }
 
 void WinRs232PortHandler::writerLoop()

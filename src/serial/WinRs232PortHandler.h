@@ -70,6 +70,7 @@ private:
         kReaderThread = 1u << 7,
         kWriterThread = 1u << 8,
         kDevice = 1u << 9,
+        kHangUp = 1u << 10,
     };
     void reportError(Report kind, const char* text);
     void reportError(Report kind, const char* format, long code);
@@ -77,6 +78,8 @@ private:
 
     void readSettings();
     bool open();
+    // The peer is gone: the device is let go until it comes back.
+    void hangUp();
     void stopThreads();
     static void readerEntry(void* self);
     static void writerEntry(void* self);

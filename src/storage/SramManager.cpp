@@ -82,11 +82,29 @@ ReadResult readImageFile(const char* path, uint8_t* image, std::size_t& got)
         length = std::ftell(f);
     if (length != static_cast<long>(SramManager::kImageSize) || std::fseek(f, 0, SEEK_SET) != 0) {
         std::fclose(f);
+        got = length > 0 ? std::size_t(length) : 0;
         return ReadResult::WrongSize;
     }
     got = std::fread(image, 1, SramManager::kImageSize, f);
     std::fclose(f);
     return got == SramManager::kImageSize ? ReadResult::Complete : ReadResult::Short;
+}
+
+// Damaged images kept beside "sram.bin", the newest of them.
+constexpr int kDamagedKept = 3;
+
+// A damaged image is kept beside before the fresh one replaces it at the next save, with the check
+// it failed in the log.
+void keepDamaged(const char* path, const char* check)
+{
+    char kept[256];
+    char line[512];
+    if (platform::keepFileAside(path, "damaged", kDamagedKept, kept, sizeof kept))
+        std::snprintf(line, sizeof line, "sram.bin is damaged (%s): kept as %s, a new image is started", check, kept);
+    else
+        std::snprintf(line, sizeof line, "sram.bin is damaged (%s) and could not be kept: a new image is started",
+                      check);
+    logLine(line);
 }
 
 }  // namespace
@@ -128,18 +146,27 @@ bool SramManager::load()
     std::memset(mImage, 0, kImageSize);
 
     char path[4096];
+    // The check a file there failed (none while it passes, or for no file).
+    char damage[128] = {};
+    ReadResult read = ReadResult::Missing;
     if (sramFilePath("sram.bin", path, sizeof path)) {
         std::size_t got = 0;
-        const ReadResult read = readImageFile(path, mImage, got);
+        read = readImageFile(path, mImage, got);
         mNewUnit = read == ReadResult::Missing;
         if (read == ReadResult::NotRegular)
             logLine("sram.bin is not a regular file, refused");
+        if (read == ReadResult::WrongSize)
+            std::snprintf(damage, sizeof damage, "%lu bytes, not the image's %lu", static_cast<unsigned long>(got),
+                          static_cast<unsigned long>(kImageSize));
         if (read == ReadResult::Short) {
             gOtLog << "Unable to load SRAM with saved data, filesize = " << static_cast<unsigned long>(kImageSize)
                    << ", read length = " << static_cast<unsigned long>(got) << '\n';
+            std::snprintf(damage, sizeof damage, "%lu of its bytes read, not the image's %lu",
+                          static_cast<unsigned long>(got), static_cast<unsigned long>(kImageSize));
             std::memset(mImage, 0, kImageSize);
         }
     }
+    const bool marked = read == ReadResult::Complete && mImage[4] == MemoryManager::kMarkerValid;
 
     mManager = new (std::nothrow) MemoryManager(mImage, kImageSize, kBlockSize, true, false, false);
     if (mManager == nullptr) {
@@ -152,7 +179,10 @@ bool SramManager::load()
         logLine("Unable to create SRAM MemoryManager");
         return false;
     }
+    if (read == ReadResult::Complete && mManager->isNewRegion())
+        std::snprintf(damage, sizeof damage, "%s", marked ? "its fragments do not hold together" : "no valid marker");
     if (!mManager->isNewRegion() && !isStructureValid(mImage)) {
+        std::snprintf(damage, sizeof damage, "its sections and tags do not hold together");
         logLine("SramManager: saved settings image is damaged, starting a new one");
         delete mManager;
         mManager = new (std::nothrow) MemoryManager(mImage, kImageSize, kBlockSize, true, true, false);
@@ -163,6 +193,8 @@ bool SramManager::load()
         mCorrupted = true;
     }
     mCorrupted = mCorrupted || mManager->isNewRegion();
+    if (damage[0] != '\0')
+        keepDamaged(path, damage);
 
     if (isHeaderValid())
         return loadHeader();

@@ -28,10 +28,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -406,6 +409,89 @@ TEST(Headless, aTerminalThatGoesAwayCostsTheUnitNothing)
     EXPECT_GT(unitFileSize(home.file("sram.bin")), 0);
 }
 
+namespace {
+
+// The processor time (user and system, seconds) the process's thread of that name has used; -1
+// when there is none.
+double threadSeconds(pid_t pid, const std::string& name)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& entry : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream comm(entry.path().string() + "/comm");
+        std::string named;
+        std::getline(comm, named);
+        if (named != name)
+            continue;
+        // The fields after the name in parentheses: utime and stime are the 12th and 13th.
+        std::string stat;
+        std::getline(std::ifstream(entry.path().string() + "/stat"), stat);
+        std::stringstream rest(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && rest >> field; ++i)
+            if (i >= 12)
+                ticks += std::stod(field);
+        return ticks / double(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
+
+// Sends the host's VERSION until the unit answers it on the peer.
+bool answersVersion(PtyPeer& peer)
+{
+    std::string answer;
+    for (int i = 0; i < 15 && answer.find("Tarvo\r") == std::string::npos; ++i) {
+        peer.send("VERSION\r");
+        answer += peer.read(15, 2000);
+    }
+    return answer.find("Tarvo\r") != std::string::npos;
+}
+
+}  // namespace
+
+// A host that closes the unit's terminal (a pseudo terminal's master closed, as an unplugged
+// adapter or gauge box leaves it) costs the port's reader next to nothing while it is gone, and
+// a host that comes back under the terminal's name is answered. The name is a link, as the stable
+// name a device manager gives an adapter that comes back under another number.
+TEST(Headless, aPeerThatHangsUpCostsNoCoreAndOneThatComesBackIsAnswered)
+{
+    ASSERT_FALSE(builtProgram().empty());
+    TempDir home("/dev/shm");
+    auto host = std::make_unique<PtyPeer>();
+    ASSERT_TRUE(host->isOpen());
+    const std::string device = home.file("host-port");
+    ASSERT_EQ(symlink(host->slavePath().c_str(), device.c_str()), 0);
+    std::ofstream(home.file("tarvo.ini")) << "[Uart0]\nEmulated=0\nDevice=" << device << "\n";
+    HeadlessRun run(home.path());
+    ASSERT_TRUE(run.waitForLine(kStarted, 60));
+    ASSERT_TRUE(answersVersion(*host));
+    host.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double before = threadSeconds(run.pid(), "Uart0 read");
+    ASSERT_GE(before, 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double spent = threadSeconds(run.pid(), "Uart0 read") - before;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "the reader of a closed terminal: " << spent << " s of processor time in " << wall << " s ("
+              << 100 * spent / wall << " % of a core)\n";
+    EXPECT_LT(spent / wall, 0.02);
+    // The host back on another terminal under the same name.
+    host = std::make_unique<PtyPeer>();
+    ASSERT_TRUE(host->isOpen());
+    const std::string next = device + ".next";
+    ASSERT_EQ(symlink(host->slavePath().c_str(), next.c_str()), 0);
+    ASSERT_EQ(rename(next.c_str(), device.c_str()), 0);
+    const auto back = std::chrono::steady_clock::now();
+    EXPECT_TRUE(answersVersion(*host));
+    std::cout << "answered " << std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count()
+              << " s after the host came back\n";
+    kill(run.pid(), SIGTERM);
+    run.waitForEnd(60);
+    EXPECT_TRUE(run.hasLine("COM1: the peer hung up, the port waits for it to come back"));
+    EXPECT_TRUE(run.hasLine("COM1: the peer that hung up is back on " + device));
+}
+
 // Arguments the program does not take start nothing: a usage line and status 2, at once.
 TEST(Program, argumentsItDoesNotTakeStartNothing)
 {
@@ -703,6 +789,132 @@ TEST(Machines, aReplacingKilledAtAnyStepLeavesWholeFilesAndTheOldUnitKept)
     EXPECT_TRUE(ranToItsEnd) << "the replacing never ran to its end";
 }
 
+namespace {
+
+int exitStatus(const Ran& ran) { return WIFEXITED(ran.status) ? WEXITSTATUS(ran.status) : -1; }
+
+// A file's bytes as a short text that differs where they do (a settings image is 2 MiB).
+std::string digest(const std::string& bytes)
+{
+    return std::to_string(bytes.size()) + " bytes, " + std::to_string(std::hash<std::string>()(bytes));
+}
+
+// A folder's entries with what each file holds ("->" and the target for a symbolic link), the
+// backups' names aside.
+std::map<std::string, std::string> unitEntries(const std::string& dir, std::vector<std::string>* backups = nullptr)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("backup-", 0) == 0 && backups != nullptr)
+            backups->push_back(entry.path().string());
+        else if (entry.is_symlink())
+            entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else
+            entries[name] = entry.is_directory() ? "(folder)" : digest(fileText(entry.path().string()));
+    }
+    return entries;
+}
+
+}  // namespace
+
+// Careless arguments touch nothing: an empty NAME or DIR is a usage error (it once meant video
+// and the current folder), and a folder named like an option is a folder.
+TEST(Machines, anEmptyArgumentIsAUsageErrorAndADashedFolderIsAFolder)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    TempDir top;
+    const std::string here = "cd " + shellWord(top.path()) + " && ";
+    ASSERT_EQ(runCommand(here + machineScript() + " video").status, 0);
+    const std::map<std::string, std::string> before = unitEntries(top.path());
+    const std::map<std::string, std::string> unit = unitEntries(top.file("video"));
+    for (const char* args : {"--replace video ''", "''", "'' video", "--replace '' video", "video '' extra"}) {
+        SCOPED_TRACE(args);
+        const Ran ran = runCommand(here + machineScript() + " " + args);
+        EXPECT_EQ(exitStatus(ran), 2) << ran.printed;
+        EXPECT_NE(ran.printed.find("usage: scripts/machine"), std::string::npos) << ran.printed;
+        EXPECT_EQ(unitEntries(top.path()), before);
+        EXPECT_EQ(unitEntries(top.file("video")), unit);
+    }
+    const Ran dashed = runCommand(here + machineScript() + " manual -e-unit");
+    ASSERT_EQ(dashed.status, 0) << dashed.printed;
+    EXPECT_EQ(fileText(top.file("-e-unit") + "/tarvo.ini").rfind("; manual machine", 0), 0u);
+    EXPECT_GT(unitFileSize(top.file("-e-unit") + "/sram.bin"), 0);
+    const Ran again = runCommand(here + machineScript() + " --replace video -e-unit");
+    ASSERT_EQ(again.status, 0) << again.printed;
+    EXPECT_EQ(fileText(top.file("-e-unit") + "/tarvo.ini").rfind("; video machine", 0), 0u);
+}
+
+// A replacing that meets a file it cannot replace (immutable, or a rename refused) puts the old
+// unit back whole, a symbolic link as the same link, and names where its copy is; a replacing
+// that succeeds keeps in its backup what a relative link pointed to, not the link.
+TEST(Machines, aReplacingThatCannotReplaceAFilePutsTheUnitBackAndNamesTheBackup)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    TempDir top;
+    // Stand-in for mv: refuses to rename onto a settings image, as an immutable one is refused.
+    const std::string shims = top.file("shims");
+    mkdir(shims.c_str(), 0700);
+    std::string mv = runCommand("command -v mv").printed;
+    mv.erase(mv.find_last_not_of('\n') + 1);
+    std::ofstream(shims + "/mv")
+        << "#!/bin/sh\nfor a in \"$@\"; do last=$a; done\n"
+           "case \"$last\" in */sram.bin) echo \"mv: Operation not permitted\" >&2; exit 1;; esac\n"
+        << mv << " \"$@\"\n";
+    chmod((shims + "/mv").c_str(), 0700);
+    struct Case {
+        const char* name;
+        bool immutable;
+    } cases[] = {{"a rename refused", false}, {"an immutable image", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = top.file(std::string("unit-") + (c.immutable ? "i" : "r"));
+        ASSERT_EQ(runCommand(machineScript() + " video-cnc " + shellWord(dir)).status, 0);
+        // The unit's settings kept beside it and linked by a relative name.
+        mkdir((dir + "/conf").c_str(), 0700);
+        std::filesystem::rename(dir + "/tarvo.ini", dir + "/conf/unit.ini");
+        std::filesystem::create_symlink("conf/unit.ini", dir + "/tarvo.ini");
+        std::string prefix;
+        if (c.immutable) {
+            if (runCommand("chattr +i " + shellWord(dir + "/sram.bin")).status != 0) {
+                std::cout << "no immutable files here (chattr +i refused): that case is left out\n";
+                continue;
+            }
+        } else {
+            prefix = "PATH=" + shellWord(shims) + ":\"$PATH\" ";
+        }
+        const std::map<std::string, std::string> before = unitEntries(dir);
+        const Ran ran = runCommand(prefix + machineScript() + " --replace manual " + shellWord(dir));
+        if (c.immutable)
+            runCommand("chattr -i " + shellWord(dir + "/sram.bin"));
+        EXPECT_EQ(exitStatus(ran), 1) << ran.printed;
+        std::vector<std::string> backups;
+        EXPECT_EQ(unitEntries(dir, &backups), before) << ran.printed;
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_NE(ran.printed.find(dir + "/sram.bin could not be replaced: the unit in " + dir +
+                                   " is left as it was, and a copy of it is in " + backups[0]),
+                  std::string::npos)
+            << ran.printed;
+        EXPECT_EQ(fileText(backups[0] + "/tarvo.ini"), fileText(dir + "/conf/unit.ini"));
+        EXPECT_EQ(digest(fileText(backups[0] + "/sram.bin")), before.at("sram.bin"));
+    }
+    // Replaced: the backup holds the settings the link named, as a file.
+    const std::string dir = top.file("unit-r");
+    const std::string settings = fileText(dir + "/conf/unit.ini");
+    const Ran replaced = runCommand(machineScript() + " --replace manual " + shellWord(dir));
+    ASSERT_EQ(replaced.status, 0) << replaced.printed;
+    std::vector<std::string> backups;
+    unitEntries(dir, &backups);
+    ASSERT_EQ(backups.size(), 2u);
+    std::sort(backups.begin(), backups.end());
+    EXPECT_NE(replaced.printed.find("the unit that was in " + dir + " is kept in " + backups[1]), std::string::npos)
+        << replaced.printed;
+    EXPECT_FALSE(std::filesystem::is_symlink(backups[1] + "/tarvo.ini"));
+    EXPECT_EQ(fileText(backups[1] + "/tarvo.ini"), settings);
+    EXPECT_EQ(fileText(dir + "/tarvo.ini").rfind("; manual machine", 0), 0u);
+    EXPECT_EQ(fileText(dir + "/conf/unit.ini"), settings) << "the linked file is the operator's";
+}
+
 // The start line it prints is one a shell takes word for word and names the folder meant, whatever
 // its name holds and wherever CDPATH looks; and a unit whose settings image could not be written is
 // no unit made.
@@ -946,8 +1158,29 @@ void expectBlockInForce(const IniBlock& b)
 
 }  // namespace
 
-// Every piece of "tarvo.ini" the README shows, pasted as written, is taken whole: its section's
-// reader takes each value, and the program started on it logs no bad value.
+namespace {
+
+// The keys of a section that an ini text gives, as written.
+std::set<std::string> keysOfSection(const std::string& text, const std::string& section)
+{
+    std::set<std::string> keys;
+    std::stringstream lines(text);
+    bool in = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind('[', 0) == 0)
+            in = line == "[" + section + "]";
+        else if (in && line.find('=') != std::string::npos && line[0] != ';')
+            keys.insert(trimmed(line.substr(0, line.find('='))));
+    }
+    return keys;
+}
+
+}  // namespace
+
+// Every piece of "tarvo.ini" the README shows, appended as written to the file scripts/machine made
+// for a unit of its machine (what a user of a ready machine does, the file often holding that
+// section already), is taken whole: its section's reader takes each value, each key the machine
+// gave too is named as given again, and the program started on it logs no bad value.
 TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
 {
     ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
@@ -964,19 +1197,26 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
     const char* old = std::getenv("TARVO_HOME");
     const std::string oldHome = old != nullptr ? old : "";
     TempDir top;
-    const std::string unit = top.file("unit");
-    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
-    ASSERT_EQ(made.status, 0) << made.printed;
-    const std::string machine = fileText(unit + "/tarvo.ini");
+    // The probe's section is of the probe machine; the rest of the camera and CNC one.
+    std::map<std::string, std::string> machines;
+    std::size_t repeated = 0;
     for (const IniBlock& b : blocks) {
         SCOPED_TRACE(b.text);
-        std::ofstream(unit + "/tarvo.ini") << b.text << machine;
+        const std::string machine = b.section == "SimulatedProbe" ? "probe-3d" : "video-cnc";
+        const std::string unit = top.file(machine);
+        if (machines.count(machine) == 0) {
+            Ran made = runCommand(machineScript() + " " + machine + " " + shellWord(unit));
+            ASSERT_EQ(made.status, 0) << made.printed;
+            machines[machine] = fileText(unit + "/tarvo.ini");
+        }
+        const std::string& made = machines[machine];
+        std::ofstream(unit + "/tarvo.ini") << made << b.text;
         setenv("TARVO_HOME", unit.c_str(), 1);
         expectBlockInForce(b);
         setenv("TARVO_HOME", oldHome.c_str(), 1);
-        // The program on the block, ahead of the machine's own sections. The README's terminal
-        // may be another user's on this machine: the test's own stands in its place, the rest of
-        // the line, its comment, as written.
+        std::string text = b.text;
+        // The README's terminal may be another user's on this machine: the test's own stands in
+        // its place, the rest of the line, its comment, as written.
         PtyPeer peer;
         const bool terminal = b.section == "Uart0";
         if (terminal) {
@@ -984,12 +1224,11 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
                 std::find_if(b.values.begin(), b.values.end(), [](const auto& v) { return v.first == "Device"; });
             ASSERT_NE(device, b.values.end());
             const std::string shown = "=" + device->second;
-            std::string text = b.text;
             ASSERT_NE(text.find(shown), std::string::npos);
             ASSERT_TRUE(peer.isOpen());
             text.replace(text.find(shown), shown.size(), "=" + peer.slavePath());
-            std::ofstream(unit + "/tarvo.ini") << text << machine;
         }
+        std::ofstream(unit + "/tarvo.ini") << made << text;
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
         if (terminal) {
@@ -1005,6 +1244,51 @@ TEST(Readme, everyTarvoIniBlockLoadsAsWrittenWithItsValuesInForce)
         run.waitForEnd(60);
         EXPECT_FALSE(run.hasLine("bad value"));
         EXPECT_FALSE(run.hasLine("refused"));
+        const std::set<std::string> given = keysOfSection(made, b.section);
+        for (const auto& [key, value] : b.values) {
+            const bool twice = given.count(key) > 0;
+            repeated += twice;
+            EXPECT_EQ(run.hasLine("tarvo.ini: [" + b.section + "] " + key + " given again"), twice) << key;
+        }
+    }
+    EXPECT_GT(repeated, 0u) << "no block met a section its machine already holds";
+}
+
+// "tarvo.ini" as editors save it: a byte-order mark before the first section and CR LF or CR alone
+// ending the lines. The video-cnc unit's board section first (the mark once cost it the whole
+// section: the unit ran on the emulated board) and the host's terminal last are both in force.
+TEST(Headless, theUnitsIniAsEditorsSaveItIsReadWhole)
+{
+    TempDir top;
+    const std::string unit = top.file("unit");
+    Ran made = runCommand(machineScript() + " video-cnc " + shellWord(unit));
+    ASSERT_EQ(made.status, 0) << made.printed;
+    const std::string machine = fileText(unit + "/tarvo.ini");
+    const std::size_t board = machine.find("[SimulatedBoard]");
+    ASSERT_NE(board, std::string::npos);
+    const struct {
+        const char* name;
+        const char* mark;
+        const char* end;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF", "\n"}, {"CR alone", "", "\r"}, {"both, CR LF", "\xEF\xBB\xBF", "\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPeer host;
+        ASSERT_TRUE(host.isOpen());
+        std::string text =
+            machine.substr(board) + machine.substr(0, board) + "[Uart0]\nEmulated=0\nDevice=" + host.slavePath() + "\n";
+        std::string saved = c.mark;
+        for (char ch : text)
+            saved += ch == '\n' ? std::string(c.end) : std::string(1, ch);
+        std::ofstream(unit + "/tarvo.ini", std::ios::binary) << saved;
+        HeadlessRun run(unit);
+        ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        EXPECT_TRUE(answersVersion(host));
+        kill(run.pid(), SIGTERM);
+        run.waitForEnd(60);
+        EXPECT_FALSE(run.hasLine("Unable to locate Axis Board"));
+        EXPECT_FALSE(run.hasLine("bad value"));
     }
 }
 

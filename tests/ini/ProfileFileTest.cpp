@@ -45,13 +45,66 @@ protected:
     std::string mPath = mDir.file("tarvo.ini");
 };
 
-TEST_F(ProfileFileTest, namesMatchWithoutCaseAndTheFirstMatchWins)
+TEST_F(ProfileFileTest, namesMatchWithoutCaseAndASectionNamedTwiceIsOne)
 {
+    const std::vector<std::string>& lines = readerLines();
     write(
         "; comment\n[video]\ndx9_on = 1\nDX9_ON=5\n[AxisBd]\r\n  UseAxisBoard =  1 \r\nusb_on=0\n[AXISBD]\nusb_on=1\n");
-    EXPECT_EQ(readInt("Video", "dx9_on"), 1);
+    EXPECT_EQ(readInt("Video", "dx9_on"), 5);  // The later line of a key given twice.
     EXPECT_EQ(readInt("axisbd", "useaxisboard"), 1);
-    EXPECT_EQ(readInt("AxisBd", "usb_on"), 0);  // The second section of that name is not read.
+    EXPECT_EQ(readInt("AxisBd", "usb_on"), 1);  // The second section of that name is the same one.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         mPath + ": [AXISBD] usb_on given again on line 9 (first on line 7): the later taken",
+                         mPath + ": [video] DX9_ON given again on line 4 (first on line 3): the later taken",
+                     }));
+    gReaderLines.clear();
+    EXPECT_EQ(readInt("AxisBd", "usb_on"), 1);
+    EXPECT_EQ(lines, std::vector<std::string>()) << "said once, at the file's read";
+}
+
+// The README's block appended to a unit whose file holds that section already: each key of the
+// later block is in force, the rest of the earlier one stands, and each key given twice is named.
+TEST_F(ProfileFileTest, aRepeatedSectionsLaterKeysWinAndEachRepeatIsLogged)
+{
+    const std::vector<std::string>& lines = readerLines();
+    std::string text = "[CameraSim]\nScene=0\nFocusZ=5000\n[SimulatedBoard]\nDspStage=1\n[CameraSim]\nScene=2\n"
+                       "EdgeX=500.3 ; a comment\n";
+    for (int i = 0; i < 20; ++i)
+        text += "K" + std::to_string(i) + "=1\nk" + std::to_string(i) + "=2\nK" + std::to_string(i) + "=3\n";
+    write(text);
+    EXPECT_EQ(readInt("CameraSim", "Scene"), 2);
+    EXPECT_EQ(readInt("CameraSim", "FocusZ"), 5000);
+    EXPECT_EQ(readString("CameraSim", "EdgeX"), "500.3");
+    EXPECT_EQ(readInt("SimulatedBoard", "DspStage"), 1);
+    EXPECT_EQ(readInt("CameraSim", "K7"), 3);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[0], mPath + ": [CameraSim] K0 given again, 3 times on lines 9 to 11: the last taken");
+    EXPECT_EQ(lines[15], mPath + ": [CameraSim] K5 given again, 3 times on lines 24 to 26: the last taken");
+    // K6 to K9 and Scene: a file of many repeats costs the log a bounded count of lines.
+    EXPECT_EQ(lines[16], mPath + ": 5 more keys given again: the last line of each taken");
+}
+
+// What editors write: a byte-order mark before the first section, and CR LF or CR alone ending
+// the lines; the first section is read, each line on its own.
+TEST_F(ProfileFileTest, aByteOrderMarkAndEveryEditorsLineEndAreTaken)
+{
+    const std::vector<std::string>& lines = readerLines();
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (const char* end : ends) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const std::string e = end;
+        write("\xEF\xBB\xBF[SimulatedBoard]" + e + "HuxAxisPci=1" + e + "[Video]" + e + "dx9_on=1 ; on" + e +
+              "Name='a ; b'");
+        EXPECT_EQ(readInt("SimulatedBoard", "HuxAxisPci"), 1);
+        EXPECT_EQ(readInt("Video", "dx9_on"), 1);
+        EXPECT_EQ(readString("Video", "Name"), "a ; b");
+        EXPECT_EQ(readInt("Video", "HuxAxisPci"), -7);
+    }
+    // A mark anywhere else is text, as any other bytes.
+    write("[Video]\n\xEF\xBB\xBF"
+          "dx9_on=1\n");
+    EXPECT_EQ(readInt("Video", "dx9_on"), -7);
+    EXPECT_EQ(lines, std::vector<std::string>());
 }
 
 TEST_F(ProfileFileTest, missingFileSectionOrKeyGivesTheDefault)

@@ -286,6 +286,99 @@ TEST_F(SramManagerTest, wronglySizedFilesAreIgnoredAsAWhole)
     }
 }
 
+namespace {
+
+// The damaged images kept beside the unit's "sram.bin", by name.
+std::vector<std::string> damagedKept(const std::string& folder)
+{
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("sram.bin.damaged-", 0) == 0)
+            kept.push_back(entry.path().string());
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+}  // namespace
+
+// A damaged image is set up afresh, but the file as it was is kept beside before the fresh image
+// replaces it at the save, and the log names the check it failed; a bounded count of them is kept,
+// the newest. A sound image, or none, keeps nothing.
+TEST_F(SramManagerTest, aDamagedImageIsKeptBesideWithTheCheckItFailed)
+{
+    const std::vector<uint8_t> saved = savedImage();
+    const std::string folder = std::filesystem::path(homeFile("sram.bin")).parent_path().string();
+    std::vector<uint8_t> noise(65536);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t((i * 2654435761u) >> 13);
+    std::vector<uint8_t> cut(saved.begin(), saved.begin() + 1048576);
+    std::vector<uint8_t> marker = saved;
+    marker[4] = 0;
+    std::vector<uint8_t> tags = saved;
+    setLe32(tags.data(), findTagOffset(tags.data(), 3, "Alpha") + 12, kImageBytes - 4);
+    std::vector<uint8_t> nodes = saved;
+    setLe32(nodes.data(), 28, le32(nodes.data(), 28) + 0x40);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        const char* check;
+    } cases[] = {
+        {"64 KiB of noise", noise, "65536 bytes, not the image's 2097152"},
+        {"cut to 1 MiB", cut, "1048576 bytes, not the image's 2097152"},
+        {"empty", {}, "0 bytes, not the image's 2097152"},
+        {"no marker", marker, "no valid marker"},
+        {"a broken node", nodes, "its fragments do not hold together"},
+        {"a tag beyond the image", tags, "its sections and tags do not hold together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& k : damagedKept(folder))
+            std::filesystem::remove(k);
+        writeBytes(homeFile("sram.bin"), c.bytes);
+        LogCapture log;
+        {
+            SramManager sram;
+            EXPECT_TRUE(sram.isCorrupted());
+        }
+        const std::vector<std::string> kept = damagedKept(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readBytes(kept[0]), c.bytes) << "kept as it was, after the fresh image's save";
+        EXPECT_EQ(readBytes(homeFile("sram.bin")).size(), kImageBytes);
+        EXPECT_TRUE(log.contains(std::string("sram.bin is damaged (") + c.check + "): kept as " +
+                                 std::filesystem::path(kept[0]).filename().string() + ", a new image is started"))
+            << testing::PrintToString(log.lines());
+    }
+    // Loaded twice before a save replaced it, the same file is kept once.
+    writeBytes(homeFile("sram.bin"), noise);
+    {
+        SramManager sram;
+        EXPECT_TRUE(sram.load());
+    }
+    EXPECT_EQ(damagedKept(folder).size(), 2u);
+    // Five damaged starts keep the newest three.
+    for (int i = 0; i < 5; ++i) {
+        writeBytes(homeFile("sram.bin"), std::vector<uint8_t>(10, uint8_t(i)));
+        SramManager sram;
+    }
+    const std::vector<std::string> kept = damagedKept(folder);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(readBytes(kept[2]), std::vector<uint8_t>(10, 4));
+    EXPECT_EQ(readBytes(kept[0]), std::vector<uint8_t>(10, 2));
+    // A sound image and a missing one keep nothing.
+    for (const std::string& k : kept)
+        std::filesystem::remove(k);
+    writeBytes(homeFile("sram.bin"), saved);
+    {
+        SramManager sram;
+        EXPECT_FALSE(sram.isCorrupted());
+    }
+    std::filesystem::remove(homeFile("sram.bin"));
+    {
+        SramManager sram;
+    }
+    EXPECT_EQ(damagedKept(folder), std::vector<std::string>());
+}
+
 // Each damage is one a torn write or a hostile file can bring; all must give an empty image and
 // no access outside it.
 TEST_F(SramManagerTest, damagedImagesStartEmpty)

@@ -6,6 +6,7 @@
 #include "geometry/core/Datum.h"
 #include "measure/MainKeys.h"
 #include "misc/SetupSettings.h"
+#include "module/ParamList.h"
 #include "platform/camera/SimCamera.h"
 #include "storage/SramApi.h"
 #include "video/core/AutoFocus.h"
@@ -209,13 +210,21 @@ TEST_F(AutoFocusTest, theMetricSumsRowsWholeAndColumnsAtEverySecondPixel)
     }
 }
 
-TEST_F(AutoFocusTest, theThresholdComesFromTheVideoSettingsWithItsOwnFallback)
+// A fresh image holds no threshold: the scans use the one the setup page shows for it, and a
+// stored one once there is.
+TEST_F(AutoFocusTest, theThresholdComesFromTheVideoSettingsWithThePagesDefault)
 {
     gAutoFocus.initialize();
     EXPECT_TRUE(gAutoFocus.isAvailable());
     EXPECT_EQ(gAutoFocus.getFocusWidth(), 1.0);
+    VedSetupRecord shown;
+    ParamList input, output, extra;
+    input.setLong(0, 0);
+    input.setPointer(1, &shown);
+    vedSetupDataCommand(input, output, extra);
+    EXPECT_EQ(gAutoFocus.getThreshold(), shown.mFocusThreshold);
     EXPECT_EQ(gAutoFocus.contrastFloor(), 100000.0);
-    sramWrite(vedKeys::kSection, "focusThreshold", VedSetupRecord().mFocusThreshold);
+    sramWrite(vedKeys::kSection, "focusThreshold", int32_t(15));
     gAutoFocus.initialize();
     EXPECT_EQ(gAutoFocus.contrastFloor(), 900000.0);
 }

@@ -79,7 +79,7 @@ TEST_F(VedSettings, aNewUnitsRecordReadsTheDefaults)
     EXPECT_EQ(read.mCameraSkew, 0.0);
     EXPECT_EQ(read.mMinCount, 75);
     EXPECT_EQ(read.mContrastThreshold, 60);
-    EXPECT_EQ(read.mFocusThreshold, 15);
+    EXPECT_EQ(read.mFocusThreshold, 5) << "the threshold the auto focus uses on a new unit";
     EXPECT_EQ(read.mActiveCrosshairRadius, 20);
     EXPECT_EQ(read.mStitchRadius, 10);
     EXPECT_TRUE(read.mAllowDroZeroing);

@@ -11,6 +11,7 @@
 
 #include "containers/Queue.h"
 #include "posvec/PosVec.h"
+#include "video/core/VideoSettings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -114,7 +115,9 @@ public:
     static constexpr int32_t kMaxSampleIndex = 490;
     static constexpr int32_t kPatternRadius = 20;
     static constexpr int32_t kTeachMaxSamples = 120;
-    static constexpr int32_t kDefaultThreshold = 5;
+    // One default with the setup page: a fresh image holds no threshold, and the page shows what
+    // the scans use.
+    static constexpr int32_t kDefaultThreshold = VedSetupRecord().mFocusThreshold;
 
     // 1 moving, 0 ended, 2 CNC error; a completed move (3) counts as ended.
     void setMotionState(int32_t state);

@@ -33,7 +33,8 @@ struct VedSetupRecord {
     double mCameraSkew = 0.0;
     int32_t mMinCount = 75;
     int32_t mContrastThreshold = 60;
-    int32_t mFocusThreshold = 15;
+    // The auto focus's own threshold where the image holds none, as its scans are tuned to it.
+    int32_t mFocusThreshold = 5;
     int32_t mActiveCrosshairRadius = 20;
     int32_t mStitchRadius = 10;
     bool mAllowDroZeroing = true;

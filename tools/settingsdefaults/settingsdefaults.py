@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Refuses a key of the settings image read with two different defaults.
+
+Every read of a key with a default of its own is found in the sources: a call of sramRead naming
+the key (a literal, or a constant that is one), and a call of a helper that hands its key and its
+default to sramRead. Each default is evaluated where it can be (casts, literals, constants,
+globals' first values, a record's member initialisers); a key whose reads give more than one
+default is printed with each read, and the exit status is 1.
+"""
+import argparse
+import os
+import re
+import sys
+
+SOURCE = ('.cpp', '.h')
+IDENT = re.compile(r'[A-Za-z_]\w*')
+STRING = r'"(?:[^"\\]|\\.)*"'
+
+
+def strip_comments(text):
+    """Comments become blanks (line ends kept); string and character literals stay."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(''.join('\n' if ch == '\n' else ' ' for ch in text[i:j]))
+            i = j
+        elif c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == '\\' else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def call_args(text, at, open_='([{', close=')]}'):
+    """The arguments of the bracket opened at text[at], split at its top-level commas; None when
+    it does not close."""
+    depth, i, start, args = 0, at, at + 1, []
+    while i < len(text):
+        c = text[i]
+        if c in '"\'':
+            j = i + 1
+            while j < len(text) and text[j] != c:
+                j += 2 if text[j] == '\\' else 1
+            i = j + 1
+            continue
+        if c in open_:
+            depth += 1
+        elif c in close:
+            depth -= 1
+            if depth == 0:
+                args.append(text[start:i].strip())
+                return args
+        elif c == ',' and depth == 1:
+            args.append(text[start:i].strip())
+            start = i + 1
+        i += 1
+    return None
+
+
+def literal(arg):
+    m = re.fullmatch(r'"((?:[^"\\]|\\.)*)"', arg)
+    return m.group(1) if m else None
+
+
+class Sources:
+    def __init__(self, root):
+        self.files = {}
+        for folder, _, names in os.walk(root):
+            for name in sorted(names):
+                if name.endswith(SOURCE):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding='utf-8', errors='replace') as f:
+                        self.files[os.path.relpath(path, root)] = strip_comments(f.read())
+        self.constants = {}
+        self.records = {}
+        for text in self.files.values():
+            for m in re.finditer(r'\b(k[A-Z]\w*)\s*=\s*([^;,{}]+)[;,]', text):
+                self.constants.setdefault(m.group(1), set()).add(m.group(2).strip())
+            # A global's first value: what a read that defaults to it finds at the first load.
+            for m in re.finditer(r'\b[\w:]+\s+(g[A-Z]\w*)\s*=\s*([^;,{}()]+);', text):
+                self.constants.setdefault(m.group(1), set()).add(m.group(2).strip())
+            for m in re.finditer(r'\b(?:struct|class)\s+(\w+)[^;{()]*\{', text):
+                body = call_args(text, m.end() - 1, '{', '}')
+                if body:
+                    members = self.records.setdefault(m.group(1), {})
+                    for member in re.finditer(r'\b(m[A-Z]\w*)\s*=\s*([^;,{}()]+);', ','.join(body)):
+                        members.setdefault(member.group(1), member.group(2).strip())
+
+    def key(self, arg):
+        """The key a read names: a literal, or a constant that is one."""
+        if literal(arg) is not None:
+            return literal(arg)
+        name = re.fullmatch(r'(?:\w+::)*(k[A-Z]\w*)', arg)
+        if name and len(self.constants.get(name.group(1), ())) == 1:
+            return literal(next(iter(self.constants[name.group(1)])))
+        return None
+
+    def value(self, expr, text, depth=0):
+        """The default's value as text: a number, a boolean, a string, or the expression itself."""
+        e = re.sub(r'\s+', '', expr)
+        for _ in range(4):
+            m = re.fullmatch(r'static_cast<[^<>]+>\((.*)\)', e) or re.fullmatch(
+                r'(?:std::)?(?:u?int(?:8|16|32|64)_t|double|float|bool|char|int|long|unsigned)[({](.*)[)}]', e)
+            if not m:
+                break
+            e = m.group(1)
+        if e in ('true', 'false') or re.fullmatch(STRING, e):
+            return e
+        num = re.fullmatch(r'([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)[uUlLfF]*', e)
+        if num:
+            v = float(num.group(1))
+            return str(int(v)) if v == int(v) else repr(v)
+        if depth >= 4:
+            return e
+        name = re.fullmatch(r'(?:\w+::)*([kg][A-Z]\w*)', e)
+        if name and len(self.constants.get(name.group(1), ())) == 1:
+            return self.value(next(iter(self.constants[name.group(1)])), text, depth + 1)
+        member = re.fullmatch(r'(?:\w+::)*(\w+)(\(\)|\{\})?(?:\.|->)(m[A-Z]\w*)', e)
+        if member:
+            record = member.group(1)
+            if not member.group(2):
+                declared = re.search(r'\b(\w+)\s+' + re.escape(record) + r'\s*[;={]', text)
+                record = declared.group(1) if declared else ''
+            initial = self.records.get(record, {}).get(member.group(3))
+            if initial is not None:
+                return self.value(initial, text, depth + 1)
+        return e
+
+
+def helpers(sources):
+    """Functions that hand a parameter key and default to sramRead: (file, name) -> (key index,
+    default index)."""
+    found = {}
+    for path, text in sources.files.items():
+        for m in re.finditer(r'\bsramRead\s*\(', text):
+            args = call_args(text, m.end() - 1)
+            if not args or len(args) not in (3, 5) or sources.key(args[1]) is not None:
+                continue
+            key, default = args[1], args[2] if len(args) == 3 else args[4]
+            m2 = re.fullmatch(r'static_cast<[^<>]+>\((\w+)\)', default)
+            default = m2.group(1) if m2 else default
+            if not IDENT.fullmatch(key) or not IDENT.fullmatch(default):
+                continue
+            # The function the read is in: the nearest definition before it naming both.
+            head = None
+            for h in re.finditer(r'\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{', text[:m.start()]):
+                names = [(re.findall(r'\w+', p) or [''])[-1] for p in h.group(2).split(',')]
+                if key in names and default in names:
+                    head = (h.group(1), names.index(key), names.index(default))
+            if head:
+                found[(path, head[0])] = head[1:]
+    return found
+
+
+def reads(sources):
+    """Every read with a default: (key, value, where)."""
+    local = helpers(sources)
+    out = []
+    for path, text in sources.files.items():
+        names = {name: idx for (p, name), idx in local.items() if p == path}
+        pattern = r'\b(sramRead' + ''.join('|' + re.escape(n) for n in names) + r')\s*\('
+        for m in re.finditer(pattern, text):
+            args = call_args(text, m.end() - 1)
+            if args is None:
+                continue
+            if m.group(1) == 'sramRead':
+                if len(args) not in (3, 5):
+                    continue
+                key, default = args[1], args[2] if len(args) == 3 else args[4]
+            else:
+                k, d = names[m.group(1)]
+                if max(k, d) >= len(args):
+                    continue
+                key, default = args[k], args[d]
+            name = sources.key(key)
+            if name is None:
+                continue
+            line = text.count('\n', 0, m.start()) + 1
+            out.append((name, sources.value(default, text), '%s:%d' % (path, line)))
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--root', required=True)
+    options = parser.parse_args()
+    found = reads(Sources(options.root))
+    by_key = {}
+    for key, value, where in found:
+        by_key.setdefault(key, []).append((value, where))
+    status = 0
+    for key in sorted(by_key):
+        values = {v for v, _ in by_key[key]}
+        if len(values) > 1:
+            status = 1
+            sites = ', '.join('%s at %s' % (v, w) for v, w in sorted(by_key[key], key=lambda s: s[1]))
+            print('"%s" is read with %d defaults: %s' % (key, len(values), sites))
+    modules = {os.path.dirname(w.split(':')[0]) for _, _, w in found}
+    print('%d reads of %d keys in %d modules%s' % (len(found), len(by_key), len(modules),
+                                                   ', each key with one default' if status == 0 else ''))
+    return status
+
+
+if __name__ == '__main__':
+    sys.exit(main())
