@@ -410,17 +410,19 @@ void DemoStage::copyFrame(int x, int y)
     const int h = gFrameBuffer.videoWindow().height();
     const int pw = static_cast<int>(gDemoPicture.width);
     const int ph = static_cast<int>(gDemoPicture.height);
-    int left = maxOf(0, x - w / 2);
-    int right = minOf(pw, x + w / 2);
-    int top = maxOf(0, y - h / 2);
-    int bottom = minOf(ph, y + h / 2);
+    // Picture point (x, y) lands on the layer's pixel under the crosshair, one row and one column
+    // before its middle, where the camera's centre pixel lands.
+    const int x0 = x - (w / 2 - 1), y0 = y - (h / 2 - 1);
+    int left = maxOf(0, x0);
+    int right = minOf(pw, x0 + w);
+    int top = maxOf(0, y0);
+    int bottom = minOf(ph, y0 + h);
     if (left < right && top < bottom) {
-        // Picture point (x, y) lands on the layer's centre.
         for (int ly = 0; ly < h; ++ly) {
-            int py = y - h / 2 + ly;
+            int py = y0 + ly;
             uint16_t* row = layer + ly * w;
             for (int lx = 0; lx < w; ++lx) {
-                int px = x - w / 2 + lx;
+                int px = x0 + lx;
                 row[lx] = px >= left && px < right && py >= top && py < bottom ? gDemoPicture.at(px, py)
                                                                                : gDemoPicture.keyColor;
             }
@@ -562,5 +564,14 @@ bool readSimulatedStage(int32_t units[3])
     for (int axis = 0; axis < 3; ++axis)
         units[axis] = gDemoStage.position(axis);
     platform::boarddrv::dspStageCounts(units);
+    return true;
+}
+
+bool readSimulatedStageAt(uint32_t tick, int32_t units[3])
+{
+    platform::boarddrv::publishStageClockUpTo(tick);
+    for (int axis = 0; axis < 3; ++axis)
+        units[axis] = gDemoStage.position(axis);
+    platform::boarddrv::dspStageCountsAt(tick, units);
     return true;
 }

@@ -291,10 +291,11 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     BmpImage live;
     ASSERT_TRUE(readBmpFile(mHome.file("live.bmp").c_str(), live));
     EXPECT_EQ(live.pixels[10 * 640 + 10], demoscene::picturePixel(demoscene::kFlat, 700 - 320 + 10, 300 - 240 + 10));
-    // The video layer shows the frame's centre at its own.
+    // The video layer shows the frame's centre under the crosshair, one row and one column before
+    // its middle.
     int w = gFrameBuffer.videoWindow().width();
     int h = gFrameBuffer.videoWindow().height();
-    EXPECT_EQ(videoPixel(w / 2 - 300, h / 2 - 200), gDemoPicture.at(20, 40));
+    EXPECT_EQ(videoPixel(w / 2 - 1 - 300, h / 2 - 1 - 200), gDemoPicture.at(20, 40));
 
     // Once a second, not at every beat.
     int shows = mHost.stageShowCount();
