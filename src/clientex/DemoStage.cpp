@@ -376,7 +376,12 @@ void DemoStage::drawField(const int32_t stage[3])
         const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
         const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
         const double q = settings.rotation * M_PI / 180.0;
-        const double ends[4][2] = {{-0.5, -0.5}, {fw - 0.5, -0.5}, {fw - 0.5, fh - 0.5}, {-0.5, fh - 0.5}};
+        // Of the frame's rows, those the picture on the panel shows (kPictureBufferHeight from
+        // kPictureTop, the frame turned by a half turn in the video window).
+        const double last = gFrameBuffer.videoWindow().top() + fh - 1;
+        const double top = std::max(-0.5, last - (kPictureTop + kPictureBufferHeight - 1) - 0.5);
+        const double bottom = std::min(fh - 0.5, last - kPictureTop + 0.5);
+        const double ends[4][2] = {{-0.5, top}, {fw - 0.5, top}, {fw - 0.5, bottom}, {-0.5, bottom}};
         for (int k = 0; k < 4; ++k) {
             const double a = (cx - ends[k][0]) * settings.pixelScaleX, b = (ends[k][1] - cy) * settings.pixelScaleY;
             corners[k][0] = a * std::cos(q) + b * std::sin(q);

@@ -7,17 +7,17 @@
 // loop; the board of a unit folder starts once in a process, so the road is a program of its own.
 #include "ShellRoad.h"
 
+#include "axisbd/core/CncBd.h"
 #include "axisbd/windows/RefMarkWindow.h"
 #include "cnc/CncSettings.h"
-#include "axisbd/core/CncBd.h"
 #include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
 #include "platform/boarddrv/DspModel.h"
+#include "services/Machine.h"
 #include "support/TestSupport.h"
 #include "video/core/AutoFocus.h"
-#include "services/Machine.h"
 
 #include <gtest/gtest.h>
 
@@ -191,14 +191,16 @@ TEST(FocusRoad, theAutoFocusEndsOnTheCamerasFocusOverThePlatesEdgeFromEveryStart
     setenv("TARVO_HOME", keptHome.c_str(), 1);
 
     EXPECT_TRUE(gRoad.done) << "at step " << gRoad.step << ", run " << gRoad.run << ", the stage at " << stageCount(0)
-                            << ", " << stageCount(1) << ", " << stageCount(2) << " after " << deviceTickCount() << " ms";
+                            << ", " << stageCount(1) << ", " << stageCount(2) << " after " << deviceTickCount()
+                            << " ms";
     EXPECT_EQ(gRoad.stoppedAt, "") << "at step " << gRoad.step << ", run " << gRoad.run;
     gAutoFocus.reset();
     gFocusPattern.clear();
     ASSERT_EQ(gRoad.scans.size(), std::size_t(kScans));
     for (const Scan& scan : gRoad.scans)
         if (scan.start != -2000)
-            EXPECT_LE(std::abs(scan.off), 10) << "from " << scan.start << (scan.star ? " over the star" : " over the edge");
+            EXPECT_LE(std::abs(scan.off), 10)
+                << "from " << scan.start << (scan.star ? " over the star" : " over the edge");
     // From the range's end one answer: the focus found each time, or each time the search's limit
     // and Z back at its start.
     const auto limit = [](const Scan& scan) { return scan.off == scan.start; };
