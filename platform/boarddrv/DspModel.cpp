@@ -584,6 +584,16 @@ bool dspStageCounts(int32_t counts[3])
     return true;
 }
 
+bool dspStageCountsAt(uint32_t ms, int32_t counts[3])
+{
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return false;
+    model->advance();
+    model->countsAt(ms, counts);
+    return true;
+}
+
 bool moveDspStageByHand(const double delta[3])
 {
     std::shared_ptr<DspModel> model = attachedStage();
@@ -1084,6 +1094,48 @@ void DspModel::takeStageCommand(const Command& c)
 }
 
 void DspModel::advanceLocked(bool sending)
+{
+    advanceStep(sending);
+    keepStep();
+}
+
+void DspModel::keepStep()
+{
+    const std::size_t last = (mStepNext + kHistory - 1) % kHistory;
+    Step* step = mStepCount > 0 && mSteps[last].clock == mClock.last ? &mSteps[last] : &mSteps[mStepNext];
+    if (step == &mSteps[mStepNext]) {
+        mStepNext = (mStepNext + 1) % kHistory;
+        mStepCount = std::min(mStepCount + 1, kHistory);
+    }
+    step->clock = mClock.last;
+    for (int axis = 0; axis < 3; ++axis)
+        step->position[axis] = mAxes[axis].position;
+}
+
+void DspModel::countsAt(uint32_t ms, int32_t counts[3]) const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    double at[3] = {mAxes[0].position, mAxes[1].position, mAxes[2].position};
+    // Newest first, to the first step at or before ms: from it towards the step after it.
+    for (std::size_t k = 0; k < mStepCount; ++k) {
+        const Step& step = mSteps[(mStepNext + kHistory - 1 - k) % kHistory];
+        const int32_t since = int32_t(ms - step.clock);
+        if (since >= 0) {
+            if (k > 0) {
+                const Step& next = mSteps[(mStepNext + kHistory - k) % kHistory];
+                const double t = double(since) / double(int32_t(next.clock - step.clock));
+                for (int axis = 0; axis < 3; ++axis)
+                    at[axis] = step.position[axis] + t * (next.position[axis] - step.position[axis]);
+            }
+            break;
+        }
+        std::copy(step.position, step.position + 3, at);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        counts[axis] = countOf(at[axis]);
+}
+
+void DspModel::advanceStep(bool sending)
 {
     bool published = false;
     const uint32_t clock = clockNow(published, sending);

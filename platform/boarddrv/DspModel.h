@@ -106,6 +106,9 @@ void setStageLogHook(StageLogHook hook);
 void logStageLine(const char* line);
 // The counts of X, Y and Z of the stage that "DspStage=1" attached; false when there is none.
 bool dspStageCounts(int32_t counts[3]);
+// The same where the stage stood at the clock's ms, a tick the stage's clock has passed lately
+// (DspModel::countsAt): a camera frame latched then, though delivered later.
+bool dspStageCountsAt(uint32_t ms, int32_t counts[3]);
 // The operator's hand on that stage: X, Y and Z pushed by delta counts (DspModel::moveByHand);
 // false when there is none.
 bool moveDspStageByHand(const double delta[3]);
@@ -193,6 +196,11 @@ public:
     void moveByHand(const double delta[3]);
     bool probeInput() const;
     int32_t count(int axis) const;
+    // X, Y and Z where they stood at the clock's ms, between the steps the stage advanced by
+    // along a straight line: the last kHistory steps are kept; before them the oldest, after them
+    // where the axes stand.
+    void countsAt(uint32_t ms, int32_t counts[3]) const;
+    static constexpr std::size_t kHistory = 256;
     int32_t zoomCount() const;
     bool isMoving() const;
     // Datagrams the stage could not use, oldest first (at most kNoteLimit).
@@ -254,6 +262,9 @@ private:
     // read from the host's clock when the shell gave a reader.
     uint32_t clockNow(bool& published, bool sending) const;
     void advanceLocked(bool sending = false);
+    void advanceStep(bool sending);
+    // The axes where the last step left them, at the clock that step read.
+    void keepStep();
     void takeStageCommand(const Command& c);
     void startMove(int axis, double target);
     void endMove(uint16_t code, const std::vector<uint16_t>& words);
@@ -360,6 +371,14 @@ private:
     // The stage.
     Axis mAxes[4];
     Clock mClock;
+    // The stage's steps, a ring: the clock each read and X, Y and Z after it.
+    struct Step {
+        uint32_t clock = 0;
+        double position[3] = {};
+    };
+    Step mSteps[kHistory];
+    std::size_t mStepCount = 0;
+    std::size_t mStepNext = 0;
     Motion mMotion;
     TouchProbe mTouchProbe;
     HandInputs mInputs;

@@ -53,15 +53,14 @@ void DemoCameraFrames::deliverFrames(uint32_t now)
             const uint32_t taken = arrives - simcamera::frameLagMs(type);
             if (!tickReached(now, taken))
                 return;
-            platform::boarddrv::publishStageClockUpTo(taken);
-            readSimulatedStage(mNext.taken);
+            // Taken and latched at their own ticks, however late the loop comes to them.
+            readSimulatedStageAt(taken, mNext.taken);
             mNext.zoom = demoLensZoom();
             mNextTaken = true;
         }
         if (!mFrameClock.due(type, now))
             return;
-        platform::boarddrv::publishStageClockUpTo(arrives);
-        readSimulatedStage(mNext.latched);
+        readSimulatedStageAt(arrives, mNext.latched);
         mNext.index = mFrameClock.frameIndex() - 1;
         mNext.arrived = arrives;
         mHeld[mNext.index % kHeldFrames] = mNext;

@@ -376,7 +376,12 @@ void DemoStage::drawField(const int32_t stage[3])
         const double fw = simcamera::frameWidth(settings), fh = simcamera::frameHeight(settings);
         const double cx = simcamera::frameWidth(settings) / 2, cy = simcamera::frameHeight(settings) / 2;
         const double q = settings.rotation * M_PI / 180.0;
-        const double ends[4][2] = {{-0.5, -0.5}, {fw - 0.5, -0.5}, {fw - 0.5, fh - 0.5}, {-0.5, fh - 0.5}};
+        // Of the frame's rows, those the picture on the panel shows (kPictureBufferHeight from
+        // kPictureTop, the frame turned by a half turn in the video window).
+        const double last = gFrameBuffer.videoWindow().top() + fh - 1;
+        const double top = std::max(-0.5, last - (kPictureTop + kPictureBufferHeight - 1) - 0.5);
+        const double bottom = std::min(fh - 0.5, last - kPictureTop + 0.5);
+        const double ends[4][2] = {{-0.5, top}, {fw - 0.5, top}, {fw - 0.5, bottom}, {-0.5, bottom}};
         for (int k = 0; k < 4; ++k) {
             const double a = (cx - ends[k][0]) * settings.pixelScaleX, b = (ends[k][1] - cy) * settings.pixelScaleY;
             corners[k][0] = a * std::cos(q) + b * std::sin(q);
@@ -410,17 +415,19 @@ void DemoStage::copyFrame(int x, int y)
     const int h = gFrameBuffer.videoWindow().height();
     const int pw = static_cast<int>(gDemoPicture.width);
     const int ph = static_cast<int>(gDemoPicture.height);
-    int left = maxOf(0, x - w / 2);
-    int right = minOf(pw, x + w / 2);
-    int top = maxOf(0, y - h / 2);
-    int bottom = minOf(ph, y + h / 2);
+    // Picture point (x, y) lands on the layer's pixel under the crosshair, one row and one column
+    // before its middle, where the camera's centre pixel lands.
+    const int x0 = x - (w / 2 - 1), y0 = y - (h / 2 - 1);
+    int left = maxOf(0, x0);
+    int right = minOf(pw, x0 + w);
+    int top = maxOf(0, y0);
+    int bottom = minOf(ph, y0 + h);
     if (left < right && top < bottom) {
-        // Picture point (x, y) lands on the layer's centre.
         for (int ly = 0; ly < h; ++ly) {
-            int py = y - h / 2 + ly;
+            int py = y0 + ly;
             uint16_t* row = layer + ly * w;
             for (int lx = 0; lx < w; ++lx) {
-                int px = x - w / 2 + lx;
+                int px = x0 + lx;
                 row[lx] = px >= left && px < right && py >= top && py < bottom ? gDemoPicture.at(px, py)
                                                                                : gDemoPicture.keyColor;
             }
@@ -562,5 +569,14 @@ bool readSimulatedStage(int32_t units[3])
     for (int axis = 0; axis < 3; ++axis)
         units[axis] = gDemoStage.position(axis);
     platform::boarddrv::dspStageCounts(units);
+    return true;
+}
+
+bool readSimulatedStageAt(uint32_t tick, int32_t units[3])
+{
+    platform::boarddrv::publishStageClockUpTo(tick);
+    for (int axis = 0; axis < 3; ++axis)
+        units[axis] = gDemoStage.position(axis);
+    platform::boarddrv::dspStageCountsAt(tick, units);
     return true;
 }

@@ -168,6 +168,9 @@ int32_t getDemoStagePosition(int axis);
 // X, Y and Z of the stage the camera looks at (the CNC stage that "DspStage=1" attached, else the
 // demonstration stage), in stage units; always true. Any thread.
 bool readSimulatedStage(int32_t units[3]);
+// Where the simulated stage stood at the tick: the CNC stage's steps keep its recent past; a
+// stage moved by hand is read where it stands.
+bool readSimulatedStageAt(uint32_t tick, int32_t units[3]);
 int32_t getDemoStageDelta(int axis);
 void copyDemoFrame(int x, int y);
 // What a camera picture pixel spans in stage units, X and Y, with the zoom motor at zoomCount

@@ -109,8 +109,8 @@ def typed_goto(unit, focus):
     expect(travel - 0.05 <= took <= travel + 1.0, "the go-to took %.3f s for a travel of %.3f s" % (took, travel))
 
 
-def auto_focus(unit, focus):
-    step("auto focus from the extra menu over the focus star, Z %d counts above the focus" % NEAR_FOCUS)
+def auto_focus(unit, focus, tolerance=FOCUS_TOLERANCE, what="over the focus star, Z %d counts above the focus" % NEAR_FOCUS):
+    step("auto focus from the extra menu " + what)
     extra_menu(unit)
     mark = unit.log.mark()
     if not unit.log.repeat_until(lambda: unit.touch(*EXTRA_ICONS["focus"]), r"^focus width: ", 10, 3,
@@ -140,8 +140,9 @@ def auto_focus(unit, focus):
     moves = len([s for s in stage_lines(unit, mark) if s.what.startswith("a move")])
     figure("auto focus", "Z at %d counts, %+d from the camera's focus %d (%d stage moves)" % (
         end.counts[2], off, focus, moves))
-    expect(abs(off) <= FOCUS_TOLERANCE, "the focus ended %d counts from the camera's focus" % off)
+    expect(abs(off) <= tolerance, "the focus ended %d counts from the camera's focus" % off)
     unit.screenshot("focused")
+    return off
 
 
 def fence_box_shown(p):

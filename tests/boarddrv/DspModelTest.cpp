@@ -344,6 +344,26 @@ TEST_F(DspStageTest, aMoveRampsToItsTargetAndReportsItsEnd)
     EXPECT_EQ(events(), (Events{{6, {0}}}));
 }
 
+// A camera frame delivered after later steps takes the stage where it stood at its own tick:
+// on the path between the two steps around it, not where the stage has gone since.
+TEST_F(DspStageTest, theCountsOfAPastTickLieOnThePathBetweenItsSteps)
+{
+    moveX(40000.0f);
+    at(500);
+    at(540);
+    at(600);
+    EXPECT_EQ(mModel->count(0), 10000) << "the ramp's 2000 counts, then 20000 counts a second";
+    int32_t counts[3] = {};
+    mModel->countsAt(520, counts);
+    EXPECT_EQ(counts[0], 8400);
+    mModel->countsAt(540, counts);
+    EXPECT_EQ(counts[0], 8800);
+    mModel->countsAt(650, counts);
+    EXPECT_EQ(counts[0], 10000) << "past the last step: where the stage stands";
+    mModel->countsAt(0, counts);
+    EXPECT_EQ(counts[0], 0);
+}
+
 TEST_F(DspStageTest, aMoveThatCannotArriveEndsAtTheTimeOut)
 {
     send(mDevice, 0x1620, 3, floats({2.0f}));

@@ -1,7 +1,8 @@
 // The camera picture as the operator sees it, through the whole program on the fake host: a fresh
 // unit with video edge detection and the simulated camera looking down on a lit hole (a light
 // disc on dark) under the stage's 0, 0. The full-screen view shows the picture with the hole's
-// light at its crosshair and a digit returns to the main view; every tool graphic drawn over the
+// light at its crosshair, the hole's centre on the crosshair's row and column in both views, and a
+// digit returns to the main view; every tool graphic drawn over the
 // main view's picture and erased again leaves the screen as it was, and never touches the readout,
 // the tab strip or the quality bar; ENTER of the crosshair adds a marker, a touch on the picture
 // adds none.
@@ -38,6 +39,9 @@ struct ViewRoad {
     std::string stoppedAt;
     // What the road saw.
     bool fullLight = false, fullDark = false, backToMain = false;
+    // The middle of the hole's light along the row and the column 3 pixels past the crosshair's,
+    // in the main view and the full view, against the crosshair's own row and column.
+    int lightMiddle[2][2] = {}, crosshair[2][2] = {};
     std::vector<std::string> graphicsFaults;
     int markersAfterEnter[2] = {-1, -1};
     int keptBeforeTouch = -1, keptAfterTouch = -1, markersBeforeTouch = -1, markersAfterTouch = -1,
@@ -76,6 +80,32 @@ bool framesArrived()
         return false;
     gRoad.wait = 0;
     return true;
+}
+
+// The middle of the light run along a screen line through (x, y) within 100 pixels, along a row
+// when across; the hole's light (100 pixels across) spans as many pixels each side of the stage
+// point.
+int lightMiddle(int x, int y, bool across)
+{
+    int first = -1, last = -1;
+    const int from = across ? x : y;
+    for (int k = from - 100; k <= from + 100; ++k)
+        if (channelsAbove(across ? lcd(k, y) : lcd(x, k), 200)) {
+            first = first < 0 ? k : first;
+            last = k;
+        }
+
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
+// The hole's middle on the screen, column and row, beside the crosshair's lines.
+void seeHoleMiddle(int view)
+{
+    const int cx = gVideoDraw.centreX(), cy = gVideoDraw.centreY();
+    gRoad.crosshair[view][0] = cx;
+    gRoad.crosshair[view][1] = cy;
+    gRoad.lightMiddle[view][0] = lightMiddle(cx, cy + 3, true);
+    gRoad.lightMiddle[view][1] = lightMiddle(cx + 3, cy, false);
 }
 
 // What covers the main view's picture: the readout (its alpha pixels), the tab strip and the
@@ -175,6 +205,7 @@ bool roadStep()
         // The hole (radius 50) lies under the full view's crosshair at 399, 300.
         road.fullLight = channelsAbove(lcd(410, 312), 200) && channelsAbove(lcd(380, 280), 200);
         road.fullDark = channelsBelow(lcd(150, 120), 80) && channelsBelow(lcd(650, 480), 80);
+        seeHoleMiddle(1);
         shellRoad::key(5);  // the digit 1
         road.backToMain = gViewMode == 0;
         return true;
@@ -182,6 +213,7 @@ bool roadStep()
     case 3:
         if (!framesArrived())
             return false;
+        seeHoleMiddle(0);
         checkToolGraphics();
         shellRoad::touch(336, 554);  // the tool bar's circle
         if (!gMeasuring)
@@ -266,6 +298,11 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
     EXPECT_TRUE(gRoad.fullLight) << "the hole's light under the full view's crosshair";
     EXPECT_TRUE(gRoad.fullDark) << "the dark plate around it";
     EXPECT_TRUE(gRoad.backToMain) << "a digit returns to the main view";
+    // The stage point, the hole's centre, lies under the crosshair's row and column in both views.
+    for (int view : {0, 1}) {
+        EXPECT_EQ(gRoad.lightMiddle[view][0], gRoad.crosshair[view][0]) << "the column, view " << view;
+        EXPECT_EQ(gRoad.lightMiddle[view][1], gRoad.crosshair[view][1]) << "the row, view " << view;
+    }
     EXPECT_TRUE(gRoad.graphicsFaults.empty()) << testing::PrintToString(gRoad.graphicsFaults);
     EXPECT_EQ(gRoad.markersAfterEnter[0], 1) << "ENTER of the crosshair: its marker";
     EXPECT_EQ(gRoad.markersAfterEnter[1], 2) << "and one more";

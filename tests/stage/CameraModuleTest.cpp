@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace stagetest;
 
@@ -291,10 +292,11 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     BmpImage live;
     ASSERT_TRUE(readBmpFile(mHome.file("live.bmp").c_str(), live));
     EXPECT_EQ(live.pixels[10 * 640 + 10], demoscene::picturePixel(demoscene::kFlat, 700 - 320 + 10, 300 - 240 + 10));
-    // The video layer shows the frame's centre at its own.
+    // The video layer shows the frame's centre under the crosshair, one row and one column before
+    // its middle.
     int w = gFrameBuffer.videoWindow().width();
     int h = gFrameBuffer.videoWindow().height();
-    EXPECT_EQ(videoPixel(w / 2 - 300, h / 2 - 200), gDemoPicture.at(20, 40));
+    EXPECT_EQ(videoPixel(w / 2 - 1 - 300, h / 2 - 1 - 200), gDemoPicture.at(20, 40));
 
     // Once a second, not at every beat.
     int shows = mHost.stageShowCount();
@@ -322,11 +324,16 @@ TEST_F(CameraModuleTest, theLiveMapShowsThePartWhereTheCameraSeesIt)
     EXPECT_EQ(stagePixel(600, 530), demoscene::kBackLight);
     EXPECT_EQ(stagePixel(450, 530), demoscene::kPartColor);
     EXPECT_EQ(stagePixel(500, 480), demoscene::kPartColor);
-    // 640 x 480 camera pixels of 10 units about the stage at map point (700, 300).
+    // 640 camera pixels of 10 units about the stage at map point (700, 300), and of the camera's
+    // 480 rows the 408 the picture on the panel shows.
     EXPECT_EQ(stagePixel(380, 350), DemoStage::kFieldColor);
-    EXPECT_EQ(stagePixel(560, 60), DemoStage::kFieldColor);
-    EXPECT_EQ(stagePixel(560, 540), DemoStage::kFieldColor);
-    EXPECT_NE(stagePixel(560, 300), DemoStage::kFieldColor);
+    std::vector<int> rows;
+    for (int y = 0; y < 600; ++y)
+        if (stagePixel(560, y) == DemoStage::kFieldColor)
+            rows.push_back(y);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1] - rows[0], kPictureBufferHeight);
+    EXPECT_NEAR((rows[0] + rows[1]) / 2.0, 300, 1);
 }
 
 TEST_F(CameraModuleTest, closingTheStageWindowStopsTheLiveTimer)

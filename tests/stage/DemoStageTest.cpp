@@ -258,9 +258,11 @@ TEST_F(StageTest, aDragMovesStageCrosshairAndVideoLayerTogether)
     EXPECT_NE(stagePixel(0, 400), kBlack) << "the old crosshair is gone";
     EXPECT_EQ(videoWindowChanges(), 2);
 
-    // Picture point (600, 350) sits at the layer's centre, and the layer follows it everywhere.
-    for (auto [lx, ly] : {std::pair{w / 2, h / 2}, {0, 0}, {w - 1, h - 1}, {w / 2 + 150, h / 2 - 60}})
-        EXPECT_EQ(videoPixel(lx, ly), sceneScreenColor(kFlat, 600 - w / 2 + lx, 350 - h / 2 + ly)) << lx << "," << ly;
+    // Picture point (600, 350) sits on the layer's pixel under the crosshair, one row and one
+    // column before its middle, and the layer follows it everywhere.
+    const int cx = w / 2 - 1, cy = h / 2 - 1;
+    for (auto [lx, ly] : {std::pair{cx, cy}, {0, 0}, {w - 1, h - 1}, {cx + 150, cy - 60}})
+        EXPECT_EQ(videoPixel(lx, ly), sceneScreenColor(kFlat, 600 - cx + lx, 350 - cy + ly)) << lx << "," << ly;
     const LivePicture& live = gFrameBuffer.livePicture();
     EXPECT_EQ(live.crossX, 600);
     EXPECT_EQ(live.crossY, 350);
@@ -301,10 +303,11 @@ TEST_F(StageTest, theVideoLayerShowsTheKeyColourBeyondThePicture)
     const int h = gFrameBuffer.videoWindow().height();
     copyDemoFrame(10, 20);
     uint16_t key = gDemoPicture.keyColor;
-    EXPECT_EQ(videoPixel(w / 2 - 11, h / 2), key);
-    EXPECT_EQ(videoPixel(w / 2, h / 2 - 21), key);
-    EXPECT_EQ(videoPixel(w / 2 - 10, h / 2 - 20), key);
-    EXPECT_EQ(videoPixel(w / 2 + 290, h / 2 + 180), sceneScreenColor(kFlat, 300, 200)) << "the plate";
+    const int cx = w / 2 - 1, cy = h / 2 - 1;
+    EXPECT_EQ(videoPixel(cx - 11, cy), key);
+    EXPECT_EQ(videoPixel(cx, cy - 21), key);
+    EXPECT_EQ(videoPixel(cx - 10, cy - 20), key);
+    EXPECT_EQ(videoPixel(cx + 290, cy + 180), sceneScreenColor(kFlat, 300, 200)) << "the plate";
     EXPECT_NE(sceneScreenColor(kFlat, 300, 200), key);
 
     // A point whose view misses the picture leaves the layer as it was.

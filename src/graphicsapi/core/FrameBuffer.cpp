@@ -186,7 +186,10 @@ void VideoWindow::setUp(bool large, bool inverted)
     int centreX = large ? (inverted ? 479 : 460) : (inverted ? 459 : 460);
     int shift = large && !inverted ? 2 : 0;
     mLeft = centreX - mWidth / 2;
-    mTop = 303 - mHeight / 2 - shift;
+    // The layer holds the picture turned by a half turn, so its centre pixel (width / 2,
+    // height / 2) stands one row and one column before the window's middle: row 303, the
+    // crosshair's, as column 460 - 1 is.
+    mTop = 304 - mHeight / 2 - shift;
     mHomeLeft = mLeft;
     mHomeTop = mTop;
     mCaptureLineWidth = large ? 768 : 640;

@@ -328,8 +328,9 @@ void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, u
     const LivePicture& live = gFrameBuffer.livePicture();
     int64_t halfW = gFrameBuffer.videoWindow().width() / 2;
     int64_t halfH = gFrameBuffer.videoWindow().height() / 2;
-    int64_t cx = gFrameBuffer.videoWindow().left() + halfW;
-    int64_t cy = gFrameBuffer.videoWindow().top() + halfH;
+    // The cross on the screen pixel the crosshair marks, where the camera's centre pixel shows.
+    int64_t cx = gFrameBuffer.videoWindow().left() + halfW - 1;
+    int64_t cy = gFrameBuffer.videoWindow().top() + halfH - 1;
     int64_t pw = live.width;
     int64_t ph = live.height;
     int64_t px = live.fromCamera ? pw / 2 : live.crossX;
@@ -340,12 +341,13 @@ void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, u
 
     auto maxOf = [](int64_t a, int64_t b) { return a > b ? a : b; };
     auto minOf = [](int64_t a, int64_t b) { return a < b ? a : b; };
-    int64_t x0 = maxOf(maxOf(left, cx - halfW), cx + maxOf(0, px - halfW) - px);
-    int64_t x1 = minOf(minOf(minOf(static_cast<int64_t>(right) + 1, cx + halfW), cx + minOf(pw, px + halfW) - px),
-                       kContextWidth);
-    int64_t y0 = maxOf(maxOf(top, cy - halfH), cy + maxOf(0, py - halfH) - py);
-    int64_t y1 = minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, cy + halfH), cy + minOf(ph, py + halfH) - py),
-                       kContextHeight);
+    const int64_t windowLeft = gFrameBuffer.videoWindow().left(), windowTop = gFrameBuffer.videoWindow().top();
+    int64_t x0 = maxOf(maxOf(left, windowLeft), cx - px);
+    int64_t x1 =
+        minOf(minOf(minOf(static_cast<int64_t>(right) + 1, windowLeft + 2 * halfW), cx + pw - px), kContextWidth);
+    int64_t y0 = maxOf(maxOf(top, windowTop), cy - py);
+    int64_t y1 =
+        minOf(minOf(minOf(static_cast<int64_t>(bottom) + 1, windowTop + 2 * halfH), cy + ph - py), kContextHeight);
     for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x)
             gFrameBuffer.setLcdPixel(static_cast<int>(x), static_cast<int>(y),

@@ -389,8 +389,10 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
     uint32_t arrived = frame.arrived;
     uint32_t next = machine.tickCount();
     // Once the move has ended, the frames that arrived before the loop heard of it are the
-    // sweep's too.
-    bool ended = false;
+    // sweep's too, up to the first that shows the stage at rest on the target: how many more
+    // there are depends on when the loop hears of the end, so they would decide a peak at the
+    // sweep's end one way or the other from one start.
+    bool ended = false, rested = false;
     uint64_t lastIndex = 0;
     for (;;) {
         if (mMotionState != 1) {
@@ -426,6 +428,9 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
         }
         const double speed = std::fabs(z - previousZ) * fps;
         previousZ = z;
+        if (rested)
+            continue;
+        rested = framed && speed == 0.0 && std::fabs(z - target) < 0.5;
         if (m > peak) {
             peak = m;
             peakIndex = mSampleCount;
@@ -550,8 +555,14 @@ int32_t AutoFocus::scan(PosVec& position, int32_t)
     if (const char* text = checkCoarsePass(peak, peakIndex))
         return failScan(text, z0);
 
-    // Fine pass: up past the coarse peak at full speed, then down through it slowly.
-    const double zc = mZSamples[peakIndex];
+    // Fine pass: up past the coarse peak at full speed, then down through it slowly. A flat top
+    // (an edge's contrast hardly changes within the depth of field) gives its first samples
+    // the same peak: the pass is centred on the middle of them, where a fit over a window off
+    // the top's middle would lean towards the window's own middle.
+    int32_t lastPeak = peakIndex;
+    while (lastPeak + 1 < mSampleCount && mMetricSamples[lastPeak + 1] == peak)
+        ++lastPeak;
+    const double zc = (mZSamples[peakIndex] + mZSamples[lastPeak]) / 2.0;
     machine.setZVelocity(V);
     if (!moveAndWait(zc + upward() * h, failure))
         return failure != nullptr ? failScan(failure, z0) : -1;

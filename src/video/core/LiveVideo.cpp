@@ -293,6 +293,8 @@ void VideoProbeTix::sampleEdgeQuality()
 
 bool VideoProbeTix::trackEdge()
 {
+    // The full crosshair of an edge not found before: its inner cross goes for the gap.
+    const bool fullCrosshair = !mEdgeValid;
     int32_t ex = 0, ey = 0, q = 2000;
     bool found = searchEdge(ex, ey, q);
     addQualitySample(q);
@@ -301,7 +303,7 @@ bool VideoProbeTix::trackEdge()
     if (found)
         found = measureAt(ex, ey, record, imageDir);
     if (!found) {
-        gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
+        // The tool's full crosshair, drawn next, covers the inner cross.
         gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
         redrawPointMarkers();
         mEdgeValid = false;
@@ -331,10 +333,19 @@ bool VideoProbeTix::trackEdge()
         if (isMeasuring())
             playSound(3);
     }
-    gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
-    gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
+    // Erased under the gap crosshair it would take the gap's ends, drawn again at once, at every
+    // tick.
+    if (fullCrosshair)
+        gVideoDraw.drawInnerCross(VideoDraw::kEraseColour);
+    // The edge's marker is erased only where it moves from: drawn again in place it changes no
+    // pixel.
+    int32_t markerX = 0, markerY = 0;
+    vedGetOverlayOffset(gVideoGeometry, imagePos[0], imagePos[1], markerX, markerY);
+    if (markerX != mMarkerX || markerY != mMarkerY)
+        gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
     redrawPointMarkers();
-    vedGetOverlayOffset(gVideoGeometry, imagePos[0], imagePos[1], mMarkerX, mMarkerY);
+    mMarkerX = markerX;
+    mMarkerY = markerY;
     gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, gVideoDraw.colour(VideoDraw::kBlue));
     return true;
 }

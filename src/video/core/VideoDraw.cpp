@@ -69,8 +69,16 @@ void drawMarkersOver(ProbedPointList& points)
     newMarkers().count = 0;
     gEdgeDrawOopEngine.draw(points);
     MarkerList& old = gMarkerLists[gNewMarkers ^ 1];
-    for (int32_t i = 0; i < old.count; ++i)
-        plusMarker(old.x[i], old.y[i], VideoDraw::kEraseColour);
+    const MarkerList& now = newMarkers();
+    // A marker that stays is not erased: drawn again it changes no pixel, where erasing it first
+    // would change the screen at every tick and make each camera frame pass the whole picture.
+    for (int32_t i = 0; i < old.count; ++i) {
+        bool stays = false;
+        for (int32_t k = 0; k < now.count && !stays; ++k)
+            stays = now.x[k] == old.x[i] && now.y[k] == old.y[i];
+        if (!stays)
+            plusMarker(old.x[i], old.y[i], VideoDraw::kEraseColour);
+    }
     old.count = 0;
     const uint16_t red = gVideoDraw.colour(VideoDraw::kRed);
     for (int32_t i = 0; i < newMarkers().count; ++i)
@@ -185,6 +193,10 @@ void VideoDraw::plot(int32_t x, int32_t y)
     // single pixel set to the key would keep the picture of this moment there for good. It shows
     // at once what those frames show there (the live or the stored picture).
     if (mColour == kEraseColour) {
+        // Already erased: it shows what the camera's frames show there. Erased again it would
+        // pass that pixel alone, and the next frame the whole picture.
+        if (context.getPixel(ux, uy) == kEraseColour)
+            return;
         context.fillRect(ux, ux, uy, uy, mColour);
         gFrameBuffer.showVideoKeyPixels(x, y, x + 1, y + 1);
     } else {

@@ -110,9 +110,9 @@ TEST_F(FrameBufferTest, videoWindowAndCaptureGeometryFollowCameraTypeAndOrientat
         int left, top, width, height, lineWidth, offsetX, offsetY;
     };
     const Case cases[] = {
-        {"type0", 0, false, 140, 63, 640, 480, 640, 0, 0},         {"type1", 1, false, 140, 63, 640, 480, 640, 0, 0},
-        {"type1Inverted", 1, true, 139, 63, 640, 480, 640, 0, 0},  {"type2", 2, false, 100, 13, 720, 576, 768, 66, 2},
-        {"type2Inverted", 2, true, 119, 15, 720, 576, 768, 44, 0}, {"type5", 5, false, 100, 13, 720, 576, 768, 66, 2},
+        {"type0", 0, false, 140, 64, 640, 480, 640, 0, 0},         {"type1", 1, false, 140, 64, 640, 480, 640, 0, 0},
+        {"type1Inverted", 1, true, 139, 64, 640, 480, 640, 0, 0},  {"type2", 2, false, 100, 14, 720, 576, 768, 66, 2},
+        {"type2Inverted", 2, true, 119, 16, 720, 576, 768, 44, 0}, {"type5", 5, false, 100, 14, 720, 576, 768, 66, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,7 +298,7 @@ TEST_F(FrameBufferTest, refreshShowsFramePixelAndBlendsAlphaOnlyForAlphaDrawing)
 TEST_F(FrameBufferTest, videoKeyUnderAlphaShowsTheLivePictureSource)
 {
     ASSERT_TRUE(start());
-    const int x = 600, y = 100;  // inside the 640 x 480 window at 140, 63
+    const int x = 600, y = 100;  // inside the 640 x 480 window at 140, 64
     ASSERT_TRUE(mFb.videoWindow().contains(x, y));
     frame(x, y) = kVideoKey;
     alpha(x, y) = 0xFFFF;
@@ -319,7 +319,7 @@ TEST_F(FrameBufferTest, videoKeyUnderAlphaShowsTheLivePictureSource)
 
     // Below the picture buffer's 408 rows the key stays.
     mFb.setPictureBuffer(picture.data());
-    const int low = 63 + 408;
+    const int low = 64 + 408;
     frame(x, low) = kVideoKey;
     alpha(x, low) = 0xFFFF;
     mFb.refreshLcdPixel(true, x, low);

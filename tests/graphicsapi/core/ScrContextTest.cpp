@@ -302,14 +302,14 @@ TEST_P(ScrContextTest, KeyedFillOnTheStripStopsAtTheFirstFailingPixel)
 
 TEST_P(ScrContextTest, TheVideoKeyShowsTheLivePicture)
 {
-    // CameraType 1: the video window is x 140-779 (141-780 inverted), y 63-542.
+    // CameraType 1: the video window is x 140-779 (139-778 inverted), y 64-543.
     uint16_t* video = gFrameBuffer.videoLayer();
     for (int i = 0; i < gFrameBuffer.videoWindow().width() * gFrameBuffer.videoWindow().height(); ++i)
         video[i] = static_cast<uint16_t>(0x1000 + (i % 97));
     int vl = gFrameBuffer.videoWindow().left();
     int vt = gFrameBuffer.videoWindow().top();
     EXPECT_EQ(vl, inverted() ? 139 : 140);
-    EXPECT_EQ(vt, 63);
+    EXPECT_EQ(vt, 64);
 
     ScrContext dc;
     EXPECT_TRUE(dc.drawHLine(100, 0, 799, kVideoKey, 1, 0));
@@ -351,12 +351,13 @@ TEST_P(ScrContextTest, VideoKeyFillPaintsTheLivePictureIntoTheWindowOnly)
     live.crossY = 20;
     live.fromCamera = false;
 
-    int cx = gFrameBuffer.videoWindow().left() + gFrameBuffer.videoWindow().width() / 2;
-    int cy = gFrameBuffer.videoWindow().top() + gFrameBuffer.videoWindow().height() / 2;
+    // The crosshair's pixel: the window's centre pixel of a picture turned by a half turn.
+    int cx = gFrameBuffer.videoWindow().left() + gFrameBuffer.videoWindow().width() / 2 - 1;
+    int cy = gFrameBuffer.videoWindow().top() + gFrameBuffer.videoWindow().height() / 2 - 1;
     ScrContext dc;
     EXPECT_TRUE(dc.fillRect(cx - 50, cx + 100, cy - 40, cy + 40, kVideoKey));
     EXPECT_EQ(frame(cx, cy), kVideoKey);
-    // The cross lands on the window centre; outside the picture the key colour shows.
+    // The cross lands on the crosshair's pixel; outside the picture the key colour shows.
     EXPECT_EQ(lcd(cx, cy), copy[20 * 100 + 30]);
     EXPECT_EQ(lcd(cx + 5, cy - 3), copy[17 * 100 + 35]);
     EXPECT_EQ(lcd(cx - 31, cy), shown(kGreyFill));
