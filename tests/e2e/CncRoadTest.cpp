@@ -285,24 +285,6 @@ void roadTick(void*)
     }
 }
 
-// Makes the machine's unit folder with the built program, as its user does.
-bool makeMachine(const std::string& dir, std::string& printed)
-{
-    const char* source = std::getenv("TARVO_SOURCE_DIR");
-    const char* build = std::getenv("TARVO_BUILD_DIR");
-    if (source == nullptr || build == nullptr)
-        return false;
-    const std::string command = "TARVO_BIN='" + std::string(build) + "/bin/tarvo' '" + source +
-                                "/scripts/machine' video-cnc '" + dir + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return false;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        printed += buffer;
-    return pclose(pipe) == 0;
-}
-
 }  // namespace
 
 TEST(CncRoad, theVideoCncMachineHomesZoomsMovesRecordsRunsJogsFocusesAndStopsAtItsFence)
@@ -310,7 +292,7 @@ TEST(CncRoad, theVideoCncMachineHomesZoomsMovesRecordsRunsJogsFocusesAndStopsAtI
     TempDir home;
     const std::string dir = home.file("unit");
     std::string printed;
-    ASSERT_TRUE(makeMachine(dir, printed)) << printed;
+    ASSERT_TRUE(shellRoad::makeMachine("video-cnc", dir, printed)) << printed;
     const char* previousHome = std::getenv("TARVO_HOME");
     const std::string keptHome = previousHome != nullptr ? previousHome : "";
     setenv("TARVO_HOME", dir.c_str(), 1);

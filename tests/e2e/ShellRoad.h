@@ -17,9 +17,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace shellRoad {
+
+// Makes a machine's unit folder with the built program, as its user does (scripts/machine NAME
+// DIR); what the script printed lands in printed.
+inline bool makeMachine(const std::string& name, const std::string& dir, std::string& printed)
+{
+    const char* source = std::getenv("TARVO_SOURCE_DIR");
+    const char* build = std::getenv("TARVO_BUILD_DIR");
+    if (source == nullptr || build == nullptr)
+        return false;
+    const std::string command = "TARVO_BIN='" + std::string(build) + "/bin/tarvo' '" + source + "/scripts/machine' " +
+                                name + " '" + dir + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        printed += buffer;
+    return pclose(pipe) == 0;
+}
 
 inline void touch(int x, int y)
 {
