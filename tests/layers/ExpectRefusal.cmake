@@ -29,7 +29,7 @@ run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
 # Each form of use is refused: a call, a call of the qualified name, a reference held from the
 # accessor, one taken in braces, a pointer taken, a call split over two lines, the service handed
 # to a function, and a call in the file the configuration made.
-foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18 Caller.cpp:23 Caller.cpp:26
+foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18 Caller.cpp:24 Caller.cpp:28
               generated/CallerMade.inc:1)
   run_step(FALSE "${place}: calls chime\\(\\), the service of top, which does not lie above caller"
            ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)

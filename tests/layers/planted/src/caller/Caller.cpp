@@ -18,10 +18,12 @@ int callerPointer()
     Chime* bell = &chime();
     return bell->ring();
 }
+// clang-format off
 int callerSplit()
 {
     return chime()
         .ring();
 }
+// clang-format on
 int callerPassed() { return ringOf(chime()); }
 #include "CallerMade.inc"
