@@ -1324,18 +1324,28 @@ TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
             << c.stage << machine;
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
+        // The unit may answer before its first reading of the board, with the counts still 0: the
+        // place it answers once it has read them is the one judged (each expected place has a Y).
         std::string reply;
-        for (int i = 0; i < 15 && reply.find('\r', std::min(reply.find("D,"), reply.size())) == std::string::npos;
-             ++i) {
+        double x = -1, y = -1, z = -1;
+        bool read = false;
+        for (int i = 0; i < 40 && !(read && (x != 0 || y != 0 || z != 0)); ++i) {
             host.send("s\r");
-            reply += host.read(64, 2000);
+            std::string answer = host.read(64, 2000);
+            for (int more = 0;
+                 more < 3 && answer.find('\r', std::min(answer.find("D,"), answer.size())) == std::string::npos; ++more)
+                answer += host.read(64, 500);
+            const std::size_t at = answer.find("D,");
+            if (at != std::string::npos && answer.find('\r', at) != std::string::npos) {
+                reply = answer;
+                read = std::sscanf(answer.c_str() + at, "D, %lf, %lf, %lf", &x, &y, &z) == 3;
+            }
+            if (!(read && (x != 0 || y != 0 || z != 0)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         kill(run.pid(), SIGTERM);
         run.waitForEnd(60);
-        double x = -1, y = -1, z = -1;
-        const std::size_t at = reply.find("D,");
-        ASSERT_NE(at, std::string::npos) << reply;
-        ASSERT_EQ(std::sscanf(reply.c_str() + at, "D, %lf, %lf, %lf", &x, &y, &z), 3) << reply;
+        ASSERT_TRUE(read) << reply;
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(z, c.z);
