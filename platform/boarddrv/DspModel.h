@@ -109,6 +109,17 @@ bool dspStageCounts(int32_t counts[3]);
 // The operator's hand on that stage: X, Y and Z pushed by delta counts (DspModel::moveByHand);
 // false when there is none.
 bool moveDspStageByHand(const double delta[3]);
+// The stage window's hand on that stage: X and Y pushed by delta counts as moveDspStageByHand
+// does, and the axes a servo holds at rest too (it holds them where the hand leaves them).
+bool pushDspStageByWindow(const double delta[3]);
+// What the stage window maps of that stage: each axis' travel (hasTravel false: none) and the
+// probe's scene; false when there is none.
+struct DspStageLayout {
+    bool hasTravel[3] = {false, false, false};
+    double travel[3][2] = {};
+    ProbeScene probe;
+};
+bool dspStageLayout(DspStageLayout& layout);
 // The zoom motor's counts of that stage, INT32_MIN when there is none.
 int32_t dspZoomPosition();
 class DspModel;
@@ -190,7 +201,9 @@ public:
     // The operator's hand pushes the stage by delta counts of X, Y and Z along a straight path:
     // the axes that no servo holds (not enabled by 0x07A0) move, the probe on the way triggers and
     // the optical edge's light follows.
-    void moveByHand(const double delta[3]);
+    // heldToo: the axes a servo holds move too while at rest.
+    void moveByHand(const double delta[3], bool heldToo = false);
+    void layout(DspStageLayout& out) const;
     bool probeInput() const;
     int32_t count(int axis) const;
     int32_t zoomCount() const;

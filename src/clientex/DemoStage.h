@@ -42,7 +42,9 @@ public:
     static constexpr int32_t kCountsPerPixel = 10;
     static constexpr int32_t kZStep = 100;
 
-    void handleEvent(const HostEvent& event);
+    // True at the release of a left click without travel: the window brings its point under the
+    // camera or the probe.
+    bool handleEvent(const HostEvent& event);
     void release() { mButton = 0; }
 
 private:
@@ -119,6 +121,10 @@ private:
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
     void paint();
+    // What the map shows on this machine (mFrame), from the camera's settings and the CNC stage.
+    void frameMap(const simcamera::Settings& settings);
+    // A left click on the CNC stage's map: the stage's X and Y to its point.
+    void clickDspStage(int mx, int my);
     // The camera's scene and placement in live mode: the camera module's once it runs.
     simcamera::Settings mapSettings() const;
     // Where the camera looks, on the map (window pixels, fractions kept).
@@ -138,6 +144,8 @@ private:
     // The window takes the travel's size at its first paint, within the display's room.
     bool mSized = false;
     DemoStageMap mMap;
+    StageMapFrame mFrame = pictureFrame();
+    static StageMapFrame pictureFrame();
     // Where the marks were last drawn, to redraw when the stage moves under the beats.
     int32_t mMarked[3] = {};
 
