@@ -33,7 +33,8 @@
 //   crossed. The probe input going active sends event 0 (the counts, the direction of the last
 //   move): the world sets it when the probe scene's ball meets the sphere or the block on a move,
 //   with the counts where it met them; a commanded move then stops there, backs off by the
-//   retract distance (0x0DC0) and ends with event 6 [4]. The hand moves the axes no servo holds.
+//   retract distance (0x0DC0) and ends with event 6 [4]. The hand moves the axes no servo holds
+//   (the stage window's hand those at rest too).
 //   The zoom (0x0E20 its top velocity) homes to count 0 (0x0E40) and moves to a count
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)

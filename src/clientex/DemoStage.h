@@ -11,11 +11,13 @@
 //
 // Stage units: the travel is the demonstration picture's extent, 10 units a picture pixel, X
 // growing to the right and Y upwards with 0, 0 at its centre. The map fills the client area as far
-// as the travel's shape lets it, about the client's centre: at the picture's own size a window
-// pixel is 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1"
-// attached is pushed by the pointer's travel instead, 10 counts a pixel, a hand fine enough to
-// touch a part (DspStageHand). The stage window's messages come from the host as events of window
-// kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
+// as what it shows lets it, about the client's centre: at the picture's own size a window pixel is
+// 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1" attached is
+// mapped by what lies on it (StageMapFrame: the camera's plate where its settings put it, or the
+// probe's solids) within its own travel; a click brings the map's point under the camera or the
+// probe and a drag pushes the stage by the pointer's travel, 10 counts a pixel, a hand fine enough
+// to touch a part (DspStageHand). The stage window's messages come from the host as events of
+// window kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
 // stage's moves on the map.
 //
 // The stage holds its parts: the map's pixels (DemoStageMap) and, in live mode, the camera's

@@ -271,6 +271,7 @@ def map_clicks(unit):
     body = next((q for q in grid if inside(*q, dark, 25)), None)
     figure("map points", "a hole at %s, the plate at %s of the %d x %d map" % (hole, body, width, height))
     expect(hole and body, "the map shows no plate with its holes: %s" % unit.screenshot("map-no-plate")[1])
+    unit.wait_picture_still()
     left, top, pw, ph = unit.PICTURE
     centre = (left + pw // 2 - 15, top + ph // 2 - 15, 30, 30)
     for (x, y), what, test in ((hole, "a hole", bright), (body, "the plate's body", dark)):
@@ -280,8 +281,10 @@ def map_clicks(unit):
         d.button(True)
         time.sleep(0.1)
         d.button(False)
-        unit.wait_screen("the picture's centre on %s" % what, lambda q: q.count(test, centre) > 0.6 * 900, 20)
-        unit.wait_picture_still()
+        # Judged once it stands: three looks in a row show it.
+        looks = []
+        unit.wait_screen("the picture's centre on %s" % what,
+                         lambda q: looks.append(q.count(test, centre) > 0.6 * 900) or looks[-3:] == [True] * 3, 20)
 
 
 if __name__ == "__main__":
