@@ -409,7 +409,8 @@ void DemoStage::paint()
     readSimulatedStage(stage);
     double mx = 0, my = 0;
     stageOnMap(stage[0], stage[1], mx, my);
-    if (mLive || gSystemConfig.isVideoAvailable()) {
+    // A camera on the video machines: their class has the video edge detection.
+    if (mLive || gSystemConfig.isVedEnabled()) {
         drawField(stage);
         if (gUnitState.viewMode() == 0) {
             drawLine(mCanvas, mClientWidth, mClientHeight, 0, my, mClientWidth - 1, my, kCrosshairColor);

@@ -73,8 +73,9 @@ TEST(StageGui, panelAndStageWindowsShowTheirPictures)
     if (!host.openPanel())
         GTEST_SKIP() << "no window on the display";
     // The video machine's stage: the camera's field and crosshair on the map.
-    const bool video = gSystemConfig.isVideoAvailable();
+    const SystemConfig config = gSystemConfig;
     gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
     BmpImage bezel;
     ASSERT_TRUE(readBmpFile(bezelPath().c_str(), bezel));
     drawTestPattern(host.screenPixels());
@@ -105,6 +106,6 @@ TEST(StageGui, panelAndStageWindowsShowTheirPictures)
     EXPECT_EQ(checkStage(shot, w, h, 600, 350), "");
 
     gDemoStage.reset();
-    gSystemConfig.setVideoPresent(video);
+    gSystemConfig = config;
     host.closePanel();
 }
