@@ -418,16 +418,18 @@ void DemoStage::paint()
         }
     } else {
         // Without a camera: the stage's point, and the stylus ball round it where a probe is on.
+        // Orange, seen on the plate's dark and on the light beside it.
         constexpr double kArm = 8.0;
-        drawLine(mCanvas, mClientWidth, mClientHeight, mx - kArm, my, mx + kArm, my, kCrosshairColor);
-        drawLine(mCanvas, mClientWidth, mClientHeight, mx, my - kArm, mx, my + kArm, kCrosshairColor);
+        constexpr uint32_t kMark = 0xFF8000;
+        drawLine(mCanvas, mClientWidth, mClientHeight, mx - kArm, my, mx + kArm, my, kMark);
+        drawLine(mCanvas, mClientWidth, mClientHeight, mx, my - kArm, mx, my + kArm, kMark);
         if (mFrame.shows == StageMapFrame::Shows::kProbeSolids) {
             const double r = mFrame.probe.tipDiameter / 2 / mapScale();
             constexpr int kSides = 24;
             for (int k = 0; k < kSides; ++k) {
                 const double a0 = 2 * M_PI * k / kSides, a1 = 2 * M_PI * (k + 1) / kSides;
                 drawLine(mCanvas, mClientWidth, mClientHeight, mx + r * std::cos(a0), my + r * std::sin(a0),
-                         mx + r * std::cos(a1), my + r * std::sin(a1), kCrosshairColor);
+                         mx + r * std::cos(a1), my + r * std::sin(a1), kMark);
             }
         }
     }
