@@ -95,6 +95,9 @@ def scenario(unit):
             wait_until("two more polls of the box", lambda: box.requests >= seen + 2, 10)
             unit.take_point("point %d entered" % (i + 1), lambda: unit.key("ENTER"))
             unit.key("FINISH")
+        # Back from the last point's view to the main screen's readout.
+        unit.key("QUIT")
+        wait_main(unit)
         box.reading = READINGS[0]
         unit.wait_screen("the X row at the first reading again", lambda p: same(ink(p, X_ROW), behind))
         readout_whole(unit, box, behind, letter)
