@@ -603,6 +603,35 @@ bool moveDspStageByHand(const double delta[3])
     return true;
 }
 
+bool pushDspStageByWindow(const double delta[3])
+{
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return false;
+    model->moveByHand(delta, true);
+    return true;
+}
+
+bool dspStageLayout(DspStageLayout& layout)
+{
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return false;
+    model->layout(layout);
+    return true;
+}
+
+void DspModel::layout(DspStageLayout& out) const
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    for (int axis = 0; axis < 3; ++axis) {
+        out.hasTravel[axis] = mAxes[axis].hasTravel;
+        out.travel[axis][0] = mAxes[axis].travel[0];
+        out.travel[axis][1] = mAxes[axis].travel[1];
+    }
+    out.probe = mTouchProbe.scene;
+}
+
 int32_t dspZoomPosition()
 {
     std::shared_ptr<DspModel> model = attachedStage();
@@ -746,7 +775,7 @@ bool DspModel::probeInput() const
     return mTouchProbe.active;
 }
 
-void DspModel::moveByHand(const double delta[3])
+void DspModel::moveByHand(const double delta[3], bool heldToo)
 {
     std::vector<uint16_t> crossing;
     {
@@ -756,7 +785,7 @@ void DspModel::moveByHand(const double delta[3])
         for (int axis = 0; axis < 3; ++axis) {
             Axis& a = mAxes[axis];
             from[axis] = a.position;
-            if (a.enabled || !std::isfinite(delta[axis]))
+            if ((a.enabled && !(heldToo && !a.moving)) || !std::isfinite(delta[axis]))
                 continue;
             a.position += delta[axis];
             if (a.hasTravel)

@@ -33,7 +33,8 @@
 //   crossed. The probe input going active sends event 0 (the counts, the direction of the last
 //   move): the world sets it when the probe scene's ball meets the sphere or the block on a move,
 //   with the counts where it met them; a commanded move then stops there, backs off by the
-//   retract distance (0x0DC0) and ends with event 6 [4]. The hand moves the axes no servo holds.
+//   retract distance (0x0DC0) and ends with event 6 [4]. The hand moves the axes no servo holds
+//   (the stage window's hand those at rest too).
 //   The zoom (0x0E20 its top velocity) homes to count 0 (0x0E40) and moves to a count
 //   (0x0E60) at that velocity and settles; then event 7 [zoom, result] (result 1, no error,
 //   unless set otherwise); 0x0E80 stops it. The CNC data (0xECC0..), positioner counts (0xED40)
@@ -112,6 +113,17 @@ bool dspStageCountsAt(uint32_t ms, int32_t counts[3]);
 // The operator's hand on that stage: X, Y and Z pushed by delta counts (DspModel::moveByHand);
 // false when there is none.
 bool moveDspStageByHand(const double delta[3]);
+// The stage window's hand on that stage: X and Y pushed by delta counts as moveDspStageByHand
+// does, and the axes a servo holds at rest too (it holds them where the hand leaves them).
+bool pushDspStageByWindow(const double delta[3]);
+// What the stage window maps of that stage: each axis' travel (hasTravel false: none) and the
+// probe's scene; false when there is none.
+struct DspStageLayout {
+    bool hasTravel[3] = {false, false, false};
+    double travel[3][2] = {};
+    ProbeScene probe;
+};
+bool dspStageLayout(DspStageLayout& layout);
 // The zoom motor's counts of that stage, INT32_MIN when there is none.
 int32_t dspZoomPosition();
 class DspModel;
@@ -193,7 +205,9 @@ public:
     // The operator's hand pushes the stage by delta counts of X, Y and Z along a straight path:
     // the axes that no servo holds (not enabled by 0x07A0) move, the probe on the way triggers and
     // the optical edge's light follows.
-    void moveByHand(const double delta[3]);
+    // heldToo: the axes a servo holds move too while at rest.
+    void moveByHand(const double delta[3], bool heldToo = false);
+    void layout(DspStageLayout& out) const;
     bool probeInput() const;
     int32_t count(int axis) const;
     // X, Y and Z where they stood at the clock's ms, between the steps the stage advanced by

@@ -147,7 +147,8 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
-    mHand.handleEvent(event);
+    if (mHand.handleEvent(event))
+        clickDspStage(event.x, event.y);
     switch (event.kind) {
     case HostEvent::MouseDown:
         if (event.key == HostEvent::kLeftButton) {
@@ -184,17 +185,17 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
 }
 
-void DspStageHand::handleEvent(const HostEvent& event)
+bool DspStageHand::handleEvent(const HostEvent& event)
 {
     if (event.kind == HostEvent::MouseDown) {
         mButton = event.key;
         mX = event.x;
         mY = event.y;
         mMoved = false;
-        return;
+        return false;
     }
     if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mButton == 0)
-        return;
+        return false;
     const double dx = double(event.x - mX) * kCountsPerPixel;
     const double dy = double(mY - event.y) * kCountsPerPixel;
     mX = event.x;
@@ -202,31 +203,101 @@ void DspStageHand::handleEvent(const HostEvent& event)
     const bool xy = mButton == HostEvent::kLeftButton;
     if (dx != 0.0 || dy != 0.0) {
         const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
-        platform::boarddrv::moveDspStageByHand(delta);
+        platform::boarddrv::pushDspStageByWindow(delta);
         mMoved = true;
     }
     if (event.kind != HostEvent::MouseUp || event.key != mButton)
-        return;
+        return false;
     if (!xy && !mMoved) {
         const double step = mButton == HostEvent::kRightButton ? -kZStep : kZStep;
         const double delta[3] = {0.0, 0.0, step};
-        platform::boarddrv::moveDspStageByHand(delta);
+        platform::boarddrv::pushDspStageByWindow(delta);
     }
     mButton = 0;
+    return xy && !mMoved;
+}
+
+StageMapFrame DemoStage::pictureFrame()
+{
+    StageMapFrame frame;
+    frame.half[0] = kTravelX;
+    frame.half[1] = kTravelY;
+    frame.travel[0][0] = -kTravelX;
+    frame.travel[0][1] = kTravelX;
+    frame.travel[1][0] = -kTravelY;
+    frame.travel[1][1] = kTravelY;
+    return frame;
+}
+
+void DemoStage::frameMap(const simcamera::Settings& settings)
+{
+    StageMapFrame frame = pictureFrame();
+    if (mLive)
+        frame.shows = StageMapFrame::Shows::kCameraScene;
+    platform::boarddrv::DspStageLayout layout;
+    if (!platform::boarddrv::dspStageLayout(layout)) {
+        mFrame = frame;
+        return;
+    }
+    // The CNC stage's own travel; the map holds the part: the plate where the camera's settings
+    // put it, or the probe's solids with the place the stage stands at power-on.
+    for (int axis = 0; axis < 2; ++axis) {
+        frame.travel[axis][0] = layout.hasTravel[axis] ? layout.travel[axis][0] : -1e12;
+        frame.travel[axis][1] = layout.hasTravel[axis] ? layout.travel[axis][1] : 1e12;
+    }
+    if (mLive) {
+        frame.centre[0] = settings.partX;
+        frame.centre[1] = settings.partY;
+    } else if (layout.probe.mounted) {
+        const platform::boarddrv::ProbeScene& p = layout.probe;
+        frame.shows = StageMapFrame::Shows::kProbeSolids;
+        frame.probe = p;
+        double low[2] = {0.0, 0.0};
+        double high[2] = {0.0, 0.0};
+        for (int axis = 0; axis < 2; ++axis) {
+            const double r[2] = {p.sphere.diameter / 2, p.ball.diameter / 2};
+            low[axis] = std::fmin(std::fmin(p.sphere.centre[axis] - r[0], p.ball.centre[axis] - r[1]),
+                                  std::fmin(p.blockLow[axis], 0.0));
+            high[axis] = std::fmax(std::fmax(p.sphere.centre[axis] + r[0], p.ball.centre[axis] + r[1]),
+                                   std::fmax(p.blockHigh[axis], 0.0));
+            const double margin = (high[axis] - low[axis]) * 0.1 + p.tipDiameter;
+            low[axis] -= margin;
+            high[axis] += margin;
+            frame.centre[axis] = (low[axis] + high[axis]) / 2;
+            frame.half[axis] = (high[axis] - low[axis]) / 2;
+        }
+        // In the window's shape.
+        const double shape = double(kTravelX) / kTravelY;
+        frame.half[0] = std::fmax(frame.half[0], frame.half[1] * shape);
+        frame.half[1] = frame.half[0] / shape;
+    }
+    mFrame = frame;
+}
+
+void DemoStage::clickDspStage(int mx, int my)
+{
+    const double scale = mapScale();
+    int32_t stage[3];
+    readSimulatedStage(stage);
+    const double target[2] = {mFrame.centre[0] + (mx - mClientWidth / 2) * scale,
+                              mFrame.centre[1] + (mClientHeight / 2 - my) * scale};
+    const double delta[3] = {std::round(target[0]) - stage[0], std::round(target[1]) - stage[1], 0.0};
+    platform::boarddrv::pushDspStageByWindow(delta);
+    paint();
 }
 
 double DemoStage::mapScale() const
 {
     if (mClientWidth <= 0 || mClientHeight <= 0)
         return kUnitsPerPixel;
-    return std::fmax(2.0 * kTravelX / mClientWidth, 2.0 * kTravelY / mClientHeight);
+    return std::fmax(2.0 * mFrame.half[0] / mClientWidth, 2.0 * mFrame.half[1] / mClientHeight);
 }
 
 void DemoStage::stageOnMap(double x, double y, double& mx, double& my) const
 {
     const double scale = mapScale();
-    mx = mClientWidth / 2 + x / scale;
-    my = mClientHeight / 2 - y / scale;
+    mx = mClientWidth / 2 + (x - mFrame.centre[0]) / scale;
+    my = mClientHeight / 2 - (y - mFrame.centre[1]) / scale;
 }
 
 void DemoStage::moveTo(int mx, int my)
@@ -330,17 +401,37 @@ void DemoStage::paint()
     simcamera::Settings settings;
     if (mLive)
         settings = mapSettings();
-    if (!mMap.render(mClientWidth, mClientHeight, mapScale(), mLive, settings))
+    frameMap(settings);
+    if (!mMap.render(mClientWidth, mClientHeight, mapScale(), mFrame, settings))
         return;
     std::copy(mMap.pixels(), mMap.pixels() + count, mCanvas);
     int32_t stage[3];
     readSimulatedStage(stage);
-    drawField(stage);
-    if (gUnitState.viewMode() == 0) {
-        double mx = 0, my = 0;
-        stageOnMap(stage[0], stage[1], mx, my);
-        drawLine(mCanvas, mClientWidth, mClientHeight, 0, my, mClientWidth - 1, my, kCrosshairColor);
-        drawLine(mCanvas, mClientWidth, mClientHeight, mx, 0, mx, mClientHeight - 1, kCrosshairColor);
+    double mx = 0, my = 0;
+    stageOnMap(stage[0], stage[1], mx, my);
+    // A camera on the video machines: their class has the video edge detection.
+    if (mLive || gSystemConfig.isVedEnabled()) {
+        drawField(stage);
+        if (gUnitState.viewMode() == 0) {
+            drawLine(mCanvas, mClientWidth, mClientHeight, 0, my, mClientWidth - 1, my, kCrosshairColor);
+            drawLine(mCanvas, mClientWidth, mClientHeight, mx, 0, mx, mClientHeight - 1, kCrosshairColor);
+        }
+    } else {
+        // Without a camera: the stage's point, and the stylus ball round it where a probe is on.
+        // Orange, seen on the plate's dark and on the light beside it.
+        constexpr double kArm = 8.0;
+        constexpr uint32_t kMark = 0xFF8000;
+        drawLine(mCanvas, mClientWidth, mClientHeight, mx - kArm, my, mx + kArm, my, kMark);
+        drawLine(mCanvas, mClientWidth, mClientHeight, mx, my - kArm, mx, my + kArm, kMark);
+        if (mFrame.shows == StageMapFrame::Shows::kProbeSolids) {
+            const double r = mFrame.probe.tipDiameter / 2 / mapScale();
+            constexpr int kSides = 24;
+            for (int k = 0; k < kSides; ++k) {
+                const double a0 = 2 * M_PI * k / kSides, a1 = 2 * M_PI * (k + 1) / kSides;
+                drawLine(mCanvas, mClientWidth, mClientHeight, mx + r * std::cos(a0), my + r * std::sin(a0),
+                         mx + r * std::cos(a1), my + r * std::sin(a1), kMark);
+            }
+        }
     }
     for (int axis = 0; axis < 3; ++axis)
         mMarked[axis] = stage[axis];
@@ -513,6 +604,7 @@ void DemoStage::reset()
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;
     mMap.invalidate();
+    mFrame = pictureFrame();
     for (int axis = 0; axis < 3; ++axis)
         mMarked[axis] = 0;
 }

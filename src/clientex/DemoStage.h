@@ -11,11 +11,13 @@
 //
 // Stage units: the travel is the demonstration picture's extent, 10 units a picture pixel, X
 // growing to the right and Y upwards with 0, 0 at its centre. The map fills the client area as far
-// as the travel's shape lets it, about the client's centre: at the picture's own size a window
-// pixel is 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1"
-// attached is pushed by the pointer's travel instead, 10 counts a pixel, a hand fine enough to
-// touch a part (DspStageHand). The stage window's messages come from the host as events of window
-// kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
+// as what it shows lets it, about the client's centre: at the picture's own size a window pixel is
+// 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1" attached is
+// mapped by what lies on it (StageMapFrame: the camera's plate where its settings put it, or the
+// probe's solids) within its own travel; a click brings the map's point under the camera or the
+// probe and a drag pushes the stage by the pointer's travel, 10 counts a pixel, a hand fine enough
+// to touch a part (DspStageHand). The stage window's messages come from the host as events of
+// window kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
 // stage's moves on the map.
 //
 // The stage holds its parts: the map's pixels (DemoStageMap) and, in live mode, the camera's
@@ -42,7 +44,9 @@ public:
     static constexpr int32_t kCountsPerPixel = 10;
     static constexpr int32_t kZStep = 100;
 
-    void handleEvent(const HostEvent& event);
+    // True at the release of a left click without travel: the window brings its point under the
+    // camera or the probe.
+    bool handleEvent(const HostEvent& event);
     void release() { mButton = 0; }
 
 private:
@@ -119,6 +123,10 @@ private:
     // Sets X and Y from a window point; the old ones become the previous ones on a real move.
     void moveTo(int mx, int my);
     void paint();
+    // What the map shows on this machine (mFrame), from the camera's settings and the CNC stage.
+    void frameMap(const simcamera::Settings& settings);
+    // A left click on the CNC stage's map: the stage's X and Y to its point.
+    void clickDspStage(int mx, int my);
     // The camera's scene and placement in live mode: the camera module's once it runs.
     simcamera::Settings mapSettings() const;
     // Where the camera looks, on the map (window pixels, fractions kept).
@@ -138,6 +146,8 @@ private:
     // The window takes the travel's size at its first paint, within the display's room.
     bool mSized = false;
     DemoStageMap mMap;
+    StageMapFrame mFrame = pictureFrame();
+    static StageMapFrame pictureFrame();
     // Where the marks were last drawn, to redraw when the stage moves under the beats.
     int32_t mMarked[3] = {};
 

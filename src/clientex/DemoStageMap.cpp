@@ -8,10 +8,48 @@
 
 DemoStageMap::~DemoStageMap() { delete[] mMap; }
 
-bool DemoStageMap::render(int width, int height, double scale, bool live, const simcamera::Settings& settings)
+bool StageMapFrame::operator==(const StageMapFrame& o) const
 {
+    const platform::boarddrv::ProbeScene &a = probe, &b = o.probe;
+    auto same3 = [](const double* x, const double* y) { return x[0] == y[0] && x[1] == y[1] && x[2] == y[2]; };
+    return shows == o.shows && centre[0] == o.centre[0] && centre[1] == o.centre[1] && travel[0][0] == o.travel[0][0] &&
+           travel[0][1] == o.travel[0][1] && travel[1][0] == o.travel[1][0] && travel[1][1] == o.travel[1][1] &&
+           a.mounted == b.mounted && same3(a.sphere.centre, b.sphere.centre) &&
+           a.sphere.diameter == b.sphere.diameter && same3(a.ball.centre, b.ball.centre) &&
+           a.ball.diameter == b.ball.diameter && same3(a.blockLow, b.blockLow) && same3(a.blockHigh, b.blockHigh);
+}
+
+namespace {
+
+constexpr uint32_t kProbeTable = 0xF4F4F0;
+constexpr uint32_t kSphereColor = 0x3060C0;
+constexpr uint32_t kBallColor = 0x30A040;
+constexpr uint32_t kBlockColor = 0x806040;
+
+// The probe's solids from above at a stage point: the sphere, the ball and the block.
+uint32_t probeSolidAt(const platform::boarddrv::ProbeScene& scene, double x, double y)
+{
+    auto within = [x, y](const platform::boarddrv::ProbeSphere& s) {
+        const double dx = x - s.centre[0], dy = y - s.centre[1], r = s.diameter / 2;
+        return dx * dx + dy * dy <= r * r;
+    };
+    if (within(scene.sphere))
+        return kSphereColor;
+    if (within(scene.ball))
+        return kBallColor;
+    if (x >= scene.blockLow[0] && x <= scene.blockHigh[0] && y >= scene.blockLow[1] && y <= scene.blockHigh[1])
+        return kBlockColor;
+    return kProbeTable;
+}
+
+}  // namespace
+
+bool DemoStageMap::render(int width, int height, double scale, const StageMapFrame& frame,
+                          const simcamera::Settings& settings)
+{
+    const bool live = frame.shows == StageMapFrame::Shows::kCameraScene;
     const int count = width * height;
-    if (mValid && mWidth == width && mHeight == height && mLive == live &&
+    if (mValid && mWidth == width && mHeight == height && mLive == live && frame == mFrame &&
         (live ? settings == mSettings : mPicture == gDemoPicture.windowCopy))
         return true;
     if (count > mPixels) {
@@ -25,6 +63,7 @@ bool DemoStageMap::render(int width, int height, double scale, bool live, const 
     mWidth = width;
     mHeight = height;
     mLive = live;
+    mFrame = frame;
     mSettings = settings;
     mPicture = gDemoPicture.windowCopy;
     // The part's point under the camera is affine in the stage position: its origin and its steps
@@ -46,15 +85,18 @@ bool DemoStageMap::render(int width, int height, double scale, bool live, const 
     const int ph = static_cast<int>(gDemoPicture.height);
     for (int v = 0; v < height; ++v) {
         uint32_t* row = mMap + v * width;
-        const double y = (height / 2 - v - 0.5) * scale;
+        const double y = frame.centre[1] + (height / 2 - v - 0.5) * scale;
         for (int u = 0; u < width; ++u) {
-            const double x = (u + 0.5 - width / 2) * scale;
+            const double x = frame.centre[0] + (u + 0.5 - width / 2) * scale;
             uint32_t color = DemoStage::kBeyondTravel;
-            if (std::fabs(x) <= DemoStage::kTravelX && std::fabs(y) <= DemoStage::kTravelY) {
+            if (x >= frame.travel[0][0] && x <= frame.travel[0][1] && y >= frame.travel[1][0] &&
+                y <= frame.travel[1][1]) {
                 if (live) {
                     const double sx = ox + x * xx + y * yx, sy = oy + x * xy + y * yy;
                     const double grey = std::fmin(255.0, std::fmax(0.0, simcamera::sceneGrey(settings, sx, sy)));
                     color = 0x010101u * static_cast<uint32_t>(std::lround(grey));
+                } else if (frame.shows == StageMapFrame::Shows::kProbeSolids) {
+                    color = probeSolidAt(frame.probe, x, y);
                 } else if (gDemoPicture.windowCopy != nullptr) {
                     const int px = static_cast<int>(std::floor(pw / 2 + x / DemoStage::kUnitsPerPixel));
                     const int py = static_cast<int>(std::floor(ph / 2 - y / DemoStage::kUnitsPerPixel));

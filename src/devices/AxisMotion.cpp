@@ -22,7 +22,12 @@ struct AxisErrorState {
     bool messageOn = true;
     bool messageShowing = false;
     bool messageWaiting[4] = {};
+    uint32_t lastErrorMs[4] = {};
 };
+
+// A gauge box reads its scales whole at each reply: an axis it has read without an error for this
+// long shows its position again, where an encoder's lost counts wait for the axis's zeroing.
+constexpr uint32_t kGaugeRecoveryMs = 300;
 
 struct MotionState {
     bool armed = false;
@@ -146,9 +151,15 @@ void checkAxisMotion()
     if (gLinks.countsRead != nullptr)
         gLinks.countsRead(counts, status, withCounts);
     if (withCounts) {
+        const bool gauge = gSystemConfig.isMitutoyoSerialAvailable();
+        const uint32_t now = deviceTickCount();
         for (int32_t axis = 0; axis < 4; ++axis) {
-            if (errors[axis])
+            if (errors[axis]) {
                 reportAxisError(axis, counts[axis]);
+                gErrors.lastErrorMs[axis] = now;
+            } else if (gauge && gErrors.flagged[axis] && now - gErrors.lastErrorMs[axis] >= kGaugeRecoveryMs) {
+                gErrors.flagged[axis] = false;
+            }
         }
     }
 }

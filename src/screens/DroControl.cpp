@@ -20,8 +20,11 @@
 #include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
+#include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"
 #include "ui/PaintScheduler.h"
+
+#include <algorithm>
 
 uint8_t gDroPresetEntryOpen[4] = {0, 0, 0, 0};
 
@@ -37,6 +40,13 @@ constexpr int32_t kLetterFont = 0;
 constexpr int32_t kSymbolFont = 2;
 constexpr int32_t kLetterScheme = 8;
 constexpr int32_t kQAxis = 3;
+// The value's field: from the letter's place (the preset entry's left) to the zero button; the
+// value stands right-aligned at kValueRight.
+constexpr int32_t kFieldLeft = 65;
+constexpr int32_t kFieldRightMargin = 66;
+constexpr int32_t kValueRight = 462;
+constexpr int32_t kOverflowLeft = 100;
+constexpr int32_t kFieldChars = 10;
 constexpr int32_t kZeroButtonWidth = 56;
 constexpr int32_t kZeroButtonHeight = 49;
 
@@ -162,6 +172,45 @@ void DroControl::formatValue(String& out) const
     }
 }
 
+int32_t DroControl::measureCell(DeviceContext& context, int32_t size, int32_t fallback)
+{
+    static const char kReadoutChars[] = "-0123456789.,";
+    context.setFontSize(size);
+    int32_t widest = 0;
+    for (const char* c = kReadoutChars; *c != '\0'; ++c) {
+        TextExtent extent;
+        char one[2] = {*c, '\0'};
+        getTextExtent(context, String(one), extent);
+        widest = std::max(widest, extent.width);
+    }
+    return widest > 0 ? widest : fallback;
+}
+
+DroControl::ValueForm DroControl::valueForm(DeviceContext& context, const String& text) const
+{
+    if (text == currentText("Overflow"))
+        return ValueForm::kOverflow;
+    // The ink from the first character that is not a blank, cell by cell as drawTextUpdate lays it.
+    int32_t width = 0;
+    bool ink = false;
+    context.setFontSize(kValueSize);
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        const uint32_t c = text[i];
+        ink = ink || c != ' ';
+        if (!ink)
+            continue;
+        if (isReadoutPunctuation(c)) {
+            TextExtent extent;
+            const char one[2] = {static_cast<char>(c), '\0'};
+            getTextExtent(context, String(one), extent);
+            width += extent.width + 1;
+        } else {
+            width += mCellWidth;
+        }
+    }
+    return width > kValueRight - kFieldLeft ? ValueForm::kFitted : ValueForm::kFull;
+}
+
 bool DroControl::isRowShown() const
 {
     if (mAxis == 2)
@@ -188,14 +237,18 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
         const int32_t bottom = mRect.getBottom() + y;
 
         const bool flagged = isAxisErrorFlagged(mAxis);
+        const bool wasFlagged = mAxisErrorShown;
+        bool drew = flagged != mAxisErrorShown;
         if (flagged && !mAxisErrorShown) {
             playSound(3);
             mAxisErrorShown = true;
             mShownText = mResetText;
+            mShownForm = ValueForm::kNone;
             fillRect(context, left, right, top, bottom, kDroWhite);
         } else if (!flagged && mAxisErrorShown) {
             mAxisErrorShown = false;
             mShownText = mResetText;
+            mShownForm = ValueForm::kNone;
             fillRect(context, left, right, top, bottom, kDroWhite);
         }
         if (!update)
@@ -205,25 +258,25 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
         context.setFontSize(kValueSize);
         context.setFont(kValueFont);
         if (!mExtentMeasured) {
-            static const char kReadoutChars[] = "-0123456789.,";
-            int32_t widest = 0;
-            for (const char* c = kReadoutChars; *c != '\0'; ++c) {
-                TextExtent extent;
-                char one[2] = {*c, '\0'};
-                getTextExtent(context, String(one), extent);
-                if (extent.width > widest)
-                    widest = extent.width;
+            mCellWidth = measureCell(context, kValueSize, mCellWidth);
+            // The size at which a field's worth of characters fits beside the letter.
+            mFitSize = kValueSize;
+            mFitCell = mCellWidth;
+            while (mFitSize > kSkewMarkSize && mFitCell * kFieldChars > kValueRight - kFieldLeft) {
+                mFitSize -= 2;
+                mFitCell = measureCell(context, mFitSize, mFitCell);
             }
-            if (widest > 0)
-                mCellWidth = widest;
+            context.setFontSize(kValueSize);
             mExtentMeasured = true;
         }
 
         const int32_t displayModeNow = displayMode();
         const bool partial = update && displayModeNow == mLastDisplayMode && mPresetOpen == mPresetOpenAtLastPaint;
+        drew = drew || !partial;
         if (!partial) {
             mLastDisplayMode = displayModeNow;
             fillRect(context, left, right, top, bottom, kDroWhite);
+            mShownForm = ValueForm::kNone;
         }
 
         if (isRowShown()) {
@@ -236,21 +289,29 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
                 context.setFont(kValueFont);
                 context.setColor(0);
                 context.setJustification(DeviceContext::kRight);
-                if (text == currentText("Overflow")) {
-                    if (!(mShownText == mResetText)) {
-                        mShownText = mResetText;
-                        fillRect(context, left + 100, right - 66, top, bottom, kDroWhite);
-                    }
+                const ValueForm form = valueForm(context, text);
+                // A value drawn in another form than the one shown leaves nothing of the old one.
+                drew = drew || form != mShownForm || !(text == mShownText);
+                if (form != mShownForm) {
+                    if (mShownForm != ValueForm::kNone)
+                        fillRect(context, left + kFieldLeft, right - kFieldRightMargin, top, bottom, kDroWhite);
+                    mShownText = mResetText;
+                    mShownForm = form;
+                }
+                if (form == ValueForm::kOverflow) {
                     context.setJustification(DeviceContext::kLeft);
                     context.setFontSize(kOverflowSize);
-                    int32_t textX = left + 100;
+                    int32_t textX = left + kOverflowLeft;
                     int32_t textY = top + 60;
                     drawString(context, text, textX, textY);
-                    context.setFontSize(kValueSize);
                 } else {
-                    drawTextUpdate(context, text, partial ? mShownText : mResetText, left + 462, top + 60, mCellWidth);
+                    const bool fitted = form == ValueForm::kFitted;
+                    context.setFontSize(fitted ? mFitSize : kValueSize);
+                    drawTextUpdate(context, text, partial ? mShownText : mResetText, left + kValueRight, top + 60,
+                                   fitted ? mFitCell : mCellWidth);
                     mShownText = text;
                 }
+                context.setFontSize(kValueSize);
             }
             // After the value: a value drawn over the reset text clears the letter's place.
             String letter;
@@ -281,7 +342,8 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
         }
 
         const bool zeroHidden = displayModeNow == 1;
-        if (!partial || mZeroButton->isHidden() != zeroHidden) {
+        // The error's fill of the row takes the button with it.
+        if (!partial || flagged != wasFlagged || mZeroButton->isHidden() != zeroHidden) {
             mZeroButton->setHidden(zeroHidden);
             context.setColor(0);
             const int16_t cx = static_cast<int16_t>(x + mRect.getLeft());
@@ -289,11 +351,18 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
             mZeroButton->paint(context, cx, cy, 0);
         }
         context.popState();
+        if (drew && update)
+            noteLivePaint();
     }
     if (mPresetOpen && !(mPresetOpenAtLastPaint && update))
         mPresetBox->paint(context, x, y, 0);
     mPresetOpenAtLastPaint = mPresetOpen;
     Control::setDirty(false);
+}
+
+void DroControl::paintLiveBehind(DeviceContext& context, int16_t x, int16_t y)
+{
+    paintIfNecessary(context, x, y, kLivePaintMode);
 }
 
 void DroControl::openPresetEntry()

@@ -30,6 +30,7 @@ public:
     void formatValue(String& out) const;
 
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    void paintLiveBehind(DeviceContext& context, int16_t x, int16_t y) override;
     bool touchPress(const ScrPoint& point, int32_t touchFlag) override;
     bool keyPress(int32_t key) override;
 
@@ -41,6 +42,11 @@ public:
     Control& zeroButton() { return *mZeroButton; }
 
 private:
+    // How the shown value is drawn: at the row's size, smaller where its characters would reach
+    // the letter, or the overflow text.
+    enum class ValueForm { kNone, kFull, kFitted, kOverflow };
+    ValueForm valueForm(DeviceContext& context, const String& text) const;
+    static int32_t measureCell(DeviceContext& context, int32_t size, int32_t fallback);
     void openPresetEntry();
     void closePresetEntry();
     bool isRowShown() const;
@@ -50,6 +56,9 @@ private:
     String mShownText;
     String mResetText;
     int32_t mCellWidth = 10;
+    int32_t mFitSize = 50;
+    int32_t mFitCell = 10;
+    ValueForm mShownForm = ValueForm::kNone;
     bool mExtentMeasured = false;
     bool mPresetOpen = false;
     bool mPresetOpenAtLastPaint = false;

@@ -47,6 +47,8 @@ public:
     // The area is in some frame F; (dx, dy) turns the parent frame into F.
     virtual void invalidateRect(const ScrRect& area, int16_t dx, int16_t dy);
     virtual void paintIfNecessary(DeviceContext& context, int16_t x, int16_t y, int32_t mode);
+    // The live update of a control behind a box: only the live values paint (none by default).
+    virtual void paintLiveBehind(DeviceContext&, int16_t, int16_t) {}
     virtual ScrRect* getRect();
     virtual void setDirty(bool dirty);
     virtual bool isDirty();

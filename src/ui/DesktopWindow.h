@@ -13,6 +13,11 @@
 
 struct TouchSample;
 
+// A control that drew a changed live value (paint mode kLivePaintMode) says so: behind a box the
+// desktop then draws the boxes again over it.
+constexpr int32_t kLivePaintMode = 1;
+void noteLivePaint();
+
 class DesktopWindow : public Window {
 public:
     static constexpr int16_t kDesktopId = 500;

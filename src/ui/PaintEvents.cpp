@@ -10,7 +10,6 @@ bool gScreenPainted = false;
 namespace {
 
 constexpr int32_t kBackgroundScheme = 5;
-constexpr int32_t kLivePositions = 1;
 
 }  // namespace
 
@@ -40,11 +39,12 @@ int32_t paintIfNecessaryEventHandler(ParamList&, ParamList&)
 
 int32_t paintDroUpdateEventHandler(ParamList&, ParamList&)
 {
-    if (!gScreenPainted || !gPaintScheduler.isDisplayOn() || !gDesktop.isValid())
+    // A box's own paint draws the screen it stands on, the first start's too.
+    if (!(gScreenPainted || gModalActive) || !gPaintScheduler.isDisplayOn() || !gDesktop.isValid())
         return 0;
     ScrContext context;
     CountPtr<DesktopWindow> desktop = gDesktop;
-    desktop->paintIfNecessary(context, 0, 0, kLivePositions);
+    desktop->paintIfNecessary(context, 0, 0, kLivePaintMode);
     return 0;
 }
 

@@ -138,6 +138,18 @@ void Window::paintIfNecessary(DeviceContext& context, int16_t x, int16_t y, int3
         child->paintIfNecessary(context, cx, cy, mode);
 }
 
+void Window::paintLiveBehind(DeviceContext& context, int16_t x, int16_t y)
+{
+    if (isHidden())
+        return;
+    int16_t cx = static_cast<int16_t>(x + mRect.getLeft());
+    int16_t cy = static_cast<int16_t>(y + mRect.getTop());
+    ControlIterator it(mChildren);
+    CountPtr<Control> child;
+    for (it.first(); it.get(child); it.next())
+        child->paintLiveBehind(context, cx, cy);
+}
+
 void Window::setDirty(bool dirty)
 {
     Control::setDirty(dirty);

@@ -33,6 +33,7 @@ public:
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
     void invalidateRect(const ScrRect& area, int16_t dx, int16_t dy) override;
     void paintIfNecessary(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
+    void paintLiveBehind(DeviceContext& context, int16_t x, int16_t y) override;
     // The whole subtree takes the flag.
     void setDirty(bool dirty) override;
     ControlList* getChildren() override;

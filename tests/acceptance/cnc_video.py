@@ -245,7 +245,47 @@ def scenario(unit):
     typed_goto(unit, focus)
     auto_focus(unit, focus)
     cnc_switches(unit)
+    map_clicks(unit)
     past_the_fence(unit)
+
+
+def map_clicks(unit):
+    """The stage window's map holds the plate where the camera's settings put it: a click on a hole
+    of it brings that hole under the camera, a click on the plate's body the dark plate."""
+    window = unit.stage_window()
+    shot = unit.display.shot(window)
+    width, height = window[2], window[3]
+    bright = lambda c: sum(c) > 3 * 200
+    dark = lambda c: sum(c) < 3 * 60
+
+    def inside(x, y, test, reach):
+        return all(0 <= x + dx < width and 0 <= y + dy < height and test(shot.pixel(x + dx, y + dy))
+                   for dx in (-reach, 0, reach) for dy in (-reach, 0, reach))
+
+    def enclosed(x, y):
+        """Dark of the plate on all four sides within 150 pixels: a hole, not the light beside it."""
+        return all(any(0 <= x + k * ux < width and 0 <= y + k * uy < height and dark(shot.pixel(x + k * ux, y + k * uy))
+                       for k in range(5, 150, 5)) for ux, uy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    grid = [(x, y) for y in range(20, height - 20, 10) for x in range(20, width - 20, 10)]
+    hole = next((q for q in grid if inside(*q, bright, 25) and enclosed(*q)), None)
+    body = next((q for q in grid if inside(*q, dark, 25)), None)
+    figure("map points", "a hole at %s, the plate at %s of the %d x %d map" % (hole, body, width, height))
+    expect(hole and body, "the map shows no plate with its holes: %s" % unit.screenshot("map-no-plate")[1])
+    unit.wait_picture_still()
+    left, top, pw, ph = unit.PICTURE
+    centre = (left + pw // 2 - 15, top + ph // 2 - 15, 30, 30)
+    for (x, y), what, test in ((hole, "a hole", bright), (body, "the plate's body", dark)):
+        step("a click on the map at %s: the camera looks at %s" % ((x, y), what))
+        d = unit.display
+        d.move(window[0] + x, window[1] + y)
+        d.button(True)
+        time.sleep(0.1)
+        d.button(False)
+        # Judged once it stands: three looks in a row show it.
+        looks = []
+        unit.wait_screen("the picture's centre on %s" % what,
+                         lambda q: looks.append(q.count(test, centre) > 0.6 * 900) or looks[-3:] == [True] * 3, 20)
 
 
 if __name__ == "__main__":

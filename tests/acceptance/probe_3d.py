@@ -261,6 +261,60 @@ def scenario(unit):
     near("plane Z", sent["Z"], mm(-90000), TOLERANCE)
     no_optical_edge_keys(unit)
 
+    map_click_under_ball(unit, hand)
+
+
+# The solids' colours on the stage window's map.
+SPHERE_COLOUR, BALL_COLOUR, BLOCK_COLOUR = (48, 96, 192), (48, 160, 64), (128, 96, 64)
+BLOCK = ((40000, -40000), (100000, 40000))  # the block's corners in X and Y (the scene's default)
+
+
+def map_click_under_ball(unit, hand):
+    """The stage window's map shows the sphere, the ball and the block where the scene has them (the
+    block's edges give the map's scale and place); a click on the ball brings the stage under it, so
+    that a push up touches the ball's bottom."""
+    step("the stage window's map: the probe's solids, and a click under the ball")
+    window = hand.window
+    shot = unit.display.shot(window)
+    found = {c: [] for c in (SPHERE_COLOUR, BALL_COLOUR, BLOCK_COLOUR)}
+    for y in range(0, window[3], 2):
+        for x in range(0, window[2], 2):
+            c = shot.pixel(x, y)
+            if c in found:
+                found[c].append((x, y))
+    expect(all(found.values()), "the map lacks a solid: %s" % unit.screenshot("map-solids")[1])
+    box = {c: (min(x for x, _ in q), max(x for x, _ in q), min(y for _, y in q), max(y for _, y in q))
+           for c, q in found.items()}
+    bx0, bx1, by0, by1 = box[BLOCK_COLOUR]
+    (lx, ly), (hx, hy) = BLOCK
+    scale = ((hx - lx) / (bx1 - bx0) + (hy - ly) / (by1 - by0)) / 2
+    figure("map scale", "%.1f counts a pixel, the block at %s" % (scale, box[BLOCK_COLOUR]))
+
+    def at(c):
+        x0, x1, y0, y1 = box[c]
+        return lx + ((x0 + x1) / 2 - bx0) * scale, hy - ((y0 + y1) / 2 - by0) * scale, (x1 - x0) * scale
+
+    for c, (centre, diameter), what in ((SPHERE_COLOUR, (SPHERE, SPHERE_D), "sphere"),
+                                        (BALL_COLOUR, (BALL, BALL_D), "ball")):
+        x, y, d = at(c)
+        figure("the map's %s" % what, "centre %.0f, %.0f, diameter %.0f counts" % (x, y, d))
+        for got, want, name in ((x, centre[0], "X"), (y, centre[1], "Y"), (d, diameter, "diameter")):
+            expect(abs(got - want) <= 3 * scale, "the map's %s %s is %.0f counts, not %d" % (what, name, got, want))
+    # Below the ball's bottom, clear of everything; the hand then pushes Z up through its bottom.
+    below = BALL[2] - (BALL_D + TIP_D) // 2 - 10000
+    hand.go(z=below)
+    (x0, x1, y0, y1) = box[BALL_COLOUR]
+    d = unit.display
+    d.move(window[0] + (x0 + x1) // 2, window[1] + (y0 + y1) // 2)
+    d.button(True)
+    time.sleep(0.1)
+    d.button(False)
+    readout = (140, 100, 560, 260)
+    before = unit.screen().crop(*readout).data
+    hand.push(dz=20000)
+    unit.wait_screen("the touch on the ball's bottom in the readout", lambda p: p.crop(*readout).data != before, 10)
+    unit.screenshot("touched-under-the-ball")
+
 
 def sent_value(unit, axis):
     """The number the unit sends on port 0 for the send icon of the axis (touched again when a

@@ -459,6 +459,47 @@ TEST_F(DroControlTest, aValueTooWideShowsTheOverflowTextAtItsLeft)
     gCurrentText = oldText;
 }
 
+TEST_F(DroControlTest, anUpdateDrawsTheValueAsAFullPaintDoesWhateverTheRowShowedBefore)
+{
+    // The row's pixels between two columns.
+    auto rowPixels = [](int fromX, int toX) {
+        std::vector<uint16_t> out;
+        for (int y = 105; y <= 180; ++y)
+            for (int x = fromX; x <= toX; ++x)
+                out.push_back(pixel(x, y));
+        return out;
+    };
+    CountPtr<TextList> oldText = gCurrentText;
+    gCurrentText = new TextList();
+    gCurrentText->init();
+    gCurrentText->insert("Overflow", String("Overflow!"));
+    DroControl& row = *addRow(0, 10, true);
+    constexpr int kLeft = kPaneX + 20;
+    constexpr int kButton = kPaneX + 558 - 66;
+    moveTo(5.0, 0.0);
+    paintRow(row, 0);
+    const std::vector<uint16_t> letter = rowPixels(kLeft, kLeft + 64);
+    // The widest value the display takes, the overflow text (past it) and short values, reached
+    // from each other: what the old value drew reaches left of the new one.
+    const struct {
+        double from, to;
+    } kCases[] = {{5.0, 10000.0}, {-9999.9999, -10000.0}, {10000.0, 1e9},    {-9999.9999, 1e9},
+                  {1e9, 10000.0}, {10000.0, 5.0},         {1e9, -9999.9999}, {-1000.0, 12.345}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        moveTo(c.to, 0.0);
+        paintRow(row, 0);
+        const std::vector<uint16_t> full = rowPixels(kLeft, kButton);
+        EXPECT_EQ(rowPixels(kLeft, kLeft + 64), letter) << "the value stays off the letter";
+        moveTo(c.from, 0.0);
+        paintRow(row, 0);
+        moveTo(c.to, 0.0);
+        paintRow(row, 1);
+        EXPECT_EQ(rowPixels(kLeft, kButton), full);
+    }
+    gCurrentText = oldText;
+}
+
 }  // namespace
 
 namespace {

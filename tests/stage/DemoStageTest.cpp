@@ -380,6 +380,66 @@ TEST(DemoPicture, aBmpBecomesScreenColoursRowsTopDown)
     picture.release();
 }
 
+// On a CNC stage with a touch probe the map holds the probe's solids and the stage's power-on
+// place, seen from above; a left click without travel brings the map's point under the probe, the
+// axes a servo holds too while they stand.
+TEST_F(StageTest, theProbesMapShowsItsSolidsAndAClickBringsItsPointUnderTheProbe)
+{
+    namespace bd = platform::boarddrv;
+    bd::removeSimulatedBoards();
+    const auto board = bd::installSimulatedBoard(bd::kPciDeviceName);
+    const auto stage = bd::DspModel::attach(board);
+    bd::ProbeScene scene = bd::defaultProbeScene();
+    scene.mounted = true;
+    stage->setProbeScene(scene);
+    bd::setDspStage(stage);
+    ASSERT_TRUE(createDemoStageWindow(&mHost));
+    play();
+    const int w = mHost.stageShownWidth(), h = mHost.stageShownHeight();
+    const double scale = gDemoStage.mapScale();
+    // The window's centre is the map's centre: a click there puts the stage on it.
+    mHost.stageMouseDown(w / 2, h / 2);
+    mHost.stageMouseUp(w / 2, h / 2);
+    play();
+    const double cx = stage->count(0), cy = stage->count(1);
+    auto pixelAt = [&](double x, double y) {
+        return stagePixel(static_cast<int>(std::lround(w / 2 + (x - cx) / scale)),
+                          static_cast<int>(std::lround(h / 2 - (y - cy) / scale)));
+    };
+    const double block[2] = {(scene.blockLow[0] + scene.blockHigh[0]) / 2,
+                             (scene.blockLow[1] + scene.blockHigh[1]) / 2};
+    const uint32_t sphere = pixelAt(scene.sphere.centre[0] + scene.sphere.diameter / 4, scene.sphere.centre[1]);
+    const uint32_t ball = pixelAt(scene.ball.centre[0], scene.ball.centre[1]);
+    const uint32_t solid = pixelAt(block[0], block[1]);
+    const uint32_t table = pixelAt(scene.blockLow[0] - scene.tipDiameter, scene.ball.centre[1]);
+    EXPECT_NE(sphere, table);
+    EXPECT_NE(ball, table);
+    EXPECT_NE(solid, table);
+    EXPECT_NE(sphere, ball);
+    EXPECT_NE(ball, solid);
+    // Each solid's edge where the scene has it, within a pixel of the map.
+    EXPECT_EQ(pixelAt(scene.sphere.centre[0] - scene.sphere.diameter / 2 + 1.5 * scale, scene.sphere.centre[1]),
+              sphere);
+    EXPECT_EQ(pixelAt(scene.sphere.centre[0] - scene.sphere.diameter / 2 - 1.5 * scale, scene.sphere.centre[1]), table);
+    EXPECT_EQ(pixelAt(scene.blockLow[0] + 1.5 * scale, block[1]), solid);
+    EXPECT_EQ(pixelAt(scene.blockLow[0] - 1.5 * scale, block[1]), table);
+    EXPECT_EQ(pixelAt(scene.ball.centre[0], scene.ball.centre[1] + scene.ball.diameter / 2 - 1.5 * scale), ball);
+    EXPECT_EQ(pixelAt(scene.ball.centre[0], scene.ball.centre[1] + scene.ball.diameter / 2 + 1.5 * scale), table);
+    for (int axis = 0; axis < 2; ++axis)
+        EXPECT_GT(scale * (axis == 0 ? w : h),
+                  axis == 0 ? scene.blockHigh[0] - scene.sphere.centre[0] : scene.ball.centre[1] - scene.blockLow[1]);
+
+    // A click 100 pixels right and 50 up of the centre: the stage there, along its way.
+    mHost.stageMouseDown(w / 2 + 100, h / 2 - 50);
+    mHost.stageMouseUp(w / 2 + 100, h / 2 - 50);
+    play();
+    EXPECT_NEAR(stage->count(0), cx + 100 * scale, 1.0);
+    EXPECT_NEAR(stage->count(1), cy + 50 * scale, 1.0);
+    bd::setDspStage(nullptr);
+    stage->detach();
+    bd::removeSimulatedBoards();
+}
+
 // With the CNC stage that "DspStage=1" attaches, the window is the operator's hand on it: a drag
 // pushes its free axes by the pointer's travel, X and Y with the left button, Z with the middle
 // or right one; a middle or right click without travel steps Z.

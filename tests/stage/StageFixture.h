@@ -57,9 +57,12 @@ protected:
         startGraphics();
         gArchiveShows = false;
         mOldUnitState = gUnitState;
-        mOldFull3d = gSystemConfig.isFull3D();
+        mOldConfig = gSystemConfig;
         testUnit().setViewMode(0);
         gSystemConfig.setFull3D(false);
+        // The video machine's stage, with its camera.
+        gSystemConfig.setVedEnabled(true);
+        gSystemConfig.setVideoPresent(true);
         gDemoStage.reset();
         mOldStages = shellStages();
         sVideoPictureChanges = 0;
@@ -71,7 +74,7 @@ protected:
     {
         gDemoStage.reset();
         shellStages() = mOldStages;
-        gSystemConfig.setFull3D(mOldFull3d);
+        gSystemConfig = mOldConfig;
         testUnit().play(mOldUnitState);
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
     }
@@ -121,7 +124,7 @@ protected:
     ShellStages mOldStages{};
     inline static int sVideoPictureChanges = 0;
     UnitState mOldUnitState;
-    bool mOldFull3d = false;
+    SystemConfig mOldConfig;
 
     // Each change tells the screen that shows the video, through the shell's stage.
     int videoWindowChanges() const { return sVideoPictureChanges; }

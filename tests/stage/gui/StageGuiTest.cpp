@@ -3,6 +3,7 @@
 // windows are left as PNG files in the test's home folder.
 #include "clientex/DemoStage.h"
 #include "host/PanelCheck.h"
+#include "misc/SystemConfig.h"
 #include "platform/camera/DemoScene.h"
 #include "platform/host/SdlHost.h"
 
@@ -71,6 +72,10 @@ TEST(StageGui, panelAndStageWindowsShowTheirPictures)
     SdlHost host(bezelPath());
     if (!host.openPanel())
         GTEST_SKIP() << "no window on the display";
+    // The video machine's stage: the camera's field and crosshair on the map.
+    const SystemConfig config = gSystemConfig;
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
     BmpImage bezel;
     ASSERT_TRUE(readBmpFile(bezelPath().c_str(), bezel));
     drawTestPattern(host.screenPixels());
@@ -101,5 +106,6 @@ TEST(StageGui, panelAndStageWindowsShowTheirPictures)
     EXPECT_EQ(checkStage(shot, w, h, 600, 350), "");
 
     gDemoStage.reset();
+    gSystemConfig = config;
     host.closePanel();
 }
