@@ -106,7 +106,20 @@ def scenario(unit):
     mark = unit.log.mark()
     title = unit.screen().crop(0, 0, 470, 59).data
     unit.key("PRINT")
-    unit.wait_screen("the title counting the pages", lambda p: p.crop(0, 0, 470, 59).data != title, 20, slack=False)
+    # The title first says "Printing" alone, then counts the pages done: it counts once it has
+    # shown two titles of the print, neither the one before it, while the print runs. A title is
+    # taken only when a second look at once shows it the same (not caught half drawn).
+    titles = []
+
+    def counting(p):
+        now = p.crop(0, 0, 470, 59).data
+        if now != title and now not in titles and unit.screen().crop(0, 0, 470, 59).data == now and \
+                not unit.log.has(r"Printout completed", since=mark):
+            titles.append(now)
+        return len(titles) >= 2
+
+    unit.wait_screen("the title counting the pages", counting, 20, slack=False)
+    figure("titles of the print seen", len(titles))
     expect(not part_view_chosen(unit.screen()), "the part view is shown already: %s" % unit.screenshot("before")[1])
     touched = time.monotonic()
     unit.touch(*PART_VIEW)
