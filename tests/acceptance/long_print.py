@@ -93,7 +93,7 @@ def scenario(unit):
         f.write(grown_program(POINTS))
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program list", lambda p: p.pixel(400, 110) == (255, 255, 255), 10)
-    before = unit.screen().crop(636, 538, 20, 30).data
+    before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
     unit.touch(*STORE)
     unit.wait_screen("the drive as the store", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
     unit.wait_screen("the program listed", lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
@@ -104,7 +104,7 @@ def scenario(unit):
 
     step("PRINT, then the part view's key touched while the pages print")
     mark = unit.log.mark()
-    title = unit.screen().crop(0, 0, 470, 59).data
+    title = unit.steady("the title before PRINT", lambda p: p.crop(0, 0, 470, 59).data)
     unit.key("PRINT")
     # The title first says "Printing" alone, then counts the pages done: it counts once it has
     # shown two titles of the print, neither the one before it, while the print runs. A title is

@@ -127,7 +127,7 @@ def scenario(unit):
     figure("the hole on the map", "%d, %d (the scene's %d, %d)" % (wx, wy, sx, sy))
     expect(abs(wx - sx) <= 1 and abs(wy - sy) <= 1,
            "the map draws the far hole at %d, %d, the scene's place on it is %d, %d" % (wx, wy, sx, sy))
-    readout = unit.screen().crop(560, 105, 200, 50).data
+    readout = unit.steady("the readout", lambda p: p.crop(560, 105, 200, 50).data)
     unit.display.move(wx, wy)
     unit.display.button(True)
     unit.display.button(False)
