@@ -123,5 +123,11 @@ bool serviceStep()
             return false;
         runPart("message", [&] { dispatchHostEvent(event); });
     }
-    return runStep(true, false);
+    const bool going = runStep(true, false);
+    // A busy loop never waits for an event, where the main loop shows what a step drew: without
+    // this its screen would keep a drawing as the graphics layer's last batch caught it, a
+    // title's fill without its text, until the next drawing as large.
+    if (host != nullptr && host->screenDamage() != nullptr && !host->screenDamage()->empty())
+        host->present();
+    return going;
 }

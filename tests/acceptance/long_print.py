@@ -15,7 +15,8 @@ POINTS = 4500
 PROGRAM_TAB = (607, 495)
 STORE, EDIT = (653, 553), (334, 553)  # the program list's tool bar with programs listed
 PART_VIEW = (315, 75)  # the third view-mode button, beside the DRO view's of the edited program
-SELECTED = (255, 255, 143)  # a view-mode button's face while its view is shown
+SELECTED = (255, 255, 143)
+COUNTED_TITLES = 5  # titles with text seen while the pages print  # a view-mode button's face while its view is shown
 END, BEGIN = 0xFFF2, 0xFFF1
 
 
@@ -107,16 +108,16 @@ def scenario(unit):
     title = unit.steady("the title before PRINT", lambda p: p.crop(0, 0, 470, 59).data)
     unit.key("PRINT")
     # The title first says "Printing" alone, then counts the pages done: it counts once it has
-    # shown two titles of the print, neither the one before it, while the print runs. A title is
-    # taken only when a second look at once shows it the same (not caught half drawn).
+    # shown several titles with its yellow text, none the one before PRINT, while the print runs
+    # (the plain title, and a look at one half drawn, are not several).
     titles = []
 
     def counting(p):
-        now = p.crop(0, 0, 470, 59).data
-        if now != title and now not in titles and unit.screen().crop(0, 0, 470, 59).data == now and \
+        now = p.crop(0, 0, 470, 59)
+        if now.data != title and now.data not in titles and now.count(lambda c: c[0] > 200 and c[1] > 200 and c[2] < 150) > 50 and \
                 not unit.log.has(r"Printout completed", since=mark):
-            titles.append(now)
-        return len(titles) >= 2
+            titles.append(now.data)
+        return len(titles) >= COUNTED_TITLES
 
     unit.wait_screen("the title counting the pages", counting, 20, slack=False)
     figure("titles of the print seen", len(titles))
