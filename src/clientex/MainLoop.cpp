@@ -125,8 +125,8 @@ bool serviceStep()
     }
     const bool going = runStep(true, false);
     // What the step drew is shown now, as the outer loop shows it before it waits: the panel of a
-    // long operation never stands half drawn until the operation ends.
-    if (host != nullptr)
+    // long operation never stands half drawn (a title's fill without its text) until it ends.
+    if (host != nullptr && host->screenDamage() != nullptr && !host->screenDamage()->empty())
         host->present();
     return going;
 }

@@ -12,7 +12,9 @@ SETTINGS = {"Scene": "4", "SquareSide": "300", "FocusZ": "0"}
 START_Z = 0  # counts: at the camera's focus
 # Panel pixels of the picture beside the box (which covers 200..600 x 215..385), and the readout.
 PICTURE_BELOW_BOX = (142, 392, 636, 100)
-PICTURE_LEFT_OF_BOX = (142, 100, 56, 290)
+# Left of the box from column 149: the pane's strip at its left edge (columns 136-148) is drawn
+# under its sunken frame and, when a paint takes it alone, over the picture's first columns.
+PICTURE_LEFT_OF_BOX = (149, 100, 49, 290)
 READOUT = (562, 102, 206, 105)
 FAILURE_BOX = (255, 255, 143)
 

@@ -76,7 +76,7 @@ def jog_z(unit):
     extra_menu(unit)
     unit.screenshot("extra-menu")
     mark = unit.log.mark()
-    before = unit.screen().crop(*READOUT_Z).data
+    before = unit.steady("the readout's Z", lambda p: p.crop(*READOUT_Z).data)
     # The jog's speed grows with the program's own ticks from the press it handles, however late:
     # the hold lasts until the program shows Z moving, not for a set time.
     with holding(unit, EXTRA_ICONS["jog down"]):

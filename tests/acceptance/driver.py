@@ -450,6 +450,20 @@ class Unit:
         """The screen picture once the predicate holds on it."""
         return wait_until(what, lambda: (lambda p: p if predicate(p) else None)(self.screen()), timeout, 0.2, slack)
 
+    def steady(self, what, measure, timeout=10, apart=0.3):
+        """What measure reads off the screen once two looks apart seconds give the same: the
+        baseline of a change to come, not a look at a screen still drawing the last one."""
+        last = [None]
+
+        def same():
+            time.sleep(apart)
+            now = measure(self.screen())
+            agreed, last[0] = now == last[0], now
+            return agreed
+
+        wait_until("%s to stand still" % what, same, timeout, poll=0)
+        return last[0]
+
     # Message boxes: a white (or yellow) box with a black frame over the screen's centre, its
     # buttons light blue.
 

@@ -63,7 +63,7 @@ class Walk:
         title = re.search(r'in the "([^"]+)" window', text).group(1)
         expect(self.unit.display.window(title), "no window \"%s\" beside the panel" % title)
         self.found.add(title)
-        before = self.unit.screen().crop(*READOUT).data
+        before = self.unit.steady("the readout", lambda p: p.crop(*READOUT).data)
         hole = SCENE.largest_hole()
         self.unit.stage_to_mm(hole.x, hole.y + hole.r / 2)
         expect(self.unit.screen().crop(*READOUT).data != before, "the readout does not follow the stage: %s" %

@@ -15,7 +15,8 @@ POINTS = 4500
 PROGRAM_TAB = (607, 495)
 STORE, EDIT = (653, 553), (334, 553)  # the program list's tool bar with programs listed
 PART_VIEW = (315, 75)  # the third view-mode button, beside the DRO view's of the edited program
-SELECTED = (255, 255, 143)  # a view-mode button's face while its view is shown
+SELECTED = (255, 255, 143)
+COUNTED_TITLES = 5  # titles with text seen while the pages print  # a view-mode button's face while its view is shown
 END, BEGIN = 0xFFF2, 0xFFF1
 
 
@@ -93,7 +94,7 @@ def scenario(unit):
         f.write(grown_program(POINTS))
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program list", lambda p: p.pixel(400, 110) == (255, 255, 255), 10)
-    before = unit.screen().crop(636, 538, 20, 30).data
+    before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
     unit.touch(*STORE)
     unit.wait_screen("the drive as the store", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
     unit.wait_screen("the program listed", lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
@@ -104,9 +105,22 @@ def scenario(unit):
 
     step("PRINT, then the part view's key touched while the pages print")
     mark = unit.log.mark()
-    title = unit.screen().crop(0, 0, 470, 59).data
+    title = unit.steady("the title before PRINT", lambda p: p.crop(0, 0, 470, 59).data)
     unit.key("PRINT")
-    unit.wait_screen("the title counting the pages", lambda p: p.crop(0, 0, 470, 59).data != title, 20, slack=False)
+    # The title first says "Printing" alone, then counts the pages done: it counts once it has
+    # shown several titles with its yellow text, none the one before PRINT, while the print runs
+    # (the plain title, and a look at one half drawn, are not several).
+    titles = []
+
+    def counting(p):
+        now = p.crop(0, 0, 470, 59)
+        if now.data != title and now.data not in titles and now.count(lambda c: c[0] > 200 and c[1] > 200 and c[2] < 150) > 50 and \
+                not unit.log.has(r"Printout completed", since=mark):
+            titles.append(now.data)
+        return len(titles) >= COUNTED_TITLES
+
+    unit.wait_screen("the title counting the pages", counting, 20, slack=False)
+    figure("titles of the print seen", len(titles))
     expect(not part_view_chosen(unit.screen()), "the part view is shown already: %s" % unit.screenshot("before")[1])
     touched = time.monotonic()
     unit.touch(*PART_VIEW)

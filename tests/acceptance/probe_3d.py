@@ -100,7 +100,7 @@ class Hand:
 def touch_along(unit, hand, axis, towards, approach, what, changed):
     """A touch: the stage pushed along one axis from where it stands by approach counts (past the
     surface), then back; the screen box changes as the point is taken."""
-    before = unit.screen().crop(*changed).data
+    before = unit.steady(what, lambda p: p.crop(*changed).data)
     delta = [0, 0, 0]
     delta[axis] = towards * approach
     hand.push(*delta)
@@ -249,7 +249,7 @@ def scenario(unit):
     expect(plane.get("angle") == (180, 0, 0), "the plane's normal is at %s, not 180.00.00" % (plane.get("angle"),))
 
     step("the extra menu: the plane's X, Y and Z sent to the host PC on port 0")
-    bar = unit.screen().crop(140, 525, 640, 60).data
+    bar = unit.steady("the bottom bar", lambda p: p.crop(140, 525, 640, 60).data)
     unit.touch(*EXTRA_TAB)
     unit.wait_screen("the extra menu's icons in the bottom bar", lambda p: p.crop(140, 525, 640, 60).data != bar, 10)
     unit.screenshot("extra-menu")

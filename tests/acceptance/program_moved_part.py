@@ -54,7 +54,7 @@ def open_program_list(unit):
 
 def choose_drive(unit):
     """The store button: the drive ("A:") in place of the settings image ("C:"), its letter changed."""
-    before = unit.screen().crop(636, 538, 20, 30).data
+    before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
     unit.touch(*STORE)
     unit.wait_screen("the store button to change", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
 
@@ -84,11 +84,13 @@ def record(unit, hole):
     step("the distance: the circle and the line chosen in the list, FINISH")
     unit.touch(*DISTANCE_TOOL)
     unit.wait_screen("the distance's screen", unit.counter_shown)
-    before = unit.screen()
+    # Each row's own band: the first row's choice alone does not stand for both.
+    bands = [(10, y - 12, 120, 24) for _, y in (FIRST_ROW, SECOND_ROW)]
+    before = unit.steady("the feature list", lambda p: [p.crop(*b).data for b in bands])
     unit.touch(*FIRST_ROW)
     unit.touch(*SECOND_ROW)
-    chosen = before.crop(10, 200, 120, 90).data
-    unit.wait_screen("two features chosen", lambda p: p.crop(10, 200, 120, 90).data != chosen)
+    unit.wait_screen("two features chosen",
+                     lambda p: all(p.crop(*b).data != was for b, was in zip(bands, before)))
     unit.key("FINISH")
     unit.wait_screen("three features in the list", lambda p: unit.features_listed(p) >= 3, 10)
     unit.screenshot("recorded-features")

@@ -87,7 +87,7 @@ def symbol_after_a_feature(unit):
 
 
 def program_tab(unit):
-    b = bar(unit.screen())
+    b = unit.steady("the bottom bar", bar)
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program tab's icons", lambda p: bar(p) != b, 10)
 

@@ -1,13 +1,15 @@
 """Video machine (the demonstration stage, the live camera): the stage window is a map of the
-stage's whole travel. Sized by hand, the map scales: the plate's holes and the back light show
-where the scene puts them at the window's new scale. In the DRO view a click and a drag in it move
+stage's whole travel. Sized by hand to a shape unlike the travel's, the map scales by its tighter
+axis and keeps the travel whole: the plate's holes and the back light show where the scene puts
+them at the window's new scale. In the DRO view a click and a drag in it move
 the stage: a point taken after each (ENTER, FINISH) prints the DRO, which moved by the drag's
-travel at the map's scale. Back in the video view, a click on the plate's far hole as the map shows
-it brings the hole under the camera (the picture shows it about the crosshair), and the circle
+travel at the map's scale. Back in the video view, the far hole shows on the map where the scene
+puts it, and a click on it as the map shows it brings the hole under the camera (the picture shows it about the crosshair), and the circle
 measured there with the edge tool is the scene's hole.
 
 Tolerance: a click puts the stage on the map's nearest pixel, rounded to a count, so the DRO
-agrees with the window's point to 0.5 count and the drag's travel to a count; the camera shows the
+agrees with the window's point to 0.5 count and the drag's travel to a count; the hole's middle on
+the map is the scene's to a map pixel; the camera shows the
 clicked hole's centre within a map pixel (25 counts, 2.5 picture pixels) and a few pixels of
 finding the hole's picture; the circle, found by its edges at the camera, agrees with the scene to
 0.001 mm."""
@@ -19,7 +21,9 @@ from cnc_video import DRO_TAB, VIDEO_TAB, video_pane_shown
 from video_steps import VIDEO_CENTRE, circle_by_edge_tool, first_start
 
 POINT_TOOL = (182, 553)
-MAP_SIZE = (400, 320)  # the stage window's client, 25 counts a pixel for the travel's 10000 x 8000
+# The stage window's client: wider than the travel's 10000 x 8000, so its height sets the scale (25
+# counts a pixel) and the travel leaves room beside it.
+MAP_SIZE = (500, 320)
 FAR_HOLE = 1  # the plate's top right hole, the smallest
 
 
@@ -119,8 +123,11 @@ def scenario(unit):
     unit.touch(*VIDEO_TAB)
     unit.wait_screen("the video view", video_pane_shown, 10)
     wx, wy = hole_on_map(unit, hole)
-    figure("the hole on the map", "%d, %d (the scene's %d, %d)" % ((wx, wy) + unit.stage_point(hole.x, hole.y)))
-    readout = unit.screen().crop(560, 105, 200, 50).data
+    sx, sy = unit.stage_point(hole.x, hole.y)
+    figure("the hole on the map", "%d, %d (the scene's %d, %d)" % (wx, wy, sx, sy))
+    expect(abs(wx - sx) <= 1 and abs(wy - sy) <= 1,
+           "the map draws the far hole at %d, %d, the scene's place on it is %d, %d" % (wx, wy, sx, sy))
+    readout = unit.steady("the readout", lambda p: p.crop(560, 105, 200, 50).data)
     unit.display.move(wx, wy)
     unit.display.button(True)
     unit.display.button(False)

@@ -109,3 +109,18 @@ TEST_F(MainLoopStep, aPumpingStepThatTakesTheQuitLeavesItPendingForTheOuterLoop)
     EXPECT_EQ(next.exitCode, 7);
     EXPECT_FALSE(mainLoopStep(false, true));
 }
+
+// A busy loop's service steps show what was drawn since the last presentation (the end of a
+// drawing that the graphics layer's batches left unshown), and nothing when nothing was drawn.
+TEST_F(MainLoopStep, aServiceStepShowsWhatWasDrawnSinceTheLastPresentation)
+{
+    mHost.present();
+    const int before = mHost.presentCount();
+    serviceStep();
+    EXPECT_EQ(mHost.presentCount(), before) << "nothing drawn";
+    mHost.screenDamage()->addPixel(10, 20);
+    serviceStep();
+    EXPECT_EQ(mHost.presentCount(), before + 1);
+    serviceStep();
+    EXPECT_EQ(mHost.presentCount(), before + 1) << "nothing drawn since";
+}

@@ -21,7 +21,9 @@
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopWindow.h"
+#include "ui/ModalWindow.h"
 #include "ui/PaintScheduler.h"
+#include "ui/Window.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MultiEdge.h"
 #include "video/core/VideoDraw.h"
@@ -330,6 +332,71 @@ TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)
     EXPECT_NE(x, "))))))))))") << "the row text took the value drawn";
     dro().paint(context, 136, 95, 1);
     EXPECT_EQ(plainText(dro().rowText(0)), x) << "an unchanged value stays";
+}
+
+// A box over the picture's middle leaves the readout's panel beside it: the panel shows with its
+// digits over the live picture wherever the box does not cover it, whichever comes first, the
+// next idle tick or the picture's next frame, after a paint under the box took the panel off the
+// alpha layer; the box keeps its own pixels.
+TEST_F(VideoWindows, besideABoxTheReadoutShowsItsPanelOverEveryFrame)
+{
+    // Three rows: the panel reaches into the box's place.
+    struct ZAxis {
+        bool z = gSystemConfig.isZAxisEnabled();
+        ~ZAxis() { gSystemConfig.setZAxisEnabled(z); }
+    } axis;
+    gSystemConfig.setZAxisEnabled(true);
+    ASSERT_EQ(dro().getRowCount(), 3);
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
+    ASSERT_GT(w * h, 0);
+    ASSERT_NE(gFrameBuffer.lcdBits(), nullptr);
+    const std::vector<uint8_t> grey(static_cast<std::size_t>(w) * h, 100);
+    auto lcd = [](int x, int y) { return gFrameBuffer.lcdBits()[y * kScreenWidth + x]; };
+    // Beside the box: the panel's fill right of the digits, between the first two rows; under the box,
+    // a pixel of the strip within the panel's reach.
+    const int px = 755, py = 133, bx = 580, by = 230;
+    const ScrRect boxRect(200, 215, 600, 385);
+    const uint16_t boxColour = 0xFFE0;
+    enum class First { kTick, kFrame };
+    for (const First first : {First::kTick, First::kFrame}) {
+        SCOPED_TRACE(first == First::kTick ? "the tick first" : "the frame first");
+        {
+            ScrContext context;
+            context.clearScreen(0);
+            context.fillRect(141, 780, 100, 507, kVideoKey);
+            dro().paint(context, 136, 95, 0);
+        }
+        ASSERT_TRUE(gFrameBuffer.showGreyPicture(grey.data(), w, h));
+        const uint32_t panel = lcd(px, py);
+        ASSERT_NE(panel, lcd(300, 450)) << "the panel blends over the picture";
+        const std::string x = plainText(dro().rowText(0));
+
+        // The box opens and draws itself; a paint under it clears the alpha layer.
+        enterModal();
+        gModalRects.push(CountPtr<ScrRect>(new ScrRect(boxRect)));
+        {
+            ScrContext context;
+            context.fillRect(200, 600, 215, 385, boxColour);
+            context.clearAlphaLayer();
+        }
+        const uint32_t box = lcd(bx, by);
+        if (first == First::kFrame) {
+            std::vector<uint8_t> next(grey);
+            next[0] = 101;  // a new frame, the same picture beside the box
+            ASSERT_TRUE(gFrameBuffer.showGreyPicture(next.data(), w, h));
+        }
+        MainVideoWindow::idleTick(nullptr);
+        std::vector<uint8_t> later(grey);
+        later[1] = 102;
+        ASSERT_TRUE(gFrameBuffer.showGreyPicture(later.data(), w, h));
+        EXPECT_EQ(lcd(px, py), panel) << "the panel beside the box";
+        EXPECT_EQ(lcd(bx, by), box) << "the box under the panel's reach";
+        EXPECT_EQ(plainText(dro().rowText(0)), x) << "the digits drawn again";
+
+        CountPtr<ScrRect> top;
+        gModalRects.pop(top);
+        leaveModal();
+    }
 }
 
 // Every glyph of a readout value is drawn whole: the ink of the row equals that of its characters

@@ -93,7 +93,7 @@ bool ScrContext::rectAllowed(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1)
 
 void ScrContext::refreshLcdPixel(uint32_t x, uint32_t y)
 {
-    if (x < kContextWidth && y < kContextHeight)
+    if (!mLcdHeld && x < kContextWidth && y < kContextHeight)
         gFrameBuffer.refreshLcdPixel(getAlphaLayer(), static_cast<int>(x), static_cast<int>(y));
 }
 

@@ -51,6 +51,10 @@ public:
     void drawPlusMarker(uint32_t x, uint32_t y, uint16_t color);
     void drawArrow(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, int32_t width, int32_t style);
     void refreshLcdPixel(uint32_t x, uint32_t y);
+    // While held, drawing on the alpha layer changes the layer only and the LCD keeps what it
+    // shows: the caller shows the pixels afterwards (FrameBuffer::showVideoKeyPixels shows the
+    // picture's with the alpha layer over them, and leaves a box over the picture as it is).
+    void holdLcd(bool held) { mLcdHeld = held; }
 
 private:
     enum class Target { kFrame, kAlpha, kVirtual };
@@ -66,6 +70,8 @@ private:
     bool writable(Target target, int64_t x, int64_t y) const;
     bool rectAllowed(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) const;
     void paintLivePicture(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom);
+
+    bool mLcdHeld = false;
 };
 
 void dumpScrContextStatistics(OtLog& log, const ScrContext& context);

@@ -476,6 +476,15 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     if (besideBox && (mMode != 0 || shows || dispFlag != mShowsFeature || inch != sLastInch || dms != sLastDms))
         return;
     bool full = pass == 0;
+    // A paint under the box may have cleared the alpha layer, and the picture's next frame shows
+    // through where the panel was: beside the box the panel is drawn again whole, on the layer
+    // alone, and shown through the picture's pixels, which the box does not cover.
+    auto* screen = dynamic_cast<ScrContext*>(&context);
+    const bool restore = besideBox && screen != nullptr && !panelOnAlphaLayer(x, y);
+    if (restore) {
+        full = true;
+        screen->holdLcd(true);
+    }
     if (inch != sLastInch || dms != sLastDms) {
         full = true;
         sLastInch = inch;
@@ -486,7 +495,7 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     const int32_t left = mRect.getLeft() + x, top = mRect.getTop() + y;
     const int32_t right = mRect.getRight() + x, bottom = mRect.getBottom() + y;
     context.pushState();
-    if (auto* screen = pass == 0 ? dynamic_cast<ScrContext*>(&context) : nullptr)
+    if (screen != nullptr && pass == 0)
         screen->clearAlphaLayer();
     context.setAlphaLayer(true);
     const int32_t rows = getRowCount();
@@ -541,7 +550,20 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
         mRedrawRows = false;
     }
     context.popState();
+    if (restore) {
+        screen->holdLcd(false);
+        gFrameBuffer.showVideoKeyPixels(left, top, right + 1, bottom + 1);
+    }
     mDirty = false;
+}
+
+bool VideoDroControl::panelOnAlphaLayer(int16_t x, int16_t y) const
+{
+    // A pixel of the panel's fill above its first row's label and inside its rounded corner.
+    const uint16_t* alpha = gFrameBuffer.alphaLayer();
+    const int px = mRect.getLeft() + x + 12, py = mRect.getTop() + y + 3;
+    return alpha == nullptr || !FrameBuffer::onAlphaLayer(px, py) ||
+           alpha[gFrameBuffer.alphaIndex(px, py)] != kAlphaTransparent;
 }
 
 void VideoDroControl::changeMode(int32_t mode)

@@ -64,6 +64,8 @@ public:
 
 private:
     void changeMode(int32_t mode);
+    // Whether the alpha layer holds the panel of the readout painted at (x, y).
+    bool panelOnAlphaLayer(int16_t x, int16_t y) const;
     void paintLiveRows(DeviceContext& context, int32_t left, int32_t top, int32_t rows, bool full, bool inRects);
     void paintFeatureRows(DeviceContext& context, const CountPtr<class Feature>& feature, int32_t left, int32_t top,
                           int32_t rows, bool failed, bool inRects);
