@@ -180,10 +180,12 @@ TEST(FocusRoad, theAutoFocusEndsOnTheCamerasFocusOverThePlatesEdgeFromEveryStart
     gAutoFocus.reset();
     gFocusPattern.clear();
     ASSERT_EQ(gRoad.scans.size(), std::size_t(kScans));
-    for (const Scan& scan : gRoad.scans)
-        if (scan.start != -2000)
+    for (const Scan& scan : gRoad.scans) {
+        if (scan.start != -2000) {
             EXPECT_LE(std::abs(scan.off), 10)
                 << "from " << scan.start << (scan.star ? " over the star" : " over the edge");
+        }
+    }
     // From the range's end one answer: the focus found each time, or each time the search's limit
     // and Z back at its start.
     const auto limit = [](const Scan& scan) { return scan.off == scan.start; };
