@@ -686,6 +686,7 @@ TEST(MemoryAllocatorPages, LongFreeRunsGiveTheirPagesBackAndEveryRequestTakesThe
     const std::size_t keptResident = residentBytes(kept.area, bytes);
     const std::size_t givenResident = residentBytes(given.area, bytes);
     const std::size_t used = bytes - given.heap.getFreeSize();
+    EXPECT_GE(used, inUse) << "the heap counts every live block in use";
     RecordProperty("touched MiB", std::to_string(keptResident >> 20));
     // The heap that keeps every page holds what it ever carved: some 34 MiB for some 3 in use.
     EXPECT_GT(keptResident, 10 * used);

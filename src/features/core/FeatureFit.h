@@ -6,7 +6,6 @@
 #include "containers/CountPtr.h"
 
 #include <cstdint>
-#include <utility>
 
 class Feature;
 
@@ -14,9 +13,10 @@ struct FeatureFit {
     enum class Reading : int32_t { kNone, kCircleCentre, kXyLength };
 
     FeatureFit() = default;
-    // A class that fits nothing of its own answers its feature, or none.
-    FeatureFit(CountPtr<Feature> finished) : feature(std::move(finished)) {}
-    FeatureFit(CountPtr<Feature> finished, int32_t status) : feature(std::move(finished)), fitStatus(status) {}
+    // A class that fits nothing of its own answers its feature, or none. Defined beside the
+    // feature, so that a file holding only this header needs no whole Feature.
+    FeatureFit(CountPtr<Feature> finished);
+    FeatureFit(CountPtr<Feature> finished, int32_t status);
 
     // The measured feature itself, the recognised one, or empty when the fit failed.
     CountPtr<Feature> feature;

@@ -501,12 +501,16 @@ TEST_F(FrameBufferTest, aGreyPictureShownAgainIsRedrawnWhereverAnythingChangedSi
         fb.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, mLcd.data());
         const int left = fb.videoWindow().left(), top = fb.videoWindow().top();
         showEachKeyPixel(fb, left, top, left + 640, top + 480);
-        for (int y = std::max(top, 0); y < std::min(top + 480, kScreenHeight); ++y)
-            for (int x = left; x < left + 640; ++x)
-                if (fb.frameLayer()[fb.frameIndex(x, y)] == kVideoKey)
+        for (int y = std::max(top, 0); y < std::min(top + 480, kScreenHeight); ++y) {
+            for (int x = left; x < left + 640; ++x) {
+                if (fb.frameLayer()[fb.frameIndex(x, y)] == kVideoKey) {
                     ASSERT_EQ(shown[y * kScreenWidth + x], lcd(x, y)) << x << ", " << y;
-        if (&c == &cases[0])
+                }
+            }
+        }
+        if (&c == &cases[0]) {
             EXPECT_TRUE(damage.empty()) << "the same picture over the same layers draws nothing";
+        }
     }
 }
 
