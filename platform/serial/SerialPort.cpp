@@ -172,6 +172,11 @@ bool SerialPort::reopen()
 {
     if (mFd < 0 || !mDevice || !mReleased.load())
         return false;
+    // A pseudo terminal named by its number is gone with its peer: the number goes to the next one
+    // opened on the machine, another program's, whose bytes this port would take. A peer that
+    // comes back is found under a name of its own (a link, an adapter's device).
+    if (std::strncmp(mDevicePath, "/dev/pts/", 9) == 0)
+        return false;
     const int fd = openTerminal(mDevicePath, mError);
     if (fd < 0)
         return false;

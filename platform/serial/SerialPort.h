@@ -77,7 +77,8 @@ public:
     void release();
     bool isReleased() const { return mReleased.load(); }
     // The released device opened again by its name, with the line settings last applied; false
-    // while it is not there (or not a terminal).
+    // while it is not there (or not a terminal), and always for a pseudo terminal's own number
+    // (/dev/pts/N), which the next pseudo terminal opened anywhere takes.
     bool reopen();
 
 private:

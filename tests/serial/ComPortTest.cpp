@@ -276,6 +276,20 @@ TEST(ComPort, bytesTravelBothWaysOnAPseudoTerminal)
     gRs232PortTable.resetDevices(0);
 }
 
+// A pseudo terminal's number is the next one's once its peer is gone: a released port on it never
+// takes the device again, even while a terminal of that number is there.
+TEST(ComPort, aReleasedPseudoTerminalIsNotTakenAgainByItsNumber)
+{
+    PtyPeer peer;
+    ASSERT_TRUE(peer.isOpen());
+    platform::SerialPort port;
+    ASSERT_TRUE(port.openDevice(peer.slavePath().c_str()));
+    port.release();
+    ASSERT_TRUE(port.isReleased());
+    EXPECT_FALSE(port.reopen());
+    EXPECT_TRUE(port.isReleased());
+}
+
 // A port with nothing to move sleeps: its threads cost next to no processor time while the unit
 // stands idle (the writer once looked every millisecond, a tenth of a core), and a byte written
 // or received after the rest still travels at once.
