@@ -399,6 +399,8 @@ TEST_F(FileCommands, aCorrectionFileCutInItsLastRowIsRefusedWithTheBoxThatSaysSo
         f.load();
         EXPECT_EQ(mBoxes.texts(), f.wholeTold);
         EXPECT_TRUE(f.inUseIsTheFiles());
+        // The drive is the other tests' too: a file left there would be found by their imports.
+        std::filesystem::remove(driveFile(f.name));
     }
 }
 
