@@ -2,6 +2,7 @@
 
 #include "platform/serial/Termios.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -137,6 +139,27 @@ int openTerminal(const char* path, std::atomic<int>& error)
     return fd;
 }
 
+// The device number of a pseudo terminal's slave (the kernel's majors 136 to 143), 0 for any other.
+unsigned long pseudoTerminalOf(const struct stat& st)
+{
+    const unsigned int kind = major(st.st_rdev);
+    return S_ISCHR(st.st_mode) && kind >= 136 && kind <= 143 ? static_cast<unsigned long>(st.st_rdev) : 0;
+}
+
+// A name's own file (a link's, not its target's) as it is now; zeros when there is none.
+void nameIdentity(const char* path, unsigned long long (&out)[4])
+{
+    struct stat st;
+    if (lstat(path, &st) != 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    out[0] = st.st_dev;
+    out[1] = st.st_ino;
+    out[2] = static_cast<unsigned long long>(st.st_ctim.tv_sec);
+    out[3] = static_cast<unsigned long long>(st.st_ctim.tv_nsec);
+}
+
 }  // namespace
 
 bool SerialPort::openDevice(const char* path)
@@ -150,6 +173,9 @@ bool SerialPort::openDevice(const char* path)
     if (fd < 0)
         return false;
     std::strcpy(mDevicePath, path);
+    struct stat st;
+    mPseudoTerminal = fstat(fd, &st) == 0 ? pseudoTerminalOf(st) : 0;
+    nameIdentity(path, mName);
     mFd = fd;
     mDevice = true;
     return true;
@@ -172,14 +198,29 @@ bool SerialPort::reopen()
 {
     if (mFd < 0 || !mDevice || !mReleased.load())
         return false;
-    // A pseudo terminal named by its number is gone with its peer: the number goes to the next one
-    // opened on the machine, another program's, whose bytes this port would take. A peer that
-    // comes back is found under a name of its own (a link, an adapter's device).
+    // A pseudo terminal's number is gone with its peer: it goes to the next one opened on the
+    // machine, another program's, whose bytes this port would take. So is the same link (a
+    // device's stable name) still pointing at it: looked at before the open, so that such a
+    // terminal is not even opened, and again after it, as the link may change in between. A peer
+    // that comes back makes its name anew, on whatever device.
     if (std::strncmp(mDevicePath, "/dev/pts/", 9) == 0)
+        return false;
+    unsigned long long name[4];
+    auto stale = [&](unsigned long device) {
+        nameIdentity(mDevicePath, name);
+        return mPseudoTerminal != 0 && device == mPseudoTerminal && std::equal(name, name + 4, mName);
+    };
+    struct stat st;
+    if (stat(mDevicePath, &st) != 0 || stale(pseudoTerminalOf(st)))
         return false;
     const int fd = openTerminal(mDevicePath, mError);
     if (fd < 0)
         return false;
+    const unsigned long opened = fstat(fd, &st) == 0 ? pseudoTerminalOf(st) : 0;
+    if (stale(opened)) {
+        ::close(fd);
+        return false;
+    }
     termios image;
     std::memcpy(&image, mImage, sizeof image);
     if (mApplied && tcsetattr(fd, TCSANOW, &image) != 0) {
@@ -187,6 +228,8 @@ bool SerialPort::reopen()
         ::close(fd);
         return false;
     }
+    mPseudoTerminal = opened;
+    std::copy(name, name + 4, mName);
     dup3(fd, mFd, O_CLOEXEC);
     ::close(fd);
     mReleased = false;
@@ -269,6 +312,8 @@ void SerialPort::close()
     mApplied = false;
     mFilePath[0] = '\0';
     mDevicePath[0] = '\0';
+    mPseudoTerminal = 0;
+    std::fill(mName, mName + 4, 0ULL);
 }
 
 SerialPort::Apply SerialPort::apply(const char* text, int32_t handshake)

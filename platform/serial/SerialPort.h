@@ -77,8 +77,10 @@ public:
     void release();
     bool isReleased() const { return mReleased.load(); }
     // The released device opened again by its name, with the line settings last applied; false
-    // while it is not there (or not a terminal), and always for a pseudo terminal's own number
-    // (/dev/pts/N), which the next pseudo terminal opened anywhere takes.
+    // while it is not there (or not a terminal), and always for the pseudo terminal that hung up,
+    // by its number (/dev/pts/N) or through the same link still pointing at it: that number goes
+    // to the next pseudo terminal opened anywhere, another program's. A link made anew (a device
+    // manager's, a pseudo terminal program's) is taken, whatever number it names.
     bool reopen();
 
 private:
@@ -93,6 +95,10 @@ private:
     std::atomic<bool> mReleased{false};
     // The device's name and the line settings last applied, for reopen.
     char mDevicePath[4096] = {};
+    // The pseudo terminal the port holds (its device number), 0 for any other device, and the
+    // name it was opened by as that name's own file was then (a link's identity and change time).
+    unsigned long mPseudoTerminal = 0;
+    unsigned long long mName[4] = {};
     bool mApplied = false;
     unsigned char mImage[64] = {};
     // The emulation file (writer thread only after createFile).

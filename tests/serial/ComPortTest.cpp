@@ -2,6 +2,7 @@
 // through pseudo terminals whose master is the peer.
 #include "SerialTestSupport.h"
 #include "platform/paths/UnitFolder.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/serial/Termios.h"
 #include "platform/threads/Thread.h"
 #include "serial/Rs232PortTable.h"
@@ -9,11 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +291,34 @@ TEST(ComPort, aReleasedPseudoTerminalIsNotTakenAgainByItsNumber)
     ASSERT_TRUE(port.isReleased());
     EXPECT_FALSE(port.reopen());
     EXPECT_TRUE(port.isReleased());
+}
+
+// The same through a link, a device's stable name: while the link still points at the number that
+// hung up (a terminal of that number there, as another program's would be), the port stays
+// released; pointed at another terminal, the port takes that one, and its bytes reach the new peer.
+TEST(ComPort, aLinkStillPointingAtTheNumberThatHungUpIsNotTakenAgain)
+{
+    TempDir folder;
+    const std::string link = folder.file("adapter");
+    PtyPeer gone;
+    ASSERT_TRUE(gone.isOpen());
+    ASSERT_EQ(symlink(gone.slavePath().c_str(), link.c_str()), 0);
+    platform::SerialPort port;
+    ASSERT_TRUE(port.openDevice(link.c_str()));
+    port.release();
+    EXPECT_FALSE(port.reopen()) << "took the hung-up number again through " << link;
+    EXPECT_TRUE(port.isReleased());
+
+    PtyPeer back;
+    ASSERT_TRUE(back.isOpen());
+    const std::string next = link + ".next";
+    ASSERT_EQ(symlink(back.slavePath().c_str(), next.c_str()), 0);
+    ASSERT_EQ(std::rename(next.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(port.reopen());
+    const uint8_t bytes[] = {'o', 'k'};
+    EXPECT_EQ(port.write(bytes, 2), 2);
+    EXPECT_EQ(back.read(2, kPatientMs), "ok");
+    EXPECT_EQ(gone.read(2, 50), "");
 }
 
 // A port with nothing to move sleeps: its threads cost next to no processor time while the unit
