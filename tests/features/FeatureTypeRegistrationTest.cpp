@@ -39,8 +39,8 @@ std::map<std::string, std::set<std::string>> textTables()
     std::map<std::string, std::set<std::string>> tables;
     for (const auto& entry : std::filesystem::directory_iterator(textFolder())) {
         const std::string name = entry.path().filename().string();
-        if (name == "keys.txt" || (entry.path().extension() == ".tsv" && name.rfind("glossary-", 0) != 0 &&
-                                   name != "english-kept.tsv"))
+        if (name == "keys.txt" ||
+            (entry.path().extension() == ".tsv" && name.rfind("glossary-", 0) != 0 && name != "english-kept.tsv"))
             tables[name] = keysOf(entry.path());
     }
     return tables;
@@ -57,27 +57,35 @@ bool keptInEnglish(const std::string& key, const std::string& table)
         if (line.rfind(key + "\t", 0) != 0)
             continue;
         const size_t reasonEnd = line.find('\t', key.size() + 1);
-        return reasonEnd == std::string::npos || (" " + line.substr(reasonEnd + 1) + " ").find(language) != std::string::npos;
+        return reasonEnd == std::string::npos ||
+               (" " + line.substr(reasonEnd + 1) + " ").find(language) != std::string::npos;
     }
     return false;
 }
 
 struct Expected {
     int32_t code;
-    bool outlined;   // drawn as a parent
-    bool pictured;   // has a picture in the selection windows
-    bool created;    // typed in through a create window
+    bool outlined;  // drawn as a parent
+    bool pictured;  // has a picture in the selection windows
+    bool created;   // typed in through a create window
 };
 
 // Every code the feature model names, with what its type shows.
 const Expected kExpected[] = {
-    {featureType::kAngle, true, true, false},       {featureType::kCircle, true, true, true},
-    {featureType::kCone, true, true, true},         {featureType::kCylinder, true, true, true},
-    {featureType::kDistance, true, true, false},    {featureType::kLine, true, true, true},
-    {featureType::kPlane, true, true, true},        {featureType::kPoint, true, true, true},
-    {featureType::kSlot, true, true, true},         {featureType::kSphere, true, true, true},
-    {featureType::kArc, true, true, true},          {featureType::kRectangle, true, true, true},
-    {featureType::kSkewLineCode, false, false, true}, {featureType::kImage, false, true, false},
+    {featureType::kAngle, true, true, false},
+    {featureType::kCircle, true, true, true},
+    {featureType::kCone, true, true, true},
+    {featureType::kCylinder, true, true, true},
+    {featureType::kDistance, true, true, false},
+    {featureType::kLine, true, true, true},
+    {featureType::kPlane, true, true, true},
+    {featureType::kPoint, true, true, true},
+    {featureType::kSlot, true, true, true},
+    {featureType::kSphere, true, true, true},
+    {featureType::kArc, true, true, true},
+    {featureType::kRectangle, true, true, true},
+    {featureType::kSkewLineCode, false, false, true},
+    {featureType::kImage, false, true, false},
     {MathFeat::kUnclassifiedType, false, false, false},
 };
 
@@ -103,7 +111,8 @@ TEST(FeatureTypeRegistration, everyCodeHasAWholeRegistration)
         for (const char* key : {r->nameKey, r->probeAllKey}) {
             ASSERT_NE(key, nullptr);
             for (const auto& [table, keys] : tables)
-                EXPECT_TRUE(keys.count(key) != 0 || (table != "keys.txt" && table != "en.tsv" && keptInEnglish(key, table)))
+                EXPECT_TRUE(keys.count(key) != 0 ||
+                            (table != "keys.txt" && table != "en.tsv" && keptInEnglish(key, table)))
                     << key << " is missing from " << table;
         }
     }

@@ -52,29 +52,29 @@ TypeRow row(int32_t code, const char* nameKey, const char* probeAllKey, ScrBitma
     return {makeFeature<T>, isFeature<T>, {code, nameKey, probeAllKey, icon, outline, created}};
 }
 
-using namespace featureType;
-
 // By code: a new type is one row here. A class derived from another has the higher code. A skew
 // line's result is a line by its type code and is outlined as one; a type without a prompt of
 // its own asks for "magic" features.
 constexpr bool kCreated = true;
 const TypeRow kTypes[] = {
-    row<AngleFeature>(kAngle, "TypeAngle", "ProbeAngles1", &gAngleTypeBitmap, outlineAngle, false),
-    row<CircleFeature>(kCircle, "TypeCircle", "ProbeCircles", &gCircleTypeBitmap, outlineCircle, kCreated),
-    row<ConeFeature>(kCone, "TypeCone", "ProbeCones", &gConeTypeBitmap, outlineCone, kCreated),
-    row<CylinderFeature>(kCylinder, "TypeCylinder", "ProbeCylinders", &gCylinderTypeBitmap, outlineCylinder, kCreated),
-    row<DistanceFeature>(kDistance, "TypeDistance", "ProbeDistances", &gDistanceTypeBitmap, outlineDistance, false),
-    row<LineFeature>(kLine, "TypeLine", "ProbeLines", &gLineTypeBitmap, outlineLine, kCreated),
-    row<PlaneFeature>(kPlane, "TypePlane", "ProbePlanes", &gPlaneTypeBitmap, outlinePlane, kCreated),
-    row<PointFeature>(kPoint, "TypePoint", "ProbePoints", &gPointTypeBitmap, outlinePoint, kCreated),
-    row<SlotFeature>(kSlot, "TypeSlot", "ProbeSlots", &gSlotTypeBitmap, outlineSlot, kCreated),
-    row<SphereFeature>(kSphere, "TypeSphere", "ProbeSpheres", &gSphereTypeBitmap, outlineSphere, kCreated),
-    row<ArcFeature>(kArc, "TypeArc", "ProbeArcs", &gArcTypeBitmap, outlineArc, kCreated),
-    row<RectangleFeature>(kRectangle, "TypeRectangle", "ProbeRectangles", &gRectangleTypeBitmap, outlineRectangle,
-                          kCreated),
-    row<SkewFeature>(kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated),
+    row<AngleFeature>(featureType::kAngle, "TypeAngle", "ProbeAngles1", &gAngleTypeBitmap, outlineAngle, false),
+    row<CircleFeature>(featureType::kCircle, "TypeCircle", "ProbeCircles", &gCircleTypeBitmap, outlineCircle, kCreated),
+    row<ConeFeature>(featureType::kCone, "TypeCone", "ProbeCones", &gConeTypeBitmap, outlineCone, kCreated),
+    row<CylinderFeature>(featureType::kCylinder, "TypeCylinder", "ProbeCylinders", &gCylinderTypeBitmap,
+                         outlineCylinder, kCreated),
+    row<DistanceFeature>(featureType::kDistance, "TypeDistance", "ProbeDistances", &gDistanceTypeBitmap,
+                         outlineDistance, false),
+    row<LineFeature>(featureType::kLine, "TypeLine", "ProbeLines", &gLineTypeBitmap, outlineLine, kCreated),
+    row<PlaneFeature>(featureType::kPlane, "TypePlane", "ProbePlanes", &gPlaneTypeBitmap, outlinePlane, kCreated),
+    row<PointFeature>(featureType::kPoint, "TypePoint", "ProbePoints", &gPointTypeBitmap, outlinePoint, kCreated),
+    row<SlotFeature>(featureType::kSlot, "TypeSlot", "ProbeSlots", &gSlotTypeBitmap, outlineSlot, kCreated),
+    row<SphereFeature>(featureType::kSphere, "TypeSphere", "ProbeSpheres", &gSphereTypeBitmap, outlineSphere, kCreated),
+    row<ArcFeature>(featureType::kArc, "TypeArc", "ProbeArcs", &gArcTypeBitmap, outlineArc, kCreated),
+    row<RectangleFeature>(featureType::kRectangle, "TypeRectangle", "ProbeRectangles", &gRectangleTypeBitmap,
+                          outlineRectangle, kCreated),
+    row<SkewFeature>(featureType::kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated),
     {nullptr, nullptr, {}},  // 13 not assigned
-    row<VideoImageFeature>(kImage, "TypeImage", "ProbeMagics", &gImageTypeBitmap, nullptr, false),
+    row<VideoImageFeature>(featureType::kImage, "TypeImage", "ProbeMagics", &gImageTypeBitmap, nullptr, false),
     row<MagicFeature>(MathFeat::kUnclassifiedType, "TypeMagic", "ProbeMagics", nullptr, nullptr, false),
 };
 
