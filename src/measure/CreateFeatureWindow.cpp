@@ -6,7 +6,7 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathArc.h"
 #include "geometry/core/MathCircle.h"
 #include "graphicsapi/core/DrawPrimitives.h"

@@ -3,9 +3,9 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
 #include "features/core/LevelFeature.h"
 #include "features/core/SkewFeature.h"
+#include "geometry/core/FeatureTypes.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
@@ -92,7 +92,7 @@ void beginMeasurement(int32_t type, bool heightPoint)
     gMeasuredFeature = CountPtr<Feature>();
     // Skew lines and level planes begin on their own road; 13 has no class.
     const bool measurable = (type >= featureType::kAngle && type <= featureType::kRectangle) ||
-                            type == featureType::kImage || type == MathFeat::kUnclassifiedType;
+                            type == featureType::kImage || type == featureType::kUnclassified;
     CountPtr<Feature> feature;
     if (measurable && createFeatureByType(static_cast<uint32_t>(type), feature))
         gMeasuredFeature = feature;

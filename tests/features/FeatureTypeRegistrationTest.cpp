@@ -1,6 +1,6 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ const Expected kExpected[] = {
     {featureType::kRectangle, true, true, true},
     {featureType::kSkewLineCode, false, false, true},
     {featureType::kImage, false, true, false},
-    {MathFeat::kUnclassifiedType, false, false, false},
+    {featureType::kUnclassified, false, false, false},
 };
 
 }  // namespace

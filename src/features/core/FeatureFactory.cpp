@@ -8,7 +8,6 @@
 #include "features/core/DistanceFeature.h"
 #include "features/core/FeatureDuplication.h"
 #include "features/core/FeatureIcons.h"
-#include "features/core/FeatureTypes.h"
 #include "features/core/LineFeature.h"
 #include "features/core/MagicFeature.h"
 #include "features/core/PlaneFeature.h"
@@ -18,6 +17,7 @@
 #include "features/core/SlotFeature.h"
 #include "features/core/SphereFeature.h"
 #include "features/core/VideoImageFeature.h"
+#include "geometry/core/FeatureTypes.h"
 #include "module/OtLog.h"
 
 #include <array>
@@ -75,7 +75,7 @@ const TypeRow kTypes[] = {
     row<SkewFeature>(featureType::kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated),
     {nullptr, nullptr, {}},  // 13 not assigned
     row<VideoImageFeature>(featureType::kImage, "TypeImage", "ProbeMagics", &gImageTypeBitmap, nullptr, false),
-    row<MagicFeature>(MathFeat::kUnclassifiedType, "TypeMagic", "ProbeMagics", nullptr, nullptr, false),
+    row<MagicFeature>(featureType::kUnclassified, "TypeMagic", "ProbeMagics", nullptr, nullptr, false),
 };
 
 constexpr uint32_t kFactoryTypeCount = sizeof kTypes / sizeof kTypes[0];

@@ -4,7 +4,7 @@
 #include "features/core/FeatureClassSupport.h"
 #include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "string/QuickString.h"
 
 namespace featureRows {
