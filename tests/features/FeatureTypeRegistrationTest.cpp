@@ -1,4 +1,5 @@
 #include "features/core/Feature.h"
+#include "features/core/FeatureClassSupport.h"
 #include "features/core/FeatureFactory.h"
 #include "geometry/core/FeatureTypes.h"
 #include "support/TestSupport.h"
@@ -103,6 +104,7 @@ TEST(FeatureTypeRegistration, everyCodeHasAWholeRegistration)
         CountPtr<Feature> made;
         ASSERT_TRUE(createFeatureByType(static_cast<uint32_t>(e.code), made));
         EXPECT_EQ(featureTypeCodeOf(*made), e.code) << "the row's class is another code's";
+        EXPECT_EQ(made->getTypeText(), featureClass::text(r->nameKey)) << "the class names itself otherwise";
         EXPECT_EQ(r->outline != nullptr, e.outlined);
         EXPECT_EQ(featureTypeOutline(e.code), r->outline);
         EXPECT_EQ(r->icon != nullptr, e.pictured);
