@@ -8,6 +8,7 @@
 #include "constructions/ConstructionManager.h"
 #include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathPoint.h"
 #include "posvec/PosVec.h"
@@ -21,8 +22,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kOneDegree = 0.0174532925199433;
 constexpr double kNoLength = 1e-12;
-constexpr int32_t kPlaneType = 6;
-constexpr int32_t kAngleType = 0;
 
 enum Fold : int32_t { kIntersection = 0, kComplementary = 1, kPlus180 = 2, kMinus360 = 3 };
 
@@ -318,7 +317,7 @@ bool constructIntAngPlaneLine(ParentResults& parents, CountPtr<MathFeat>& result
         return false;
     CountPtr<MathFeat> plane, linear;
     takeTwoParents(parents, plane, linear);
-    if (!plane.isValid() || plane->getType() != kPlaneType)
+    if (!plane.isValid() || plane->getType() != featureType::kPlane)
         std::swap(plane, linear);
     PosVec c;
     UnitVec n;
@@ -372,7 +371,7 @@ bool constructDupAngle(ParentResults& parents, CountPtr<MathFeat>& result)
     walk.first();
     const CountPtr<MathFeat> parent = takeNextParent(walk);
     const MathAngle* source = parent.isValid() ? dynamic_cast<const MathAngle*>(&*parent) : nullptr;
-    if (source == nullptr || parent->getType() != kAngleType)
+    if (source == nullptr || parent->getType() != featureType::kAngle)
         return false;
     PosVec s, e, fs, fe, ls, le;
     source->getStart(s);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "constructions/ResultAccess.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathDistance.h"
 #include "geometry/core/MathFeat.h"
 #include "misc/SystemConfig.h"
@@ -11,13 +12,6 @@
 #include "posvec/Vec3.h"
 
 namespace {
-
-constexpr int32_t kCircleType = 1;
-constexpr int32_t kPointType = 7;
-constexpr int32_t kSlotType = 8;
-constexpr int32_t kSphereType = 9;
-constexpr int32_t kArcType = 10;
-constexpr int32_t kRectangleType = 11;
 
 bool setDistance(CountPtr<MathFeat>& result, const PosVec& start, const PosVec& end, int32_t code)
 {
@@ -34,15 +28,15 @@ bool setDistance(CountPtr<MathFeat>& result, const PosVec& start, const PosVec& 
 CentresRead radiusOf(const MathFeat& parent, int32_t code, double& radius)
 {
     switch (parent.getType()) {
-    case kCircleType:
-    case kArcType:
+    case featureType::kCircle:
+    case featureType::kArc:
         if (code == 0 || !circleOrArcRadius(parent, radius))
             return CentresRead::kWithoutRadius;
         return CentresRead::kComplete;
-    case kPointType:
+    case featureType::kPoint:
         radius = 0.0;
         return CentresRead::kComplete;
-    case kSphereType:
+    case featureType::kSphere:
         return sphereRadius(parent, radius) ? CentresRead::kComplete : CentresRead::kWithoutRadius;
     default:
         return CentresRead::kWithoutRadius;
@@ -166,7 +160,7 @@ bool noSlotOrRectangle(ParentResults& parents)
     CountPtr<MathFeat> a, b;
     takeTwoParents(parents, a, b);
     for (const CountPtr<MathFeat>* p : {&a, &b}) {
-        if (isType(*p, kSlotType) || isType(*p, kRectangleType))
+        if (isType(*p, featureType::kSlot) || isType(*p, featureType::kRectangle))
             return false;
     }
     return true;
@@ -206,7 +200,7 @@ bool getPlaneAndPosition(ParentResults& parents, PosVec& p, PosVec& f, double& r
     p = c;
     projectPointOnPlane(n, pc, c, f);
     radius = 0.0;
-    if (other->getType() == kSphereType)
+    if (other->getType() == featureType::kSphere)
         sphereRadius(*other, radius);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitCircle.h"
 #include "fitting/FitExtremeCircle.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathCircle.h"
 #include "geometry/core/MathCone.h"
 #include "geometry/core/MathCylinder.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr int32_t kCircleCircleType = 1;
-constexpr int32_t kConeType = 2;
-constexpr int32_t kCylinderType = 3;
-constexpr int32_t kCirclePlaneType = 6;
 constexpr double kTightZero = 1e-12;
 constexpr double kFlatTaper = 1e-6;
 constexpr double kFarthestCentre = 9999.9;
@@ -201,7 +198,7 @@ bool constructAveCircle(ParentResults& parents, CountPtr<MathFeat>& result)
     for (walk.first(); walk.get(parent); walk.next()) {
         const MathCircle* circle = circleOf(parent);
         PosVec center;
-        if (circle == nullptr || parent->getType() != kCircleCircleType || !parent->getCenter(center))
+        if (circle == nullptr || parent->getType() != featureType::kCircle || !parent->getCenter(center))
             return false;
         double radius = 0.0;
         circle->getRadius(radius);
@@ -320,7 +317,7 @@ namespace {
 bool axisThroughPlane(ParentResults& parents, CountPtr<MathFeat>& solid, UnitVec& n, PosVec& center)
 {
     CountPtr<MathFeat> plane;
-    if (!orderedPair(parents, kCirclePlaneType, plane, solid))
+    if (!orderedPair(parents, featureType::kPlane, plane, solid))
         return false;
     PosVec c;
     Axis axis;
@@ -367,7 +364,7 @@ bool constructPlnConeInt(ParentResults& parents, CountPtr<MathFeat>& result)
 bool constructCylConeInt(ParentResults& parents, CountPtr<MathFeat>& result)
 {
     CountPtr<MathFeat> cylinder, cone;
-    if (!orderedPair(parents, kCylinderType, cylinder, cone))
+    if (!orderedPair(parents, featureType::kCylinder, cylinder, cone))
         return false;
     const MathCylinder* cyl = dynamic_cast<const MathCylinder*>(&*cylinder);
     const MathCone* con = dynamic_cast<const MathCone*>(&*cone);

@@ -1,6 +1,7 @@
 #include "constructions/CombinedDistances.h"
 
 #include "constructions/ResultAccess.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathDistance.h"
 #include "geometry/core/MathFeat.h"
 #include "posvec/PosVec.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kDistanceType = 4;
 // The system's missing value, the start of the search for the shortest.
 constexpr double kCombinedNoLength = 99999999.0;
 
@@ -35,7 +35,7 @@ bool everyDistance(ParentResults& parents, int32_t& code, Visit visit)
     CountPtr<MathFeat> parent;
     for (walk.first(); walk.get(parent); walk.next()) {
         PosVec s, e;
-        if (!isType(parent, kDistanceType) || !getLineEnds(parent, s, e))
+        if (!isType(parent, featureType::kDistance) || !getLineEnds(parent, s, e))
             return false;
         if (first)
             code = parent->getProjectionCode();

@@ -3,6 +3,7 @@
 #include "constructions/ConstructionPrompts.h"
 #include "constructions/MultipointCloud.h"
 #include "fitting/FitLine.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathLine.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kFittedPointType = 7;
-
 int32_t minimumLinePoints() { return gSetupSettings.isValid() ? gSetupSettings->getFwdLine() : 2; }
 
 bool firstIsMeasuredPoint(ParentResults& parents)
@@ -20,7 +19,7 @@ bool firstIsMeasuredPoint(ParentResults& parents)
     ParentIterator walk(parents);
     walk.first();
     CountPtr<MathFeat> first = takeNextParent(walk);
-    return first.isValid() && first->getType() == kFittedPointType && first->getProbedPoints().isValid();
+    return first.isValid() && first->getType() == featureType::kPoint && first->getProbedPoints().isValid();
 }
 
 bool enoughPoints(const CountPtr<ProbedPointList>& points)

@@ -4,6 +4,7 @@
 
 #include "constructions/ConstructionRefusal.h"
 #include "constructions/ResultAccess.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/MathPoint.h"
 #include "posvec/PosVec.h"
@@ -11,11 +12,6 @@
 #include "posvec/Vec3.h"
 
 namespace {
-
-constexpr int32_t kIntersectionPlaneType = 6;
-constexpr int32_t kIntersectionSphereType = 9;
-constexpr int32_t kIntersectionCircleType = 1;
-constexpr int32_t kIntersectionArcType = 10;
 
 using Crossings = bool (*)(ParentResults&, PosVec&, PosVec&, int32_t&);
 
@@ -117,7 +113,7 @@ bool constructPlnLinInt(ParentResults& parents, CountPtr<MathFeat>& result)
     if (!takeTwoParents(parents, plane, line))
         return false;
     const int32_t code = commonProjection(plane, line, false, true);
-    if (plane->getType() != kIntersectionPlaneType) {
+    if (plane->getType() != featureType::kPlane) {
         swapParents(plane, line);
     }
     PosVec c, s, e, crossing;
@@ -165,7 +161,7 @@ bool lineCircleCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
     CountPtr<MathFeat> line, circle;
     if (!takeTwoParents(parents, line, circle))
         return false;
-    if (line->getType() == kIntersectionCircleType || line->getType() == kIntersectionArcType) {
+    if (line->getType() == featureType::kCircle || line->getType() == featureType::kArc) {
         swapParents(line, circle);
     }
     const int32_t plane = commonProjection(line, circle, false, false);
@@ -199,7 +195,7 @@ bool lineSphereCrossings(ParentResults& parents, PosVec& point1, PosVec& point2,
     CountPtr<MathFeat> line, sphere;
     if (!takeTwoParents(parents, line, sphere))
         return false;
-    if (line->getType() == kIntersectionSphereType) {
+    if (line->getType() == featureType::kSphere) {
         swapParents(line, sphere);
     }
     const int32_t projection = commonProjection(line, sphere, false, true);

@@ -1,5 +1,6 @@
 #include "constructions/MultipointCloud.h"
 
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/ProbeTip.h"
 #include "geometry/core/ProbedPointList.h"
@@ -8,11 +9,9 @@
 
 namespace {
 
-constexpr int32_t kCloudPointType = 7;
-
 bool isMeasuredPoint(const CountPtr<MathFeat>& parent)
 {
-    if (!parent.isValid() || parent->getType() != kCloudPointType || !parent->getProbedPoints().isValid())
+    if (!parent.isValid() || parent->getType() != featureType::kPoint || !parent->getProbedPoints().isValid())
         return false;
     CountPtr<ParentNameList> names = parent->getParentNames();
     return !names.isValid() || names->count() == 0;

@@ -4,7 +4,9 @@
 #include "features/core/ArcFeature.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/Feature.h"
+#include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathArc.h"
 #include "geometry/core/MathCircle.h"
 #include "graphicsapi/core/DrawPrimitives.h"
@@ -277,53 +279,63 @@ bool listCreatedFeature(const CountPtr<Feature>& feature)
     return true;
 }
 
+namespace {
+
+template <class Window>
+CreateFeatureWindow* makeCreateWindow()
+{
+    return new Window;
+}
+
+// The create window of each type the feature types' registration marks as created.
+const struct {
+    int32_t code;
+    CreateFeatureWindow* (*make)();
+} kCreateWindows[] = {
+    {featureType::kCircle, makeCreateWindow<CreateCircleWindow>},
+    {featureType::kCone, makeCreateWindow<CreateConeWindow>},
+    {featureType::kCylinder, makeCreateWindow<CreateCylinderWindow>},
+    {featureType::kLine, makeCreateWindow<CreateLineWindow>},
+    {featureType::kPlane, makeCreateWindow<CreatePlaneWindow>},
+    {featureType::kPoint, makeCreateWindow<CreatePointWindow>},
+    {featureType::kSlot, makeCreateWindow<CreateSlotWindow>},
+    {featureType::kSphere, makeCreateWindow<CreateSphereWindow>},
+    {featureType::kArc, makeCreateWindow<CreateArcWindow>},
+    {featureType::kRectangle, makeCreateWindow<CreateRectangleWindow>},
+    {featureType::kSkewLineCode, makeCreateWindow<CreateSkewWindow>},
+};
+
+}  // namespace
+
+bool hasCreateWindow(int32_t typeCode)
+{
+    for (const auto& window : kCreateWindows)
+        if (window.code == typeCode)
+            return true;
+    return false;
+}
+
 void openCreateWindowForType(int32_t typeCode)
 {
-    CreateFeatureWindow* window = nullptr;
-    switch (typeCode) {
-    case 1:
-        window = new CreateCircleWindow;
-        break;
-    case 2:
-        window = new CreateConeWindow;
-        break;
-    case 3:
-        window = new CreateCylinderWindow;
-        break;
-    case 5:
-        window = new CreateLineWindow;
-        break;
-    case 6:
-        window = new CreatePlaneWindow;
-        break;
-    case 7:
-        window = new CreatePointWindow;
-        break;
-    case 8:
-        window = new CreateSlotWindow;
-        break;
-    case 9:
-        window = new CreateSphereWindow;
-        break;
-    case 10:
-        window = new CreateArcWindow;
-        break;
-    case 11:
-        window = new CreateRectangleWindow;
-        break;
-    default:
+    const FeatureTypeRegistration* registration = featureTypeRegistration(typeCode);
+    if (registration == nullptr || !registration->created)
         return;
+    for (const auto& window : kCreateWindows) {
+        if (window.code == typeCode) {
+            runCreateWindow(window.make());
+            return;
+        }
     }
-    runCreateWindow(window);
+    gOtLog.printf("Feature type %d has no create window", static_cast<int>(typeCode));
 }
 
 void openCreateWindow()
 {
     if (!gMeasuredFeature.isValid())
         return;
-    // A skew line's result is a line: its own window is tested first.
-    if (gMeasuredFeature->getTypeCode() == 12) {
-        runCreateWindow(new CreateSkewWindow);
+    // A skew line's result is a line: its own code is tested first.
+    if (gMeasuredFeature->getTypeCode() == featureType::kSkewLineCode) {
+        openCreateWindowForType(featureType::kSkewLineCode);
         return;
     }
     CountPtr<MathFeat> result = gMeasuredFeature->getMathFeat();

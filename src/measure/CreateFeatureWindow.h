@@ -109,6 +109,8 @@ bool listCreatedFeature(const CountPtr<Feature>& feature);
 
 // The window of the measured feature's type, run modally; nothing for a type without one.
 void openCreateWindow();
-// 1 circle, 2 cone, 3 cylinder, 5 line, 6 plane, 7 point, 8 slot, 9 sphere, 10 arc, 11 rectangle;
-// any other code opens nothing.
+// The window of a type its registration marks as created; nothing for any other (an unknown code
+// is logged).
 void openCreateWindowForType(int32_t typeCode);
+// Whether the code has a create window.
+bool hasCreateWindow(int32_t typeCode);

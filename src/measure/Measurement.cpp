@@ -5,6 +5,7 @@
 #include "features/core/FeatureList.h"
 #include "features/core/LevelFeature.h"
 #include "features/core/SkewFeature.h"
+#include "geometry/core/FeatureTypes.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureState.h"
 #include "misc/SetupSettings.h"
@@ -24,16 +25,12 @@
 
 namespace {
 
-constexpr int32_t kImageType = 14;
-constexpr int32_t kMeasurementMagicType = 15;
-constexpr int32_t kMeasurementSkewType = 12;
-
 // The angle's own maximum caps the configured line points of an angle.
 int32_t angleLinePoints()
 {
     CountPtr<Feature> angle;
     const int32_t points = getLinePoints();
-    if (!createFeatureByType(0, angle))
+    if (!createFeatureByType(featureType::kAngle, angle))
         return points;
     return std::min(points, angle->getMaxPoints());
 }
@@ -58,24 +55,24 @@ void getNeededPointCount(int32_t type)
     gMeasurement.setPointsNeeded(-1);
     const bool multiEdge = isVedMultiEdgeMode();
     switch (type) {
-    case 0:
+    case featureType::kAngle:
         gMeasurement.setPointsNeeded(multiEdge ? angleLinePoints() : fwdLine());
         if (gMeasuredFeature.isValid())
             gMeasurement.setPointsNeeded(std::min(gMeasurement.pointsNeeded(), gMeasuredFeature->getMaxPoints()));
         break;
-    case 1:
+    case featureType::kCircle:
         if (multiEdge)
             gMeasurement.setPointsNeeded(getCirclePoints());
         break;
-    case 5:
+    case featureType::kLine:
         if (multiEdge)
             gMeasurement.setPointsNeeded(angleLinePoints());
         break;
-    case 10:
+    case featureType::kArc:
         if (multiEdge)
             gMeasurement.setPointsNeeded(getArcPoints());
         break;
-    case kMeasurementSkewType:
+    case featureType::kSkewLineCode:
         if (multiEdge)
             gMeasurement.setPointsNeeded(skewPoints());
         break;
@@ -90,11 +87,12 @@ void beginMeasurement(int32_t type, bool heightPoint)
 {
     if (gFeatureList.isValid())
         gFeatureList->unmarkAll();
-    if (!(gProgramManager.isRunning() && type == kImageType))
+    if (!(gProgramManager.isRunning() && type == featureType::kImage))
         clearKeptPointMarkers();
     gMeasuredFeature = CountPtr<Feature>();
     // Skew lines and level planes begin on their own road; 13 has no class.
-    const bool measurable = (type >= 0 && type <= 11) || type == kImageType || type == kMeasurementMagicType;
+    const bool measurable = (type >= featureType::kAngle && type <= featureType::kRectangle) ||
+                            type == featureType::kImage || type == featureType::kUnclassified;
     CountPtr<Feature> feature;
     if (measurable && createFeatureByType(static_cast<uint32_t>(type), feature))
         gMeasuredFeature = feature;
@@ -143,7 +141,7 @@ int32_t restartCreateFeature(ParamList& arguments, ParamList&)
     gMeasurement.beginCreate();
     // A skew line's undo asks for the skew window, which no measurement of a type begins.
     int32_t type = 0;
-    if (arguments.count() > 0 && arguments.getLong(0, type) && type == kMeasurementSkewType) {
+    if (arguments.count() > 0 && arguments.getLong(0, type) && type == featureType::kSkewLineCode) {
         gMeasuredFeature = CountPtr<Feature>(new (std::nothrow) SkewFeature);
         if (gMeasuredFeature.isValid())
             openCreateWindow();

@@ -1,6 +1,7 @@
 #include "screens/LivePosition.h"
 
 #include "features/core/Feature.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathArc.h"
 #include "geometry/core/MathCircle.h"
@@ -210,7 +211,7 @@ bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position
     low.set(centre.x(), centre.y(), 0.0);
     high = low;
     switch (result->getType()) {
-    case 0:
+    case featureType::kAngle:
         if (auto* angle = dynamic_cast<MathAngle*>(&*result)) {
             PosVec ends[4];
             angle->getLineSegments(ends[0], ends[1], ends[2], ends[3]);
@@ -221,17 +222,17 @@ bool isInsideFeatureBox(const CountPtr<Feature>& feature, const PosVec& position
                 widen(low, high, inProgramFrame(end));
         }
         break;
-    case 1:
+    case featureType::kCircle:
         if (auto* circle = dynamic_cast<MathCircle*>(&*result)) {
             double radius = 0.0;
             circle->getRadius(radius);
             grow(low, high, radius);
         }
         break;
-    case 4:
-    case 5:
-    case 8:
-    case 11: {
+    case featureType::kDistance:
+    case featureType::kLine:
+    case featureType::kSlot:
+    case featureType::kRectangle: {
         PosVec start, end;
         if (result->getStart(start) && result->getEnd(end)) {
             start = inProgramFrame(start);

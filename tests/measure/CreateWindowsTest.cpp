@@ -7,12 +7,15 @@
 #include "geometry/core/MathLine.h"
 #include "geometry/core/MathPoint.h"
 #include "measure/CreateCircleWindow.h"
+#include "measure/CreateFeatureWindow.h"
 #include "measure/CreateIcons.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SetupSettings.h"
+#include "support/TestSupport.h"
 #include "text/TextList.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -358,6 +361,29 @@ TEST_F(CreateTest, noWindowOpensForAnAngleOrADistance)
         EXPECT_EQ(gDesktop->childCount(), 1);
         EXPECT_FALSE(gMeasurement.createMode());
     }
+    EXPECT_TRUE(gShownWindows.empty());
+}
+
+TEST(CreateWindowRegistration, everyTypeMarkedCreatedHasAWindowAndNoOtherCodeHasOne)
+{
+    std::set<int32_t> registered;
+    for (const FeatureTypeRegistration* r : featureTypeRegistrations()) {
+        registered.insert(r->code);
+        EXPECT_EQ(hasCreateWindow(r->code), r->created) << r->code;
+    }
+    for (int32_t code = -1; code < 40; ++code) {
+        if (registered.count(code) == 0) {
+            EXPECT_FALSE(hasCreateWindow(code)) << code;
+        }
+    }
+}
+
+TEST_F(CreateTest, anUnknownTypeOpensNoWindowAndIsLogged)
+{
+    LogCapture log;
+    openCreateWindowForType(13);
+    EXPECT_TRUE(log.contains("Unknown feature type 13"));
+    EXPECT_EQ(gDesktop->childCount(), 1);
     EXPECT_TRUE(gShownWindows.empty());
 }
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Counts the members of every class and struct under the given folders and prints those over a limit.
+"""Counts the members of every class and struct under the given folders, prints those over a limit
+and exits 1 when there is one.
 
 A member is a declared member function (constructors, destructor and operators included, each
 overload once) or a data member (each declarator once); member types, friends, using-declarations
 and static_asserts are not members. Comments, strings and preprocessor lines are dropped first; a
 class nested in another is counted by itself. The count reads the text, not a compiler's view: a
 macro that declares members counts as one statement.
+
+A class whose body includes a generated ".inc" (the settings records tools/settingsgen fills with a
+member for each row of its table) is a generated record: data, not a class with behaviour, so it is
+listed as such and not held to the limit.
   membercount.py [--over N] [--all] FOLDER...
 """
 import argparse
@@ -18,7 +23,13 @@ NOT_MEMBER = re.compile(r"^(friend|using|typedef|static_assert|template\s*<[^>]*
 TYPE_DEF = re.compile(r"^(?:template\s*<.*>\s*)?(class|struct|union|enum)\b")
 
 
+GENERATED = "__membercount_generated_include__"
+INCLUDE_INC = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"[^"\n]+\.inc"', re.M)
+
+
 def strip(text):
+    # The generated includes stay as a mark, so that a class that holds one is known.
+    text = INCLUDE_INC.sub(GENERATED + ";", text)
     text = re.sub(r"//[^\n]*|/\*.*?\*/", " ", text, flags=re.S)
     text = re.sub(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', '""', text)
     return re.sub(r"^\s*#[^\n]*(?:\\\n[^\n]*)*", " ", text, flags=re.M)
@@ -94,10 +105,13 @@ def count_body(body):
 
 
 def classes(text):
+    """(name, members written by hand, whether it is a generated record) for every class."""
     for m in HEAD.finditer(text):
         start = m.end() - 1
         end = matching(text, start)
-        yield m[2], count_body(text[start + 1:end - 1])
+        body = text[start + 1:end - 1]
+        generated = GENERATED in body
+        yield m[2], count_body(body.replace(GENERATED + ";", " ")), generated
 
 
 def main():
@@ -109,14 +123,23 @@ def main():
     rows = []
     for folder in args.folders:
         root = pathlib.Path(folder)
+        if not root.is_dir():
+            print(f"{folder}: no such folder")
+            return 2
         for path in sorted(root.rglob("*")):
             if path.suffix in (".h", ".hpp", ".cpp") and path.is_file():
                 text = strip(path.read_text(errors="replace"))
-                for name, count in classes(text):
-                    rows.append((count, name, str(path.relative_to(root))))
-    for count, name, path in sorted(rows, key=lambda r: (-r[0], r[1])):
-        if args.all or count > args.over:
-            print(f"{count:5d}  {name:32s} {path}")
+                for name, count, generated in classes(text):
+                    rows.append((count, name, str(path.relative_to(root)), generated))
+    over = 0
+    for count, name, path, generated in sorted(rows, key=lambda r: (-r[0], r[1])):
+        held = not generated and count > args.over
+        over += held
+        if args.all or held:
+            print(f"{count:5d}  {name:32s} {path}{'  (generated record)' if generated else ''}")
+    if over:
+        print(f"{over} classes over {args.over} members: make a concern a record or part, or a free function beside it")
+    return 1 if over else 0
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "features/core/FeatureIcons.h"
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitArc.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathArc.h"
 #include "misc/SetupSettings.h"
 #include "module/BusNames.h"
@@ -14,11 +15,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr int32_t kArcType = 10;
-
-}  // namespace
+namespace {}  // namespace
 
 ArcFeature::ArcFeature() { setMathFeat(CountPtr<MathFeat>(new MathArc)); }
 
@@ -65,7 +62,7 @@ FeatureFit ArcFeature::finishMeasurement(const CountPtr<Feature>& self)
     if (!featureClass::startFinish(*this, projection))
         return CountPtr<Feature>();
     CountPtr<MathFeat> result = getMathFeat();
-    if (result->getType() != kArcType)
+    if (result->getType() != featureType::kArc)
         return CountPtr<Feature>();
     MathArc& arc = static_cast<MathArc&>(*result);
     const int32_t status = FitArc(projection, arc, getProbedPoints());

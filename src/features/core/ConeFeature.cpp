@@ -5,6 +5,7 @@
 #include "features/core/FeatureIcons.h"
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitCone.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathCone.h"
 #include "misc/SetupSettings.h"
 #include "module/BusNames.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
-constexpr int32_t kConeType = 2;
 constexpr int32_t kConeAlignRow = 3;
 // The machine axis nearest the cone's axis, with its sign.
 constexpr int32_t kConeAxisCode = 6;
 
 MathCone* coneOf(const CountPtr<MathFeat>& result)
 {
-    return result.isValid() && result->getType() == kConeType ? static_cast<MathCone*>(&*result) : nullptr;
+    return result.isValid() && result->getType() == featureType::kCone ? static_cast<MathCone*>(&*result) : nullptr;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "features/core/FeatureState.h"
 #include "features/core/FeatureTolerances.h"
 #include "features/core/FeatureValues.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathFeat.h"
 #include "string/QuickString.h"
 #include "string/String.h"
@@ -45,7 +46,7 @@ using TextArray = Array<CountPtr<String>>;
 
 class Feature {
 public:
-    static constexpr int32_t kNoResultType = 15;
+    static constexpr int32_t kNoResultType = featureType::kUnclassified;
     using enum FeatureCounts::Origin;
 
     Feature();

@@ -4,8 +4,8 @@
 #include "containers/ForwardIterator.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
 #include "geometry/core/Datum.h"
+#include "geometry/core/FeatureTypes.h"
 
 namespace {
 

@@ -17,6 +17,11 @@
 #include "features/core/SlotFeature.h"
 #include "features/core/SphereFeature.h"
 #include "features/core/VideoImageFeature.h"
+#include "geometry/core/FeatureTypes.h"
+#include "module/OtLog.h"
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -37,33 +42,40 @@ bool isFeature(Feature& feature)
 struct TypeRow {
     FeatureMaker make;  // null: the class is not built
     bool (*is)(Feature&);
-    ScrBitmap* icon;
+    FeatureTypeRegistration registration;
 };
 
 template <class T>
-TypeRow row(ScrBitmap* icon)
+TypeRow row(int32_t code, const char* nameKey, const char* probeAllKey, ScrBitmap* icon, ParentOutline outline,
+            bool created)
 {
-    return {makeFeature<T>, isFeature<T>, icon};
+    return {makeFeature<T>, isFeature<T>, {code, nameKey, probeAllKey, icon, outline, created}};
 }
 
-// By code. Adding a class is filling its row. A class derived from another has the higher code.
+// By code: a new type is one row here. A class derived from another has the higher code. A skew
+// line's result is a line by its type code and is outlined as one; a type without a prompt of
+// its own asks for "magic" features.
+constexpr bool kCreated = true;
 const TypeRow kTypes[] = {
-    row<AngleFeature>(&gAngleTypeBitmap),          // 0 angle
-    row<CircleFeature>(&gCircleTypeBitmap),        // 1 circle
-    row<ConeFeature>(&gConeTypeBitmap),            // 2 cone
-    row<CylinderFeature>(&gCylinderTypeBitmap),    // 3 cylinder
-    row<DistanceFeature>(&gDistanceTypeBitmap),    // 4 distance
-    row<LineFeature>(&gLineTypeBitmap),            // 5 line
-    row<PlaneFeature>(&gPlaneTypeBitmap),          // 6 plane
-    row<PointFeature>(&gPointTypeBitmap),          // 7 point
-    row<SlotFeature>(&gSlotTypeBitmap),            // 8 slot
-    row<SphereFeature>(&gSphereTypeBitmap),        // 9 sphere
-    row<ArcFeature>(&gArcTypeBitmap),              // 10 arc
-    row<RectangleFeature>(&gRectangleTypeBitmap),  // 11 rectangle
-    row<SkewFeature>(nullptr),                     // 12 skew line
-    {nullptr, nullptr, nullptr},                   // 13 not assigned
-    row<VideoImageFeature>(&gImageTypeBitmap),     // 14 video image
-    row<MagicFeature>(nullptr),                    // 15 not yet classified
+    row<AngleFeature>(featureType::kAngle, "TypeAngle", "ProbeAngles1", &gAngleTypeBitmap, outlineAngle, false),
+    row<CircleFeature>(featureType::kCircle, "TypeCircle", "ProbeCircles", &gCircleTypeBitmap, outlineCircle, kCreated),
+    row<ConeFeature>(featureType::kCone, "TypeCone", "ProbeCones", &gConeTypeBitmap, outlineCone, kCreated),
+    row<CylinderFeature>(featureType::kCylinder, "TypeCylinder", "ProbeCylinders", &gCylinderTypeBitmap,
+                         outlineCylinder, kCreated),
+    row<DistanceFeature>(featureType::kDistance, "TypeDistance", "ProbeDistances", &gDistanceTypeBitmap,
+                         outlineDistance, false),
+    row<LineFeature>(featureType::kLine, "TypeLine", "ProbeLines", &gLineTypeBitmap, outlineLine, kCreated),
+    row<PlaneFeature>(featureType::kPlane, "TypePlane", "ProbePlanes", &gPlaneTypeBitmap, outlinePlane, kCreated),
+    row<PointFeature>(featureType::kPoint, "TypePoint", "ProbePoints", &gPointTypeBitmap, outlinePoint, kCreated),
+    row<SlotFeature>(featureType::kSlot, "TypeSlot", "ProbeSlots", &gSlotTypeBitmap, outlineSlot, kCreated),
+    row<SphereFeature>(featureType::kSphere, "TypeSphere", "ProbeSpheres", &gSphereTypeBitmap, outlineSphere, kCreated),
+    row<ArcFeature>(featureType::kArc, "TypeArc", "ProbeArcs", &gArcTypeBitmap, outlineArc, kCreated),
+    row<RectangleFeature>(featureType::kRectangle, "TypeRectangle", "ProbeRectangles", &gRectangleTypeBitmap,
+                          outlineRectangle, kCreated),
+    row<SkewFeature>(featureType::kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated),
+    {nullptr, nullptr, {}},  // 13 not assigned
+    row<VideoImageFeature>(featureType::kImage, "TypeImage", "ProbeMagics", &gImageTypeBitmap, nullptr, false),
+    row<MagicFeature>(featureType::kUnclassified, "TypeMagic", "ProbeMagics", nullptr, nullptr, false),
 };
 
 constexpr uint32_t kFactoryTypeCount = sizeof kTypes / sizeof kTypes[0];
@@ -111,5 +123,33 @@ bool shareFeatureOfKnownType(const CountPtr<Feature>& source, CountPtr<Feature>&
 
 ScrBitmap* featureTypeIcon(int32_t code)
 {
-    return code >= 0 && static_cast<uint32_t>(code) < kFactoryTypeCount ? kTypes[code].icon : nullptr;
+    const FeatureTypeRegistration* registration = featureTypeRegistration(code);
+    return registration != nullptr ? registration->icon : nullptr;
+}
+
+std::span<const FeatureTypeRegistration* const> featureTypeRegistrations()
+{
+    static const auto kRegistered = [] {
+        std::array<const FeatureTypeRegistration*, kFactoryTypeCount> all{};
+        size_t n = 0;
+        for (const TypeRow& type : kTypes)
+            if (type.make != nullptr)
+                all[n++] = &type.registration;
+        return std::pair(all, n);
+    }();
+    return std::span<const FeatureTypeRegistration* const>(kRegistered.first.data(), kRegistered.second);
+}
+
+const FeatureTypeRegistration* featureTypeRegistration(int32_t code)
+{
+    if (code >= 0 && static_cast<uint32_t>(code) < kFactoryTypeCount && kTypes[code].make != nullptr)
+        return &kTypes[code].registration;
+    gOtLog.printf("Unknown feature type %d", static_cast<int>(code));
+    return nullptr;
+}
+
+ParentOutline featureTypeOutline(int32_t code)
+{
+    const FeatureTypeRegistration* registration = featureTypeRegistration(code);
+    return registration != nullptr ? registration->outline : nullptr;
 }

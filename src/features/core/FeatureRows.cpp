@@ -2,8 +2,9 @@
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureClassSupport.h"
+#include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "string/QuickString.h"
 
 namespace featureRows {
@@ -19,34 +20,13 @@ String getPrintedLabel(Feature& feature)
 QuickString getProbeAllPrompt(const Feature& feature)
 {
     using namespace featureType;
-    switch (feature.getType()) {
-    case kAngle:
+    const int32_t type = feature.getType();
+    if (type == kAngle)
         return gMeasuredFeature.isValid() && gMeasuredFeature->getLegCount() != 0 ? "ProbeAngles2" : "ProbeAngles1";
-    case kCircle:
-        return "ProbeCircles";
-    case kCone:
-        return "ProbeCones";
-    case kCylinder:
-        return "ProbeCylinders";
-    case kDistance:
-        return "ProbeDistances";
-    case kLine:
-        return "ProbeLines";
-    case kPlane:
-        return "ProbePlanes";
-    case kPoint:
-        return feature.flags().isHeightFeature() ? "ProbeHeightPoints" : "ProbePoints";
-    case kSlot:
-        return "ProbeSlots";
-    case kSphere:
-        return "ProbeSpheres";
-    case kArc:
-        return "ProbeArcs";
-    case kRectangle:
-        return "ProbeRectangles";
-    default:
-        return "ProbeMagics";
-    }
+    if (type == kPoint && feature.flags().isHeightFeature())
+        return "ProbeHeightPoints";
+    const FeatureTypeRegistration* registration = featureTypeRegistration(type);
+    return registration != nullptr ? registration->probeAllKey : "ProbeMagics";
 }
 
 String getCountLabel(const Feature& feature)

@@ -1,9 +1,9 @@
 #include "features/core/FeatureValues.h"
 
 #include "features/core/FeatureClassSupport.h"
-#include "features/core/FeatureTypes.h"
 #include "geometry/core/ConstructionGeometry.h"
 #include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/FeatureTypes.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "services/UnitState.h"
 #include "string/String.h"
 #include "text/TextList.h"

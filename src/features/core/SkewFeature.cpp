@@ -4,13 +4,13 @@
 
 #include "features/core/FeatureClassSupport.h"
 #include "geometry/core/Datum.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathLine.h"
 #include "misc/SetupSettings.h"
 #include "services/CoordinateSystem.h"
 
 namespace {
 
-constexpr int32_t kLineType = 5;
 // The axis code of Datum::skew that takes the axis from the line's direction.
 constexpr int32_t kChosenAxis = 6;
 
@@ -38,7 +38,7 @@ int32_t SkewFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSe
 bool SkewFeature::applyAlignment(bool rotated)
 {
     CountPtr<MathFeat> result = getMathFeat();
-    if (!result.isValid() || result->getType() != kLineType || !gDatum.isValid())
+    if (!result.isValid() || result->getType() != featureType::kLine || !gDatum.isValid())
         return false;
     CountPtr<MathFeat> line(new MathLine(static_cast<const MathLine&>(*result)));
     int32_t axis = kChosenAxis;

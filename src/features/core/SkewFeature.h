@@ -3,8 +3,8 @@
 // axes runs along the line. Everything else is the line's; files, reports and constructions tell
 // it from an ordinary line by its type code 12.
 
-#include "features/core/FeatureTypes.h"
 #include "features/core/LineFeature.h"
+#include "geometry/core/FeatureTypes.h"
 
 class SkewFeature : public LineFeature {
 public:

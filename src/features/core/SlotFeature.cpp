@@ -7,17 +7,14 @@
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitSlot.h"
 #include "geometry/core/CenterLineFeat.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
 #include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 
-namespace {
-
-constexpr int32_t kSlotType = 8;
-
-}  // namespace
+namespace {}  // namespace
 
 namespace centreLineShape {
 
@@ -116,7 +113,7 @@ FeatureFit SlotFeature::finishMeasurement(const CountPtr<Feature>& self)
     if (!featureClass::startFinish(*this, projection))
         return CountPtr<Feature>();
     CountPtr<MathFeat> result = getMathFeat();
-    if (result->getType() != kSlotType)
+    if (result->getType() != featureType::kSlot)
         return CountPtr<Feature>();
     const int32_t status = FitSlot(projection, static_cast<MathSlot&>(*result), getProbedPoints());
     featureClass::logFitResult(*this, "Slot", status);

@@ -6,6 +6,7 @@
 #include "features/core/FeatureIcons.h"
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitSphere.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathSphere.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
@@ -15,11 +16,9 @@
 
 namespace {
 
-constexpr int32_t kSphereType = 9;
-
 MathSphere* sphereOf(const CountPtr<MathFeat>& result)
 {
-    return result.isValid() && result->getType() == kSphereType ? static_cast<MathSphere*>(&*result) : nullptr;
+    return result.isValid() && result->getType() == featureType::kSphere ? static_cast<MathSphere*>(&*result) : nullptr;
 }
 
 // The probe holder manager locates the reference sphere and qualifies tips on it.

@@ -6,7 +6,7 @@
 #include "features/core/FeatureDuplication.h"
 #include "features/core/FeatureIcons.h"
 #include "features/core/FeatureImage.h"
-#include "features/core/FeatureTypes.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathVideoImage.h"
 #include "geometry/core/ResultRecordValues.h"
 #include "misc/SystemConfig.h"

@@ -16,6 +16,7 @@
 #include "features/core/SphereFeature.h"
 #include "features/view/FeatureView.h"
 #include "features/view/FeatureViewClient.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathArc.h"
 #include "geometry/core/MathCircle.h"
@@ -41,12 +42,6 @@ namespace {
 
 constexpr uint16_t kOutlineColor = 7936;
 constexpr uint16_t kLegColor = 54172;
-
-constexpr int32_t kCircleType = 1;
-constexpr int32_t kConeType = 2;
-constexpr int32_t kCylinderType = 3;
-constexpr int32_t kPlaneType = 6;
-constexpr int32_t kArcType = 10;
 
 // The result when it is of the type, else null.
 template <class Result>
@@ -166,7 +161,7 @@ void drawArc(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* dir
 {
     Vec3 normal(0.0, 0.0, 1.0);
     CountPtr<MathFeat> copy;
-    if (featureClass::copyInViewFrame(f, live, copy) && copy->getType() == kArcType)
+    if (featureClass::copyInViewFrame(f, live, copy) && copy->getType() == featureType::kArc)
         normal = Vec3(static_cast<const MathArc&>(*copy).getProjectionVec());
     drawClassView(f, dc, area, direction, live, normal, outlineArc);
 }
@@ -186,7 +181,7 @@ void outlineCircle(const MathFeat& result, Draw& drawer, bool)
 void drawCircle(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* direction, bool live)
 {
     Vec3 normal(0.0, 0.0, 1.0);
-    if (const MathCircle* circle = resultOf<MathCircle>(f.getMathFeat(), kCircleType))
+    if (const MathCircle* circle = resultOf<MathCircle>(f.getMathFeat(), featureType::kCircle))
         normal = Vec3(circle->getProjectionVec());
     // A circle in space starts with three points that only set its plane: they get no stamps.
     const CountPtr<ProbedPointList>& points = f.getProbedPoints();
@@ -221,7 +216,7 @@ void drawCone(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* di
     Vec3 across(0.0, 0.0, 0.0);
     CountPtr<MathFeat> copy;
     if (featureClass::copyInViewFrame(f, live, copy)) {
-        if (const MathCone* cone = resultOf<MathCone>(copy, kConeType)) {
+        if (const MathCone* cone = resultOf<MathCone>(copy, featureType::kCone)) {
             PosVec apex, start, end;
             coneEnds(*cone, apex, start, end);
             across = sideView(start, end);
@@ -255,7 +250,7 @@ void drawCylinder(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3
     Vec3 along(0.0, 0.0, 1.0);
     CountPtr<MathFeat> copy;
     if (featureClass::copyInViewFrame(f, live, copy)) {
-        if (const MathCylinder* cylinder = resultOf<MathCylinder>(copy, kCylinderType)) {
+        if (const MathCylinder* cylinder = resultOf<MathCylinder>(copy, featureType::kCylinder)) {
             PosVec start, end;
             cylinderEnds(*cylinder, start, end);
             along = Vec3(end);
@@ -341,7 +336,7 @@ void drawPlane(Feature& f, DeviceContext& dc, const ScrRect& area, const Vec3* d
     Vec3 normal(0.0, 0.0, 1.0);
     CountPtr<MathFeat> copy;
     if (featureClass::copyInViewFrame(f, live, copy)) {
-        if (const MathPlane* plane = resultOf<MathPlane>(copy, kPlaneType)) {
+        if (const MathPlane* plane = resultOf<MathPlane>(copy, featureType::kPlane)) {
             const UnitVec& n = plane->getNormal();
             // A nearly level plane is seen from straight above.
             if (n.z() <= 0.999)

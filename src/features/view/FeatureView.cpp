@@ -1,6 +1,7 @@
 #include "features/view/FeatureView.h"
 
 #include "features/core/Feature.h"
+#include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
 #include "features/core/FeaturePoints.h"
 #include "features/view/FeatureViewClient.h"
@@ -98,7 +99,7 @@ bool drawParents(Feature& feature)
     CountPtr<ParentNameList> names = own->getParentNames();
     if (!names.isValid() || names->count() == 0)
         return false;
-    drawParents(*own, findParentResult, gFsDraw);
+    drawParents(*own, findParentResult, featureTypeOutline, gFsDraw);
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "containers/CountPtr.h"
 #include "containers/DeQueue.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathFeatTraits.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
@@ -32,7 +33,7 @@ class MathFeat {
 public:
     static constexpr double kNoValue = 1000000.0;
     static constexpr double kNoAngle = 6.283185307179586;
-    static constexpr int32_t kUnclassifiedType = 15;
+    static constexpr int32_t kUnclassifiedType = featureType::kUnclassified;
     enum Material : int32_t { kMaterialUnknown = 0, kMaterialInside = 1, kMaterialOutside = 2 };
 
     MathFeat();

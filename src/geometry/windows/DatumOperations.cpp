@@ -5,6 +5,7 @@
 #include "containers/CountPtr.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/Datum.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathAngle.h"
 #include "geometry/core/MathCone.h"
 #include "geometry/core/MathFeat.h"
@@ -250,26 +251,26 @@ void featureReferencePoint(const CountPtr<MathFeat>& result, PosVec& out)
         return;
     const MathFeat& feature = *result;
     switch (feature.getType()) {
-    case 0:
+    case featureType::kAngle:
         if (const MathAngle* angle = dynamic_cast<const MathAngle*>(&feature))
             out = angle->getCenterPos();
         break;
-    case 1:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 14:
+    case featureType::kCircle:
+    case featureType::kPoint:
+    case featureType::kSlot:
+    case featureType::kSphere:
+    case featureType::kArc:
+    case featureType::kRectangle:
+    case featureType::kImage:
         if (!feature.getCenter(out))
             out = PosVec();
         break;
-    case 2:
+    case featureType::kCone:
         if (const MathCone* cone = dynamic_cast<const MathCone*>(&feature))
             out = cone->getApex();
         break;
-    case 3:
-    case 5: {
+    case featureType::kCylinder:
+    case featureType::kLine: {
         PosVec start, end;
         if (feature.getStart(start) && feature.getEnd(end))
             out.midpoint(start, end);

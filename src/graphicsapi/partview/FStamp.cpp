@@ -1,5 +1,6 @@
 #include "graphicsapi/partview/FStamp.h"
 
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathArc.h"
 #include "geometry/core/MathCircle.h"
 #include "geometry/core/MathCone.h"
@@ -44,9 +45,9 @@ bool readReference(const MathFeat& result, Reference& ref)
     int32_t h = ref.projection;
     PosVec start, end;
     switch (result.getType()) {
-    case 1:
-    case 10:
-    case 9: {
+    case featureType::kCircle:
+    case featureType::kArc:
+    case featureType::kSphere: {
         ref.shape = Shape::kRound;
         ref.r = result.GetDisplayedRadius();
         if (const MathCircle* circle = dynamic_cast<const MathCircle*>(&result)) {

@@ -201,20 +201,7 @@ void outlineRectangle(const MathFeat& parent, Draw& drawer)
     addViewLine(diffVec(end, h), sumVec(end, h), kViewBlack, drawer);
 }
 
-bool outlineParent(const MathFeat& parent, Draw& drawer)
-{
-    using Outline = void (*)(const MathFeat&, Draw&);
-    static const Outline kOutlines[12] = {outlineAngle,    outlineCircle, outlineCone,  outlineCylinder,
-                                          outlineDistance, outlineLine,   outlinePlane, outlinePoint,
-                                          outlineSlot,     outlineSphere, outlineArc,   outlineRectangle};
-    int32_t type = parent.getType();
-    if (type < 0 || type >= 12)
-        return false;
-    kOutlines[type](parent, drawer);
-    return true;
-}
-
-int32_t drawParents(const MathFeat& feature, ParentResultFinder find, Draw& drawer)
+int32_t drawParents(const MathFeat& feature, ParentResultFinder find, ParentOutlineFinder outlineOf, Draw& drawer)
 {
     CountPtr<ParentNameList> names = feature.getParentNames();
     if (!names.isValid())
@@ -228,8 +215,11 @@ int32_t drawParents(const MathFeat& feature, ParentResultFinder find, Draw& draw
             continue;
         CountPtr<MathFeat> clone;
         parent->cloneInFrame(clone, feature.getDisplayFrame());
-        if (clone.isValid() && outlineParent(*clone, drawer))
-            ++drawn;
+        ParentOutline outline = clone.isValid() ? outlineOf(clone->getType()) : nullptr;
+        if (outline == nullptr)
+            continue;
+        outline(*clone, drawer);
+        ++drawn;
     }
     return drawn;
 }

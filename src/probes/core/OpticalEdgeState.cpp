@@ -6,6 +6,7 @@
 #include "features/core/FeatureList.h"
 #include "fitting/FitCircle.h"
 #include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathCircle.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/DisplaySettings.h"
@@ -27,7 +28,6 @@ OpticalEdgeState gOpticalEdgeState;
 
 namespace {
 
-constexpr int32_t kCircleType = 1;
 constexpr int32_t kNoEdgeProbe = 3;
 
 bool programRuns() { return gProgramManager.isRunning(); }
@@ -254,7 +254,7 @@ void OpticalEdgeState::endAutoCircle()
 bool canStartAutoCircle()
 {
     return gSystemConfig.isCncEnabled() && gSystemConfig.isOeEnabled() && !programRuns() && oeProbe() == 0 &&
-           gUnitState.measuring() && gMeasuredFeature.isValid() && gMeasuredFeature->getType() == kCircleType;
+           gUnitState.measuring() && gMeasuredFeature.isValid() && gMeasuredFeature->getType() == featureType::kCircle;
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "geometry/core/FeatureTypes.h"
 #include "measure/Measurement.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -10,8 +11,6 @@
 OeCrossCentres gOeCrossCentres;
 
 namespace {
-
-constexpr int32_t kCrossCalCircleType = 1;
 
 void notice(const char* key) { showMessageBox(currentText(key), 0, 0, 10, nullptr, true, 400, 170); }
 
@@ -32,7 +31,7 @@ int32_t cmdOeCrossCal(ParamList&, ParamList&, ParamList&)
     gOeMode = 4;
     gOeCrossCalStep = 1;
     OeSetProbeSelection(3);
-    beginMeasurement(kCrossCalCircleType, false);
+    beginMeasurement(featureType::kCircle, false);
     return 1;
 }
 
@@ -60,7 +59,7 @@ void OeCrossCalRepeat()
     gOeCrossCalStep = 2;
     OeSetProbeSelection(0);
     notice("OeCrossCal2");
-    beginMeasurement(kCrossCalCircleType, false);
+    beginMeasurement(featureType::kCircle, false);
 }
 
 void OeCrossCalComplete()

@@ -1,6 +1,7 @@
 #include "probes/windows/OeDistanceCal.h"
 
 #include "devices/Sound.h"
+#include "geometry/core/FeatureTypes.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "measure/Measurement.h"
 #include "misc/DisplaySettings.h"
@@ -24,7 +25,6 @@ OeReferenceChannel gOeDistCalMeasuredWith;
 
 namespace {
 
-constexpr int32_t kDistanceType = 4;
 constexpr double kDefaultStandard = 5.0;
 
 // The magnification's standard; a size that is no size calibrates against 5.0.
@@ -41,7 +41,7 @@ void beginDistance()
 {
     clearTitleMessages();
     OeSetProbeSelection(0);
-    beginMeasurement(kDistanceType, false);
+    beginMeasurement(featureType::kDistance, false);
 }
 
 void endDistanceCal()

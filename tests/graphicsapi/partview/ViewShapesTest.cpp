@@ -278,9 +278,10 @@ TEST(ViewShapesTest, ArrowBarbsPointBackAtTwentyDegreesAndStayOutOfTheBounds)
     }
 }
 
-// Outlines of parents, by type code.
+// Outlines of parents, each by its own routine.
 struct OutlineCase {
     const char* name;
+    ParentOutline outline;
     std::function<CountPtr<MathFeat>()> make;
     Types types;
     std::vector<uint16_t> colors;  // one per primitive, or one for all
@@ -295,10 +296,11 @@ CountPtr<MathFeat> heldShape(T* result)
 TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
 {
     const OutlineCase cases[] = {
-        {"circle", [] { return heldShape(new MathCircle); }, {E}, {kViewBlack}},
-        {"cone", [] { return heldShape(new MathCone); }, {E, E, L, L, L, L}, {kViewBlack}},
-        {"cylinder", [] { return heldShape(new MathCylinder); }, {E, E, L, L, L, L}, {kViewBlack}},
+        {"circle", outlineCircle, [] { return heldShape(new MathCircle); }, {E}, {kViewBlack}},
+        {"cone", outlineCone, [] { return heldShape(new MathCone); }, {E, E, L, L, L, L}, {kViewBlack}},
+        {"cylinder", outlineCylinder, [] { return heldShape(new MathCylinder); }, {E, E, L, L, L, L}, {kViewBlack}},
         {"distance",
+         outlineDistance,
          [] {
              MathLine* line = new MathLine;
              line->setType(4);
@@ -306,19 +308,21 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
          },
          {kViewDashedLine, kViewDashedBarb, kViewDashedBarb},
          {kViewBlack}},
-        {"line", [] { return heldShape(new MathLine); }, {L}, {kViewBlack}},
-        {"plane", [] { return heldShape(new MathPlane); }, {L, L, L, L}, {kViewBlack}},
-        {"point", [] { return heldShape(new MathPoint); }, {kViewDot}, {kViewBlack}},
-        {"slot", [] { return heldShape(new MathSlot); }, Types(18, L), {kViewBlack}},
-        {"sphere", [] { return heldShape(new MathSphere); }, {E, E, E}, {kViewBlack}},
-        {"arc", [] { return heldShape(new MathArc); }, Types(8, L), {kViewBlue}},
-        {"rectangle", [] { return heldShape(new MathRectangle); }, {L, L, L, L}, {kViewBlack}},
+        {"line", outlineLine, [] { return heldShape(new MathLine); }, {L}, {kViewBlack}},
+        {"plane", outlinePlane, [] { return heldShape(new MathPlane); }, {L, L, L, L}, {kViewBlack}},
+        {"point", outlinePoint, [] { return heldShape(new MathPoint); }, {kViewDot}, {kViewBlack}},
+        {"slot", outlineSlot, [] { return heldShape(new MathSlot); }, Types(18, L), {kViewBlack}},
+        {"sphere", outlineSphere, [] { return heldShape(new MathSphere); }, {E, E, E}, {kViewBlack}},
+        {"arc", outlineArc, [] { return heldShape(new MathArc); }, Types(8, L), {kViewBlue}},
+        {"rectangle", outlineRectangle, [] { return heldShape(new MathRectangle); }, {L, L, L, L}, {kViewBlack}},
         {"angle",
+         outlineAngle,
          [] { return heldShape(new MathAngle); },
          Types(10, L),
          {kViewMidGrey, kViewMidGrey, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue,
           kViewBlue}},
         {"angleOfTypeOne",
+         outlineAngle,
          [] {
              MathAngle* angle = new MathAngle;
              angle->setAngleType(1);
@@ -328,6 +332,7 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
          {kViewMidGrey, kViewMidGrey, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue, kViewBlue,
           kViewBlue, kViewBlue}},
         {"parallelAngle",
+         outlineAngle,
          [] {
              MathAngle* angle = new MathAngle;
              angle->setParallel(true);
@@ -342,7 +347,7 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
         Data3 d(0.1, 0.2, 1);
         setViewDirection(drawer, d, 0, 0, 100, 100);
         CountPtr<MathFeat> parent = c.make();
-        EXPECT_TRUE(outlineParent(*parent, drawer));
+        c.outline(*parent, drawer);
         EXPECT_EQ(queuedTypes(), c.types);
         std::vector<DrawPrimitive> q = queued();
         for (size_t i = 0; i < q.size(); ++i)
@@ -350,34 +355,28 @@ TEST(ParentOutlinesTest, EachTypeOutlinesItsShape)
     }
 }
 
-TEST(ParentOutlinesTest, TypesWithoutAnOutlineAndDegenerateShapesDrawNothing)
+TEST(ParentOutlinesTest, DegenerateShapesAndAShapeOfAnotherClassDrawNothing)
 {
-    const char* names[] = {"skewLine",         "unclassified",          "videoImage",
-                           "slotOfZeroLength", "rectangleOfZeroLength", "circleCodeOnALine"};
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(names[i]);
+    MathSlot* slot = new MathSlot;
+    slot->setEndPos(slot->getStartPos());
+    MathRectangle* rectangle = new MathRectangle;
+    rectangle->setEndPos(rectangle->getStartPos());
+    MathLine* line = new MathLine;
+    line->setType(1);
+    const struct {
+        const char* name;
+        ParentOutline outline;
+        CountPtr<MathFeat> result;
+    } cases[] = {
+        {"slotOfZeroLength", outlineSlot, CountPtr<MathFeat>(slot)},
+        {"rectangleOfZeroLength", outlineRectangle, CountPtr<MathFeat>(rectangle)},
+        {"circleCodeOnALine", outlineCircle, CountPtr<MathFeat>(line)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RecordingDraw drawer;
         lookDownZ(drawer);
-        CountPtr<MathFeat> result;
-        bool known = i >= 3;
-        if (i < 3) {
-            MathLine* line = new MathLine;
-            line->setType(i == 0 ? 12 : i == 1 ? 15 : 14);
-            result = line;
-        } else if (i == 3) {
-            MathSlot* slot = new MathSlot;
-            slot->setEndPos(slot->getStartPos());
-            result = slot;
-        } else if (i == 4) {
-            MathRectangle* rectangle = new MathRectangle;
-            rectangle->setEndPos(rectangle->getStartPos());
-            result = rectangle;
-        } else {
-            MathLine* line = new MathLine;
-            line->setType(1);
-            result = line;
-        }
-        EXPECT_EQ(outlineParent(*result, drawer), known);
+        c.outline(*c.result, drawer);
         EXPECT_TRUE(queued().empty());
         EXPECT_FALSE(gViewBounds.valid);
     }
@@ -465,7 +464,13 @@ bool findKnownParent(const String& name, CountPtr<MathFeat>& out)
     return true;
 }
 
-TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
+// The circle's and the line's outlines; no other type is outlined.
+ParentOutline circleAndLineOutlines(int32_t type)
+{
+    return type == 1 ? outlineCircle : type == 5 ? outlineLine : nullptr;
+}
+
+TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFoundWithItsTypesOutline)
 {
     gParents["1"] = CountPtr<MathFeat>(new MathCircle);
     gParents["2"] = CountPtr<MathFeat>(new MathLine);
@@ -480,12 +485,12 @@ TEST(ParentOutlinesTest, DrawParentsOutlinesEachParentThatIsFound)
     feature.setParentNames(names);
     RecordingDraw drawer;
     lookDownZ(drawer);
-    EXPECT_EQ(drawParents(feature, findKnownParent, drawer), 2);
+    EXPECT_EQ(drawParents(feature, findKnownParent, circleAndLineOutlines, drawer), 2);
     EXPECT_EQ(queuedTypes(), (Types{E, L}));
 
     gParents.clear();
     lookDownZ(drawer);
-    EXPECT_EQ(drawParents(feature, findKnownParent, drawer), 0);
+    EXPECT_EQ(drawParents(feature, findKnownParent, circleAndLineOutlines, drawer), 0);
 }
 
 TEST(ViewVectorsTest, HelpersOfTheFeatureViews)

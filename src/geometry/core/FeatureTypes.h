@@ -1,5 +1,6 @@
 #pragma once
-// The feature type codes the feature model's own code tells apart (the kind of a result).
+// The feature type codes: the kind of a result (`MathFeat::getType`), by which every layer from
+// the constructions up tells the kinds apart.
 
 #include <cstdint>
 
@@ -18,6 +19,7 @@ constexpr int32_t kSphere = 9;
 constexpr int32_t kArc = 10;
 constexpr int32_t kRectangle = 11;
 constexpr int32_t kImage = 14;
+constexpr int32_t kUnclassified = 15;
 // The skew line is a line by getType; its virtual getTypeCode tells it apart.
 constexpr int32_t kSkewLineCode = 12;
 
