@@ -6,7 +6,8 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "probes/core/ProbeKeys.h"
+
+#include "SetupSettingsKeys.inc"
 
 #include <algorithm>
 #include <climits>
@@ -218,10 +219,10 @@ void OE_Initialize(const MagOeData& data)
     OeDelayMicroseconds(kOeProgramUs);
     OeEnableInput();
     if (gAxisBd != nullptr)
-        gAxisBd->setDebounceTime(debounceSetting(ProbeKeys::kOeDebounceTime));
+        gAxisBd->setDebounceTime(debounceSetting(SetupSettingsKeys::kOeDebounceTime));
     const double resolution = xResolution();
     if (resolution > 0.0 && onCncBoard()) {
-        const double counts = std::trunc(debounceSetting(ProbeKeys::kOeDebounceDistance) / resolution);
+        const double counts = std::trunc(debounceSetting(SetupSettingsKeys::kOeDebounceDistance) / resolution);
         gCncBd->edge().setOpticalEdgeDebounceDistance(
             counts >= double(INT32_MAX) ? INT32_MAX : std::max(int32_t(counts), int32_t{2}));
     }

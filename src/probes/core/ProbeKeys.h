@@ -1,6 +1,6 @@
 #pragma once
 // The probes' keys of settings section 7: the touch probe's settings, the stored holder and its
-// tip count, the optical edge's debounce.
+// tip count.
 
 #include "storage/SettingKey.h"
 
@@ -28,7 +28,4 @@ struct ProbeKeys {
     static constexpr StringKey kHolderTag{kSection, "ProbeHolderTag", ""};
     // Per holder: "PrbNumTips0".
     static constexpr SettingKey<int32_t> kTipCount{kSection, "PrbNumTips", 0};
-
-    static constexpr SettingKey<double> kOeDebounceTime{kSection, "OeDebTime", 0.02};
-    static constexpr SettingKey<double> kOeDebounceDistance{kSection, "OeDebDistance", 0.01};
 };
