@@ -5,6 +5,7 @@
 // magnification) is the stem with the index appended, as "PiName3" or "EnableMagFence1_3".
 
 #include "storage/SramApi.h"
+#include "storage/SramManager.h"
 #include "string/String.h"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ struct SettingKey {
 
     T read() const { return sramRead(section, key, byDefault); }
     bool write(T value) const { return sramWrite(section, key, value); }
+    // The image holds a value (of any length) under the key.
+    bool isStored() const
+    {
+        uint32_t length = 0;
+        return gSramManager != nullptr && gSramManager->getDataSize(section, key, length);
+    }
     T readAt(int32_t index) const { return sramRead(section, IndexedKeyText(key, index).text, byDefault); }
     bool writeAt(int32_t index, T value) const { return sramWrite(section, IndexedKeyText(key, index).text, value); }
     T readAt(int32_t first, int32_t second) const
@@ -47,6 +54,11 @@ struct BlockKey {
 
     bool read(void* buffer, uint32_t length) const { return sramRead(section, key, buffer, length); }
     bool write(const void* data, uint32_t length) const { return sramWrite(section, key, data, length); }
+    // The stored block's length; false when the key is missing.
+    bool storedSize(uint32_t& length) const
+    {
+        return gSramManager != nullptr && gSramManager->getDataSize(section, key, length);
+    }
     bool readAt(int32_t index, void* buffer, uint32_t length) const
     {
         return sramRead(section, IndexedKeyText(key, index).text, buffer, length);
