@@ -27,8 +27,8 @@ struct CodeInfo {
 
 // The factory codes; the settings override them.
 const CodeInfo kCodes[AccessCodes::kCount] = {
-    {{kSection, "AccessCode1"}, "291746"},  {{kSection, "AccessCode2"}, "614392"},
-    {{kSection, "AccessCode3"}, "837261"},  {{kSection, "XhairCalCode"}, "205938"},
+    {{kSection, "AccessCode1"}, "291746"},     {{kSection, "AccessCode2"}, "614392"},
+    {{kSection, "AccessCode3"}, "837261"},     {{kSection, "XhairCalCode"}, "205938"},
     {{kSection, "TestFeatureCode"}, "726914"},
 };
 

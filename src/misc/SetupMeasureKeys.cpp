@@ -28,14 +28,30 @@ struct PlaneKeys {
 
 // Indexed by plane: 1 YZ, 2 ZX, 3 XY.
 const PlaneKeys kPlanes[4] = {
-    {{kSquareness, nullptr, 0}, {kSquareness, nullptr, kRightAngle}, {kSquareness, nullptr, kRightAngle}, nullptr,
-     nullptr, nullptr},
-    {{kSquareness, "YZEnabled", 0}, {kSquareness, "YZObsAngle", kRightAngle}, {kSquareness, "YZStdAngle", kRightAngle},
-     "YZ Squareness enabled", "Observed YZ Squareness Angle", "Standard YZ Squareness Angle"},
-    {{kSquareness, "ZXEnabled", 0}, {kSquareness, "ZXObsAngle", kRightAngle}, {kSquareness, "ZXStdAngle", kRightAngle},
-     "ZX Squareness enabled", "Observed ZX Squareness Angle", "Standard ZX Squareness Angle"},
-    {{kSquareness, "Enabled", 0}, {kSquareness, "ObsAngle", kRightAngle}, {kSquareness, "StdAngle", kRightAngle},
-     "XY Squareness enabled", "Observed XY Squareness Angle", "Standard XY Squareness Angle"},
+    {{kSquareness, nullptr, 0},
+     {kSquareness, nullptr, kRightAngle},
+     {kSquareness, nullptr, kRightAngle},
+     nullptr,
+     nullptr,
+     nullptr},
+    {{kSquareness, "YZEnabled", 0},
+     {kSquareness, "YZObsAngle", kRightAngle},
+     {kSquareness, "YZStdAngle", kRightAngle},
+     "YZ Squareness enabled",
+     "Observed YZ Squareness Angle",
+     "Standard YZ Squareness Angle"},
+    {{kSquareness, "ZXEnabled", 0},
+     {kSquareness, "ZXObsAngle", kRightAngle},
+     {kSquareness, "ZXStdAngle", kRightAngle},
+     "ZX Squareness enabled",
+     "Observed ZX Squareness Angle",
+     "Standard ZX Squareness Angle"},
+    {{kSquareness, "Enabled", 0},
+     {kSquareness, "ObsAngle", kRightAngle},
+     {kSquareness, "StdAngle", kRightAngle},
+     "XY Squareness enabled",
+     "Observed XY Squareness Angle",
+     "Standard XY Squareness Angle"},
 };
 
 // The point filtration and the crosshair's dwell, read from the image at each use.
@@ -166,15 +182,9 @@ void SetupSettings::setMinSkewPts(int32_t count)
     save(kMeasuring, "MinSkewPts", mMinSkewPts, "MinSkewPts");
 }
 
-int32_t SetupSettings::isPointFiltrationEnabled() const
-{
-    return kPointFiltrationKey.read();
-}
+int32_t SetupSettings::isPointFiltrationEnabled() const { return kPointFiltrationKey.read(); }
 
-bool SetupSettings::setPointFiltrationEnabled(int32_t value)
-{
-    return kPointFiltrationKey.write(value);
-}
+bool SetupSettings::setPointFiltrationEnabled(int32_t value) { return kPointFiltrationKey.write(value); }
 
 double SetupSettings::getQuantizationFactor() const { return kQuantizationFactorKey.read(); }
 double SetupSettings::getSigmaFactor() const { return kSigmaFactorKey.read(); }
@@ -187,8 +197,14 @@ void SetupSettings::setQuantizationFactor(const QuickString& text)
     writeInRange(kQuantizationFactorKey, text, 0.0, 1.0);
 }
 void SetupSettings::setSigmaFactor(const QuickString& text) { writeInRange(kSigmaFactorKey, text, 0.0, 4.0); }
-void SetupSettings::setProportionFactor(const QuickString& text) { writeInRange(kProportionFactorKey, text, 0.25, 1.0); }
-void SetupSettings::setCrosshairTimeout(const QuickString& text) { writeInRange(kCrosshairTimeoutKey, text, 0.25, 10.0); }
+void SetupSettings::setProportionFactor(const QuickString& text)
+{
+    writeInRange(kProportionFactorKey, text, 0.25, 1.0);
+}
+void SetupSettings::setCrosshairTimeout(const QuickString& text)
+{
+    writeInRange(kCrosshairTimeoutKey, text, 0.25, 10.0);
+}
 void SetupSettings::setCrosshairDistance(const QuickString& text)
 {
     writeInRange(kCrosshairDistanceKey, text, 0.001, 10.0);

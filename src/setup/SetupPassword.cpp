@@ -16,8 +16,7 @@ PasswordRecord storedPasswordRecord()
         return record;
     record.present = true;
     // A longer value than any record is told apart by its length alone.
-    if (record.length <= PasswordRecord::kCapacity &&
-        !SetupKeys::kPassword.read(record.bytes, record.length))
+    if (record.length <= PasswordRecord::kCapacity && !SetupKeys::kPassword.read(record.bytes, record.length))
         record.present = false;
     return record;
 }

@@ -81,7 +81,10 @@ struct TextKey {
     {
         return sramRead(section, IndexedKeyText(key, index).text, buffer, length, byDefault);
     }
-    bool writeAt(int32_t index, const char* text) const { return sramWrite(section, IndexedKeyText(key, index).text, text); }
+    bool writeAt(int32_t index, const char* text) const
+    {
+        return sramWrite(section, IndexedKeyText(key, index).text, text);
+    }
 };
 
 // A String stored as UTF-16 with its zero.

@@ -76,8 +76,10 @@ bool ProbeTip::load(int32_t tipIndex)
     double minor = 0.0;
     double angleA = 0.0;
     double angleB = 0.0;
-    const bool present = readRawDouble(tipIndex, TipKeys::kMajorRadius, major) && readRawDouble(tipIndex, TipKeys::kMinorRadius, minor) &&
-                         readRawDouble(tipIndex, TipKeys::kAngleA, angleA) && readRawDouble(tipIndex, TipKeys::kAngleB, angleB);
+    const bool present = readRawDouble(tipIndex, TipKeys::kMajorRadius, major) &&
+                         readRawDouble(tipIndex, TipKeys::kMinorRadius, minor) &&
+                         readRawDouble(tipIndex, TipKeys::kAngleA, angleA) &&
+                         readRawDouble(tipIndex, TipKeys::kAngleB, angleB);
     if (!present)
         return false;
     String name;

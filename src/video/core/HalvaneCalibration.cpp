@@ -33,7 +33,6 @@
 
 namespace {
 
-
 void unitDirection(const HalvaneLine& line, double (&u)[2])
 {
     u[0] = line.end.x() - line.start.x();

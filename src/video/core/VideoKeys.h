@@ -18,8 +18,10 @@ struct VedKeys {
     // Flags are a byte; only 1 is on.
     static constexpr SettingKey<uint8_t> kAllowDroZeroing{kSection, "allowDroZeroing",
                                                           VedSetupRecord().mAllowDroZeroing ? 1 : 0};
-    static constexpr SettingKey<uint8_t> kAllowTeaching{kSection, "allowTeaching", VedSetupRecord().mAllowTeaching ? 1 : 0};
-    static constexpr SettingKey<uint8_t> kLockContrast{kSection, "lockContrast", VedSetupRecord().mLockContrast ? 1 : 0};
+    static constexpr SettingKey<uint8_t> kAllowTeaching{kSection, "allowTeaching",
+                                                        VedSetupRecord().mAllowTeaching ? 1 : 0};
+    static constexpr SettingKey<uint8_t> kLockContrast{kSection, "lockContrast",
+                                                       VedSetupRecord().mLockContrast ? 1 : 0};
     static constexpr SettingKey<int32_t> kStitchRadius{vedKeys::kStitchSection, "stitchRadius",
                                                        VedSetupRecord().mStitchRadius};
 

@@ -217,15 +217,13 @@ void VideoOptionsWindow::fill()
     const SettingKey<int32_t>* countKeys[] = {&VedKeys::kCirclePoints, &VedKeys::kArcPoints, &VedKeys::kLinePoints};
     const CountPtr<Control>* countBoxes[] = {&mCircleCountBox, &mArcCountBox, &mLineCountBox};
     for (int i = 0; i < 3; ++i) {
-        std::snprintf(text, sizeof text, "%lu",
-                      static_cast<unsigned long>(countKeys[i]->read()));
+        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(countKeys[i]->read()));
         setBoxText(*countBoxes[i], text);
     }
     std::snprintf(text, sizeof text, "%.15f", VedKeys::kResetDistance.read());
     setBoxText(mResetDistanceBox, text);
-    std::snprintf(
-        text, sizeof text, "%lu",
-        static_cast<unsigned long>(static_cast<uint32_t>(VedKeys::kCrosshairThickness.read())));
+    std::snprintf(text, sizeof text, "%lu",
+                  static_cast<unsigned long>(static_cast<uint32_t>(VedKeys::kCrosshairThickness.read())));
     setBoxText(mThicknessBox, text);
     std::snprintf(text, sizeof text, "%.15f", VedKeys::kCrosshairAngle.read());
     setBoxText(mAngleBox, text);

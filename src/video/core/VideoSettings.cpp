@@ -10,8 +10,8 @@
 #include "module/ParamList.h"
 #include "video/core/EdgeFinder.h"
 #include "video/core/LiveVideo.h"
-#include "video/core/VideoKeys.h"
 #include "video/core/VideoDraw.h"
+#include "video/core/VideoKeys.h"
 
 #include <cmath>
 
