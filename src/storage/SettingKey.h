@@ -81,6 +81,11 @@ struct TextKey {
     {
         return sramRead(section, IndexedKeyText(key, index).text, buffer, length, byDefault);
     }
+    // A default of the index's own, such as a label made from its number.
+    bool readAt(int32_t index, char* buffer, uint32_t length, const char* indexDefault) const
+    {
+        return sramRead(section, IndexedKeyText(key, index).text, buffer, length, indexDefault);
+    }
     bool writeAt(int32_t index, const char* text) const
     {
         return sramWrite(section, IndexedKeyText(key, index).text, text);
