@@ -14,6 +14,7 @@
 #include "storage/SramManager.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
+#include "video/core/Magnification.h"
 #include "video/core/VideoKeys.h"
 
 #include "DisplaySettingsKeys.inc"
@@ -91,6 +92,13 @@ const std::vector<StoredValue>& storedValues()
         {"touch grid", [] { sramWrite(1, "TsGridCols", int32_t(5)); }, [] { SetupSettingsKeys::kTsGridCols.write(5); }},
         {"edge choice", [] { sramWrite(12, "OeProbe", int32_t(1)); }, [] { DisplaySettingsKeys::kOeProbe.write(1); }},
         {"optical edge", [] { sramWrite(0, "Oe Enabled", true); }, [] { SystemConfigKeys::kOeEnabled.write(true); }},
+        {"magnifications", [] { sramWrite(7, "nMags", int32_t(2)); }, {}},
+        {"magnification label", [] { sramWrite(7, "MagLabel1", "Wide"); }, {}},
+        {"magnification pixel", [] { sramWrite(7, "MagXPixelSize1", 0.002); }, {}},
+        {"magnification zoom", [] { sramWrite(7, "MagZoomPosition1", uint32_t(300)); }, {}},
+        {"magnification sensor", [] { sramWrite(7, "MagOeScreenGain1", int32_t(900)); }, {}},
+        {"magnification fence", [] { sramWrite(7, "EnableMagFence2_1", true); }, {}},
+        {"magnification fence end", [] { sramWrite(7, "MagFenceMax2_1", 12.5); }, {}},
         {"map enabled", [] { sramWrite(23, "m_user_enabled", true); }, {}},
         {"map offset", [] { sramWrite(23, "m_yoffset", 0.5); }, {}},
         {"map squareness", [] { sramWrite(23, "m_zx_squareness", 0.0002); }, {}},
@@ -176,6 +184,19 @@ TEST_F(SettingsImage, anImageTheEarlierCodeWroteReadsTheSameValuesAndIsWrittenAg
     EXPECT_EQ(SetupSettingsKeys::kTsGridCols.read(), 5);
     EXPECT_EQ(DisplaySettingsKeys::kOeProbe.read(), 1);
     EXPECT_TRUE(SystemConfigKeys::kOeEnabled.read());
+
+    MagnificationList magnifications;
+    magnifications.load();
+    ASSERT_EQ(magnifications.getCount(), 2u);
+    CountPtr<Magnification> second;
+    ASSERT_TRUE(magnifications.getMag(1, second));
+    EXPECT_STREQ(second->mLabel, "Wide");
+    EXPECT_EQ(second->mPixelSizeX, 0.002);
+    EXPECT_EQ(second->mZoomPosition, 300u);
+    EXPECT_EQ(second->mOeData.mScreenGain, 900);
+    EXPECT_TRUE(second->mFence.mEnable[2]);
+    EXPECT_EQ(second->mFence.mMax[2], 12.5);
+    EXPECT_EQ(second->mFence.mMax[1], 0.0);
 
     ErrorMap3d map;
     map.loadFromSram();
