@@ -11,8 +11,8 @@ than one default is printed with each read, and the exit status is 1.
 
 A raw access is a call of sramRead or sramWrite outside storage/ whose key is not a parameter of
 the function it is in (a helper the generated records call with their keys): a literal, a
-constant, a composed key. Each is printed, and the exit status is 1, unless its file is one of the
-hand-written records listed in records.txt beside this tool.
+constant, a composed key. Each is printed, and the exit status is 1: a key is read and written
+through its record's typed key (storage/SettingKey.h).
 """
 import argparse
 import os
@@ -233,12 +233,12 @@ def function_parameters(text, at):
     return [(re.findall(r'\w+', p) or [''])[-1] for p in head.group(2).split(',')]
 
 
-def raw_accesses(sources, records):
-    """Each sramRead/sramWrite outside storage/ and the records whose key is not the enclosing
-    function's parameter: (where, key text)."""
+def raw_accesses(sources):
+    """Each sramRead/sramWrite outside storage/ whose key is not the enclosing function's
+    parameter: (where, key text)."""
     out = []
     for path, text in sources.files.items():
-        if path.startswith('storage' + os.sep) or path in records:
+        if path.startswith('storage' + os.sep):
             continue
         for m in re.finditer(r'\bsram(?:Read|Write)\s*\(', text):
             args = call_args(text, m.end() - 1)
@@ -273,22 +273,9 @@ def table_keys(sources, path):
     return out
 
 
-def read_records(path):
-    """The hand-written records' files (one a line, '#' starts a comment)."""
-    records = set()
-    if os.path.exists(path):
-        with open(path, encoding='utf-8') as f:
-            for line in f:
-                line = line.split('#', 1)[0].strip()
-                if line:
-                    records.add(line)
-    return records
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--root', required=True)
-    parser.add_argument('--records', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), 'records.txt'))
     parser.add_argument('--table', help='the settings table whose generated records own their keys')
     options = parser.parse_args()
     sources = Sources(options.root)
@@ -314,7 +301,7 @@ def main():
         if len(owners[key]) > 1:
             status = 1
             print('"%s" is declared by %d records: %s' % (key, len(owners[key]), ', '.join(sorted(owners[key]))))
-    raw = raw_accesses(sources, read_records(options.records))
+    raw = raw_accesses(sources)
     for where, key in raw:
         print('%s: key %s read or written outside its record' % (where, key))
     if raw:
