@@ -9,7 +9,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
-#include "storage/SramApi.h"
+#include "video/core/VideoKeys.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,9 +50,9 @@ void line(ScrContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16
 }
 
 // The crosshair offset of the video calibration; a value that is not a sane number counts as 0.
-int32_t offsetSetting(const char* name)
+int32_t offsetSetting(const SettingKey<double>& key)
 {
-    const double v = sramRead(VideoArchiveImageStore::kSection, name, 0.0);
+    const double v = key.read();
     return std::isfinite(v) && std::fabs(v) < 1e4 ? static_cast<int32_t>(v) : 0;
 }
 
@@ -117,8 +117,8 @@ void imageRendering::drawCrosshair(uint32_t value, int32_t x, int32_t y, double 
     const uint16_t color = static_cast<uint16_t>(value & 0xFFFF);
     const int32_t right = x + static_cast<int32_t>(kWidth / sx);
     int32_t bottom = y + static_cast<int32_t>(kHeight / sy);
-    const int32_t cx = (x + right) / 2 - offsetSetting("xformOX");
-    const int32_t cy = (y + bottom) / 2 - offsetSetting("xformOY");
+    const int32_t cx = (x + right) / 2 - offsetSetting(VedKeys::kOffsetX);
+    const int32_t cy = (y + bottom) / 2 - offsetSetting(VedKeys::kOffsetY);
     if (sx != 1.0 && sy != 1.0) {
         ++x;
         --bottom;

@@ -1,4 +1,5 @@
 #include "archive/VideoArchive.h"
+#include "archive/ArchiveKeys.h"
 #include "archive/ArchivePrinting.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -10,7 +11,6 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "screens/MainTopLeftWindow.h"
-#include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -196,7 +196,7 @@ void VideoArchive::setTextBoxWidth(uint16_t width)
 void VideoArchive::setJpegQuality(int32_t quality)
 {
     mJpegQuality = quality;
-    if (!sramWrite(kSection, "VA_JpegQuality", mJpegQuality))
+    if (!ArchiveKeys::kJpegQuality.write(mJpegQuality))
         gOtLog << "Unable to add Video Archive Jpeg Quality to Sram" << '\n';
 }
 
@@ -211,16 +211,16 @@ uint16_t VideoArchive::getColor(int32_t variant, int32_t index)
 void VideoArchive::load()
 {
     uint8_t bytes[28];
-    if (sramRead(kSection, "VA_Props", bytes, sizeof bytes)) {
+    if (ArchiveKeys::kProperties.read(bytes, sizeof bytes)) {
         for (int k = 0; k < 7; ++k)
             mProps[k] = static_cast<int32_t>(uint32_t(bytes[4 * k]) | uint32_t(bytes[4 * k + 1]) << 8 |
                                              uint32_t(bytes[4 * k + 2]) << 16 | uint32_t(bytes[4 * k + 3]) << 24);
     } else {
         gOtLog << "Unable to load Video Archive Properties from Sram" << '\n';
     }
-    mTextBoxType = sramRead(kSection, "VA_TextBoxType", int16_t(1));
-    mTextBoxWidth = sramRead(kSection, "VA_TextBoxWidth", uint16_t(166));
-    mJpegQuality = sramRead(kSection, "VA_JpegQuality", int32_t(75));
+    mTextBoxType = ArchiveKeys::kTextBoxType.read();
+    mTextBoxWidth = ArchiveKeys::kTextBoxWidth.read();
+    mJpegQuality = ArchiveKeys::kJpegQuality.read();
     gVideoArchiveImageStore.load();
 }
 
@@ -230,11 +230,11 @@ void VideoArchive::saveProperties()
     for (int k = 0; k < 7; ++k)
         for (int b = 0; b < 4; ++b)
             bytes[4 * k + b] = static_cast<uint8_t>(static_cast<uint32_t>(mProps[k]) >> (8 * b));
-    if (!sramWrite(kSection, "VA_Props", bytes, sizeof bytes))
+    if (!ArchiveKeys::kProperties.write(bytes, sizeof bytes))
         gOtLog << "Unable to add Video Archive Properties to Sram" << '\n';
-    if (!sramWrite(kSection, "VA_TextBoxType", static_cast<int16_t>(mTextBoxType)))
+    if (!ArchiveKeys::kTextBoxType.write(static_cast<int16_t>(mTextBoxType)))
         gOtLog << "Unable to add Video Archive Text Box Type to Sram" << '\n';
-    if (!sramWrite(kSection, "VA_TextBoxWidth", mTextBoxWidth))
+    if (!ArchiveKeys::kTextBoxWidth.write(mTextBoxWidth))
         gOtLog << "Unable to add Video Archive Text Box Width to Sram" << '\n';
 }
 

@@ -1,4 +1,5 @@
 #include "archive/VideoArchiveImageStore.h"
+#include "archive/ArchiveKeys.h"
 #include "archive/ImageRendering.h"
 
 #include "archive/ExifWriter.h"
@@ -16,9 +17,9 @@
 #include "platform/atomicwrite/AtomicWrite.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "platform/paths/UnitFolder.h"
-#include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "video/core/VideoDraw.h"
+#include "video/core/VideoKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -172,7 +173,7 @@ bool VideoArchiveImageStore::writeTable()
         vqfPutWord(bytes + 12 * i + 4, mTable[i].kind);
         vqfPutWord(bytes + 12 * i + 8, mTable[i].imageId);
     }
-    if (sramWrite(kSection, "VA_StorageTable", bytes, kTableBytes))
+    if (ArchiveKeys::kStorageTable.write(bytes, kTableBytes))
         return true;
     gOtLog << "Unable to add storage table to Sram" << '\n';
     return false;
@@ -191,12 +192,12 @@ void VideoArchiveImageStore::load()
 {
     resetStorageTable();
     removeStaleSaves();
-    mArchiveCrosshair = sramRead(kSection, "VA_ArchiveCrosshair", false);
+    mArchiveCrosshair = ArchiveKeys::kArchiveCrosshair.read();
     // 0 is never given out: a stored 0 reads as the first id.
-    const uint32_t next = static_cast<uint32_t>(sramRead(kSection, "VA_NextId", int32_t(1)));
+    const uint32_t next = static_cast<uint32_t>(ArchiveKeys::kNextId.read());
     mNextId = next == 0 ? 1 : next;
     uint8_t bytes[kTableBytes];
-    if (!sramRead(kSection, "VA_StorageTable", bytes, kTableBytes)) {
+    if (!ArchiveKeys::kStorageTable.read(bytes, kTableBytes)) {
         for (Entry& e : mTable)
             e = Entry();
         writeTable();
@@ -672,7 +673,7 @@ void VideoArchiveImageStore::setNextId(uint32_t id)
         }
     }
     mNextId = id;
-    if (!sramWrite(kSection, "VA_NextId", static_cast<int32_t>(mNextId)))
+    if (!ArchiveKeys::kNextId.write(static_cast<int32_t>(mNextId)))
         gOtLog << "Unable to add VA_NextId to Sram" << '\n';
 }
 
@@ -680,7 +681,7 @@ bool VideoArchiveImageStore::takeId(uint32_t& id)
 {
     id = mNextId;
     mNextId = mNextId == 0xFFFFFFFFu ? 1 : mNextId + 1;
-    if (!sramWrite(kSection, "VA_NextId", static_cast<int32_t>(mNextId)))
+    if (!ArchiveKeys::kNextId.write(static_cast<int32_t>(mNextId)))
         gOtLog << "Unable to add VA_NextId to Sram" << '\n';
     return true;
 }
@@ -794,7 +795,7 @@ void VideoArchiveImageStore::clearInternalImages()
 void VideoArchiveImageStore::setArchiveCrosshair(bool on)
 {
     mArchiveCrosshair = on;
-    if (!sramWrite(kSection, "VA_ArchiveCrosshair", on))
+    if (!ArchiveKeys::kArchiveCrosshair.write(on))
         gOtLog << "Unable to save VA_ArchiveCrosshair to Sram" << '\n';
 }
 
@@ -839,9 +840,10 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
             if (kept > 0 && (!edges.isValid() || !image->mItems.append(edges)))
                 return false;
         }
-        const uint32_t mode = sramRead(kSection, "crosshairMode", uint8_t(0));
-        const uint32_t thickness = static_cast<uint32_t>(sramRead(kSection, "crosshairThickness", int32_t(1)));
-        const uint32_t color = sramRead(kSection, "crosshairColor", uint16_t(0));
+        // The mode's low byte, as the picture's item holds it.
+        const uint32_t mode = static_cast<uint8_t>(VedKeys::kCrosshairMode.read());
+        const uint32_t thickness = static_cast<uint32_t>(VedKeys::kCrosshairThickness.read());
+        const uint32_t color = VedKeys::kCrosshairColor.read();
         CountPtr<VqfData> crosshair =
             VqfImage::makeValue(VqfImage::kCrosshair, mode << 24 | (thickness & 0xFF) << 16 | color);
         if (!crosshair.isValid() || !image->mItems.append(crosshair))

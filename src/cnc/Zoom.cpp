@@ -9,6 +9,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "screens/MainTopLeftWindow.h"
+#include "storage/SettingKey.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -27,10 +28,9 @@ constexpr int32_t kMaxZoomPositions = 1000;
 
 bool zoomOnCncBoard() { return gAxisBd != nullptr && gCncBd != nullptr && gAxisBd->isCncBoard(); }
 
-struct ZoomPositionKey {
-    explicit ZoomPositionKey(int32_t index) { std::snprintf(text, sizeof text, "Position%d", int(index)); }
-    char text[24];
-};
+// The positions of section 22 beside the table's keys: their count, then "Position0" on.
+constexpr SettingKey<int32_t> kPositionCountKey{kZoomSection, "numPositions", 0};
+constexpr SettingKey<uint16_t> kPositionKey{kZoomSection, "Position", 0};
 
 }  // namespace
 
@@ -82,12 +82,11 @@ bool Zoom::setPosition(int32_t index, uint16_t counts)
         return false;
     if (index < count ? !mPositions.setAt(uint32_t(index), counts) : !mPositions.append(counts))
         return false;
-    const ZoomPositionKey key(index);
-    if (!sramWrite(kZoomSection, key.text, counts)) {
-        gOtLog << "Unable to save Zoom " << key.text << " to Sram" << '\n';
+    if (!kPositionKey.writeAt(index, counts)) {
+        gOtLog << "Unable to save Zoom " << IndexedKeyText(kPositionKey.key, index).text << " to Sram" << '\n';
         return false;
     }
-    if (!sramWrite(kZoomSection, "numPositions", getNumPositions())) {
+    if (!kPositionCountKey.write(getNumPositions())) {
         gOtLog << "Unable to save Zoom numPositions to Sram" << '\n';
         return false;
     }
@@ -107,13 +106,13 @@ void Zoom::load()
     unhook();
     loadKeys();
     mPositions.removeAll();
-    int32_t count = sramRead(kZoomSection, "numPositions", int32_t(0));
+    int32_t count = kPositionCountKey.read();
     if (count < 0 || count > kMaxZoomPositions) {
         reportInvalid("numPositions");
         count = 0;
     }
     for (int32_t i = 0; i < count; ++i)
-        mPositions.append(sramRead(kZoomSection, ZoomPositionKey(i).text, uint16_t(0)));
+        mPositions.append(kPositionKey.readAt(i));
     addIdleCallback(&Zoom::idleCallback, this);
     if (zoomOnCncBoard())
         gCncBd->zoom().setZoomMode(0);

@@ -6,7 +6,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 
 #include <new>
 
@@ -15,18 +15,13 @@ KeypadManager* gKeypadManager = nullptr;
 
 namespace {
 
+// The keypad's keys of section 1: each input's function.
 constexpr uint16_t kKeySection = 1;
-
-struct KeySetting {
-    const char* name;
-    int32_t defaultFunction;
-};
-
-const KeySetting kKeySettings[KeypadDevice::kInputCount] = {
-    {"NarrowFootswitch", 0},
-    {"WideFootswitch", 0},
-    {"KeyFunction2", 1},
-    {"KeyFunction3", 2},
+constexpr SettingKey<int32_t> kKeySettings[KeypadDevice::kInputCount] = {
+    {kKeySection, "NarrowFootswitch", 0},
+    {kKeySection, "WideFootswitch", 0},
+    {kKeySection, "KeyFunction2", 1},
+    {kKeySection, "KeyFunction3", 2},
 };
 
 }  // namespace
@@ -163,7 +158,7 @@ int32_t KeypadDevice::runKeyFunction(int32_t index)
 void KeypadDevice::loadKeyFunctions()
 {
     for (int32_t i = 0; i < kInputCount; ++i)
-        mKeyFunctions[i] = sramRead(kKeySection, kKeySettings[i].name, kKeySettings[i].defaultFunction);
+        mKeyFunctions[i] = kKeySettings[i].read();
 }
 
 int32_t KeypadDevice::getKeyFunction(int32_t index) const
@@ -176,8 +171,8 @@ void KeypadDevice::setKeyFunction(int32_t index, int32_t function)
     if (index < 0 || index >= kInputCount)
         return;
     mKeyFunctions[index] = function;
-    if (!sramWrite(kKeySection, kKeySettings[index].name, function))
-        gOtLog << "Unable to save " << kKeySettings[index].name << " to Sram" << '\n';
+    if (!kKeySettings[index].write(function))
+        gOtLog << "Unable to save " << kKeySettings[index].key << " to Sram" << '\n';
 }
 
 int32_t getKeyFunction(int32_t index) { return gKeypadDevice != nullptr ? gKeypadDevice->getKeyFunction(index) : 0; }

@@ -11,7 +11,7 @@
 #include "services/MainScreen.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "ui/MessageBoxWindow.h"
 
 AcfGrid gAcfGrid;
@@ -19,6 +19,8 @@ AcfGrid gAcfGrid;
 namespace {
 
 constexpr uint32_t kLineBytes = 1024;
+
+constexpr BlockKey kAcfKey{AcfGrid::kSection, "acfdata"};
 
 bool isBlank(const char* line)
 {
@@ -284,7 +286,7 @@ bool AcfGrid::saveToSram() const
 {
     uint8_t* block = new uint8_t[kBlockBytes];
     toBlock(block);
-    const bool ok = sramWrite(kSection, "acfdata", block, kBlockBytes);
+    const bool ok = kAcfKey.write(block, kBlockBytes);
     delete[] block;
     if (!ok)
         gOtLog << "Unable to save acfdata to Sram" << '\n';
@@ -294,7 +296,7 @@ bool AcfGrid::saveToSram() const
 bool AcfGrid::loadFromSram()
 {
     uint8_t* block = new uint8_t[kBlockBytes];
-    bool ok = storedBlock::read(kSection, "acfdata", block, kBlockBytes);
+    bool ok = storedBlock::read(kAcfKey, block, kBlockBytes);
     if (ok) {
         AcfGrid* read = new AcfGrid;
         ok = read->fromBlock(block);

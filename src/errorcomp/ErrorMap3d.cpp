@@ -5,32 +5,43 @@
 #include "errorcomp/StoredBlock.h"
 #include "geometry/core/Datum.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 
 ErrorMap3d gErrorMap3d;
 
 namespace {
 
-const char* const kOffsetKeys[3] = {"m_xoffset", "m_yoffset", "m_zoffset"};
-const char* const kSquarenessKeys[3] = {"m_xy_squareness", "m_yz_squareness", "m_zx_squareness"};
-const char* const kStartKeys[3] = {"m_xstart_pos", "m_ystart_pos", "m_zstart_pos"};
-const char* const kEndKeys[3] = {"m_xend_pos", "m_yend_pos", "m_zend_pos"};
-const char* const kIncrementKeys[3] = {"m_xincrement", "m_yincrement", "m_zincrement"};
-const char* const kDataKeys[3] = {"m_xdata", "m_ydata", "m_zdata"};
+// The map's keys of section 23, the axes' in X, Y, Z order.
+constexpr uint16_t kMapSection = ErrorMap3d::kSection;
+constexpr SettingKey<bool> kUserEnabledKey{kMapSection, "m_user_enabled", false};
+constexpr SettingKey<int32_t> kStackingOrderKey{kMapSection, "m_stacking_order", 0};
+constexpr SettingKey<double> kOffsetKeys[3] = {
+    {kMapSection, "m_xoffset", 0.0}, {kMapSection, "m_yoffset", 0.0}, {kMapSection, "m_zoffset", 0.0}};
+constexpr SettingKey<double> kSquarenessKeys[3] = {{kMapSection, "m_xy_squareness", 0.0},
+                                                   {kMapSection, "m_yz_squareness", 0.0},
+                                                   {kMapSection, "m_zx_squareness", 0.0}};
+constexpr SettingKey<double> kStartKeys[3] = {
+    {kMapSection, "m_xstart_pos", 0.0}, {kMapSection, "m_ystart_pos", 0.0}, {kMapSection, "m_zstart_pos", 0.0}};
+constexpr SettingKey<double> kEndKeys[3] = {
+    {kMapSection, "m_xend_pos", 1000.0}, {kMapSection, "m_yend_pos", 1000.0}, {kMapSection, "m_zend_pos", 1000.0}};
+constexpr SettingKey<double> kIncrementKeys[3] = {
+    {kMapSection, "m_xincrement", 10.0}, {kMapSection, "m_yincrement", 10.0}, {kMapSection, "m_zincrement", 10.0}};
+constexpr BlockKey kDataKeys[3] = {{kMapSection, "m_xdata"}, {kMapSection, "m_ydata"}, {kMapSection, "m_zdata"}};
 const char kLetters[3] = {'X', 'Y', 'Z'};
 
-double finiteOr(const char* key, double value, double fallback)
+double finiteOr(const SettingKey<double>& key)
 {
+    const double value = key.read();
     if (std::isfinite(value))
         return value;
-    gOtLog << "Refused the stored " << key << ": not a number" << '\n';
-    return fallback;
+    gOtLog << "Refused the stored " << key.key << ": not a number" << '\n';
+    return key.byDefault;
 }
 
-void saveDouble(const char* key, double value)
+void saveDouble(const SettingKey<double>& key, double value)
 {
-    if (!sramWrite(ErrorMap3d::kSection, key, value))
-        gOtLog << "Unable to save " << key << " to Sram" << '\n';
+    if (!key.write(value))
+        gOtLog << "Unable to save " << key.key << " to Sram" << '\n';
 }
 
 // Rows n of a sound table: the whole part of (end - start + 0.001) / increment, at most 100.
@@ -68,20 +79,20 @@ int32_t ErrorMap3d::tableSteps(char letter, double start, double end, double inc
 
 void ErrorMap3d::loadFromSram()
 {
-    mUserEnabled = sramRead(kSection, "m_user_enabled", false);
-    mStackingOrder = sramRead(kSection, "m_stacking_order", int32_t(0));
+    mUserEnabled = kUserEnabledKey.read();
+    mStackingOrder = kStackingOrderKey.read();
     for (int32_t i = 0; i < 3; ++i)
-        mOffset[i] = finiteOr(kOffsetKeys[i], sramRead(kSection, kOffsetKeys[i], 0.0), 0.0);
+        mOffset[i] = finiteOr(kOffsetKeys[i]);
     for (int32_t i = 0; i < 3; ++i)
-        mSquareness[i] = finiteOr(kSquarenessKeys[i], sramRead(kSection, kSquarenessKeys[i], 0.0), 0.0);
+        mSquareness[i] = finiteOr(kSquarenessKeys[i]);
     for (int32_t a = 0; a < 3; ++a) {
         Table t = mTables[a];
-        t.start = sramRead(kSection, kStartKeys[a], 0.0);
-        t.end = sramRead(kSection, kEndKeys[a], 1000.0);
-        t.increment = sramRead(kSection, kIncrementKeys[a], 10.0);
+        t.start = kStartKeys[a].read();
+        t.end = kEndKeys[a].read();
+        t.increment = kIncrementKeys[a].read();
         uint8_t block[kDataBytes];
         bool sound = true;
-        if (storedBlock::read(kSection, kDataKeys[a], block, kDataBytes)) {
+        if (storedBlock::read(kDataKeys[a], block, kDataBytes)) {
             for (int32_t r = 0; r < kRows; ++r)
                 for (int32_t c = 0; c < kColumns; ++c) {
                     t.data[r][c] = storedBlock::getDouble(block + 8 * (r * kColumns + c));
@@ -103,9 +114,9 @@ void ErrorMap3d::loadFromSram()
 
 void ErrorMap3d::saveToSram() const
 {
-    if (!sramWrite(kSection, "m_user_enabled", mUserEnabled))
+    if (!kUserEnabledKey.write(mUserEnabled))
         gOtLog << "Unable to save m_user_enabled to Sram" << '\n';
-    if (!sramWrite(kSection, "m_stacking_order", mStackingOrder))
+    if (!kStackingOrderKey.write(mStackingOrder))
         gOtLog << "Unable to save m_stacking_order to Sram" << '\n';
     for (int32_t i = 0; i < 3; ++i)
         saveDouble(kOffsetKeys[i], mOffset[i]);
@@ -121,8 +132,8 @@ void ErrorMap3d::saveToSram() const
         for (int32_t r = 0; r < kRows; ++r)
             for (int32_t c = 0; c < kColumns; ++c)
                 storedBlock::putDouble(block + 8 * (r * kColumns + c), mTables[a].data[r][c]);
-        if (!sramWrite(kSection, kDataKeys[a], block, kDataBytes))
-            gOtLog << "Unable to save " << kDataKeys[a] << " to Sram" << '\n';
+        if (!kDataKeys[a].write(block, kDataBytes))
+            gOtLog << "Unable to save " << kDataKeys[a].key << " to Sram" << '\n';
     }
 }
 

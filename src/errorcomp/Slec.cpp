@@ -5,13 +5,16 @@
 #include "errorcomp/StoredBlock.h"
 #include "geometry/core/Datum.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 
 SlecSet gSlecSet;
 
 namespace {
 
 constexpr const char kSlecAxisLetters[4] = {'X', 'Y', 'Z', 'Q'};
+
+// The four tables, one block.
+constexpr BlockKey kSlecKey{SlecSet::kSection, "slec"};
 
 bool isSlecReferenced(int32_t axis) { return gDatum.isValid() && gDatum->isAxisReferenced(axis); }
 
@@ -184,7 +187,7 @@ bool SlecSet::saveToSram()
     uint8_t* block = new uint8_t[kBlockBytes];
     for (int32_t i = 0; i < 4; ++i)
         mTables[i].toBlock(block + i * Slec::kBlockBytes);
-    const bool ok = sramWrite(kSection, "slec", block, kBlockBytes);
+    const bool ok = kSlecKey.write(block, kBlockBytes);
     delete[] block;
     if (!ok)
         gOtLog << "Unable to save slec to Sram" << '\n';
@@ -194,7 +197,7 @@ bool SlecSet::saveToSram()
 bool SlecSet::loadFromSram()
 {
     uint8_t* block = new uint8_t[kBlockBytes];
-    bool ok = storedBlock::read(kSection, "slec", block, kBlockBytes);
+    bool ok = storedBlock::read(kSlecKey, block, kBlockBytes);
     if (ok) {
         // Every table is checked before any is taken.
         Slec* read = new Slec[4];

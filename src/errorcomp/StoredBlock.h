@@ -2,6 +2,8 @@
 // The correction tables are kept in the settings image as raw blocks at fixed offsets,
 // little-endian, whatever the host: these put and take each field by its bytes.
 
+#include "storage/SettingKey.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +12,10 @@ namespace storedBlock {
 // The block stored under the key when it has exactly length bytes; false (buffer unchanged)
 // when it is missing or of another size.
 bool read(uint16_t section, const char* name, uint8_t* buffer, uint32_t length);
+inline bool read(const BlockKey& key, uint8_t* buffer, uint32_t length)
+{
+    return read(key.section, key.key, buffer, length);
+}
 
 inline void putU32(uint8_t* at, uint32_t v)
 {

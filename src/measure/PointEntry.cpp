@@ -18,6 +18,7 @@
 #include "measure/Measurement.h"
 #include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupKeys.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -34,7 +35,6 @@
 #include "programs/core/UndoStack.h"
 #include "services/MainScreen.h"
 #include "services/PartPrograms.h"
-#include "storage/SramManager.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
@@ -498,9 +498,7 @@ bool feedNistFile(const String& path)
 bool runNistTest()
 {
     nistTestActive = false;
-    uint8_t enabled = 0;
-    if (!gSystemConfig.isDebugEnabled() || gSramManager == nullptr ||
-        !gSramManager->getData(11, "NistTest", &enabled, 1) || enabled == 0)
+    if (!gSystemConfig.isDebugEnabled() || SetupKeys::kNistTest.read() == 0)
         return false;
     String path;
     if (!mainScreen().askOpenFileName(path))

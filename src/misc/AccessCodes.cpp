@@ -2,6 +2,7 @@
 
 #include "misc/SaveLog.h"
 #include "module/OtLog.h"
+#include "storage/SettingKey.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 #include "string/String.h"
@@ -20,14 +21,15 @@ constexpr uint32_t kMaxLegacyBytes = 512;
 uint32_t gIterations = CodeDigest::kIterations;
 
 struct CodeInfo {
-    const char* key;
+    BlockKey key;  // the code's digest record
     const char* factory;
 };
 
 // The factory codes; the settings override them.
 const CodeInfo kCodes[AccessCodes::kCount] = {
-    {"AccessCode1", "291746"},  {"AccessCode2", "614392"},     {"AccessCode3", "837261"},
-    {"XhairCalCode", "205938"}, {"TestFeatureCode", "726914"},
+    {{kSection, "AccessCode1"}, "291746"},     {{kSection, "AccessCode2"}, "614392"},
+    {{kSection, "AccessCode3"}, "837261"},     {{kSection, "XhairCalCode"}, "205938"},
+    {{kSection, "TestFeatureCode"}, "726914"},
 };
 
 void put32(uint8_t* p, uint32_t v)
@@ -135,7 +137,7 @@ bool CodeDigest::legacyText(const uint8_t* bytes, uint32_t length, String& out)
     return true;
 }
 
-const char* AccessCodes::keyOf(Kind kind) { return kCodes[kind].key; }
+const char* AccessCodes::keyOf(Kind kind) { return kCodes[kind].key.key; }
 
 void AccessCodes::load()
 {
@@ -143,8 +145,8 @@ void AccessCodes::load()
         const Kind kind = Kind(k);
         uint8_t stored[kMaxLegacyBytes] = {};
         uint32_t length = 0;
-        const bool present = gSramManager != nullptr && gSramManager->getDataSize(kSection, keyOf(kind), length) &&
-                             length <= sizeof stored && sramRead(kSection, keyOf(kind), stored, length);
+        const BlockKey& key = kCodes[kind].key;
+        const bool present = key.storedSize(length) && length <= sizeof stored && key.read(stored, length);
         if (present && mDigests[kind].fromBytes(stored, length))
             continue;
         String code(kCodes[kind].factory);
@@ -180,7 +182,7 @@ bool AccessCodes::matches(Kind kind, const String& text) const
 
 bool AccessCodes::store(Kind kind)
 {
-    if (sramWrite(kSection, keyOf(kind), static_cast<const void*>(mDigests[kind].bytes()), CodeDigest::kSize))
+    if (kCodes[kind].key.write(mDigests[kind].bytes(), CodeDigest::kSize))
         return true;
     logSaveFailure("misc/screen", __LINE__, keyOf(kind));
     return false;

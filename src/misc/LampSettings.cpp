@@ -2,6 +2,7 @@
 
 #include "misc/AxisKey.h"
 #include "misc/SaveLog.h"
+#include "storage/SettingKey.h"
 #include "storage/SramApi.h"
 
 #include <cmath>
@@ -30,10 +31,10 @@ void LampSettings::load() { loadKeys(); }
 // Older images kept one inversion flag for all lamps; it is converted once.
 void LampSettings::convertLegacyInversion()
 {
-    constexpr uint16_t kLegacySection = 0;
-    if (!sramRead(kLegacySection, "InvertLights", false))
+    constexpr SettingKey<bool> kLegacyInversion{0, "InvertLights", false};
+    if (!kLegacyInversion.read())
         return;
-    sramWrite(kLegacySection, "InvertLights", false);
+    kLegacyInversion.write(false);
     for (int32_t i = 0; i < kLampCount; ++i)
         setLampInverted(i, true);
 }

@@ -4,6 +4,7 @@
 #include "misc/SetupSettings.h"
 
 #include "misc/SaveLog.h"
+#include "misc/SetupKeys.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "storage/SramApi.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr const char* kAccessModule = "misc/screen";
-constexpr uint16_t kAccess = 3;
 }  // namespace
 
 void SetupSettings::loadAccessKeys()
@@ -23,8 +23,8 @@ void SetupSettings::loadAccessKeys()
 
     uint8_t stored[kTextBufferSize] = {};
     uint32_t length = 0;
-    const bool present = gSramManager != nullptr && gSramManager->getDataSize(kAccess, "Password", length) &&
-                         length <= kTextBufferSize && sramRead(kAccess, "Password", static_cast<void*>(stored), length);
+    const bool present = SetupKeys::kPassword.storedSize(length) && length <= kTextBufferSize &&
+                         SetupKeys::kPassword.read(stored, length);
     const CodeDigest& level3 = mAccessCodes.digest(AccessCodes::kLevel3);
     bool remembered = false;
     CodeDigest record;
@@ -39,7 +39,7 @@ void SetupSettings::loadAccessKeys()
     // Only the highest level survives a restart, and only when privileges are to be kept.
     if (remembered && mKeepPrivs != 0) {
         mHasPassword = true;
-        if (!sramWrite(kAccess, "Password", static_cast<const void*>(level3.bytes()), CodeDigest::kSize))
+        if (!SetupKeys::kPassword.write(level3.bytes(), CodeDigest::kSize))
             logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
         gSystemConfig.setPasswordLevel(3);
     } else {
@@ -65,7 +65,7 @@ bool SetupSettings::setPassword(const String& text)
         logSettingsLine(kAccessModule, __LINE__, ": Unable to allocate memory for saving SupervisorPassword to Sram");
         return false;
     }
-    if (!sramWrite(kAccess, "Password", static_cast<const void*>(record.bytes()), CodeDigest::kSize))
+    if (!SetupKeys::kPassword.write(record.bytes(), CodeDigest::kSize))
         logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
 
     // Every code is tested, so the time taken does not tell which one matched.

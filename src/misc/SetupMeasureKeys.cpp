@@ -4,7 +4,7 @@
 
 #include "misc/AxisKey.h"
 #include "misc/SystemConfig.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "string/NumberText.h"
 
 #include <cmath>
@@ -18,9 +18,9 @@ constexpr double kRightAngle = 1.570796326794897;
 constexpr int32_t kMaxCount = 99;
 
 struct PlaneKeys {
-    const char* enabled;
-    const char* observed;
-    const char* standard;
+    SettingKey<int32_t> enabled;
+    SettingKey<double> observed;
+    SettingKey<double> standard;
     const char* enabledItem;
     const char* observedItem;
     const char* standardItem;
@@ -28,26 +28,51 @@ struct PlaneKeys {
 
 // Indexed by plane: 1 YZ, 2 ZX, 3 XY.
 const PlaneKeys kPlanes[4] = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"YZEnabled", "YZObsAngle", "YZStdAngle", "YZ Squareness enabled", "Observed YZ Squareness Angle",
+    {{kSquareness, nullptr, 0},
+     {kSquareness, nullptr, kRightAngle},
+     {kSquareness, nullptr, kRightAngle},
+     nullptr,
+     nullptr,
+     nullptr},
+    {{kSquareness, "YZEnabled", 0},
+     {kSquareness, "YZObsAngle", kRightAngle},
+     {kSquareness, "YZStdAngle", kRightAngle},
+     "YZ Squareness enabled",
+     "Observed YZ Squareness Angle",
      "Standard YZ Squareness Angle"},
-    {"ZXEnabled", "ZXObsAngle", "ZXStdAngle", "ZX Squareness enabled", "Observed ZX Squareness Angle",
+    {{kSquareness, "ZXEnabled", 0},
+     {kSquareness, "ZXObsAngle", kRightAngle},
+     {kSquareness, "ZXStdAngle", kRightAngle},
+     "ZX Squareness enabled",
+     "Observed ZX Squareness Angle",
      "Standard ZX Squareness Angle"},
-    {"Enabled", "ObsAngle", "StdAngle", "XY Squareness enabled", "Observed XY Squareness Angle",
+    {{kSquareness, "Enabled", 0},
+     {kSquareness, "ObsAngle", kRightAngle},
+     {kSquareness, "StdAngle", kRightAngle},
+     "XY Squareness enabled",
+     "Observed XY Squareness Angle",
      "Standard XY Squareness Angle"},
 };
+
+// The point filtration and the crosshair's dwell, read from the image at each use.
+constexpr SettingKey<int32_t> kPointFiltrationKey{kMeasuring, "EnablePointFiltration", 0};
+constexpr SettingKey<double> kQuantizationFactorKey{kMeasuring, "QuantizationFactor", 0.003};
+constexpr SettingKey<double> kSigmaFactorKey{kMeasuring, "SigmaFactor", 2.0};
+constexpr SettingKey<double> kProportionFactorKey{kMeasuring, "ProportionFactor", 0.75};
+constexpr SettingKey<double> kCrosshairTimeoutKey{kMeasuring, "CrosshairTimeout", 1.5};
+constexpr SettingKey<double> kCrosshairDistanceKey{kMeasuring, "CrosshairDistance", 0.001};
 
 bool validPlane(int32_t plane) { return plane >= 1 && plane <= 3; }
 
 // Range setters of the point filtration and crosshair keys: written only inside the range,
 // silently.
-void writeInRange(const char* key, const QuickString& text, double lowest, double highest)
+void writeInRange(const SettingKey<double>& key, const QuickString& text, double lowest, double highest)
 {
     if (text.length() == 0)
         return;
     const double value = NumberText::parseDouble(text.c_str());
     if (value >= lowest && value <= highest)
-        sramWrite(kMeasuring, key, value);
+        key.write(value);
 }
 }  // namespace
 
@@ -56,9 +81,9 @@ void SetupSettings::loadMeasureKeys()
     static const int32_t kSquarenessOrder[] = {3, 1, 2};
     for (int32_t plane : kSquarenessOrder) {
         const PlaneKeys& keys = kPlanes[plane];
-        mSquarenessEnabled[plane] = sramRead(kSquareness, keys.enabled, int32_t(0));
-        mObservedSquareness[plane] = sramRead(kSquareness, keys.observed, kRightAngle);
-        mStandardSquareness[plane] = sramRead(kSquareness, keys.standard, kRightAngle);
+        mSquarenessEnabled[plane] = keys.enabled.read();
+        mObservedSquareness[plane] = keys.observed.read();
+        mStandardSquareness[plane] = keys.standard.read();
     }
     loadMeasureTable();
 }
@@ -104,7 +129,7 @@ void SetupSettings::setSquarenessEnabled(int32_t plane, int32_t enabled)
     if (!validPlane(plane))
         return;
     mSquarenessEnabled[plane] = enabled;
-    save(kSquareness, kPlanes[plane].enabled, enabled, kPlanes[plane].enabledItem);
+    save(kSquareness, kPlanes[plane].enabled.key, enabled, kPlanes[plane].enabledItem);
 }
 
 double SetupSettings::getObservedSquareness(int32_t plane) const
@@ -117,7 +142,7 @@ void SetupSettings::setObservedSquareness(int32_t plane, double angle)
     if (!validPlane(plane))
         return;
     mObservedSquareness[plane] = angle;
-    save(kSquareness, kPlanes[plane].observed, angle, kPlanes[plane].observedItem);
+    save(kSquareness, kPlanes[plane].observed.key, angle, kPlanes[plane].observedItem);
 }
 
 double SetupSettings::getStandardSquareness(int32_t plane) const
@@ -130,7 +155,7 @@ void SetupSettings::setStandardSquareness(int32_t plane, double angle)
     if (!validPlane(plane))
         return;
     mStandardSquareness[plane] = angle;
-    save(kSquareness, kPlanes[plane].standard, angle, kPlanes[plane].standardItem);
+    save(kSquareness, kPlanes[plane].standard.key, angle, kPlanes[plane].standardItem);
 }
 
 int32_t SetupSettings::clampCount(int32_t count, int32_t lowest) const
@@ -157,30 +182,30 @@ void SetupSettings::setMinSkewPts(int32_t count)
     save(kMeasuring, "MinSkewPts", mMinSkewPts, "MinSkewPts");
 }
 
-int32_t SetupSettings::isPointFiltrationEnabled() const
-{
-    return sramRead(kMeasuring, "EnablePointFiltration", int32_t(0));
-}
+int32_t SetupSettings::isPointFiltrationEnabled() const { return kPointFiltrationKey.read(); }
 
-bool SetupSettings::setPointFiltrationEnabled(int32_t value)
-{
-    return sramWrite(kMeasuring, "EnablePointFiltration", value);
-}
+bool SetupSettings::setPointFiltrationEnabled(int32_t value) { return kPointFiltrationKey.write(value); }
 
-double SetupSettings::getQuantizationFactor() const { return sramRead(kMeasuring, "QuantizationFactor", 0.003); }
-double SetupSettings::getSigmaFactor() const { return sramRead(kMeasuring, "SigmaFactor", 2.0); }
-double SetupSettings::getProportionFactor() const { return sramRead(kMeasuring, "ProportionFactor", 0.75); }
-double SetupSettings::getCrosshairTimeout() const { return sramRead(kMeasuring, "CrosshairTimeout", 1.5); }
-double SetupSettings::getCrosshairDistance() const { return sramRead(kMeasuring, "CrosshairDistance", 0.001); }
+double SetupSettings::getQuantizationFactor() const { return kQuantizationFactorKey.read(); }
+double SetupSettings::getSigmaFactor() const { return kSigmaFactorKey.read(); }
+double SetupSettings::getProportionFactor() const { return kProportionFactorKey.read(); }
+double SetupSettings::getCrosshairTimeout() const { return kCrosshairTimeoutKey.read(); }
+double SetupSettings::getCrosshairDistance() const { return kCrosshairDistanceKey.read(); }
 
 void SetupSettings::setQuantizationFactor(const QuickString& text)
 {
-    writeInRange("QuantizationFactor", text, 0.0, 1.0);
+    writeInRange(kQuantizationFactorKey, text, 0.0, 1.0);
 }
-void SetupSettings::setSigmaFactor(const QuickString& text) { writeInRange("SigmaFactor", text, 0.0, 4.0); }
-void SetupSettings::setProportionFactor(const QuickString& text) { writeInRange("ProportionFactor", text, 0.25, 1.0); }
-void SetupSettings::setCrosshairTimeout(const QuickString& text) { writeInRange("CrosshairTimeout", text, 0.25, 10.0); }
+void SetupSettings::setSigmaFactor(const QuickString& text) { writeInRange(kSigmaFactorKey, text, 0.0, 4.0); }
+void SetupSettings::setProportionFactor(const QuickString& text)
+{
+    writeInRange(kProportionFactorKey, text, 0.25, 1.0);
+}
+void SetupSettings::setCrosshairTimeout(const QuickString& text)
+{
+    writeInRange(kCrosshairTimeoutKey, text, 0.25, 10.0);
+}
 void SetupSettings::setCrosshairDistance(const QuickString& text)
 {
-    writeInRange("CrosshairDistance", text, 0.001, 10.0);
+    writeInRange(kCrosshairDistanceKey, text, 0.001, 10.0);
 }

@@ -6,7 +6,9 @@
 #include "misc/SaveLog.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
+
+#include "SetupSettingsKeys.inc"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,9 @@ namespace {
 constexpr const char* kScreenKeysModule = "misc/screen";
 constexpr uint16_t kScreen = 1;
 constexpr uint16_t kEncoders = 2;
+// The touch screen's offset grid; per axis, the encoder's parameter record ("EncoderParameters0").
+constexpr BlockKey kTsOffsetsKey{kScreen, "TsOffsets"};
+constexpr BlockKey kEncoderParametersKey{kEncoders, "EncoderParameters"};
 
 bool validAxis(int32_t axis) { return axis >= 0 && axis < SetupSettings::kAxisCount; }
 }  // namespace
@@ -27,7 +32,7 @@ void SetupSettings::loadTouchOffsets()
     if (mTsOffsets == nullptr)
         logLine("Unable to allocate memory for Touch Screen Offset Grid");
     else
-        sramRead(kScreen, "TsOffsets", static_cast<void*>(mTsOffsets), kTsOffsetsSize);
+        kTsOffsetsKey.read(mTsOffsets, kTsOffsetsSize);
     saveTouchGrid();
 }
 
@@ -63,7 +68,7 @@ void SetupSettings::setTsOffsets(const uint8_t* block)
     if (mTsOffsets == nullptr || block == nullptr)
         return;
     std::memmove(mTsOffsets, block, kTsOffsetsSize);
-    if (!sramWrite(kScreen, "TsOffsets", static_cast<const void*>(mTsOffsets), kTsOffsetsSize))
+    if (!kTsOffsetsKey.write(mTsOffsets, kTsOffsetsSize))
         logSaveFailure(kScreenKeysModule, __LINE__, "Touch Screen Offsets");
     saveTouchGrid();
 }
@@ -72,11 +77,11 @@ void SetupSettings::saveTouchGrid()
 {
     if (mTsOffsets == nullptr)
         return;
-    if (!sramWrite(kScreen, "TsOffsets", static_cast<const void*>(mTsOffsets), kTsOffsetsSize))
+    if (!kTsOffsetsKey.write(mTsOffsets, kTsOffsetsSize))
         logSaveFailure(kScreenKeysModule, __LINE__, "Touch Screen Offsets");
-    if (!sramWrite(kScreen, "TsGridCols", mTsGridCols))
+    if (!SetupSettingsKeys::kTsGridCols.write(mTsGridCols))
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save X Touch Screen Offset Grid Size");
-    if (!sramWrite(kScreen, "TsGridRows", mTsGridRows))
+    if (!SetupSettingsKeys::kTsGridRows.write(mTsGridRows))
         logSettingsLine(kScreenKeysModule, __LINE__, ": Unable to save Y Touch Screen Offset Grid Size");
 }
 
@@ -100,15 +105,13 @@ void SetupSettings::getEncoderParameters(int32_t axis, uint8_t* record) const
 {
     std::memset(record, 0, kEncoderParametersSize);
     if (validAxis(axis))
-        sramRead(kEncoders, AxisKey("EncoderParameters", axis).text, static_cast<void*>(record),
-                 kEncoderParametersSize);
+        kEncoderParametersKey.readAt(axis, record, kEncoderParametersSize);
 }
 
 void SetupSettings::setEncoderParameters(int32_t axis, const uint8_t* record)
 {
     if (!validAxis(axis) || record == nullptr)
         return;
-    if (!sramWrite(kEncoders, AxisKey("EncoderParameters", axis).text, static_cast<const void*>(record),
-                   kEncoderParametersSize))
+    if (!kEncoderParametersKey.writeAt(axis, record, kEncoderParametersSize))
         logSaveFailure(kScreenKeysModule, __LINE__, "EncoderParameters");
 }

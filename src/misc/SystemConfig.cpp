@@ -2,6 +2,7 @@
 
 #include "misc/SaveLog.h"
 #include "module/OtLog.h"
+#include "storage/SettingKey.h"
 #include "storage/SramApi.h"
 #include "string/NumberText.h"
 #include "text/TextList.h"
@@ -14,6 +15,8 @@ const char* const SystemConfig::kSoftwareVersion = "2.00.01";
 
 namespace {
 constexpr uint16_t kConfigSection = SystemConfig::kSection;
+// The version that last wrote the image; a fresh image reads as this one.
+const TextKey kSoftwareVersionKey{kConfigSection, "Software Version", SystemConfig::kSoftwareVersion};
 
 bool keepIfSupported(bool inverted) { return SystemConfig::isInvertedDisplaySupported() && inverted; }
 }  // namespace
@@ -47,7 +50,7 @@ void SystemConfig::loadSoftwareVersion()
 {
     // One byte more than the stored text, so that a full 20-byte value still ends.
     char stored[kVersionSize + 1] = {};
-    sramRead(kConfigSection, "Software Version", stored, kVersionSize, kSoftwareVersion);
+    kSoftwareVersionKey.read(stored, kVersionSize);
     stored[kVersionSize] = '\0';
     if (std::strcmp(stored, kSoftwareVersion) != 0)
         gOtLog << "Older software found: Upgrading from version " << stored << " to version " << kSoftwareVersion
@@ -66,7 +69,7 @@ void SystemConfig::setSoftwareVersion(const char* stored, const char* current)
 {
     std::memset(mVersion, 0, sizeof mVersion);
     std::strncpy(mVersion, current, kVersionSize - 1);
-    if (!sramWrite(kConfigSection, "Software Version", static_cast<const char*>(mVersion)))
+    if (!kSoftwareVersionKey.write(mVersion))
         logAddFailure("Software Version");
     mCurrentVersionNumber = versionNumber(mVersion);
     mStoredVersionNumber = versionNumber(stored);

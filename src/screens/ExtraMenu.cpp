@@ -18,7 +18,7 @@
 #include "services/Serial.h"
 #include "services/Setup.h"
 #include "services/Video.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "ui/DeepControl.h"
 #include "ui/DesktopWindow.h"
 
@@ -31,7 +31,14 @@ ExtraMenu* extraMenu() { return gExtraMenu.isValid() ? static_cast<ExtraMenu*>(&
 
 namespace {
 
-constexpr uint16_t kSection = 12;
+// The extra menu's keys of section 12; per page "EM_nIcons0", per icon "EM_icons0_1".
+struct ExtraMenuKeys {
+    static constexpr uint16_t kSection = 12;
+    static constexpr SettingKey<uint32_t> kPageCount{kSection, "EM_nPages", 0};
+    static constexpr SettingKey<uint32_t> kIconCount{kSection, "EM_nIcons", 0};
+    static constexpr SettingKey<uint32_t> kIcon{kSection, "EM_icons", 0};
+    static constexpr SettingKey<bool> kUserUpdated{kSection, "EM_userUpdated", false};
+};
 
 // Types above the last and the separator take no slot.
 bool takesSlot(int32_t type)
@@ -321,12 +328,10 @@ void ExtraMenu::load()
 {
     mCurrentPage = 0;
     mPages.removeAll();
-    char key[40];
-    const uint32_t stored = sramRead(kSection, "EM_nPages", uint32_t{0});
+    const uint32_t stored = ExtraMenuKeys::kPageCount.read();
     const uint32_t pages = stored < kMaxPages ? stored : kMaxPages;
     for (uint32_t i = 0; i < pages; ++i) {
-        std::snprintf(key, sizeof key, "EM_nIcons%u", i);
-        const uint32_t icons = sramRead(kSection, key, uint32_t{0});
+        const uint32_t icons = ExtraMenuKeys::kIconCount.readAt(int32_t(i));
         if (icons == 0)
             continue;
         CountPtr<Page> page(new (std::nothrow) Page);
@@ -334,12 +339,11 @@ void ExtraMenu::load()
             continue;
         const uint32_t count = icons < kMaxIcons ? icons : kMaxIcons;
         for (uint32_t j = 0; j < count; ++j) {
-            std::snprintf(key, sizeof key, "EM_icons%u_%u", i, j);
-            page->append(static_cast<int32_t>(sramRead(kSection, key, uint32_t{0})));
+            page->append(static_cast<int32_t>(ExtraMenuKeys::kIcon.readAt(int32_t(i), int32_t(j))));
         }
         mPages.append(page);
     }
-    mUserUpdated = sramRead(kSection, "EM_userUpdated", false);
+    mUserUpdated = ExtraMenuKeys::kUserUpdated.read();
     if (stored == 0 && !mUserUpdated && gSystemConfig.isFull3D()) {
         CountPtr<Page> page(new (std::nothrow) Page);
         if (page.isValid()) {
@@ -356,24 +360,21 @@ void ExtraMenu::save()
         if (!mPages.get(i, page) || !page.isValid() || page->count() == 0)
             mPages.removeAt(i);
     }
-    if (!sramWrite(kSection, "EM_nPages", mPages.count()))
+    if (!ExtraMenuKeys::kPageCount.write(mPages.count()))
         logLine("Unable to save EM_nPages to Sram");
-    char key[40];
     for (uint32_t i = 0; i < mPages.count(); ++i) {
         CountPtr<Page> page;
         mPages.get(i, page);
-        std::snprintf(key, sizeof key, "EM_nIcons%u", i);
-        if (!sramWrite(kSection, key, page->count()))
-            logSaveFailure(key);
+        if (!ExtraMenuKeys::kIconCount.writeAt(int32_t(i), page->count()))
+            logSaveFailure(IndexedKeyText(ExtraMenuKeys::kIconCount.key, int32_t(i)).text);
         for (uint32_t j = 0; j < page->count(); ++j) {
             int32_t type = 0;
             page->get(j, type);
-            std::snprintf(key, sizeof key, "EM_icons%u_%u", i, j);
-            if (!sramWrite(kSection, key, static_cast<uint32_t>(type)))
-                logSaveFailure(key);
+            if (!ExtraMenuKeys::kIcon.writeAt(int32_t(i), int32_t(j), static_cast<uint32_t>(type)))
+                logSaveFailure(IndexedKeyText(ExtraMenuKeys::kIcon.key, int32_t(i), int32_t(j)).text);
         }
     }
-    if (!sramWrite(kSection, "EM_userUpdated", mUserUpdated))
+    if (!ExtraMenuKeys::kUserUpdated.write(mUserUpdated))
         logLine("Unable to save mUserUpdated to Sram");
 }
 

@@ -1,11 +1,11 @@
 #include "setup/MeasurePage.h"
 
 #include "graphicsapi/core/DeviceContext.h"
+#include "misc/SetupKeys.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "setup/PageParts.h"
-#include "storage/SramApi.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/CycleListButton.h"
 #include "ui/DeepControl.h"
@@ -18,7 +18,6 @@ namespace {
 
 using Measure = SetupCenterMeasureWindow;
 
-constexpr uint16_t kMeasuringSection = 11;
 constexpr int32_t kMeasureFont = 14;
 constexpr int32_t kMeasureLevel = 1;
 constexpr int32_t kPageBottom = 494;
@@ -196,7 +195,7 @@ void SetupCenterMeasureWindow::load()
     number(kCrosshairTimeout, s.getCrosshairTimeout());
     number(kCrosshairDistance, s.getCrosshairDistance());
     if (Control* nist = value(kNist))
-        nist->setChecked(sramRead(kMeasuringSection, "NistTest", uint8_t(0)) != 0);
+        nist->setChecked(SetupKeys::kNistTest.read() != 0);
 }
 
 void SetupCenterMeasureWindow::save()
@@ -253,7 +252,7 @@ void SetupCenterMeasureWindow::save()
     ParamList output;
     CMD_Execute(cmd::kVedSetupNumPoints, input, output);
     if (Control* nist = value(kNist))
-        sramWrite(kMeasuringSection, "NistTest", uint8_t(nist->isChecked() ? 1 : 0));
+        SetupKeys::kNistTest.write(nist->isChecked() ? 1 : 0);
 }
 
 CountPtr<Control> makeMeasurePage() { return CountPtr<Control>(new (std::nothrow) SetupCenterMeasureWindow); }

@@ -8,13 +8,14 @@
 #include "setup/PageRows.h"
 #include "setup/SetupItemList.h"
 #include "setup/SetupWindow.h"
-#include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/DeepControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/ToolkitIcons.h"
+
+#include "SystemConfigKeys.inc"
 
 #include <new>
 
@@ -32,8 +33,7 @@ struct OemSwitch {
     bool (*built)(const SystemConfig&);
     bool (*shown)(const SystemConfig&);  // what the box shows at load
     void (*store)(SystemConfig&, bool box);
-    const char* key;  // in the configuration's section
-    bool byDefault;
+    const SettingKey<bool>* key;  // the stored switch, in the configuration's section
     bool asksRestart;
 };
 
@@ -41,52 +41,52 @@ struct OemSwitch {
 const OemSwitch kOemSwitches[SetupCenterOemWindow::kRowCount] = {
     {"SetupOeEnable", [](const SystemConfig& c) { return c.isOeBoardPresent(); },
      [](const SystemConfig& c) { return c.isOeEnabled(); }, [](SystemConfig& c, bool b) { c.setOeEnabled(b); },
-     "Oe Enabled", false, true},
+     &SystemConfigKeys::kOeEnabled, true},
     {"SetupZAxisEnable", [](const SystemConfig& c) { return !c.isFull3D(); },
      [](const SystemConfig& c) { return c.isZAxisEnabled(); }, [](SystemConfig& c, bool b) { c.setZAxisEnabled(b); },
-     "Z Axis Enabled", false, true},
+     &SystemConfigKeys::kZAxisEnabled, true},
     {"SetupQAxisEnable", [](const SystemConfig&) { return true; },
      [](const SystemConfig& c) { return c.isQAxisEnabled(); }, [](SystemConfig& c, bool b) { c.setQAxisEnabled(b); },
-     "Q Axis Enabled", false, true},
+     &SystemConfigKeys::kQAxisEnabled, true},
     {"SetupVedEnable", [](const SystemConfig& c) { return c.isVideoAvailable(); },
      [](const SystemConfig& c) { return c.isVedEnabled(); }, [](SystemConfig& c, bool b) { c.setVedEnabled(b); },
-     "Ved Enabled", true, true},
+     &SystemConfigKeys::kVedEnabled, true},
     {"SetupVedSmallOpticFOV", [](const SystemConfig& c) { return c.isVideoAvailable(); },
      [](const SystemConfig& c) { return c.isSmallOpticFov(true); },
-     [](SystemConfig& c, bool b) { c.setSmallOpticFov(b); }, "SmallOpticFOV", false, false},
+     [](SystemConfig& c, bool b) { c.setSmallOpticFov(b); }, &SystemConfigKeys::kSmallOpticFov, false},
     {"SetupCncEnable", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
      [](const SystemConfig& c) { return c.isCncEnabled(); }, [](SystemConfig& c, bool b) { c.setCncEnabled(b); },
-     "Cnc Enabled", true, true},
+     &SystemConfigKeys::kCncEnabled, true},
     {"XYManual", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
      [](const SystemConfig& c) { return !c.isXyCncEnabled(true); },
-     [](SystemConfig& c, bool b) { c.setXyCncEnabled(!b); }, "XY Cnc Enabled", true, true},
+     [](SystemConfig& c, bool b) { c.setXyCncEnabled(!b); }, &SystemConfigKeys::kXyCncEnabled, true},
     {"ZCncEnable", [](const SystemConfig& c) { return c.isCncBoardPresent() && c.isZAxisEnabled(); },
      [](const SystemConfig& c) { return c.isZCncEnabled(true); }, [](SystemConfig& c, bool b) { c.setZCncEnabled(b); },
-     "Z Cnc Enabled", false, true},
+     &SystemConfigKeys::kZCncEnabled, true},
     {"LaserPointer", [](const SystemConfig&) { return true; },
      [](const SystemConfig& c) { return c.isLaserPointerEnabled(); },
-     [](SystemConfig& c, bool b) { c.setLaserPointerEnabled(b); }, "LaserPointerEnable", false, true},
+     [](SystemConfig& c, bool b) { c.setLaserPointerEnabled(b); }, &SystemConfigKeys::kLaserPointerEnabled, true},
     {"SetupBottomLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
      [](const SystemConfig& c) { return c.isBottomLightEnabled(); },
-     [](SystemConfig& c, bool b) { c.setBottomLightEnabled(b); }, "BottomLightEnable", false, true},
+     [](SystemConfig& c, bool b) { c.setBottomLightEnabled(b); }, &SystemConfigKeys::kBottomLightEnabled, true},
     {"SetupTopLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
      [](const SystemConfig& c) { return c.isTopLightEnabled(); },
-     [](SystemConfig& c, bool b) { c.setTopLightEnabled(b); }, "TopLightEnable", false, true},
+     [](SystemConfig& c, bool b) { c.setTopLightEnabled(b); }, &SystemConfigKeys::kTopLightEnabled, true},
     {"SetupQuadLight", [](const SystemConfig& c) { return c.isVedEnabled(); },
      [](const SystemConfig& c) { return c.isQuadLightEnabled(); },
-     [](SystemConfig& c, bool b) { c.setQuadLightEnabled(b); }, "QuadLightEnable", false, true},
+     [](SystemConfig& c, bool b) { c.setQuadLightEnabled(b); }, &SystemConfigKeys::kQuadLightEnabled, true},
     {"Lorun", [](const SystemConfig& c) { return c.isVedEnabled(); },
      [](const SystemConfig& c) { return c.isLorunLightEnabled(); },
-     [](SystemConfig& c, bool b) { c.setLorunLightEnabled(b); }, "LorunLight", false, true},
+     [](SystemConfig& c, bool b) { c.setLorunLightEnabled(b); }, &SystemConfigKeys::kLorunLightEnabled, true},
     {"JoystickPid", [](const SystemConfig& c) { return c.isCncBoardPresent(); },
      [](const SystemConfig& c) { return c.isJoystickPidEnabled(); },
-     [](SystemConfig& c, bool b) { c.setJoystickPidEnabled(b); }, "JoystickPidEnable", false, true},
+     [](SystemConfig& c, bool b) { c.setJoystickPidEnabled(b); }, &SystemConfigKeys::kJoystickPidEnabled, true},
     {"InvertedDisplay", [](const SystemConfig&) { return true; },
      [](const SystemConfig& c) { return c.isInvertedDisplay(); },
-     [](SystemConfig& c, bool b) { c.setInvertedDisplay(b); }, "InvertedDisplay", false, true},
+     [](SystemConfig& c, bool b) { c.setInvertedDisplay(b); }, &SystemConfigKeys::kInvertedDisplay, true},
     {"SetupDebugState", [](const SystemConfig&) { return true; },
      [](const SystemConfig& c) { return c.isDebugEnabled(); }, [](SystemConfig& c, bool b) { c.setDebugEnabled(b); },
-     "DebugEnable", false, true},
+     &SystemConfigKeys::kDebugEnabled, true},
 };
 
 // The order of storing: CNC first, so that XY and Z CNC see it; the lights while VED is as
@@ -97,7 +97,7 @@ constexpr Row kSaveOrder[] = {
     Row::kOe,          Row::kLaser,       Row::kInverted,  Row::kDebug,
 };
 
-bool storedSwitch(const OemSwitch& s) { return sramRead(SystemConfig::kSection, s.key, s.byDefault); }
+bool storedSwitch(const OemSwitch& s) { return s.key->read(); }
 
 void runByName(CommandName command)
 {

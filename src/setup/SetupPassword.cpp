@@ -1,13 +1,8 @@
 #include "setup/SetupPassword.h"
 
-#include "storage/SramApi.h"
-#include "storage/SramManager.h"
+#include "misc/SetupKeys.h"
 
 #include <cstring>
-
-namespace {
-constexpr uint16_t kAccessSection = 3;
-}  // namespace
 
 bool PasswordRecord::operator==(const PasswordRecord& other) const
 {
@@ -17,12 +12,11 @@ bool PasswordRecord::operator==(const PasswordRecord& other) const
 PasswordRecord storedPasswordRecord()
 {
     PasswordRecord record;
-    if (gSramManager == nullptr || !gSramManager->getDataSize(kAccessSection, "Password", record.length))
+    if (!SetupKeys::kPassword.storedSize(record.length))
         return record;
     record.present = true;
     // A longer value than any record is told apart by its length alone.
-    if (record.length <= PasswordRecord::kCapacity &&
-        !sramRead(kAccessSection, "Password", static_cast<void*>(record.bytes), record.length))
+    if (record.length <= PasswordRecord::kCapacity && !SetupKeys::kPassword.read(record.bytes, record.length))
         record.present = false;
     return record;
 }

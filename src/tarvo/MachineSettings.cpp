@@ -8,11 +8,14 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
+#include "probes/core/ProbeKeys.h"
 #include "probes/core/ProbeSettings.h"
 #include "screens/ExtraMenu.h"
 #include "storage/SramApi.h"
 #include "tarvo/Wiring.h"
 #include "video/core/Magnification.h"
+
+#include "DisplaySettingsKeys.inc"
 
 #include <cstdio>
 #include <cstring>
@@ -114,7 +117,7 @@ constexpr int32_t kProbeIcons[] = {19, 2, 3, 4};
 
 void writeProbe()
 {
-    if (sramRead(ProbeSettings::kSection, "mQualificationSphereDiameter", 0.0) == 0.0)
+    if (ProbeKeys::kQualificationSphereDiameter.read() == 0.0)
         gProbeSettings.setQualificationSphereDiameter(kQualificationSphereDiameter);
     writeExtraPage(kProbeIcons, sizeof kProbeIcons / sizeof kProbeIcons[0]);
 }
@@ -125,8 +128,9 @@ constexpr int32_t kOeAutomaticEdge = 0;
 
 void writeOeProbe()
 {
-    if (sramRead(DisplaySettings::kSection, "OeProbe", int32_t{-1}) < 0)
-        sramWrite(DisplaySettings::kSection, "OeProbe", kOeAutomaticEdge);
+    const SettingKey<int32_t>& choice = DisplaySettingsKeys::kOeProbe;
+    if (!choice.isStored() || choice.read() < 0)
+        choice.write(kOeAutomaticEdge);
 }
 
 // The first magnification as the camera calibrates it, then one per further zoom step, each with

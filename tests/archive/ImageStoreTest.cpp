@@ -337,8 +337,9 @@ TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
         gVideoArchive.selectUsbDrive();
         EXPECT_EQ(gVideoArchiveImageList.count(), 2);
         EXPECT_EQ(messages(), c.logged ? std::vector<std::string>{"ImageFilesNotRead"} : std::vector<std::string>{});
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(log.contains(c.logged));
+        }
         gVideoArchive.selectInternalDrive();
         std::filesystem::remove_all(imageFolder());
     }

@@ -1,43 +1,76 @@
 #!/usr/bin/env python3
-"""Runs tools/settingsdefaults on a copy of the source tree: as it is, each key has one default; with
-the auto focus's threshold default planted back at 15 against the setup page's 5, and with a literal
-second default for a key read through a helper, each such key is refused by name and read."""
+"""Runs tools/settingsdefaults on a copy of the source tree: as it is, each key has one default and
+is read and written only through its record; with each fault below planted, the check refuses it
+with the lines named (and passes again once it is taken out).
+
+    expect_refusal.py TOOL SOURCE TABLE defaults|records
+"""
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-tool, source = sys.argv[1], sys.argv[2]
-plants = [
-    ('video/core/AutoFocus.h', 'kDefaultThreshold = VedSetupRecord().mFocusThreshold;', 'kDefaultThreshold = 15;',
-     '"focusThreshold" is read with 2 defaults: 15 at video/core/AutoFocus.cpp:', '5 at video/core/VideoSettings.cpp:'),
-    ('video/core/VideoSettings.cpp', 'readInt("crosshairThickness", 1)', 'readInt("crosshairThickness", 2)',
-     '"crosshairThickness" is read with 2 defaults:', '2 at video/core/VideoSettings.cpp:'),
-]
+tool, source, table, kind = sys.argv[1:5]
+# (file, text there, text planted, lines the refusal must hold (each the start of a line, then a
+# part of that line))
+plants = {
+    'defaults': [
+        # The auto focus's own threshold back at 15 against the record's 5.
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()',
+         'sramRead(vedKeys::kSection, "focusThreshold", int32_t(15))',
+         [('"focusThreshold" is read with 2 defaults: ', '15 at video/core/AutoFocus.cpp:'),
+          ('"focusThreshold" is read with 2 defaults: ', '5 at video/core/VideoKeys.h:')]),
+        # A second record of a key, with another default.
+        ('archive/VideoArchiveImageStore.cpp', 'VedKeys::kCrosshairThickness.read()',
+         'SettingKey<int32_t>{14, "crosshairThickness", 2}.read()',
+         [('"crosshairThickness" is read with 2 defaults: ', '2 at archive/VideoArchiveImageStore.cpp:'),
+          ('"crosshairThickness" is declared by 2 records: ', 'video/core/VideoKeys.h:')]),
+        # A generated setting read by hand with a default of its own.
+        ('tarvo/MachineSettings.cpp', 'if (!choice.isStored() || choice.read() < 0)',
+         'if (sramRead(12, "OeProbe", int32_t{-1}) < 0)',
+         [('"OeProbe" is read with 2 defaults: ', '3 at setup.tsv:')]),
+    ],
+    'records': [
+        # A literal key read outside its record.
+        ('programs/core/ProgramManager.cpp', 'ProgramKeys::kLocked.read()',
+         'sramRead(ProgramKeys::kSection, "someKey", int32_t(0))',
+         [('programs/core/ProgramManager.cpp:', 'key "someKey" read or written outside its record')]),
+        # A key composed by hand.
+        ('screens/ExtraMenu.cpp', 'ExtraMenuKeys::kIconCount.readAt(int32_t(i))',
+         'sramRead(12, IndexedKeyText("EM_nIcons", int32_t(i)).text, uint32_t{0})',
+         [('screens/ExtraMenu.cpp:', 'read or written outside its record')]),
+        # A key constant written raw.
+        ('devices/Keypad.cpp', 'kKeySettings[index].write(function)',
+         'sramWrite(kKeySection, kFootswitchKey, function)',
+         [('devices/Keypad.cpp:', 'key kFootswitchKey read or written outside its record')]),
+    ],
+}[kind]
 failures = []
 with tempfile.TemporaryDirectory() as top:
     tree = os.path.join(top, 'src')
     shutil.copytree(source, tree)
 
     def run():
-        r = subprocess.run([sys.executable, tool, '--root', tree], capture_output=True, text=True)
+        r = subprocess.run([sys.executable, tool, '--root', tree, '--table', table], capture_output=True, text=True)
         return r.returncode, r.stdout
     status, out = run()
     if status != 0:
         failures.append('the tree as it is refused (%d): %s' % (status, out))
-    for path, was, planted, line, read in plants:
+    for path, was, planted, lines in plants:
         with open(os.path.join(tree, path)) as f:
             text = f.read()
         if was not in text:
             failures.append('%s no longer holds %s' % (path, was))
             continue
         with open(os.path.join(tree, path), 'w') as f:
-            f.write(text.replace(was, planted))
+            f.write(text.replace(was, planted, 1))
         status, out = run()
-        refused = [l for l in out.splitlines() if l.startswith(line)]
-        if status != 1 or len(refused) != 1 or read not in refused[0] or len(out.splitlines()) != 2:
-            failures.append('planted %s: status %d, %s' % (planted, status, out))
+        for start, part in lines:
+            if not any(l.startswith(start) and part in l for l in out.splitlines()):
+                failures.append('planted %s: no line "%s...%s" (status %d): %s' % (planted, start, part, status, out))
+        if status != 1:
+            failures.append('planted %s: status %d' % (planted, status))
         with open(os.path.join(tree, path), 'w') as f:
             f.write(text)
 for f in failures:

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Refuses a key of the settings image read with two different defaults.
+"""Refuses a key of the settings image read with two different defaults, and a key read or
+written raw outside the record that owns it.
 
-Every read of a key with a default of its own is found in the sources: a call of sramRead naming
-the key (a literal, or a constant that is one), and a call of a helper that hands its key and its
-default to sramRead. Each default is evaluated where it can be (casts, literals, constants,
-globals' first values, a record's member initialisers); a key whose reads give more than one
-default is printed with each read, and the exit status is 1.
+Every read of a key with a default of its own is found in the sources: a record's declaration of
+the key (`SettingKey<T>`, `TextKey`, `StringKey`: section, key, default), a call of sramRead
+naming the key (a literal, or a constant that is one), and a call of a helper that hands its key
+and its default to sramRead. Each default is evaluated where it can be (casts, literals,
+constants, globals' first values, a record's member initialisers); a key whose reads give more
+than one default is printed with each read, and the exit status is 1.
+
+A raw access is a call of sramRead or sramWrite outside storage/ whose key is not a parameter of
+the function it is in (a helper the generated records call with their keys): a literal, a
+constant, a composed key. Each is printed, and the exit status is 1: a key is read and written
+through its record's typed key (storage/SettingKey.h).
 """
 import argparse
 import os
@@ -194,11 +201,86 @@ def reads(sources):
     return out
 
 
+RECORD_TYPES = r'\b(?:SettingKey\s*<[^<>;]*>|TextKey|StringKey)'
+
+
+def record_keys(sources):
+    """Every key a record declares with its default: (key, value, where)."""
+    out = []
+    for path, text in sources.files.items():
+        for m in re.finditer(RECORD_TYPES + r'\s*(?:\w+\s*)?(?:\[\s*\w*\s*\]\s*)?=?\s*\{', text):
+            body = call_args(text, m.end() - 1, '{', '}')
+            if not body:
+                continue
+            entries = [body] if not body[0].startswith('{') else \
+                [call_args(e, 0, '{', '}') for e in body if e.startswith('{')]
+            for entry in entries:
+                if not entry or len(entry) != 3 or literal(entry[1]) is None:
+                    continue
+                line = text.count('\n', 0, m.start()) + 1
+                out.append((literal(entry[1]), sources.value(entry[2], text), '%s:%d' % (path, line)))
+    return out
+
+
+def function_parameters(text, at):
+    """The parameter names of the function whose body holds text[at] (the nearest head before)."""
+    head = None
+    for h in re.finditer(r'\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{', text[:at]):
+        if h.group(1) not in ('if', 'for', 'while', 'switch', 'catch'):
+            head = h
+    if head is None:
+        return []
+    return [(re.findall(r'\w+', p) or [''])[-1] for p in head.group(2).split(',')]
+
+
+def raw_accesses(sources):
+    """Each sramRead/sramWrite outside storage/ whose key is not the enclosing function's
+    parameter: (where, key text)."""
+    out = []
+    for path, text in sources.files.items():
+        if path.startswith('storage' + os.sep):
+            continue
+        for m in re.finditer(r'\bsram(?:Read|Write)\s*\(', text):
+            args = call_args(text, m.end() - 1)
+            if not args or len(args) < 2:
+                continue
+            key = args[1]
+            if IDENT.fullmatch(key) and not re.fullmatch(r'k[A-Z]\w*', key) and \
+                    key in function_parameters(text, m.start()):
+                continue
+            line = text.count('\n', 0, m.start()) + 1
+            out.append(('%s:%d' % (path, line), key))
+    return out
+
+
+def table_keys(sources, path):
+    """The generated records' keys with a constant default, from the settings table: (key, value,
+    where)."""
+    out = []
+    if not path:
+        return out
+    with open(path, encoding='utf-8') as table:
+        for number, line in enumerate(table, 1):
+            fields = line.rstrip('\n').split('\t')
+            if line.lstrip().startswith(('#', '[')) or len(fields) != 14 or fields[1].startswith('@'):
+                continue
+            key, axes, default = fields[4], fields[6], fields[7]
+            if axes.strip() != '-' or fields[5] in ('text16', 'string'):
+                continue
+            value = sources.value(default, '')
+            if re.fullmatch(r'-?\d+(?:\.\d+)?(?:e-?\d+)?|true|false', value):
+                out.append((key, value, '%s:%d' % (os.path.basename(path), number)))
+    return out
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--root', required=True)
+    parser.add_argument('--table', help='the settings table whose generated records own their keys')
     options = parser.parse_args()
-    found = reads(Sources(options.root))
+    sources = Sources(options.root)
+    declared = record_keys(sources) + table_keys(sources, options.table)
+    found = reads(sources) + declared
     by_key = {}
     for key, value, where in found:
         by_key.setdefault(key, []).append((value, where))
@@ -209,9 +291,21 @@ def main():
             status = 1
             sites = ', '.join('%s at %s' % (v, w) for v, w in sorted(by_key[key], key=lambda s: s[1]))
             print('"%s" is read with %d defaults: %s' % (key, len(values), sites))
-    modules = {os.path.dirname(w.split(':')[0]) for _, _, w in found}
+    modules = {os.path.dirname(w.split(':')[0]) for _, _, w in found if os.sep in w.split(':')[0]}
     print('%d reads of %d keys in %d modules%s' % (len(found), len(by_key), len(modules),
                                                    ', each key with one default' if status == 0 else ''))
+    owners = {}
+    for key, _, where in declared:
+        owners.setdefault(key, []).append(where)
+    for key in sorted(owners):
+        if len(owners[key]) > 1:
+            status = 1
+            print('"%s" is declared by %d records: %s' % (key, len(owners[key]), ', '.join(sorted(owners[key]))))
+    raw = raw_accesses(sources)
+    for where, key in raw:
+        print('%s: key %s read or written outside its record' % (where, key))
+    if raw:
+        status = 1
     return status
 
 

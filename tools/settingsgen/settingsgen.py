@@ -30,7 +30,10 @@ class Name; rows before the first such line belong to whichever class is asked f
     settingsgen.py --table FILE --class NAME --out-dir DIR
 
 writes DIR/<NAME>Accessors.inc (public declarations), DIR/<NAME>Members.inc (private members and
-load functions) and DIR/<NAME>Table.inc (definitions). Refuses a malformed table with the row named.
+load functions), DIR/<NAME>Table.inc (definitions) and DIR/<NAME>Keys.inc (struct <NAME>Keys: a
+typed key with its section and default for each single value whose default is a constant, for the
+code written by hand that reads or writes the stored value itself). Refuses a malformed table with
+the row named.
 """
 import argparse
 import os
@@ -338,6 +341,21 @@ def definitions(rows, cls):
     return out
 
 
+CONSTANT = re.compile(r'^(?:true|false|-?[0-9]+(?:\.[0-9]*)?(?:[eE][-+]?[0-9]+)?)$')
+
+
+def keys(rows, cls):
+    out = ['#pragma once', '', '#include "storage/SettingKey.h"', '', 'struct %sKeys {' % cls]
+    for row in rows:
+        if row['name'].startswith('@') or row['axes'] or row['type'] in ('text16', 'string') \
+                or not CONSTANT.match(row['default']):
+            continue
+        out.append('    static constexpr SettingKey<%s> k%s{%s, "%s", %s};' % (
+            ctype(row), row['name'], row['section'], row['key'], row['default']))
+    out.append('};')
+    return out
+
+
 def write_lines(path, lines):
     write_if_changed(path, '// Made by tools/settingsgen from the settings table; edit the table, not this file.\n' +
                      '\n'.join(lines) + '\n')
@@ -371,6 +389,7 @@ def main():
     write_lines(os.path.join(args.out_dir, args.cls + 'Members.inc'), members(rows, args.cls, groups))
     write_lines(os.path.join(args.out_dir, args.cls + 'Table.inc'), loads(rows, args.cls, groups) +
                      definitions(rows, args.cls))
+    write_lines(os.path.join(args.out_dir, args.cls + 'Keys.inc'), keys(rows, args.cls))
     return 0
 
 

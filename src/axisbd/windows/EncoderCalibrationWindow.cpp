@@ -14,7 +14,7 @@
 #include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"
@@ -33,9 +33,12 @@ EncoderCalibrationWindow* gEncoderCalibrationWindow = nullptr;
 
 namespace {
 
-constexpr uint16_t kSettingsSection = 2;
-constexpr const char* kDisplayKey = "EC_Display";
-constexpr const char* kDepthKey = "EC_Depth";
+// The calibration window's keys of section 2.
+struct EncoderCalibrationKeys {
+    static constexpr uint16_t kSection = 2;
+    static constexpr SettingKey<uint8_t> kPhaseDisplay{kSection, "EC_Display", 0};
+    static constexpr SettingKey<int32_t> kDepth{kSection, "EC_Depth", 2000};
+};
 constexpr uint16_t kBackground = 0x5995;
 constexpr uint16_t kGridColor = 0xD39C;
 constexpr uint16_t kFrameColor = 0x18C6;
@@ -133,8 +136,8 @@ EncoderCalibrationWindow::EncoderCalibrationWindow(int32_t axis)
     addIdleCallback(idleSample, this);
     mSavedShowScaleErrors = gShowScaleErrors;
     gShowScaleErrors = false;
-    mPhaseDisplay = sramRead(kSettingsSection, kDisplayKey, uint8_t(0)) != 0;
-    mDepth = sramRead(kSettingsSection, kDepthKey, int32_t(2000));
+    mPhaseDisplay = EncoderCalibrationKeys::kPhaseDisplay.read() != 0;
+    mDepth = EncoderCalibrationKeys::kDepth.read();
     mSettings.load(axis);
     mImpedanceInEffect = mSettings.getImpedance();
 
@@ -512,7 +515,7 @@ void EncoderCalibrationWindow::onButton(int32_t id)
         if (showMessageBox(text("EnterDepth"), MessageBoxWindow::kEntryOkCancel, 0, EditBox::kWholeNumber, &entry, true,
                            400, 170) == MessageBoxWindow::kAnswerOk) {
             mDepth = entry.toInt();
-            sramWrite(kSettingsSection, kDepthKey, mDepth);
+            EncoderCalibrationKeys::kDepth.write(mDepth);
         }
         return;
     }
@@ -522,7 +525,7 @@ void EncoderCalibrationWindow::onButton(int32_t id)
         return;
     case kPhaseDisplayId:
         mPhaseDisplay = mPhaseCheck->isChecked();
-        sramWrite(kSettingsSection, kDisplayKey, static_cast<uint8_t>(mPhaseDisplay ? 1 : 0));
+        EncoderCalibrationKeys::kPhaseDisplay.write(mPhaseDisplay ? 1 : 0);
         mDepthButton->setHidden(!mPhaseDisplay);
         mScreenSaved = false;
         repaintNow();

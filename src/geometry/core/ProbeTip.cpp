@@ -1,7 +1,7 @@
 #include "geometry/core/ProbeTip.h"
 
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "text/TextList.h"
 
 #include <cmath>
@@ -10,19 +10,28 @@
 
 namespace {
 
-constexpr uint16_t kProbeSection = 7;
-
-// "PiMajorRad" and the index.
-struct TipKey {
-    TipKey(const char* stem, int32_t index) { std::snprintf(text, sizeof(text), "%s%d", stem, index); }
-    char text[32];
+// A tip's keys of section 7, each with the tip's index: "PiMajorRad0". The radii and angles are
+// raw 8-byte values.
+struct TipKeys {
+    static constexpr uint16_t kSection = 7;
+    static constexpr BlockKey kMajorRadius{kSection, "PiMajorRad"};
+    static constexpr BlockKey kMinorRadius{kSection, "PiMinorRad"};
+    static constexpr BlockKey kAngleA{kSection, "PiAngleA"};
+    static constexpr BlockKey kAngleB{kSection, "PiAngleB"};
+    static constexpr StringKey kName{kSection, "PiName", "No Name Found"};
+    static constexpr StringKey kTag{kSection, "PiTag", "No Tag Found"};
+    static constexpr SettingKey<double> kOffsetX{kSection, "PiXOffset", 0.0};
+    static constexpr SettingKey<double> kOffsetY{kSection, "PiYOffset", 0.0};
+    static constexpr SettingKey<double> kOffsetZ{kSection, "PiZOffset", 0.0};
+    static constexpr SettingKey<double> kForm{kSection, "PiForm", 0.0};
+    static constexpr SettingKey<bool> kQualified{kSection, "PiQualReq", false};
 };
 
 // A raw 8-byte value; false when the key is absent or not 8 bytes long.
-bool readRawDouble(int32_t index, const char* stem, double& value)
+bool readRawDouble(int32_t index, const BlockKey& key, double& value)
 {
     double read = 0.0;
-    if (!sramRead(kProbeSection, TipKey(stem, index).text, &read, sizeof(read)))
+    if (!key.readAt(index, &read, sizeof(read)))
         return false;
     value = read;
     return true;
@@ -47,17 +56,17 @@ bool ProbeTip::save(int32_t tipIndex) const
 {
     bool ok = true;
     auto put = [&](bool written) { ok = written && ok; };
-    put(sramWrite(kProbeSection, TipKey("PiMajorRad", tipIndex).text, &mMajorRadius, sizeof(mMajorRadius)));
-    put(sramWrite(kProbeSection, TipKey("PiMinorRad", tipIndex).text, &mMinorRadius, sizeof(mMinorRadius)));
-    put(sramWrite(kProbeSection, TipKey("PiAngleA", tipIndex).text, &mAngleA, sizeof(mAngleA)));
-    put(sramWrite(kProbeSection, TipKey("PiAngleB", tipIndex).text, &mAngleB, sizeof(mAngleB)));
-    put(sramWrite(kProbeSection, TipKey("PiName", tipIndex).text, mName));
-    put(sramWrite(kProbeSection, TipKey("PiTag", tipIndex).text, mTag));
-    put(sramWrite(kProbeSection, TipKey("PiXOffset", tipIndex).text, mOffset.x()));
-    put(sramWrite(kProbeSection, TipKey("PiYOffset", tipIndex).text, mOffset.y()));
-    put(sramWrite(kProbeSection, TipKey("PiZOffset", tipIndex).text, mOffset.z()));
-    put(sramWrite(kProbeSection, TipKey("PiForm", tipIndex).text, mForm));
-    put(sramWrite(kProbeSection, TipKey("PiQualReq", tipIndex).text, mQualified));
+    put(TipKeys::kMajorRadius.writeAt(tipIndex, &mMajorRadius, sizeof(mMajorRadius)));
+    put(TipKeys::kMinorRadius.writeAt(tipIndex, &mMinorRadius, sizeof(mMinorRadius)));
+    put(TipKeys::kAngleA.writeAt(tipIndex, &mAngleA, sizeof(mAngleA)));
+    put(TipKeys::kAngleB.writeAt(tipIndex, &mAngleB, sizeof(mAngleB)));
+    put(TipKeys::kName.writeAt(tipIndex, mName));
+    put(TipKeys::kTag.writeAt(tipIndex, mTag));
+    put(TipKeys::kOffsetX.writeAt(tipIndex, mOffset.x()));
+    put(TipKeys::kOffsetY.writeAt(tipIndex, mOffset.y()));
+    put(TipKeys::kOffsetZ.writeAt(tipIndex, mOffset.z()));
+    put(TipKeys::kForm.writeAt(tipIndex, mForm));
+    put(TipKeys::kQualified.writeAt(tipIndex, mQualified));
     return ok;
 }
 
@@ -67,19 +76,21 @@ bool ProbeTip::load(int32_t tipIndex)
     double minor = 0.0;
     double angleA = 0.0;
     double angleB = 0.0;
-    const bool present = readRawDouble(tipIndex, "PiMajorRad", major) && readRawDouble(tipIndex, "PiMinorRad", minor) &&
-                         readRawDouble(tipIndex, "PiAngleA", angleA) && readRawDouble(tipIndex, "PiAngleB", angleB);
+    const bool present = readRawDouble(tipIndex, TipKeys::kMajorRadius, major) &&
+                         readRawDouble(tipIndex, TipKeys::kMinorRadius, minor) &&
+                         readRawDouble(tipIndex, TipKeys::kAngleA, angleA) &&
+                         readRawDouble(tipIndex, TipKeys::kAngleB, angleB);
     if (!present)
         return false;
     String name;
     String tag;
-    sramRead(kProbeSection, TipKey("PiName", tipIndex).text, name, String("No Name Found"));
-    sramRead(kProbeSection, TipKey("PiTag", tipIndex).text, tag, String("No Tag Found"));
-    const double x = sramRead(kProbeSection, TipKey("PiXOffset", tipIndex).text, 0.0);
-    const double y = sramRead(kProbeSection, TipKey("PiYOffset", tipIndex).text, 0.0);
-    const double z = sramRead(kProbeSection, TipKey("PiZOffset", tipIndex).text, 0.0);
-    const double form = sramRead(kProbeSection, TipKey("PiForm", tipIndex).text, 0.0);
-    const bool qualified = sramRead(kProbeSection, TipKey("PiQualReq", tipIndex).text, false);
+    TipKeys::kName.readAt(tipIndex, name);
+    TipKeys::kTag.readAt(tipIndex, tag);
+    const double x = TipKeys::kOffsetX.readAt(tipIndex);
+    const double y = TipKeys::kOffsetY.readAt(tipIndex);
+    const double z = TipKeys::kOffsetZ.readAt(tipIndex);
+    const double form = TipKeys::kForm.readAt(tipIndex);
+    const bool qualified = TipKeys::kQualified.readAt(tipIndex);
     // A stored image is outside input: a length that cannot be a tip's would poison every point.
     if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(angleA) || !std::isfinite(angleB) ||
         major < 0.0 || minor < 0.0 || !finiteOffset(x, y, z) || !std::isfinite(form)) {

@@ -6,7 +6,8 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+
+#include "SetupSettingsKeys.inc"
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +20,6 @@ OeDistCal gOeDistCal;
 
 namespace {
 
-constexpr uint16_t kOeSettingsSection = 7;
 constexpr uint32_t kOeWaitStateMs = 34;
 constexpr uint32_t kOeSettleUs = 2000;
 constexpr uint32_t kOeProgramUs = 4300;
@@ -32,13 +32,13 @@ CncBd* sensorBoard() { return gOeHardware && onCncBoard() ? gCncBd : nullptr; }
 double xResolution() { return gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(0) : 0.0; }
 
 // A stored debounce value that is not a finite, non-negative number takes its default.
-double debounceSetting(const char* key, double fallback)
+double debounceSetting(const SettingKey<double>& key)
 {
-    const double value = sramRead(kOeSettingsSection, key, fallback);
+    const double value = key.read();
     if (std::isfinite(value) && value >= 0.0)
         return value;
-    gOtLog << "OE_Initialize: " << key << " not usable, " << fallback << " taken" << '\n';
-    return fallback;
+    gOtLog << "OE_Initialize: " << key.key << " not usable, " << key.byDefault << " taken" << '\n';
+    return key.byDefault;
 }
 
 int32_t dacChannelOfKind(int32_t kind) { return kind == 1 ? 0 : kind == 2 ? 1 : 3; }
@@ -219,10 +219,10 @@ void OE_Initialize(const MagOeData& data)
     OeDelayMicroseconds(kOeProgramUs);
     OeEnableInput();
     if (gAxisBd != nullptr)
-        gAxisBd->setDebounceTime(debounceSetting("OeDebTime", 0.02));
+        gAxisBd->setDebounceTime(debounceSetting(SetupSettingsKeys::kOeDebounceTime));
     const double resolution = xResolution();
     if (resolution > 0.0 && onCncBoard()) {
-        const double counts = std::trunc(debounceSetting("OeDebDistance", 0.01) / resolution);
+        const double counts = std::trunc(debounceSetting(SetupSettingsKeys::kOeDebounceDistance) / resolution);
         gCncBd->edge().setOpticalEdgeDebounceDistance(
             counts >= double(INT32_MAX) ? INT32_MAX : std::max(int32_t(counts), int32_t{2}));
     }

@@ -11,8 +11,8 @@
 #include "module/ParamList.h"
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeHolderManager.h"
+#include "probes/core/ProbeKeys.h"
 #include "probes/core/ProbeSettings.h"
-#include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
@@ -256,9 +256,7 @@ void ProbeHolder::requestTeaching()
 
 bool ProbeHolder::saveTips(int32_t holderIndex) const
 {
-    char key[32];
-    std::snprintf(key, sizeof(key), "PrbNumTips%d", holderIndex);
-    bool ok = sramWrite(ProbeSettings::kSection, key, static_cast<int32_t>(mTips.count()));
+    bool ok = ProbeKeys::kTipCount.writeAt(holderIndex, static_cast<int32_t>(mTips.count()));
     int32_t index = 0;
     CountPtr<ProbeTip> tip;
     for (auto* at = mTips.firstPos(); mTips.validPos(at); at = mTips.nextPos(at), ++index)
@@ -269,9 +267,7 @@ bool ProbeHolder::saveTips(int32_t holderIndex) const
 
 bool ProbeHolder::loadTips(int32_t holderIndex)
 {
-    char key[32];
-    std::snprintf(key, sizeof(key), "PrbNumTips%d", holderIndex);
-    const int32_t count = sramRead(ProbeSettings::kSection, key, int32_t{0});
+    const int32_t count = ProbeKeys::kTipCount.readAt(holderIndex);
     if (count <= 0)
         return true;
     if (count > kMaxTips) {

@@ -11,8 +11,8 @@
 #include "probes/core/FixedProbeHolders.h"
 #include "probes/core/IndexableProbeHolders.h"
 #include "probes/core/ProbeHolderEvents.h"
+#include "probes/core/ProbeKeys.h"
 #include "probes/core/ProbeSettings.h"
-#include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -118,10 +118,10 @@ CountPtr<ProbeHolder> ProbeHolderManager::makeDefaultHolder() const
 
 bool ProbeHolderManager::load()
 {
-    if (!sramRead(ProbeSettings::kSection, "ProbeSectionValid", false))
+    if (!ProbeKeys::kSectionValid.read())
         return false;
     String tag;
-    sramRead(ProbeSettings::kSection, "ProbeHolderTag", tag);
+    ProbeKeys::kHolderTag.read(tag);
     if (tag.isEmpty())
         return false;
     CountPtr<ProbeHolder> holder = makeProbeHolder(tag);
@@ -137,14 +137,14 @@ bool ProbeHolderManager::load()
 
 bool ProbeHolderManager::save()
 {
-    if (!sramWrite(ProbeSettings::kSection, "ProbeSectionValid", true))
+    if (!ProbeKeys::kSectionValid.write(true))
         return false;
     CountPtr<ProbeHolder> first;
     if (!getFirstHolder(first))
         return true;
     String type;
     first->getTypeName(type);
-    if (!sramWrite(ProbeSettings::kSection, "ProbeHolderTag", type))
+    if (!ProbeKeys::kHolderTag.write(type))
         return false;
     first->saveTips(0);
     return true;

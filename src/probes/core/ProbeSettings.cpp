@@ -4,8 +4,8 @@
 #include "axisbd/core/CncBd.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
+#include "probes/core/ProbeKeys.h"
 #include "services/UnitState.h"
-#include "storage/SramApi.h"
 
 ProbeSettings gProbeSettings;
 
@@ -14,89 +14,88 @@ namespace {
 // The field takes the value, then the image; a failed write logs the key, except where the
 // stored texts name something else.
 template <class T>
-void put(T& field, T value, const char* key, const char* logged = nullptr)
+void put(T& field, T value, const SettingKey<T>& key, const char* logged = nullptr)
 {
     field = value;
-    if (!sramWrite(ProbeSettings::kSection, key, value))
-        gOtLog << "Unable to add [E_PROBE_SECTION]" << (logged != nullptr ? logged : key) << " to Sram" << '\n';
+    if (!key.write(value))
+        gOtLog << "Unable to add [E_PROBE_SECTION]" << (logged != nullptr ? logged : key.key) << " to Sram" << '\n';
 }
 
 }  // namespace
 
 void ProbeSettings::load()
 {
-    const uint16_t s = kSection;
-    setDebounceTime(sramRead(s, "mDebounceTime", 0.02));
-    setDelayTime(sramRead(s, "mDelayTime", 0.1));
-    setDirectionThreshold(sramRead(s, "mDirectionThreshold", 0.1));
-    setActiveLevel(sramRead(s, "mActiveLevel", true));
-    setProbeHolder(sramRead(s, "mProbeHolder", int32_t{0}));
-    setQualificationSphereDiameter(sramRead(s, "mQualificationSphereDiameter", 0.0));
-    setQualifyAtStartup(sramRead(s, "mQualifyAtStartup", false));
-    setProbeAutoSensing(sramRead(s, "mProbeAutoSensing", true));
-    setProbeAutoSensingDistance(sramRead(s, "mProbeAutoSensingDistance", 1.0));
-    setFindQualSphereAtStartup(sramRead(s, "mFindQualSphereAtStartup", false));
-    setQualSphereX(sramRead(s, "mQualSphereX", 0.0));
-    setQualSphereY(sramRead(s, "mQualSphereY", 0.0));
-    setQualSphereZ(sramRead(s, "mQualSphereZ", 0.0));
-    setHardProbe(sramRead(s, "mHardProbe", false));
-    setStackLength(sramRead(s, "mStackLength", 0.0));
-    setMaxFormError(sramRead(s, "mMaxFormError", 0.01));
+    setDebounceTime(ProbeKeys::kDebounceTime.read());
+    setDelayTime(ProbeKeys::kDelayTime.read());
+    setDirectionThreshold(ProbeKeys::kDirectionThreshold.read());
+    setActiveLevel(ProbeKeys::kActiveLevel.read());
+    setProbeHolder(ProbeKeys::kProbeHolder.read());
+    setQualificationSphereDiameter(ProbeKeys::kQualificationSphereDiameter.read());
+    setQualifyAtStartup(ProbeKeys::kQualifyAtStartup.read());
+    setProbeAutoSensing(ProbeKeys::kProbeAutoSensing.read());
+    setProbeAutoSensingDistance(ProbeKeys::kProbeAutoSensingDistance.read());
+    setFindQualSphereAtStartup(ProbeKeys::kFindQualSphereAtStartup.read());
+    setQualSphereX(ProbeKeys::kQualSphereX.read());
+    setQualSphereY(ProbeKeys::kQualSphereY.read());
+    setQualSphereZ(ProbeKeys::kQualSphereZ.read());
+    setHardProbe(ProbeKeys::kHardProbe.read());
+    setStackLength(ProbeKeys::kStackLength.read());
+    setMaxFormError(ProbeKeys::kMaxFormError.read());
 }
 
 void ProbeSettings::setDebounceTime(double value)
 {
-    put(mDebounceTime, value, "mDebounceTime");
+    put(mDebounceTime, value, ProbeKeys::kDebounceTime);
     if (gAxisBd != nullptr)
         gAxisBd->setDebounceTime(value);
 }
 
 void ProbeSettings::setDelayTime(double value)
 {
-    put(mDelayTime, value, "mDelayTime");
+    put(mDelayTime, value, ProbeKeys::kDelayTime);
     if (gAxisBd != nullptr)
         gAxisBd->setProbeDelayTime(value);
 }
 
 void ProbeSettings::setDirectionThreshold(double value)
 {
-    put(mDirectionThreshold, value, "mDirectionThreshold");
+    put(mDirectionThreshold, value, ProbeKeys::kDirectionThreshold);
     const double resolution = gSetupSettings.isValid() ? gSetupSettings->getEncoderResolution(0) : 0.0;
     if (resolution > 0.0 && gAxisBd != nullptr)
         gAxisBd->setProbeDirectionThreshold(value / resolution);
 }
 
-void ProbeSettings::setActiveLevel(bool value) { put(mActiveLevel, value, "mActiveLevel"); }
+void ProbeSettings::setActiveLevel(bool value) { put(mActiveLevel, value, ProbeKeys::kActiveLevel); }
 
 void ProbeSettings::setQualifyAtStartup(bool value)
 {
-    put(mQualifyAtStartup, value, "mQualifyAtStartup", "setQualifyAtStartup");
+    put(mQualifyAtStartup, value, ProbeKeys::kQualifyAtStartup, "setQualifyAtStartup");
 }
 
-void ProbeSettings::setProbeAutoSensing(bool value) { put(mProbeAutoSensing, value, "mProbeAutoSensing"); }
+void ProbeSettings::setProbeAutoSensing(bool value) { put(mProbeAutoSensing, value, ProbeKeys::kProbeAutoSensing); }
 
 void ProbeSettings::setFindQualSphereAtStartup(bool value)
 {
-    put(mFindQualSphereAtStartup, value, "mFindQualSphereAtStartup");
+    put(mFindQualSphereAtStartup, value, ProbeKeys::kFindQualSphereAtStartup);
 }
 
-void ProbeSettings::setProbeHolder(int32_t value) { put(mProbeHolder, value, "mProbeHolder"); }
+void ProbeSettings::setProbeHolder(int32_t value) { put(mProbeHolder, value, ProbeKeys::kProbeHolder); }
 
 void ProbeSettings::setQualificationSphereDiameter(double value)
 {
-    put(mQualificationSphereDiameter, value, "mQualificationSphereDiameter", "QualificationSphereDiameter");
+    put(mQualificationSphereDiameter, value, ProbeKeys::kQualificationSphereDiameter, "QualificationSphereDiameter");
 }
 
 void ProbeSettings::setProbeAutoSensingDistance(double value)
 {
-    put(mProbeAutoSensingDistance, value, "mProbeAutoSensingDistance");
+    put(mProbeAutoSensingDistance, value, ProbeKeys::kProbeAutoSensingDistance);
 }
 
-void ProbeSettings::setQualSphereX(double value) { put(mQualSphereX, value, "mQualSphereX"); }
+void ProbeSettings::setQualSphereX(double value) { put(mQualSphereX, value, ProbeKeys::kQualSphereX); }
 
-void ProbeSettings::setQualSphereY(double value) { put(mQualSphereY, value, "mQualSphereY"); }
+void ProbeSettings::setQualSphereY(double value) { put(mQualSphereY, value, ProbeKeys::kQualSphereY); }
 
-void ProbeSettings::setQualSphereZ(double value) { put(mQualSphereZ, value, "mQualSphereZ"); }
+void ProbeSettings::setQualSphereZ(double value) { put(mQualSphereZ, value, ProbeKeys::kQualSphereZ); }
 
 void ProbeSettings::setQualSphere(double x, double y, double z)
 {
@@ -105,11 +104,11 @@ void ProbeSettings::setQualSphere(double x, double y, double z)
     setQualSphereZ(z);
 }
 
-void ProbeSettings::setStackLength(double value) { put(mStackLength, value, "mStackLength"); }
+void ProbeSettings::setStackLength(double value) { put(mStackLength, value, ProbeKeys::kStackLength); }
 
-void ProbeSettings::setMaxFormError(double value) { put(mMaxFormError, value, "mMaxFormError"); }
+void ProbeSettings::setMaxFormError(double value) { put(mMaxFormError, value, ProbeKeys::kMaxFormError); }
 
-void ProbeSettings::setHardProbe(bool value) { put(mHardProbe, value, "mHardProbe"); }
+void ProbeSettings::setHardProbe(bool value) { put(mHardProbe, value, ProbeKeys::kHardProbe); }
 
 bool ProbeSettings::isProbeInputActive() const
 {

@@ -10,7 +10,7 @@
 #include "programs/core/ProgramStepUserMessage.h"
 #include "programs/core/ProgramStore.h"
 #include "programs/core/UndoStack.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -28,7 +28,13 @@ ProgramManager gProgramManager;
 
 namespace {
 
-constexpr uint16_t kSettingsSection = 3;
+// The programs' keys of section 3.
+struct ProgramKeys {
+    static constexpr uint16_t kSection = 3;
+    static constexpr SettingKey<int32_t> kLocked{kSection, "LockPrograms", 0};
+    static constexpr SettingKey<int32_t> kShowEndMsg{kSection, "mShowEndMsg", 1};
+    static constexpr SettingKey<uint8_t> kWarnOnFirstMove{kSection, "WarnOnFirstMove", 1};
+};
 
 }  // namespace
 
@@ -67,30 +73,30 @@ ProgramManager::~ProgramManager() = default;
 
 void ProgramManager::loadSettings()
 {
-    mLocked = sramRead(kSettingsSection, "LockPrograms", int32_t(0)) != 0;
-    mShowEndMsg = sramRead(kSettingsSection, "mShowEndMsg", int32_t(1)) != 0;
-    mWarnOnFirstMove = sramRead(kSettingsSection, "WarnOnFirstMove", uint8_t(1)) != 0;
+    mLocked = ProgramKeys::kLocked.read() != 0;
+    mShowEndMsg = ProgramKeys::kShowEndMsg.read() != 0;
+    mWarnOnFirstMove = ProgramKeys::kWarnOnFirstMove.read() != 0;
     gProgramStore.scanPrograms(true);
 }
 
 void ProgramManager::setLocked(bool locked)
 {
     mLocked = locked;
-    if (!sramWrite(kSettingsSection, "LockPrograms", int32_t(locked ? 1 : 0)))
+    if (!ProgramKeys::kLocked.write(locked ? 1 : 0))
         gOtLog << "Unable to save LockPrograms to Sram" << '\n';
 }
 
 void ProgramManager::setShowEndMessage(bool show)
 {
     mShowEndMsg = show;
-    if (!sramWrite(kSettingsSection, "mShowEndMsg", int32_t(show ? 1 : 0)))
+    if (!ProgramKeys::kShowEndMsg.write(show ? 1 : 0))
         gOtLog << "Unable to save ShowEndMsg to Sram" << '\n';
 }
 
 void ProgramManager::setWarnOnFirstMove(bool warn)
 {
     mWarnOnFirstMove = warn;
-    if (!sramWrite(kSettingsSection, "WarnOnFirstMove", uint8_t(warn ? 1 : 0)))
+    if (!ProgramKeys::kWarnOnFirstMove.write(warn ? 1 : 0))
         gOtLog << "Unable to save WarnOnFirstMove to Sram" << '\n';
 }
 

@@ -14,12 +14,12 @@
 #include "services/Machine.h"
 #include "services/Measure.h"
 #include "services/TitlePane.h"
-#include "storage/SramApi.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/EdgeFrame.h"
 #include "video/core/Magnification.h"
 #include "video/core/VideoGeometry.h"
+#include "video/core/VideoKeys.h"
 #include "video/core/VideoSettings.h"
 
 #include <algorithm>
@@ -278,7 +278,7 @@ void AutoFocus::initialize()
         mZIsCnc = gSystemConfig.isZCncEnabled(true);
         mZReversed = setupValues::isAxisReversed(2);
         mThirtyFrames = gSystemConfig.getCameraType() < 2;
-        mThreshold = sramRead(vedKeys::kSection, "focusThreshold", static_cast<int32_t>(kDefaultThreshold));
+        mThreshold = VedKeys::kFocusThreshold.read();
         gOtLog << "focus threshold: " << mThreshold << '\n';
     }
     mMotionState = 0;

@@ -14,7 +14,6 @@
 #include "posvec/Projection.h"
 #include "services/Measure.h"
 #include "services/TitlePane.h"
-#include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -25,6 +24,7 @@
 #include "video/core/CameraCalibration.h"
 #include "video/core/Magnification.h"
 #include "video/core/MeasuredPoints.h"
+#include "video/core/VideoKeys.h"
 #include "video/core/VideoOptionsWindow.h"
 #include "video/core/VideoSettings.h"
 
@@ -32,9 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr const char* kCircleKey = "HalvaneCCal";
-constexpr const char* kSquareKey = "HalvaneSCal";
 
 void unitDirection(const HalvaneLine& line, double (&u)[2])
 {
@@ -259,8 +256,8 @@ HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
     double circle[2] = {0.0, 0.0};
     double square[2] = {0.0, 0.0};
     getCurMagHalvaneValues(circle, square);
-    const double cn = sramRead(vedKeys::kSection, kCircleKey, 1.0);
-    const double sn = sramRead(vedKeys::kSection, kSquareKey, 1.0);
+    const double cn = VedKeys::kHalvaneCircle.read();
+    const double sn = VedKeys::kHalvaneSquare.read();
     showNumber(mBoxes[kCircleSize], cn);
     showNumber(mBoxes[kCircleX], 2 * circle[0] + cn);
     showNumber(mBoxes[kCircleY], cn + 2 * circle[1]);
@@ -280,8 +277,8 @@ void HalvaneCalWindow::applyValues(int16_t id)
         return;
     const double cn = boxValue(kCircleSize);
     const double sn = boxValue(kSquareSize);
-    sramWrite(vedKeys::kSection, kCircleKey, cn);
-    sramWrite(vedKeys::kSection, kSquareKey, sn);
+    VedKeys::kHalvaneCircle.write(cn);
+    VedKeys::kHalvaneSquare.write(sn);
     setHalvaneRes(1, (boxValue(kCircleX) - cn) / 2.0, (boxValue(kCircleY) - cn) / 2.0);
     setHalvaneRes(0, (boxValue(kSquareX) - sn) / 2.0, (boxValue(kSquareY) - sn) / 2.0);
 }

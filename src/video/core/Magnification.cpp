@@ -8,7 +8,7 @@
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 #include "services/UnitState.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -30,40 +30,68 @@ constexpr uint16_t kSection = MagnificationList::kSection;
 constexpr int32_t kEnterKey = 16;
 constexpr double kTiny = 1e-12;
 
-// Keys carry the record's number; the fence's per-axis keys carry the axis first.
-struct Key {
-    char text[40];
-    Key(const char* stem, int32_t index) { std::snprintf(text, sizeof text, "%s%d", stem, static_cast<int>(index)); }
-    Key(const char* stem, int32_t axis, int32_t index)
-    {
-        std::snprintf(text, sizeof text, "%s%d_%d", stem, static_cast<int>(axis), static_cast<int>(index));
-    }
+// A magnification's keys of section 7, each under its number ("MagLabel3"); the fence's per axis
+// under the axis and the number ("EnableMagFence1_3"). A missing label reads as "M" and the number
+// counted from 1.
+struct MagKeys {
+    static constexpr TextKey kLabel{kSection, "MagLabel", ""};
+    static constexpr SettingKey<double> kXPixelSize{kSection, "MagXPixelSize", 0.0};
+    static constexpr SettingKey<double> kYPixelSize{kSection, "MagYPixelSize", 0.0};
+    static constexpr SettingKey<double> kXOffset{kSection, "MagXOffset", 0.0};
+    static constexpr SettingKey<double> kYOffset{kSection, "MagYOffset", 0.0};
+    static constexpr SettingKey<double> kZOffset{kSection, "MagZOffset", 0.0};
+    static constexpr SettingKey<double> kArtifactDiameter{kSection, "MagArtifactDiameter", 1.0};
+    static constexpr SettingKey<double> kAutoFocusMaxDist{kSection, "MagAutoFocusMaxDist", 1.0};
+    static constexpr SettingKey<double> kAcMaxDiameter{kSection, "MagAcMaxDiameter", 100.0};
+    static constexpr SettingKey<double> kHalvaneCircleX{kSection, "MagHalvaneCircleX", 0.0};
+    static constexpr SettingKey<double> kHalvaneCircleY{kSection, "MagHalvaneCircleY", 0.0};
+    static constexpr SettingKey<double> kHalvaneSquareX{kSection, "MagHalvaneSquareX", 0.0};
+    static constexpr SettingKey<double> kHalvaneSquareY{kSection, "MagHalvaneSquareY", 0.0};
+    static constexpr SettingKey<double> kOeEdgeZone{kSection, "MagOeEdgeZone", 50.0};
+    static constexpr SettingKey<double> kOeArtifactSize{kSection, "MagOeArtifactSize", 50.0};
+    static constexpr SettingKey<double> kOeXCcOffset{kSection, "MagOeXCcOffset", 0.0};
+    static constexpr SettingKey<double> kOeYCcOffset{kSection, "MagOeYCcOffset", 0.0};
+    static constexpr SettingKey<double> kOeXParOffset{kSection, "MagOeXParOffset", 0.0};
+    static constexpr SettingKey<double> kOeYParOffset{kSection, "MagOeYParOffset", 0.0};
+    static constexpr SettingKey<uint32_t> kZoomPosition{kSection, "MagZoomPosition", 0};
+    static constexpr SettingKey<bool> kAcUse8Pts{kSection, "MagAcUse8Pts", false};
+    static constexpr SettingKey<uint8_t> kHalvaneType{kSection, "MagHalvaneType", 0};
+    static constexpr SettingKey<int32_t> kOeCalibrated{kSection, "MagOeCalibrated", 0};
+    static constexpr SettingKey<int32_t> kOeTeachMethod{kSection, "MagOeTeachMethod", 0};
+    static constexpr SettingKey<int32_t> kOeScreenPot{kSection, "MagOeScreenPot", 133};
+    static constexpr SettingKey<int32_t> kOeReferencePot{kSection, "MagOeReferencePot", 255};
+    static constexpr SettingKey<int32_t> kOeScreenGain{kSection, "MagOeScreenGain", 1024};
+    static constexpr SettingKey<int32_t> kOeReferenceGain{kSection, "MagOeReferenceGain", 1024};
+    static constexpr SettingKey<int32_t> kOeScreenOffset{kSection, "MagOeScreenOffset", 1024};
+    static constexpr SettingKey<bool> kUseFence{kSection, "UseMagFence", false};
+    static constexpr SettingKey<bool> kEnableFence{kSection, "EnableMagFence", false};
+    static constexpr SettingKey<double> kFenceMin{kSection, "MagFenceMin", 0.0};
+    static constexpr SettingKey<double> kFenceMax{kSection, "MagFenceMax", 0.0};
+    static constexpr SettingKey<bool> kWarnOnChange{kSection, "WarnOnMagChange", true};
+    static constexpr SettingKey<int32_t> kCount{kSection, "nMags", 0};
+    static constexpr SettingKey<int32_t> kCurrent{kSection, "CurrentMag", 0};
 };
 
 // A stored double that is not a number falls back to the load default.
-double readDouble(const char* stem, int32_t index, double fallback)
+double readDouble(const SettingKey<double>& key, int32_t index)
 {
-    const Key key(stem, index);
-    const double value = sramRead(kSection, key.text, fallback);
+    const double value = key.readAt(index);
     if (std::isfinite(value))
         return value;
-    gOtLog << "MagnificationList: " << key.text << " is not a number, using its default" << '\n';
-    return fallback;
+    gOtLog << "MagnificationList: " << IndexedKeyText(key.key, index).text << " is not a number, using its default"
+           << '\n';
+    return key.byDefault;
 }
 
-double readFenceDouble(const char* stem, int32_t axis, int32_t index)
+double readFenceDouble(const SettingKey<double>& key, int32_t axis, int32_t index)
 {
-    const Key key(stem, axis, index);
-    const double value = sramRead(kSection, key.text, 0.0);
+    const double value = key.readAt(axis, index);
     if (std::isfinite(value))
         return value;
-    gOtLog << "MagnificationList: " << key.text << " is not a number, using its default" << '\n';
-    return 0.0;
+    gOtLog << "MagnificationList: " << IndexedKeyText(key.key, axis, index).text
+           << " is not a number, using its default" << '\n';
+    return key.byDefault;
 }
-
-void writeDouble(const char* stem, int32_t index, double value) { sramWrite(kSection, Key(stem, index).text, value); }
-
-void writeInt(const char* stem, int32_t index, int32_t value) { sramWrite(kSection, Key(stem, index).text, value); }
 
 // An edge tool needs a calibrated magnification: otherwise the probe goes back to the crosshair.
 void revalidateTool() { vedCheckMagnification(); }
@@ -131,42 +159,42 @@ void MagnificationList::loadRecord(Magnification& mag) const
     std::snprintf(fallback, sizeof fallback, "M%d", static_cast<int>(i + 1));
     // A stored label need not end within its 8-byte field: it is read whole and cut to 7.
     char stored[256];
-    sramRead(kSection, Key("MagLabel", i).text, stored, sizeof stored, fallback);
+    MagKeys::kLabel.readAt(i, stored, sizeof stored, fallback);
     mag.setLabel(stored);
-    mag.mPixelSizeX = readDouble("MagXPixelSize", i, 0.0);
-    mag.mPixelSizeY = readDouble("MagYPixelSize", i, 0.0);
-    mag.mOffset.set(readDouble("MagXOffset", i, 0.0), readDouble("MagYOffset", i, 0.0),
-                    readDouble("MagZOffset", i, 0.0));
-    mag.mArtifactDiameter = readDouble("MagArtifactDiameter", i, 1.0);
-    mag.mAutoFocusMaxDist = readDouble("MagAutoFocusMaxDist", i, 1.0);
-    mag.mZoomPosition = sramRead(kSection, Key("MagZoomPosition", i).text, uint32_t(0));
-    mag.mAcUse8Pts = sramRead(kSection, Key("MagAcUse8Pts", i).text, false);
-    mag.mAcMaxDiameter = readDouble("MagAcMaxDiameter", i, 100.0);
-    mag.mHalvaneType = sramRead(kSection, Key("MagHalvaneType", i).text, uint8_t(0));
-    mag.mHalvaneCircleX = readDouble("MagHalvaneCircleX", i, 0.0);
-    mag.mHalvaneCircleY = readDouble("MagHalvaneCircleY", i, 0.0);
-    mag.mHalvaneSquareX = readDouble("MagHalvaneSquareX", i, 0.0);
-    mag.mHalvaneSquareY = readDouble("MagHalvaneSquareY", i, 0.0);
+    mag.mPixelSizeX = readDouble(MagKeys::kXPixelSize, i);
+    mag.mPixelSizeY = readDouble(MagKeys::kYPixelSize, i);
+    mag.mOffset.set(readDouble(MagKeys::kXOffset, i), readDouble(MagKeys::kYOffset, i),
+                    readDouble(MagKeys::kZOffset, i));
+    mag.mArtifactDiameter = readDouble(MagKeys::kArtifactDiameter, i);
+    mag.mAutoFocusMaxDist = readDouble(MagKeys::kAutoFocusMaxDist, i);
+    mag.mZoomPosition = MagKeys::kZoomPosition.readAt(i);
+    mag.mAcUse8Pts = MagKeys::kAcUse8Pts.readAt(i);
+    mag.mAcMaxDiameter = readDouble(MagKeys::kAcMaxDiameter, i);
+    mag.mHalvaneType = MagKeys::kHalvaneType.readAt(i);
+    mag.mHalvaneCircleX = readDouble(MagKeys::kHalvaneCircleX, i);
+    mag.mHalvaneCircleY = readDouble(MagKeys::kHalvaneCircleY, i);
+    mag.mHalvaneSquareX = readDouble(MagKeys::kHalvaneSquareX, i);
+    mag.mHalvaneSquareY = readDouble(MagKeys::kHalvaneSquareY, i);
     MagOeData& oe = mag.mOeData;
-    oe.mCalibrated = sramRead(kSection, Key("MagOeCalibrated", i).text, int32_t(0));
-    oe.mTeachMethod = sramRead(kSection, Key("MagOeTeachMethod", i).text, int32_t(0));
-    oe.mScreenPot = sramRead(kSection, Key("MagOeScreenPot", i).text, int32_t(133));
-    oe.mReferencePot = sramRead(kSection, Key("MagOeReferencePot", i).text, int32_t(255));
-    oe.mScreenGain = sramRead(kSection, Key("MagOeScreenGain", i).text, int32_t(1024));
-    oe.mReferenceGain = sramRead(kSection, Key("MagOeReferenceGain", i).text, int32_t(1024));
-    oe.mScreenOffset = sramRead(kSection, Key("MagOeScreenOffset", i).text, int32_t(1024));
-    oe.mEdgeZone = readDouble("MagOeEdgeZone", i, 50.0);
-    oe.mArtifactSize = readDouble("MagOeArtifactSize", i, 50.0);
-    oe.mXCcOffset = readDouble("MagOeXCcOffset", i, 0.0);
-    oe.mYCcOffset = readDouble("MagOeYCcOffset", i, 0.0);
-    oe.mXParOffset = readDouble("MagOeXParOffset", i, 0.0);
-    oe.mYParOffset = readDouble("MagOeYParOffset", i, 0.0);
+    oe.mCalibrated = MagKeys::kOeCalibrated.readAt(i);
+    oe.mTeachMethod = MagKeys::kOeTeachMethod.readAt(i);
+    oe.mScreenPot = MagKeys::kOeScreenPot.readAt(i);
+    oe.mReferencePot = MagKeys::kOeReferencePot.readAt(i);
+    oe.mScreenGain = MagKeys::kOeScreenGain.readAt(i);
+    oe.mReferenceGain = MagKeys::kOeReferenceGain.readAt(i);
+    oe.mScreenOffset = MagKeys::kOeScreenOffset.readAt(i);
+    oe.mEdgeZone = readDouble(MagKeys::kOeEdgeZone, i);
+    oe.mArtifactSize = readDouble(MagKeys::kOeArtifactSize, i);
+    oe.mXCcOffset = readDouble(MagKeys::kOeXCcOffset, i);
+    oe.mYCcOffset = readDouble(MagKeys::kOeYCcOffset, i);
+    oe.mXParOffset = readDouble(MagKeys::kOeXParOffset, i);
+    oe.mYParOffset = readDouble(MagKeys::kOeYParOffset, i);
     MagFence& fence = mag.mFence;
-    fence.mUse = sramRead(kSection, Key("UseMagFence", i).text, false);
+    fence.mUse = MagKeys::kUseFence.readAt(i);
     for (int32_t axis = 0; axis < 4; ++axis) {
-        fence.mEnable[axis] = sramRead(kSection, Key("EnableMagFence", axis, i).text, false);
-        fence.mMax[axis] = readFenceDouble("MagFenceMax", axis, i);
-        fence.mMin[axis] = readFenceDouble("MagFenceMin", axis, i);
+        fence.mEnable[axis] = MagKeys::kEnableFence.readAt(axis, i);
+        fence.mMax[axis] = readFenceDouble(MagKeys::kFenceMax, axis, i);
+        fence.mMin[axis] = readFenceDouble(MagKeys::kFenceMin, axis, i);
     }
 }
 
@@ -193,15 +221,15 @@ void MagnificationList::factoryCalibrate(Magnification& mag, int32_t zoomCount)
 void MagnificationList::load()
 {
     reset();
-    mWarnOnChange = sramRead(kSection, "WarnOnMagChange", true);
+    mWarnOnChange = MagKeys::kWarnOnChange.read();
     if (!gSystemConfig.isVedEnabled() && !gSystemConfig.isOeEnabled())
         mWarnOnChange = false;
-    int32_t stored = sramRead(kSection, "nMags", int32_t(0));
+    int32_t stored = MagKeys::kCount.read();
     if (stored < 0 || stored > static_cast<int32_t>(kMaxMags)) {
         gOtLog << "MagnificationList: nMags " << stored << " is out of range" << '\n';
         stored = stored < 0 ? 0 : static_cast<int32_t>(kMaxMags);
     }
-    mCurrent = static_cast<uint32_t>(sramRead(kSection, "CurrentMag", int32_t(0)));
+    mCurrent = static_cast<uint32_t>(MagKeys::kCurrent.read());
     for (int32_t i = 0; i < stored; ++i) {
         CountPtr<Magnification> mag(new Magnification);
         mag->mIndex = i;
@@ -213,7 +241,7 @@ void MagnificationList::load()
     }
     if (stored == 0) {
         CountPtr<Magnification> mag(new Magnification);
-        sramWrite(kSection, "nMags", int32_t(1));
+        MagKeys::kCount.write(1);
         mag->setLabel("M1");
         factoryCalibrate(*mag);
         ++mNextLabel;
@@ -249,45 +277,45 @@ void MagnificationList::saveMag(const CountPtr<Magnification>& mag)
     else
         mMags.setAt(static_cast<uint32_t>(i), mag);
     const Magnification& m = *mag;
-    sramWrite(kSection, Key("MagLabel", i).text, static_cast<const char*>(m.mLabel));
-    writeDouble("MagXPixelSize", i, m.mPixelSizeX);
-    writeDouble("MagYPixelSize", i, m.mPixelSizeY);
-    writeDouble("MagXOffset", i, m.mOffset.x());
-    writeDouble("MagYOffset", i, m.mOffset.y());
-    writeDouble("MagZOffset", i, m.mOffset.z());
-    writeDouble("MagArtifactDiameter", i, m.mArtifactDiameter);
-    writeDouble("MagAutoFocusMaxDist", i, m.mAutoFocusMaxDist);
-    sramWrite(kSection, Key("MagZoomPosition", i).text, m.mZoomPosition);
-    sramWrite(kSection, Key("MagAcUse8Pts", i).text, m.mAcUse8Pts);
-    writeDouble("MagAcMaxDiameter", i, m.mAcMaxDiameter);
+    MagKeys::kLabel.writeAt(i, m.mLabel);
+    MagKeys::kXPixelSize.writeAt(i, m.mPixelSizeX);
+    MagKeys::kYPixelSize.writeAt(i, m.mPixelSizeY);
+    MagKeys::kXOffset.writeAt(i, m.mOffset.x());
+    MagKeys::kYOffset.writeAt(i, m.mOffset.y());
+    MagKeys::kZOffset.writeAt(i, m.mOffset.z());
+    MagKeys::kArtifactDiameter.writeAt(i, m.mArtifactDiameter);
+    MagKeys::kAutoFocusMaxDist.writeAt(i, m.mAutoFocusMaxDist);
+    MagKeys::kZoomPosition.writeAt(i, m.mZoomPosition);
+    MagKeys::kAcUse8Pts.writeAt(i, m.mAcUse8Pts);
+    MagKeys::kAcMaxDiameter.writeAt(i, m.mAcMaxDiameter);
     const MagOeData& oe = m.mOeData;
-    writeInt("MagOeCalibrated", i, oe.mCalibrated);
-    writeInt("MagOeTeachMethod", i, oe.mTeachMethod);
-    writeInt("MagOeScreenPot", i, oe.mScreenPot);
-    writeInt("MagOeReferencePot", i, oe.mReferencePot);
-    writeInt("MagOeScreenGain", i, oe.mScreenGain);
-    writeInt("MagOeReferenceGain", i, oe.mReferenceGain);
-    writeInt("MagOeScreenOffset", i, oe.mScreenOffset);
-    writeDouble("MagOeEdgeZone", i, oe.mEdgeZone);
-    writeDouble("MagOeArtifactSize", i, oe.mArtifactSize);
-    writeDouble("MagOeXCcOffset", i, oe.mXCcOffset);
-    writeDouble("MagOeYCcOffset", i, oe.mYCcOffset);
-    writeDouble("MagOeXParOffset", i, oe.mXParOffset);
-    writeDouble("MagOeYParOffset", i, oe.mYParOffset);
-    sramWrite(kSection, Key("MagHalvaneType", i).text, m.mHalvaneType);
-    writeDouble("MagHalvaneCircleX", i, m.mHalvaneCircleX);
-    writeDouble("MagHalvaneCircleY", i, m.mHalvaneCircleY);
-    writeDouble("MagHalvaneSquareX", i, m.mHalvaneSquareX);
-    writeDouble("MagHalvaneSquareY", i, m.mHalvaneSquareY);
-    sramWrite(kSection, Key("UseMagFence", i).text, m.mFence.mUse);
+    MagKeys::kOeCalibrated.writeAt(i, oe.mCalibrated);
+    MagKeys::kOeTeachMethod.writeAt(i, oe.mTeachMethod);
+    MagKeys::kOeScreenPot.writeAt(i, oe.mScreenPot);
+    MagKeys::kOeReferencePot.writeAt(i, oe.mReferencePot);
+    MagKeys::kOeScreenGain.writeAt(i, oe.mScreenGain);
+    MagKeys::kOeReferenceGain.writeAt(i, oe.mReferenceGain);
+    MagKeys::kOeScreenOffset.writeAt(i, oe.mScreenOffset);
+    MagKeys::kOeEdgeZone.writeAt(i, oe.mEdgeZone);
+    MagKeys::kOeArtifactSize.writeAt(i, oe.mArtifactSize);
+    MagKeys::kOeXCcOffset.writeAt(i, oe.mXCcOffset);
+    MagKeys::kOeYCcOffset.writeAt(i, oe.mYCcOffset);
+    MagKeys::kOeXParOffset.writeAt(i, oe.mXParOffset);
+    MagKeys::kOeYParOffset.writeAt(i, oe.mYParOffset);
+    MagKeys::kHalvaneType.writeAt(i, m.mHalvaneType);
+    MagKeys::kHalvaneCircleX.writeAt(i, m.mHalvaneCircleX);
+    MagKeys::kHalvaneCircleY.writeAt(i, m.mHalvaneCircleY);
+    MagKeys::kHalvaneSquareX.writeAt(i, m.mHalvaneSquareX);
+    MagKeys::kHalvaneSquareY.writeAt(i, m.mHalvaneSquareY);
+    MagKeys::kUseFence.writeAt(i, m.mFence.mUse);
     for (int32_t axis = 0; axis < 4; ++axis) {
-        sramWrite(kSection, Key("EnableMagFence", axis, i).text, m.mFence.mEnable[axis]);
-        sramWrite(kSection, Key("MagFenceMin", axis, i).text, m.mFence.mMin[axis]);
-        sramWrite(kSection, Key("MagFenceMax", axis, i).text, m.mFence.mMax[axis]);
+        MagKeys::kEnableFence.writeAt(axis, i, m.mFence.mEnable[axis]);
+        MagKeys::kFenceMin.writeAt(axis, i, m.mFence.mMin[axis]);
+        MagKeys::kFenceMax.writeAt(axis, i, m.mFence.mMax[axis]);
     }
 }
 
-void MagnificationList::writeCurrent() const { sramWrite(kSection, "CurrentMag", static_cast<int32_t>(mCurrent)); }
+void MagnificationList::writeCurrent() const { MagKeys::kCurrent.write(static_cast<int32_t>(mCurrent)); }
 
 void MagnificationList::warnSwitch() const
 {
@@ -310,7 +338,7 @@ void MagnificationList::addMag()
     mag->setLabel(label);
     ++mNextLabel;
     saveMag(mag);
-    sramWrite(kSection, "nMags", static_cast<int32_t>(mMags.count()));
+    MagKeys::kCount.write(static_cast<int32_t>(mMags.count()));
     mCurrent = static_cast<uint32_t>(mag->mIndex);
     writeCurrent();
     revalidateTool();
@@ -327,7 +355,7 @@ bool MagnificationList::appendMag(const Magnification& values)
         return false;
     mag->mIndex = static_cast<int32_t>(mMags.count());
     saveMag(mag);
-    sramWrite(kSection, "nMags", static_cast<int32_t>(mMags.count()));
+    MagKeys::kCount.write(static_cast<int32_t>(mMags.count()));
     const uint32_t number = labelNumber(mag->mLabel);
     if (number != 0 && number >= mNextLabel)
         mNextLabel = number + 1;
@@ -348,7 +376,7 @@ void MagnificationList::deleteCurrentMag()
     nextMag();
     if (!mMags.removeAt(deleted))
         return;
-    sramWrite(kSection, "nMags", static_cast<int32_t>(mMags.count()));
+    MagKeys::kCount.write(static_cast<int32_t>(mMags.count()));
     for (uint32_t i = deleted; i < mMags.count(); ++i) {
         CountPtr<Magnification> mag;
         if (!mMags.get(i, mag) || !mag.isValid())
@@ -424,7 +452,7 @@ bool MagnificationList::isLabelUsed(const char* label, uint32_t skipIndex) const
 void MagnificationList::setWarnOnMagChange(bool warn)
 {
     mWarnOnChange = warn;
-    if (!sramWrite(kSection, "WarnOnMagChange", warn))
+    if (!MagKeys::kWarnOnChange.write(warn))
         logLine("Unable to save WarnOnMagChange to SRAM");
 }
 

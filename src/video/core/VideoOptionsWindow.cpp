@@ -9,13 +9,13 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/ToolkitIcons.h"
+#include "video/core/VideoKeys.h"
 #include "video/core/VideoSettings.h"
 
 #include <cmath>
@@ -211,24 +211,21 @@ const CountPtr<Control>& VideoOptionsWindow::box(Row row) const
 void VideoOptionsWindow::fill()
 {
     // The image, not the cached copies: the window shows what is stored.
-    const uint16_t section = vedKeys::kSection;
-    showSeconds(mCrosshairTimeoutBox, sramRead(section, "crosshairTimeout", int32_t{2000}));
-    showSeconds(mEdgeTimeoutBox, sramRead(section, "edgeTimeout", int32_t{350}));
+    showSeconds(mCrosshairTimeoutBox, VedKeys::kCrosshairTimeout.read());
+    showSeconds(mEdgeTimeoutBox, VedKeys::kEdgeTimeout.read());
     char text[64];
-    const char* countKeys[] = {"circlePoints", "arcPoints", "linePoints"};
+    const SettingKey<int32_t>* countKeys[] = {&VedKeys::kCirclePoints, &VedKeys::kArcPoints, &VedKeys::kLinePoints};
     const CountPtr<Control>* countBoxes[] = {&mCircleCountBox, &mArcCountBox, &mLineCountBox};
     for (int i = 0; i < 3; ++i) {
-        std::snprintf(text, sizeof text, "%lu",
-                      static_cast<unsigned long>(sramRead(section, countKeys[i], int32_t{16})));
+        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(countKeys[i]->read()));
         setBoxText(*countBoxes[i], text);
     }
-    std::snprintf(text, sizeof text, "%.15f", sramRead(section, "resetDistance", 0.002));
+    std::snprintf(text, sizeof text, "%.15f", VedKeys::kResetDistance.read());
     setBoxText(mResetDistanceBox, text);
-    std::snprintf(
-        text, sizeof text, "%lu",
-        static_cast<unsigned long>(static_cast<uint32_t>(sramRead(section, "crosshairThickness", int32_t{1}))));
+    std::snprintf(text, sizeof text, "%lu",
+                  static_cast<unsigned long>(static_cast<uint32_t>(VedKeys::kCrosshairThickness.read())));
     setBoxText(mThicknessBox, text);
-    std::snprintf(text, sizeof text, "%.15f", sramRead(section, "crosshairAngle", 0.0));
+    std::snprintf(text, sizeof text, "%.15f", VedKeys::kCrosshairAngle.read());
     setBoxText(mAngleBox, text);
 }
 
@@ -236,24 +233,23 @@ void VideoOptionsWindow::apply(int16_t code)
 {
     if (code != kFinishId)
         return;
-    const uint16_t section = vedKeys::kSection;
     const int32_t circle =
         limitOptionCount(boxCount(mCircleCountBox), optionFitMinimum(&SetupSettings::getFwdCircle, 3));
     const int32_t arc = limitOptionCount(boxCount(mArcCountBox), optionFitMinimum(&SetupSettings::getFwdArc, 3));
     const int32_t line = limitOptionCount(boxCount(mLineCountBox), optionFitMinimum(&SetupSettings::getFwdLine, 2));
-    sramWrite(section, "circlePoints", circle);
-    sramWrite(section, "arcPoints", arc);
-    sramWrite(section, "linePoints", line);
-    sramWrite(section, "crosshairTimeout", boxMilliseconds(mCrosshairTimeoutBox));
-    sramWrite(section, "edgeTimeout", boxMilliseconds(mEdgeTimeoutBox));
-    sramWrite(section, "resetDistance", boxDouble(mResetDistanceBox));
-    sramWrite(section, "crosshairAngle", boxDouble(mAngleBox));
+    VedKeys::kCirclePoints.write(circle);
+    VedKeys::kArcPoints.write(arc);
+    VedKeys::kLinePoints.write(line);
+    VedKeys::kCrosshairTimeout.write(boxMilliseconds(mCrosshairTimeoutBox));
+    VedKeys::kEdgeTimeout.write(boxMilliseconds(mEdgeTimeoutBox));
+    VedKeys::kResetDistance.write(boxDouble(mResetDistanceBox));
+    VedKeys::kCrosshairAngle.write(boxDouble(mAngleBox));
     // Read unsigned: a negative text is a large value and is not stored either.
     unsigned long thickness = 0;
     const QuickString thicknessText = boxText(mThicknessBox);
     if (thicknessText.c_str() == nullptr || std::sscanf(thicknessText.c_str(), "%lu", &thickness) != 1)
         thickness = 0;
     if (thickness <= kMaxOptionThickness)
-        sramWrite(section, "crosshairThickness", static_cast<int32_t>(thickness));
+        VedKeys::kCrosshairThickness.write(static_cast<int32_t>(thickness));
     loadVedSettings();
 }

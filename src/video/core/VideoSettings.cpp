@@ -8,10 +8,10 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
-#include "storage/SramApi.h"
 #include "video/core/EdgeFinder.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/VideoDraw.h"
+#include "video/core/VideoKeys.h"
 
 #include <cmath>
 
@@ -33,32 +33,27 @@ namespace {
 
 constexpr int32_t kMaxStitchRadius = 100;
 
-int32_t readInt(const char* key, int32_t fallback) { return sramRead(vedKeys::kSection, key, fallback); }
-
 // The settings image is outside input: a stored NaN or infinity would spread into every
 // converted position, so it reads as the default.
-double readDouble(uint16_t section, const char* key, double fallback)
+double readDouble(const SettingKey<double>& key)
 {
-    const double value = sramRead(section, key, fallback);
+    const double value = key.read();
     if (std::isfinite(value))
         return value;
-    gOtLog << "VED setting " << key << " is not a number: default used\n";
-    return fallback;
+    gOtLog << "VED setting " << key.key << " is not a number: default used\n";
+    return key.byDefault;
 }
 
-bool readFlag(const char* key, bool fallback)
-{
-    return sramRead(vedKeys::kSection, key, static_cast<uint8_t>(fallback)) == 1;
-}
+bool readFlag(const SettingKey<uint8_t>& key) { return key.read() == 1; }
 
-void writeFlag(const char* key, bool on) { sramWrite(vedKeys::kSection, key, static_cast<uint8_t>(on ? 1 : 0)); }
+void writeFlag(const SettingKey<uint8_t>& key, bool on) { key.write(on ? 1 : 0); }
 
 int32_t limitMinCount(int32_t value) { return value < 25 ? 25 : value > 100 ? 100 : value; }
 
 // The stitch radius sizes the target search's work buffer.
 int32_t readStitchRadius()
 {
-    const int32_t value = sramRead(vedKeys::kStitchSection, "stitchRadius", static_cast<int32_t>(10));
+    const int32_t value = VedKeys::kStitchRadius.read();
     if (value >= 0 && value <= kMaxStitchRadius)
         return value;
     gOtLog << "VED stitchRadius " << static_cast<int>(value) << " outside 0.." << static_cast<int>(kMaxStitchRadius)
@@ -67,9 +62,9 @@ int32_t readStitchRadius()
 }
 
 // The dwell timers take a time unsigned: a stored negative one would never elapse.
-int32_t readTime(const char* key, int32_t fallback)
+int32_t readTime(const SettingKey<int32_t>& key)
 {
-    const int32_t value = readInt(key, fallback);
+    const int32_t value = key.read();
     return value < 0 ? 0 : value;
 }
 
@@ -92,47 +87,46 @@ int32_t vedSetupDataCommand(ParamList& input, ParamList&, ParamList&)
     if (!input.getPointer(1, record) || record == nullptr)
         return 1;
     if (direction == 1) {
-        sramWrite(vedKeys::kSection, "minCount", limitMinCount(record->mMinCount));
+        VedKeys::kMinCount.write(limitMinCount(record->mMinCount));
         if (record->mContrastThreshold <= 100)
-            sramWrite(vedKeys::kSection, "contrastThreshold", record->mContrastThreshold);
-        sramWrite(vedKeys::kSection, "focusThreshold", record->mFocusThreshold);
+            VedKeys::kContrastThreshold.write(record->mContrastThreshold);
+        VedKeys::kFocusThreshold.write(record->mFocusThreshold);
         if (std::isfinite(record->mCameraSkew))
             setCameraSkew(record->mCameraSkew);
-        writeFlag("allowDroZeroing", record->mAllowDroZeroing);
-        writeFlag("allowTeaching", record->mAllowTeaching);
-        writeFlag("lockContrast", record->mLockContrast);
-        sramWrite(vedKeys::kSection, "activeCrosshairRadius", record->mActiveCrosshairRadius);
-        sramWrite(vedKeys::kStitchSection, "stitchRadius", record->mStitchRadius);
+        writeFlag(VedKeys::kAllowDroZeroing, record->mAllowDroZeroing);
+        writeFlag(VedKeys::kAllowTeaching, record->mAllowTeaching);
+        writeFlag(VedKeys::kLockContrast, record->mLockContrast);
+        VedKeys::kActiveCrosshairRadius.write(record->mActiveCrosshairRadius);
+        VedKeys::kStitchRadius.write(record->mStitchRadius);
         loadVedSettings();
         return 1;
     }
-    const VedSetupRecord defaults;
-    record->mCameraSkew = readDouble(vedKeys::kSection, "cameraSkew", defaults.mCameraSkew);
+    record->mCameraSkew = readDouble(VedKeys::kCameraSkew);
     record->mMinCount = getMinCount();
-    record->mContrastThreshold = readInt("contrastThreshold", defaults.mContrastThreshold);
-    record->mFocusThreshold = readInt("focusThreshold", defaults.mFocusThreshold);
-    record->mActiveCrosshairRadius = readInt("activeCrosshairRadius", defaults.mActiveCrosshairRadius);
+    record->mContrastThreshold = VedKeys::kContrastThreshold.read();
+    record->mFocusThreshold = VedKeys::kFocusThreshold.read();
+    record->mActiveCrosshairRadius = VedKeys::kActiveCrosshairRadius.read();
     record->mStitchRadius = readStitchRadius();
-    record->mAllowDroZeroing = readFlag("allowDroZeroing", defaults.mAllowDroZeroing);
-    record->mAllowTeaching = readFlag("allowTeaching", defaults.mAllowTeaching);
-    record->mLockContrast = readFlag("lockContrast", defaults.mLockContrast);
+    record->mAllowDroZeroing = readFlag(VedKeys::kAllowDroZeroing);
+    record->mAllowTeaching = readFlag(VedKeys::kAllowTeaching);
+    record->mLockContrast = readFlag(VedKeys::kLockContrast);
     return 1;
 }
 
 int32_t vedSetupNumPointsCommand(ParamList&, ParamList&, ParamList&)
 {
     if (getLinePointsForAngle() < fwdLine())
-        sramWrite(vedKeys::kSection, "linePoints", fwdLine());
+        VedKeys::kLinePoints.write(fwdLine());
     if (getCirclePoints() < fwdCircle())
-        sramWrite(vedKeys::kSection, "circlePoints", fwdCircle());
+        VedKeys::kCirclePoints.write(fwdCircle());
     if (getArcPoints() < fwdArc())
-        sramWrite(vedKeys::kSection, "arcPoints", fwdArc());
+        VedKeys::kArcPoints.write(fwdArc());
     return 1;
 }
 
 int32_t vedCanChangeThresholdCommand(ParamList&, ParamList& output, ParamList&)
 {
-    output.setLong(0, readFlag("lockContrast", false) ? 0 : 1);
+    output.setLong(0, readFlag(VedKeys::kLockContrast) ? 0 : 1);
     return 1;
 }
 
@@ -146,27 +140,27 @@ void setContrastThreshold(int32_t value)
 {
     if (value > 100)
         return;
-    sramWrite(vedKeys::kSection, "contrastThreshold", value);
+    VedKeys::kContrastThreshold.write(value);
     gVedContrastThreshold = value;
 }
 
 void setCrosshairColor(uint16_t colour)
 {
-    sramWrite(vedKeys::kSection, "crosshairColor", colour);
+    VedKeys::kCrosshairColor.write(colour);
     gVedCrosshairColor = colour;
 }
 
 void setCrosshairMode(int32_t mode, bool check)
 {
-    sramWrite(vedKeys::kSection, "crosshairMode", mode);
+    VedKeys::kCrosshairMode.write(mode);
     gVideoProbe.setToolMode(mode, check);
 }
 
-int32_t getCrosshairMode() { return readInt("crosshairMode", 0); }
+int32_t getCrosshairMode() { return VedKeys::kCrosshairMode.read(); }
 
 void setCameraSkew(double skew)
 {
-    sramWrite(vedKeys::kSection, "cameraSkew", skew);
+    VedKeys::kCameraSkew.write(skew);
     gVedCameraSkew = skew;
 }
 
@@ -174,41 +168,41 @@ double getCameraSkew() { return gVedCameraSkew; }
 
 void storeCrosshairCalibration(int32_t drawX, int32_t drawY, double offsetX, double offsetY)
 {
-    sramWrite(vedKeys::kSection, "drawOX", drawX);
-    sramWrite(vedKeys::kSection, "drawOY", drawY);
-    sramWrite(vedKeys::kSection, "xformOX", offsetX);
-    sramWrite(vedKeys::kSection, "xformOY", offsetY);
+    VedKeys::kDrawOffsetX.write(drawX);
+    VedKeys::kDrawOffsetY.write(drawY);
+    VedKeys::kOffsetX.write(offsetX);
+    VedKeys::kOffsetY.write(offsetY);
 }
 
 void readCrosshairDrawOffset(int32_t& x, int32_t& y)
 {
-    x = readInt("drawOX", 0);
-    y = readInt("drawOY", 0);
+    x = VedKeys::kDrawOffsetX.read();
+    y = VedKeys::kDrawOffsetY.read();
 }
 
 void readCrosshairOffset(double& x, double& y)
 {
-    x = readDouble(vedKeys::kSection, "xformOX", 0.0);
-    y = readDouble(vedKeys::kSection, "xformOY", 0.0);
+    x = readDouble(VedKeys::kOffsetX);
+    y = readDouble(VedKeys::kOffsetY);
 }
 
-int32_t getMinCount() { return limitMinCount(readInt("minCount", 75)); }
+int32_t getMinCount() { return limitMinCount(VedKeys::kMinCount.read()); }
 
-int32_t getCirclePoints() { return readInt("circlePoints", 16); }
+int32_t getCirclePoints() { return VedKeys::kCirclePoints.read(); }
 
-int32_t getArcPoints() { return readInt("arcPoints", 16); }
+int32_t getArcPoints() { return VedKeys::kArcPoints.read(); }
 
 int32_t getLinePoints()
 {
-    const int32_t count = readInt("linePoints", 16);
+    const int32_t count = VedKeys::kLinePoints.read();
     return isMeasuringSkewLine() ? atLeast(count, minSkewPts()) : count;
 }
 
-int32_t getSkewLinePoints() { return atLeast(readInt("linePoints", 16), minSkewPts()); }
+int32_t getSkewLinePoints() { return atLeast(VedKeys::kLinePoints.read(), minSkewPts()); }
 
 int32_t getLinePointsForAngle()
 {
-    const int32_t count = readInt("linePoints", 16);
+    const int32_t count = VedKeys::kLinePoints.read();
     if (isMeasuringAngle() && gMeasuredFeature.isValid()) {
         const int32_t most = gMeasuredFeature->getMaxPoints();
         return count < most ? count : most;
@@ -252,20 +246,20 @@ int32_t getAcceptedPointCount(int32_t count)
 void loadVedSettings()
 {
     if (!gSystemConfig.isVedEnabled())
-        sramWrite(vedKeys::kSection, "crosshairMode", static_cast<int32_t>(0));
-    gVedResetDistance = readDouble(vedKeys::kSection, "resetDistance", 0.002);
-    gVedContrastThreshold = readInt("contrastThreshold", 60);
-    gVedCrosshairTimeout = readTime("crosshairTimeout", 2000);
-    gVedEdgeTimeout = readTime("edgeTimeout", 350);
-    gVedCrosshairAngle = readDouble(vedKeys::kSection, "crosshairAngle", 0.0);
-    gVedCrosshairThickness = readInt("crosshairThickness", 1);
-    gVedCrosshairColor = sramRead(vedKeys::kSection, "crosshairColor", static_cast<uint16_t>(0));
-    gVedCameraSkew = readDouble(vedKeys::kSection, "cameraSkew", 0.0);
-    gVedAllowDroZeroing = readFlag("allowDroZeroing", true);
-    gVedAllowTeaching = readFlag("allowTeaching", false);
-    gVedLockContrast = readFlag("lockContrast", false);
+        VedKeys::kCrosshairMode.write(0);
+    gVedResetDistance = readDouble(VedKeys::kResetDistance);
+    gVedContrastThreshold = VedKeys::kContrastThreshold.read();
+    gVedCrosshairTimeout = readTime(VedKeys::kCrosshairTimeout);
+    gVedEdgeTimeout = readTime(VedKeys::kEdgeTimeout);
+    gVedCrosshairAngle = readDouble(VedKeys::kCrosshairAngle);
+    gVedCrosshairThickness = VedKeys::kCrosshairThickness.read();
+    gVedCrosshairColor = VedKeys::kCrosshairColor.read();
+    gVedCameraSkew = readDouble(VedKeys::kCameraSkew);
+    gVedAllowDroZeroing = readFlag(VedKeys::kAllowDroZeroing);
+    gVedAllowTeaching = readFlag(VedKeys::kAllowTeaching);
+    gVedLockContrast = readFlag(VedKeys::kLockContrast);
     gVedStitchRadius = readStitchRadius();
-    gVedActiveCrosshairRadius = readInt("activeCrosshairRadius", gVedActiveCrosshairRadius);
+    gVedActiveCrosshairRadius = VedKeys::kActiveCrosshairRadius.read();
     // The edge finder limits the radius it sizes its profiles by; the copy keeps what it took.
     setActiveCrosshairRadius(gVedActiveCrosshairRadius);
     gVedActiveCrosshairRadius = activeCrosshairRadius();

@@ -199,8 +199,9 @@ TEST_F(DatumTest, savesAndSelectionsTellWhatTheyDidForTheCallerToShowAndRecord)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        if (step.newFrame)
+        if (step.newFrame) {
             ASSERT_TRUE(gDatum->installFrame(CountPtr<RefFrame>(new RefFrame)));
+        }
         const Datum::UcsChange change = step.select < 0 ? gDatum->saveUcs() : gDatum->selectUcs(step.select);
         EXPECT_EQ(change.done, step.done);
         EXPECT_EQ(change.savedUcs, step.saved);
