@@ -40,6 +40,7 @@ constexpr int32_t kButtonStep = 125;
 constexpr int32_t kMessageScheme = 22;
 constexpr int32_t kPromptScheme = 5;
 constexpr int32_t kPromptSize = 28;
+constexpr int32_t kSmallestPromptSize = 18;
 constexpr int32_t kMessageSize = 17;
 
 DeQueue<CountPtr<String>> gTitleMessages;
@@ -170,7 +171,10 @@ void MainDroTitleWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
         context.setColor(kPromptScheme);
         context.setFontSize(size);
         context.setJustification(DeviceContext::kLeft);
-        drawText(context, text, r.getLeft() + 6, r.getRight() + 6, r.getTop(), r.getBottom(), true, false, 0);
+        // A long prompt ("Probe Angle (1st leg)" in Russian or French) is drawn smaller rather
+        // than cut.
+        drawShrinkingText(context, text, r.getLeft() + 6, r.getRight() + 6, r.getTop(), r.getBottom(),
+                          kSmallestPromptSize);
     }
     context.popState();
     Window::paint(context, x, y, mode);

@@ -1,11 +1,12 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
 // touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
 // level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
-// window, and on the video unit measures a circle and opens its tabs and the Program tab; every
-// text drawn on the way is kept with its place, and each language's text of the same key is laid
-// out there with the same font (TextFit.h). Texts planted too long for their places are found: a
-// button's label, a tab's label, a fit name past the screen's edge and a value past its pane's. The probe pages are also shown in English, German and Czech, each in a run of
-// its own language, and left as pictures in <build>/test-output.
+// window, and on the video unit measures a circle, opens its tabs, begins an angle and a skew and
+// opens the Program tab; every text drawn on the way is kept with its place, and each language's
+// text of the same key is laid out there with the same font (TextFit.h). Texts planted too long
+// for their places are found: a button's label, a tab's label, a measuring title, a fit name past
+// the screen's edge and a value past its pane's. The probe pages are also shown in English,
+// German and Czech, each in a run of its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
 
@@ -202,6 +203,17 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
             shellRoad::touch(x, 73);
             return true;
         });
+    // An angle's and a skew's measuring titles, each measurement begun from its tool and left.
+    for (int16_t tool : {5, 7}) {
+        steps.push_back([tool] {
+            command("Do TB Action", tool);
+            return gMeasuring;
+        });
+        steps.push_back([] {
+            shellRoad::key(kQuit);
+            return !gMeasuring;
+        });
+    }
     steps.push_back([] {
         shellRoad::touch(605, 495);  // the Program tab
         return true;
@@ -414,6 +426,13 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
             else
                 language.texts->insert("ProgramTab", String("Programmaufzeichnung"));
         }
+        // A French angle title planted too long for the title even at its smallest size.
+        for (textFit::Language& language : languages)
+            if (language.code == "fr") {
+                language.texts = new TextList;
+                language.texts->init();
+                language.texts->insert("ProbeAngle1", String("Angle palpeur (premiere branche de l'angle a mesurer)"));
+            }
         // A Spanish fit name planted too long for the feature's rows, which end at the screen's
         // edge; and a value of those rows (a plane's angle, say) planted past its pane's edge.
         for (textFit::Language& language : languages)
@@ -542,12 +561,15 @@ void walkVideoUnit()
             ++found["tab"];
         if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
             ++found["fit name"];
+        if (f.language == "fr" && f.what.find("ProbeAngle1") != std::string::npos)
+            ++found["title"];
         if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
             ++found["value"];
     }
     EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
     EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
     EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["title"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()
