@@ -6,7 +6,6 @@
 // callback, which the window's own modal loop runs too.
 #include "ShellRoad.h"
 #include "axisbd/core/BoardEventQueue.h"
-#include "axisbd/core/LatchedPoint.h"
 
 #include "geometry/core/CoordinateConverter.h"
 #include "misc/SetupSettings.h"
@@ -28,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -226,24 +224,7 @@ void runTeachRoad(bool autoFinish)
     KeepGlobal<SystemProjection> keepProjection{gSystemProjection};
     KeepGlobal<ProbeSettings> keepProbeSettings{gProbeSettings};
     // The board's touches latch their points.
-    struct KeptLatch {
-        int32_t counts[4];
-        int32_t direction[4];
-        bool seen = gLatchedPointSeen;
-        uint32_t tick = gLastEdgeTick;
-        KeptLatch()
-        {
-            std::memcpy(counts, gLatchedCounts, sizeof counts);
-            std::memcpy(direction, gLatchedDirection, sizeof direction);
-        }
-        ~KeptLatch()
-        {
-            std::memcpy(gLatchedCounts, counts, sizeof counts);
-            std::memcpy(gLatchedDirection, direction, sizeof direction);
-            gLatchedPointSeen = seen;
-            gLastEdgeTick = tick;
-        }
-    } keepLatch;
+    shellRoad::KeptLatch keepLatch;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     shellRoad::configured() = false;

@@ -3,6 +3,7 @@
 // the first start of a fresh unit folder, which answers the new unit's questions and makes it a
 // two-dimensional one without video edge detection or CNC before the road's own run.
 #include "FirstStartAnswers.h"
+#include "axisbd/core/LatchedPoint.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -93,6 +95,28 @@ inline bool countsAtStage()
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return false;
 }
+
+// The point the board's touches latched, put back when it goes.
+struct KeptLatch {
+    int32_t counts[4];
+    int32_t direction[4];
+    bool seen = gLatchedPointSeen;
+    uint32_t tick = gLastEdgeTick;
+    KeptLatch()
+    {
+        std::memcpy(counts, gLatchedCounts, sizeof counts);
+        std::memcpy(direction, gLatchedDirection, sizeof direction);
+    }
+    ~KeptLatch()
+    {
+        std::memcpy(gLatchedCounts, counts, sizeof counts);
+        std::memcpy(gLatchedDirection, direction, sizeof direction);
+        gLatchedPointSeen = seen;
+        gLastEdgeTick = tick;
+    }
+    KeptLatch(const KeptLatch&) = delete;
+    KeptLatch& operator=(const KeptLatch&) = delete;
+};
 
 using firstStartAnswers::answerNo;
 
