@@ -13,9 +13,6 @@
 #include "ShellRoad.h"
 #include "TextFit.h"
 
-#include "axisbd/core/BoardEventQueue.h"
-#include "geometry/core/CoordinateConverter.h"
-
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
@@ -37,7 +34,6 @@
 #include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "setup/SetupWindow.h"
-#include "support/ProbeTouchWords.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -46,7 +42,6 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -416,20 +411,6 @@ void walkProbeWindow(std::vector<std::function<bool()>>& steps, const std::strin
     });
 }
 
-// A touch of the probe with its tip centre at the part position, moving down, as the board's
-// event 0 carries it.
-void probeTouch(const PosVec& at)
-{
-    uint16_t words[17];
-    double raw[3] = {0.0, 0.0, 0.0};
-    gCoordinateConverter.partToCounts(at, raw[0], raw[1], raw[2]);
-    int32_t counts[3] = {};
-    for (int axis = 0; axis < 3; ++axis)
-        counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
-    probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
-    queueBoardEvent(0, 0, words, 17);
-}
-
 // A plane measured with three touches of the probe, tilted so that its angles are not zero,
 // then its VIEW tab (the rows with its angles) and back to the two-dimensional tools.
 void walkMeasuredPlane(std::vector<std::function<bool()>>& steps)
@@ -447,7 +428,7 @@ void walkMeasuredPlane(std::vector<std::function<bool()>>& steps)
     for (const PosVec& at : kOnPlane)
         steps.push_back([at] {
             if (waited == 0)
-                probeTouch(at);
+                shellRoad::probeTouch(at);
             if (++waited < 20)
                 return false;
             waited = 0;
