@@ -31,6 +31,7 @@
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
 #include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "setup/SetupWindow.h"
