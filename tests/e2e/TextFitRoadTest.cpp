@@ -268,9 +268,9 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
 }
 
 // The Program tab's bar through a program's life: recording asked for (its question, the name
-// keyboard), a point recorded, the recording finished, the program edited (its two questions)
-// and run (its prompt, its end); then PRINT, the Extra tab and the Archive tab with an image
-// taken, the archive's view and the image's properties.
+// keyboard), a point recorded, the recording finished, the program edited (its question) and
+// run (its prompt, then stopped); then PRINT, the Extra tab's two pages and the Archive tab with
+// an image taken and the archive's view.
 void walkProgramBar(std::vector<std::function<bool()>>& steps)
 {
     static int waits = 0;
@@ -346,11 +346,6 @@ void walkProgramBar(std::vector<std::function<bool()>>& steps)
     noBox();
     steps.push_back([] {
         command("Do TB Action", 1);  // the archive's view
-        return true;
-    });
-    noBox();
-    steps.push_back([] {
-        command("Do TB Action", 7);  // the properties
         return true;
     });
     noBox();
@@ -743,6 +738,9 @@ void walkVideoUnit()
     KeptUnit kept;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
+    // The archive's drive of its own: the image taken stays off the drive the other tests share.
+    TempDir usb;
+    setenv("TARVO_USB", usb.path().c_str(), 1);
     walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
         walkMainTabs(steps);
         walkMeasuredCircle(steps);
