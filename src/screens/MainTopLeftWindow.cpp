@@ -40,6 +40,8 @@ constexpr int32_t kButtonStep = 125;
 constexpr int32_t kMessageScheme = 22;
 constexpr int32_t kPromptScheme = 5;
 constexpr int32_t kPromptSize = 28;
+constexpr int32_t kSmallestPromptSize = 18;
+constexpr int32_t kSmallestViewLabelSize = 10;
 constexpr int32_t kMessageSize = 17;
 
 DeQueue<CountPtr<String>> gTitleMessages;
@@ -60,9 +62,13 @@ CountPtr<Control> makeViewButton(int16_t mode, int32_t x)
 {
     ScrBitmap* face = padIcon(PadIcon::ViewButton);
     ScrRect rect(x, 60, x + static_cast<int32_t>(face->width) - 1, 60 + static_cast<int32_t>(face->height) - 1);
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        rect, mode, cmd::kViewMode.text, face, cmd::kUpdateViewModeButtons.text, DeviceContext::kCentre, 12, 25,
-        kTopLeftPaneColor, nullptr, false, true, 0, nullptr, nullptr, false, false));
+    auto* button = new (std::nothrow)
+        TextButtonIcon(rect, mode, cmd::kViewMode.text, face, cmd::kUpdateViewModeButtons.text, DeviceContext::kCentre,
+                       12, 25, kTopLeftPaneColor, nullptr, false, true, 0, nullptr, nullptr, false, false);
+    // A long label ("MÉTADONNÉES") is drawn smaller rather than cut.
+    if (button != nullptr)
+        button->setLabelSmallest(kSmallestViewLabelSize);
+    return CountPtr<Control>(button);
 }
 
 }  // namespace
@@ -170,7 +176,10 @@ void MainDroTitleWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
         context.setColor(kPromptScheme);
         context.setFontSize(size);
         context.setJustification(DeviceContext::kLeft);
-        drawText(context, text, r.getLeft() + 6, r.getRight() + 6, r.getTop(), r.getBottom(), true, false, 0);
+        // A long prompt ("Probe Angle (1st leg)" in Russian or French) is drawn smaller rather
+        // than cut.
+        drawShrinkingText(context, text, r.getLeft() + 6, r.getRight() + 6, r.getTop(), r.getBottom(),
+                          kSmallestPromptSize);
     }
     context.popState();
     Window::paint(context, x, y, mode);

@@ -250,6 +250,9 @@ void TextButtonIcon::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     if (mLabelOverPicture) {
         context.setDrawColor(context.getForegroundColor());
         context.setColor(kFirstMaskScheme);
+    } else if (getBitmap() != nullptr) {
+        // On the face's picture, not on a box of the scheme's background.
+        context.setTransparent(true);
     }
     context.setJustification(mLabelJustification);
     UiLinks& links = uiLinks();

@@ -1,8 +1,10 @@
 """Video machine in German, Czech, Japanese, Russian and simplified Chinese: the operator chooses
 each language on the Languages page (its own name in its own script there) and turns the unit off
 and on, then walks the main screen, the picture's tool box, a point measured, the Program tab and
-the keyboard that asks for a new program's name, POWER's countdown, the About box and setup's
-first page. The unit, told to log each text it draws with characters left out
+the keyboard that asks for a new program's name, an angle's and a skew's titles, the Extra and
+Archive tabs, POWER's countdown, the About box and setup's
+first page. The tool box's labels sit on their buttons' faces (no white box round a glyph).
+The unit, told to log each text it draws with characters left out
 (TARVO_LOG_TEXT_CUTS), logs none (a line it logs reads as UTF-8; a number a field shows whole is
 no cut). The
 pictures stay in <acceptance>/texts_walk-shots (TARVO_TEXTS_SHOTS names another folder)."""
@@ -22,6 +24,8 @@ LANGUAGE_ROW = {"en": 0, "de": 1, "fr": 2, "it": 3, "cs": 4, "es": 5, "zh-hans":
 CHOICE_X, FIRST_ROW_Y, ROW_STEP = 440, 180, 30
 LABELS = (175, 170, 250, 300)  # the page's language names, right-aligned left of the choices
 PROGRAM_TAB, RECORD, POINT_TOOL = (607, 495), (182, 553), (182, 553)
+ANGLE_TOOL, SKEW_TOOL = (578, 553), (745, 553)
+EXTRA_TAB, ARCHIVE_TAB, MEASURE_TAB = (385, 495), (495, 495), (715, 495)
 BOX_BLUE = (151, 175, 207)
 SHOTS = os.environ.get("TARVO_TEXTS_SHOTS") or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"),
                                                              "texts_walk-shots")
@@ -33,6 +37,12 @@ def keep(unit, label, language):
     os.makedirs(SHOTS, exist_ok=True)
     shutil.copyfile(path, os.path.join(SHOTS, "%s-%s.png" % (label, language)))
     return p, path
+
+
+def boxed_labels(p):
+    """White pixels inside each of the tool box's four tool buttons (the window at 150, 110, the
+    buttons 80 apart): a label drawn on a box of its scheme's white instead of the face."""
+    return [p.count(lambda c: c == (255, 255, 255), (175, 138 + 80 * i, 144, 54)) for i in range(4)]
 
 
 def in_setup(p):
@@ -78,7 +88,10 @@ def walk(unit, language):
     with unit.asked("the tool box"):
         unit.touch(VIDEO_CENTRE[0], VIDEO_CENTRE[1] - 70)
         unit.wait_screen("the tool box", tool_box_shown)
-        keep(unit, "tool-box", language)
+        p, _ = keep(unit, "tool-box", language)
+        white = boxed_labels(p)
+        figure("white pixels on the tool box's faces in %s" % language, white)
+        expect(sum(white) == 0, "tool box labels drawn on white boxes in %s: %s" % (language, white))
         unit.touch(*PLAIN_CROSSHAIR)
         unit.wait_screen("the tool box closed", lambda q: q.pixel(160, 440) != (255, 255, 255), 10)
     unit.touch(*POINT_TOOL)
@@ -88,6 +101,25 @@ def walk(unit, language):
     unit.key("FINISH")
     unit.wait_screen("the point in the list", lambda p: not unit.counter_shown(p) and unit.features_listed(p) > 0, 10)
     keep(unit, "feature", language)
+
+    # The angle's and the skew's measuring titles, each measurement begun and left with QUIT.
+    for tool, (x, y) in (("angle", ANGLE_TOOL), ("skew", SKEW_TOOL)):
+        before = unit.screen()
+        title, tools = before.crop(0, 0, 460, 60).data, before.crop(140, 525, 640, 60).data
+        unit.touch(x, y)
+        unit.wait_screen("the %s's title" % tool, lambda p: p.crop(0, 0, 460, 60).data != title, 10)
+        keep(unit, "%s-title" % tool, language)
+        unit.key("QUIT")
+        unit.wait_screen("the %s left" % tool, lambda p: p.crop(140, 525, 640, 60).data == tools, 10)
+
+    # The Extra and the Archive tabs, each with its bar.
+    for name, at in (("extra", EXTRA_TAB), ("archive", ARCHIVE_TAB)):
+        bar = unit.screen().crop(140, 525, 640, 60).data
+        unit.touch(*at)
+        unit.wait_screen("the %s tab's bar" % name, lambda p: p.crop(140, 525, 640, 60).data != bar, 10)
+        keep(unit, name, language)
+    unit.touch(*MEASURE_TAB)
+    unit.wait_main()
 
     with unit.asked("the keyboard"):
         bar = unit.screen().crop(140, 525, 640, 60).data

@@ -5,10 +5,7 @@
 // the window closed, touches the sphere to announce a tip change. Each step is taken from an idle
 // callback, which the window's own modal loop runs too.
 #include "ShellRoad.h"
-#include "axisbd/core/BoardEventQueue.h"
-#include "axisbd/core/LatchedPoint.h"
 
-#include "geometry/core/CoordinateConverter.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -20,15 +17,12 @@
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "string/QuickString.h"
-#include "support/ProbeTouchWords.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -61,20 +55,11 @@ bool teachStop(const std::string& why)
     return false;
 }
 
-// A touch of the probe with its tip centre at the part position, moving down, as the board's
-// event 0 carries it: the counts of three axes and the float direction of the last move.
+// A touch of the probe, counted.
 void probeTouch(const PosVec& at)
 {
     ++gTeach.touches;
-    uint16_t words[17];
-    double raw[3] = {0.0, 0.0, 0.0};
-    gCoordinateConverter.partToCounts(at, raw[0], raw[1], raw[2]);
-    int32_t counts[3] = {};
-    for (int axis = 0; axis < 3; ++axis)
-        counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
-    probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
-    // As the board's return function does: the queued entry owns a copy of the words.
-    queueBoardEvent(0, 0, words, 17);
+    shellRoad::probeTouch(at);
 }
 
 std::string currentTipTag()
@@ -226,24 +211,7 @@ void runTeachRoad(bool autoFinish)
     KeepGlobal<SystemProjection> keepProjection{gSystemProjection};
     KeepGlobal<ProbeSettings> keepProbeSettings{gProbeSettings};
     // The board's touches latch their points.
-    struct KeptLatch {
-        int32_t counts[4];
-        int32_t direction[4];
-        bool seen = gLatchedPointSeen;
-        uint32_t tick = gLastEdgeTick;
-        KeptLatch()
-        {
-            std::memcpy(counts, gLatchedCounts, sizeof counts);
-            std::memcpy(direction, gLatchedDirection, sizeof direction);
-        }
-        ~KeptLatch()
-        {
-            std::memcpy(gLatchedCounts, counts, sizeof counts);
-            std::memcpy(gLatchedDirection, direction, sizeof direction);
-            gLatchedPointSeen = seen;
-            gLastEdgeTick = tick;
-        }
-    } keepLatch;
+    shellRoad::KeptLatch keepLatch;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     shellRoad::configured() = false;

@@ -3,22 +3,29 @@
 // the first start of a fresh unit folder, which answers the new unit's questions and makes it a
 // two-dimensional one without video edge detection or CNC before the road's own run.
 #include "FirstStartAnswers.h"
+#include "axisbd/core/BoardEventQueue.h"
+#include "axisbd/core/LatchedPoint.h"
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "devices/InputEvents.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "misc/TimerCmdList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
+#include "posvec/PosVec.h"
 #include "screens/MainState.h"
 #include "services/AxisBoard.h"
+#include "support/ProbeTouchWords.h"
 #include "tarvo/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -93,6 +100,43 @@ inline bool countsAtStage()
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return false;
 }
+
+// A touch of the probe with its tip centre at the part position, moving down, as the board's
+// event 0 carries it: the counts of three axes and the float direction of the last move.
+inline void probeTouch(const PosVec& at)
+{
+    uint16_t words[17];
+    double raw[3] = {0.0, 0.0, 0.0};
+    gCoordinateConverter.partToCounts(at, raw[0], raw[1], raw[2]);
+    int32_t counts[3] = {};
+    for (int axis = 0; axis < 3; ++axis)
+        counts[axis] = static_cast<int32_t>(std::lround(raw[axis]));
+    probeTouchWords(words, counts, {0.0F, 0.0F, -1.0F});
+    // As the board's return function does: the queued entry owns a copy of the words.
+    queueBoardEvent(0, 0, words, 17);
+}
+
+// The point the board's touches latched, put back when it goes.
+struct KeptLatch {
+    int32_t counts[4];
+    int32_t direction[4];
+    bool seen = gLatchedPointSeen;
+    uint32_t tick = gLastEdgeTick;
+    KeptLatch()
+    {
+        std::memcpy(counts, gLatchedCounts, sizeof counts);
+        std::memcpy(direction, gLatchedDirection, sizeof direction);
+    }
+    ~KeptLatch()
+    {
+        std::memcpy(gLatchedCounts, counts, sizeof counts);
+        std::memcpy(gLatchedDirection, direction, sizeof direction);
+        gLatchedPointSeen = seen;
+        gLastEdgeTick = tick;
+    }
+    KeptLatch(const KeptLatch&) = delete;
+    KeptLatch& operator=(const KeptLatch&) = delete;
+};
 
 using firstStartAnswers::answerNo;
 

@@ -403,6 +403,8 @@ std::vector<Failure> check(const std::vector<Place>& places, const std::vector<L
     return failures;
 }
 
+std::string narrowed(const std::u16string& text) { return narrow(text); }
+
 std::vector<std::string> sentenceKeys()
 {
     std::vector<std::string> keys;

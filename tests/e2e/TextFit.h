@@ -61,6 +61,9 @@ struct Failure {
 std::vector<Failure> check(const std::vector<Place>& places, const std::vector<Language>& languages,
                            std::set<std::string>* keys = nullptr);
 
+// The text as UTF-8, as a failure names it.
+std::string narrowed(const std::u16string& text);
+
 // The keys whose English text is a sentence (ends in ".", "?" or "!"): the messages of boxes.
 std::vector<std::string> sentenceKeys();
 

@@ -1,11 +1,15 @@
 // Every text in its field, in every language the Languages page offers: the operator of a
 // touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
-// level 2, and on the touch-probe unit opens the probe window's two pages and the Teach Probe
-// window, and on the video unit measures a circle and opens its tabs and the Program tab; every
-// text drawn on the way is kept with its place, and each language's text of the same key is laid
-// out there with the same font (TextFit.h). Texts planted too long for their places are found: a
-// button's label, a tab's label, a fit name past the screen's edge and a value past its pane's. The probe pages are also shown in English, German and Czech, each in a run of
-// its own language, and left as pictures in <build>/test-output.
+// level 2. On the touch-probe unit they open the probe window's two pages and the Teach Probe
+// window and measure a plane with three touches; on the video unit they measure a circle, open
+// its tabs, begin an angle and a skew, record, edit and run a program from the Program tab (its
+// questions and name keyboard drawn before they are answered), press PRINT and open the Extra and
+// Archive tabs with an image taken. Every text drawn on the way is kept with its place, and each
+// language's text of the same key is laid out there with the same font (TextFit.h); each box is a
+// scene of its own. Texts planted too long for their places are found: a button's label, a tab's
+// label, a measuring title, a box's question, a fit name past the screen's edge and a value (the
+// plane's angle, or a length) past its pane's. The probe pages are also shown in English, German
+// and Czech, each in a run of its own language, and left as pictures in <build>/test-output.
 #include "ShellRoad.h"
 #include "TextFit.h"
 
@@ -22,13 +26,19 @@
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
+#include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStore.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
+#include "screens/MainTabsWindow.h"
+#include "screens/MainWindow.h"
+#include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "setup/SetupWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
+#include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <sys/stat.h>
@@ -45,6 +55,8 @@
 // Named: the e2e programs build their files as one unit.
 namespace textFitRoad {
 
+constexpr int32_t kPrint = 3;
+constexpr int32_t kDigit1 = 5;
 constexpr int32_t kEnter = 16;
 constexpr int32_t kFinish = 17;
 constexpr int32_t kQuit = 19;
@@ -56,6 +68,7 @@ struct Road {
     int waited = 0;
     bool done = false;
     std::string stoppedAt;
+    std::vector<const char*> okKeys;  // the questions answered OK
 };
 
 Road gRoad;
@@ -63,10 +76,41 @@ Road gRoad;
 void roadIdle(void*)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        // "Teach the probe?" is answered Yes, every other question No.
-        box->setAnswer(box->getMessageText() == currentText("TeachProbePrompt") ? MessageBoxWindow::kAnswerYes
-                                                                                : MessageBoxWindow::kAnswerNo);
+        // A box is answered once it has been drawn (the next idle call), so that its texts are
+        // checked where it puts them.
+        // Each box is a scene of its own: it covers the screen it was opened on.
+        static const MessageBoxWindow* seen = nullptr;
+        if (box != seen) {
+            seen = box;
+            textFit::nextScene();
+            return;
+        }
+        seen = nullptr;
+        textFit::nextScene();
+        // "Teach the probe?" is answered Yes, a question the road goes on through OK, every
+        // other question No.
+        int32_t answer = MessageBoxWindow::kAnswerNo;
+        if (box->getMessageText() == currentText("TeachProbePrompt"))
+            answer = MessageBoxWindow::kAnswerYes;
+        for (const char* key : gRoad.okKeys)
+            if (box->getMessageText() == currentText(key))
+                answer = MessageBoxWindow::kAnswerOk;
+        box->setAnswer(answer);
         box->close(false);
+        return;
+    }
+    // The keyboard, once drawn, takes a program's name: "12".
+    if (MainKeybdWindow* keyboard = openKeyboard(); keyboard != nullptr && keyboard->isRunning()) {
+        static int calls = 0;
+        if (++calls < 2) {
+            textFit::nextScene();
+            return;
+        }
+        calls = 0;
+        textFit::nextScene();
+        shellRoad::key(kDigit1);
+        shellRoad::key(kDigit1 + 1);
+        shellRoad::key(kEnter);
         return;
     }
     if (gRoad.done || !gMainStarted || isMainStartupPending())
@@ -202,6 +246,17 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
             shellRoad::touch(x, 73);
             return true;
         });
+    // An angle's and a skew's measuring titles, each measurement begun from its tool and left.
+    for (int16_t tool : {5, 7}) {
+        steps.push_back([tool] {
+            command("Do TB Action", tool);
+            return gMeasuring;
+        });
+        steps.push_back([] {
+            shellRoad::key(kQuit);
+            return !gMeasuring;
+        });
+    }
     steps.push_back([] {
         shellRoad::touch(605, 495);  // the Program tab
         return true;
@@ -210,6 +265,91 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
         shellRoad::touch(715, 495);  // back to Measure
         return true;
     });
+}
+
+// The Program tab's bar through a program's life: recording asked for (its question, the name
+// keyboard), a point recorded, the recording finished, the program edited (its question) and
+// run (its prompt, then stopped); then PRINT, the Extra tab's two pages and the Archive tab with
+// an image taken and the archive's view.
+void walkProgramBar(std::vector<std::function<bool()>>& steps)
+{
+    static int waits = 0;
+    auto tab = [&steps](int x) {
+        steps.push_back([x] {
+            shellRoad::touch(x, 495);
+            return true;
+        });
+    };
+    auto noBox = [&steps] { steps.push_back([] { return !gUnitState.modalActive(); }); };
+    tab(605);
+    steps.push_back([] {
+        command("Do TB Action", 0);  // record
+        return gProgramManager.isRecording();
+    });
+    tab(715);
+    steps.push_back([] {
+        command("Do TB Action", 0);  // a point
+        return gMeasuring;
+    });
+    steps.push_back([] {
+        shellRoad::key(kEnter);
+        shellRoad::key(kFinish);
+        return !gMeasuring;
+    });
+    tab(605);
+    steps.push_back([] {
+        command("Do TB Action", 1);  // finish the recording
+        return !gProgramManager.isRecording() && gProgramStore.getProgramCount() == 1;
+    });
+    noBox();
+    steps.push_back([] {
+        command("Do TB Action", 2);  // edit
+        return gProgramManager.isEditing();
+    });
+    steps.push_back([] {
+        command("Do TB Action", 1);  // done editing
+        return !gProgramManager.isEditing();
+    });
+    steps.push_back([] {
+        waits = 0;
+        command("Do TB Action", 0);  // run
+        return gProgramManager.isRunning();
+    });
+    steps.push_back([] {
+        // The run's prompt and bar, then the run stopped as the bar's Stop does.
+        if (++waits == 10 && gProgramManager.isRunning())
+            partPrograms().stopProgram();
+        return !gProgramManager.isRunning();
+    });
+    noBox();
+    tab(715);
+    steps.push_back([] {
+        shellRoad::key(kPrint);
+        return true;
+    });
+    noBox();
+    // The Extra tab (the strip's leftmost of five) and its next page, then the Archive tab.
+    auto tabOf = [&steps](int x, int16_t kind) {
+        steps.push_back([x, kind] {
+            shellRoad::touch(x, 495);
+            return currentMainTabKind() == kind;
+        });
+    };
+    tabOf(275, kTabUser);
+    tabOf(275, kTabUser);
+    tabOf(715, kTabMeasure);
+    tabOf(385, kTabArchive);
+    steps.push_back([] {
+        command("Do TB Action", 0);  // an image taken
+        return true;
+    });
+    noBox();
+    steps.push_back([] {
+        command("Do TB Action", 1);  // the archive's view
+        return true;
+    });
+    noBox();
+    tab(715);
 }
 
 // The pixels of the panel as <build>/test-output/<name>.png.
@@ -267,6 +407,45 @@ void walkProbeWindow(std::vector<std::function<bool()>>& steps, const std::strin
     });
 }
 
+// A plane measured with three touches of the probe, tilted so that its angles are not zero,
+// then its VIEW tab (the rows with its angles) and back to the two-dimensional tools.
+void walkMeasuredPlane(std::vector<std::function<bool()>>& steps)
+{
+    static const PosVec kOnPlane[3] = {PosVec(40, 0, -20), PosVec(0, 40, -23), PosVec(-40, -40, -17)};
+    static int waited = 0;
+    steps.push_back([] {
+        shellRoad::touch(715, 495);  // the Measure tab again: its three-dimensional tools
+        return gMeasureTab3D != 0;
+    });
+    steps.push_back([] {
+        command("Do TB Action", 1);  // the plane
+        return gMeasuring;
+    });
+    for (const PosVec& at : kOnPlane)
+        steps.push_back([at] {
+            if (waited == 0)
+                shellRoad::probeTouch(at);
+            if (++waited < 20)
+                return false;
+            waited = 0;
+            return true;
+        });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return true;
+    });
+    steps.push_back([] { return !gMeasuring && gFeatureList.isValid() && gFeatureList->getCount() > 0; });
+    for (int x : {190, 66})  // VIEW, DRO (a unit without video has no VIDEO button)
+        steps.push_back([x] {
+            shellRoad::touch(x, 73);
+            return true;
+        });
+    steps.push_back([] {
+        shellRoad::touch(715, 495);
+        return gMeasureTab3D == 0;
+    });
+}
+
 void configure(bool full3D)
 {
     gSystemConfig.setFull3D(full3D);
@@ -320,6 +499,7 @@ bool runRoad(std::vector<std::function<bool()>> steps, int32_t ticks)
 {
     gRoad = Road();
     gRoad.steps = std::move(steps);
+    gRoad.okKeys = {"ProgramRecordWarning", "ProgramEditWarning", "ProgramTempEditWarning"};
     shellRoad::run(roadIdle, ticks, 400000);
     EXPECT_TRUE(gRoad.done) << "the road stopped at " << gRoad.at << " of " << gRoad.steps.size();
     EXPECT_TRUE(gRoad.stoppedAt.empty()) << gRoad.stoppedAt;
@@ -370,7 +550,7 @@ std::vector<textFit::Failure> checkSentences(const std::vector<textFit::Place>& 
 }
 
 std::vector<textFit::Failure> gPlantedBoxFailures;
-std::string gPlantedValue;  // the start of the value planted too long, if a walk drew one
+std::string gPlantedValue;  // the value planted too long (as it was drawn), if a walk drew one
 
 // With boxes, the sentences are checked in the standard box too (they are the same on every
 // unit: once is enough).
@@ -403,17 +583,32 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
             gPlantedBoxFailures = checkSentences(boxPlaces, planted, false);
         }
         // A Czech text planted too long for the probe page's button, a German tab label too long
-        // for its tab even at the smallest size a tab's label takes.
+        // for its tab even at the smallest size a tab's label takes, and a German question too
+        // long for its box.
         for (textFit::Language& language : languages) {
             if (language.code != "cs" && language.code != "de")
                 continue;
             language.texts = new TextList;
             language.texts->init();
-            if (language.code == "cs")
+            if (language.code == "cs") {
                 language.texts->insert("ProbeTeach", String("Naucit sondu dotykem kouli"));
-            else
+            } else {
                 language.texts->insert("ProgramTab", String("Programmaufzeichnung"));
+                // And the question before a program is edited, a line more than its box holds.
+                String question;
+                for (int i = 0; i < 4; ++i)
+                    question += String("Das Bearbeiten aendert dieses Programm dauerhaft. ");
+                question += String("Fortfahren?");
+                language.texts->insert("ProgramEditWarning", question);
+            }
         }
+        // A French angle title planted too long for the title even at its smallest size.
+        for (textFit::Language& language : languages)
+            if (language.code == "fr") {
+                language.texts = new TextList;
+                language.texts->init();
+                language.texts->insert("ProbeAngle1", String("Angle palpeur (premiere branche de l'angle a mesurer)"));
+            }
         // A Spanish fit name planted too long for the feature's rows, which end at the screen's
         // edge; and a value of those rows (a plane's angle, say) planted past its pane's edge.
         for (textFit::Language& language : languages)
@@ -424,15 +619,22 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
                                        String("Circulo de mejor ajuste por minimos cuadrados de Gauss"));
             }
         std::vector<textFit::Place> places = textFit::recordedPlaces();
+        // The value is an angle where the walk drew one (a plane's), else a length.
         gPlantedValue.clear();
-        for (textFit::Place& place : places)
-            if (const size_t first = place.text.find_first_not_of(u' ');
-                place.smallest > 0 && first != std::u16string::npos && place.text[first] >= u'0' &&
-                place.text[first] <= u'9' && place.text.find(u'.') != std::u16string::npos) {
-                place.text += u"\u00B059'59\" 98765432198765432198765";
-                gPlantedValue.assign(place.text.begin(), place.text.begin() + 4);
+        auto isValue = [](const textFit::Place& place, char16_t mark) {
+            const size_t first = place.text.find_first_not_of(u' ');
+            return place.smallest > 0 && first != std::u16string::npos && place.text[first] >= u'0' &&
+                   place.text[first] <= u'9' && place.text.find(mark) != std::u16string::npos;
+        };
+        for (char16_t mark : {u'\u00B0', u'.'}) {
+            for (textFit::Place& place : places)
+                if (gPlantedValue.empty() && isValue(place, mark)) {
+                    gPlantedValue = textFit::narrowed(place.text);
+                    place.text += u"\u00B059'59\" 98765432198765432198765";
+                }
+            if (!gPlantedValue.empty())
                 break;
-            }
+        }
         gPlantedFailures = textFit::check(places, languages);
         return true;
     });
@@ -454,6 +656,8 @@ std::string report(const std::vector<textFit::Failure>& failures)
 struct KeptUnit {
     KeepGlobal<SystemProjection> projection{gSystemProjection};
     KeepGlobal<ProbeSettings> probeSettings{gProbeSettings};
+    shellRoad::KeptLatch latch;
+    KeepGlobal<CountPtr<Control>> keyboard{gKeybdWindow};  // the name keyboard stays after it closed
 };
 
 // A fresh unit made by its first start's answers, then the walk with every text kept and
@@ -494,16 +698,21 @@ void walkTouchProbeUnit()
             walkAbout(steps);
             walkSetup(steps);
             walkProbeWindow(steps, "en");
+            walkMeasuredPlane(steps);
         },
         true);
     ASSERT_EQ(gPlantedBoxFailures.size(), 1U) << report(gPlantedBoxFailures);
     EXPECT_EQ(gPlantedBoxFailures[0].language, "de");
     EXPECT_NE(gPlantedBoxFailures[0].what.find("TsNeedsCalibration"), std::string::npos) << gPlantedBoxFailures[0].what;
-    ASSERT_EQ(gPlantedFailures.size(), 2U) << report(gPlantedFailures);
-    EXPECT_EQ(gPlantedFailures[0].language, "de");
-    EXPECT_NE(gPlantedFailures[0].what.find("ProgramTab"), std::string::npos) << gPlantedFailures[0].what;
-    EXPECT_EQ(gPlantedFailures[1].language, "cs");
-    EXPECT_NE(gPlantedFailures[1].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[1].what;
+    // The plane's angle was drawn and checked: the value planted is one.
+    EXPECT_NE(gPlantedValue.find("\u00B0"), std::string::npos) << gPlantedValue;
+    ASSERT_EQ(gPlantedFailures.size(), 3U) << report(gPlantedFailures);
+    EXPECT_EQ(gPlantedFailures[0].language, "en");
+    EXPECT_NE(gPlantedFailures[0].what.find("\"" + gPlantedValue), std::string::npos) << gPlantedFailures[0].what;
+    EXPECT_EQ(gPlantedFailures[1].language, "de");
+    EXPECT_NE(gPlantedFailures[1].what.find("ProgramTab"), std::string::npos) << gPlantedFailures[1].what;
+    EXPECT_EQ(gPlantedFailures[2].language, "cs");
+    EXPECT_NE(gPlantedFailures[2].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[2].what;
 
     // The probe pages in German and Czech, each language chosen for a run of its own.
     for (int32_t code : {1, 4}) {
@@ -529,9 +738,13 @@ void walkVideoUnit()
     KeptUnit kept;
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
+    // The archive's drive of its own: the image taken stays off the drive the other tests share.
+    TempDir usb;
+    setenv("TARVO_USB", usb.path().c_str(), 1);
     walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
         walkMainTabs(steps);
         walkMeasuredCircle(steps);
+        walkProgramBar(steps);
         walkSetup(steps);
     });
     // The planted tab label, fit name and value are found, each once.
@@ -542,12 +755,18 @@ void walkVideoUnit()
             ++found["tab"];
         if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
             ++found["fit name"];
+        if (f.language == "fr" && f.what.find("ProbeAngle1") != std::string::npos)
+            ++found["title"];
+        if (f.language == "de" && f.what.find("ProgramEditWarning") != std::string::npos)
+            ++found["box"];
         if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
             ++found["value"];
     }
     EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
     EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
     EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["title"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["box"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()

@@ -270,9 +270,10 @@ TEST_F(TitlePane, theViewButtonsShowTheSelectedFaceOfTheCurrentView)
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();
     dispatch();
-    // The DRO button (x 135) shows the selected face, the video button the plain one.
-    EXPECT_EQ(pixel(135 + 56, 74), 61951);
-    EXPECT_EQ(pixel(10 + 56, 74), 22933);
+    // The DRO button (x 135) shows the selected face, the video button the plain one (seen left
+    // of the labels, which are drawn on the faces).
+    EXPECT_EQ(pixel(135 + 12, 74), 61951);
+    EXPECT_EQ(pixel(10 + 12, 74), 22933);
     EXPECT_EQ(window.viewButton(0)->getRect()->getLeft(), 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScreenColor.h"
 #include "module/OtLog.h"
 
 #include <cstring>
@@ -11,6 +12,12 @@ namespace {
 int32_t gLiveGlyphs = 0;
 uint32_t gGlyphBytes = 0;
 }  // namespace
+
+int32_t glyphScheme(const DeviceContext& context)
+{
+    const int32_t scheme = context.getColor();
+    return context.getTransparent() && scheme >= 0 && scheme < kFirstMaskScheme ? scheme + kColorSchemeCount : scheme;
+}
 
 int32_t FontGlyph::liveCount() { return gLiveGlyphs; }
 

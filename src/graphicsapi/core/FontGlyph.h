@@ -26,6 +26,12 @@ constexpr uint32_t glyphKey(uint32_t character, int32_t scheme)
     return (character & 0xFFFF) | (static_cast<uint32_t>(scheme) << 16);
 }
 
+// The scheme a glyph is kept under. Text in transparent mode lies on whatever is beneath it (a
+// button's picture or gradient), so a pre-coloured scheme's glyph is kept as its coverage there,
+// under the scheme plus kColorSchemeCount, and blended over the screen when drawn; a finished
+// bitmap would bring its scheme's background along as an opaque box.
+int32_t glyphScheme(const DeviceContext& context);
+
 class FontGlyph {
 public:
     // Renders the key's character with the size currently set on the face; a failure leaves

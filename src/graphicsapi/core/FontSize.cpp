@@ -35,7 +35,7 @@ FontSize::~FontSize()
 
 FontGlyph* FontSize::getGlyph(DeviceContext& context, uint32_t character)
 {
-    uint32_t key = glyphKey(character, context.getColor());
+    uint32_t key = glyphKey(character, glyphScheme(context));
     mLastKey = key;
     CountPtr<FontGlyph> glyph;
     if (!mGlyphs.find(static_cast<int32_t>(key), glyph)) {

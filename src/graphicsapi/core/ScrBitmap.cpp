@@ -10,6 +10,7 @@
 
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScreenColor.h"
 
 #include <cmath>
 #include <cstring>
@@ -184,6 +185,16 @@ bool ScrContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t 
                 int64_t i = r * stride + c;
                 put(left + c, top + r, pixels[reversed ? last - i : i]);
             }
+    } else if (getTransparent() && getColor() >= 0 && getColor() < kFirstMaskScheme && t != Target::kAlpha) {
+        // Transparent text in a pre-coloured scheme: its shades blend into what lies beneath.
+        const auto* cover = static_cast<const uint8_t*>(bitmap);
+        const uint16_t color = getForegroundColor();
+        for (int64_t r = 0; r < h; ++r)
+            for (int64_t c = 0; c < w; ++c)
+                if (const uint8_t shade = cover[r * w + c]; shade > 0 && writable(t, left + c, top + r))
+                    put(left + c, top + r,
+                        blendColor(*pixelAt(t, static_cast<uint32_t>(left + c), static_cast<uint32_t>(top + r)), color,
+                                   shade));
     } else {
         const auto* cover = static_cast<const uint8_t*>(bitmap);
         uint16_t color = getDrawColor();

@@ -3,6 +3,7 @@
 
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FontSize.h"
+#include "graphicsapi/core/ScreenColor.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,12 @@ TEST_F(DrawPrimitivesTest, gradientButtonFillsTopToBottomAndWrapsTheTextScheme)
 {
     ScrContext dc;
     drawGradientButton(dc, text("Go"), 100, 300, 100, 160, 26, true, true, 26, 10);
-    // Scheme 26 text in scheme 26 is drawn in scheme 0.
+    // Scheme 26 text in scheme 26 is drawn in scheme 0, transparent over the gradient: kept as
+    // its coverage, under scheme 0's transparent key.
     FontSize* size = gFontManager->getSize(dc);
-    EXPECT_NE(size->findGlyph(glyphKey('G', 0)), nullptr);
+    ASSERT_NE(size->findGlyph(glyphKey('G', kColorSchemeCount)), nullptr);
+    EXPECT_FALSE(size->findGlyph(glyphKey('G', kColorSchemeCount))->preColoured());
+    EXPECT_EQ(size->findGlyph(glyphKey('G', 0)), nullptr);
     EXPECT_EQ(size->findGlyph(glyphKey('G', 26)), nullptr);
     EXPECT_EQ(dc.getSavedStateCount(), 0);
 
@@ -132,6 +136,40 @@ TEST_F(DrawPrimitivesTest, gradientButtonFillsTopToBottomAndWrapsTheTextScheme)
     EXPECT_EQ(frame(150, 105), shade(4, 5 * 255 / 60));
     EXPECT_EQ(frame(150, 150), shade(4, 50 * 255 / 60));
     EXPECT_EQ(frame(250, 130), shade(4, 30 * 255 / 60));
+}
+
+// A label in transparent mode on a coloured face (a tool box button's, a list's gradient): in
+// a pre-coloured scheme (black on white) its strokes blend into the face, and no box of the
+// scheme's white is left round a glyph, in any script; drawn opaque, the same text brings it.
+TEST_F(DrawPrimitivesTest, transparentTextLeavesTheFaceBetweenItsStrokes)
+{
+    constexpr uint16_t kFace = 0x5995;
+    const RgbTriple face = colorToRgb(kFace);
+    for (const char* label : {"\u30AA\u30D5\u30BB\u30C3\u30C8", "\u5358\u4E00", "Versatz"}) {
+        SCOPED_TRACE(label);
+        for (bool transparent : {true, false}) {
+            ScrContext dc;
+            dc.clearScreen(kFace);
+            dc.setFont(0);
+            dc.setFontSize(16);
+            dc.setColor(0);
+            dc.setTransparent(transparent);
+            ASSERT_GT(gFontManager->drawBoundedText(dc, text(label), 100, 300, 100, 130, true, false, false, false, 0),
+                      0);
+            int ink = 0, lighter = 0;
+            for (int y = 95; y <= 135; ++y)
+                for (int x = 95; x <= 305; ++x) {
+                    const RgbTriple p = colorToRgb(frame(x, y));
+                    ink += frame(x, y) != kFace;
+                    lighter += p.red > face.red || p.green > face.green || p.blue > face.blue;
+                }
+            EXPECT_GT(ink, 30);
+            if (transparent)
+                EXPECT_EQ(lighter, 0) << "pixels lighter than the face round the glyphs";
+            else
+                EXPECT_GT(lighter, 30) << "an opaque glyph carries its scheme's white";
+        }
+    }
 }
 
 TEST_F(DrawPrimitivesTest, fittedTextShrinksUntilItFitsAndLeavesTheSize)
