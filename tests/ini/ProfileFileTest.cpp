@@ -161,9 +161,10 @@ TEST_F(ProfileFileTest, aValueLongerThanItsRoomIsRefusedNeverCut)
         gReaderLines.clear();
         EXPECT_EQ(readString("S", c.key, "dflt", c.size), c.read);
         ASSERT_EQ(lines.size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(lines[0], mPath + ": [S] " + c.key + " holds " + (c.size == 12 ? "12" : "5000") +
                                     " characters, more than " + std::to_string(c.size - 1) + ": refused");
+        }
     }
     EXPECT_EQ(readInt("S", "k"), 9);
 }

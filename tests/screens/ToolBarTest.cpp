@@ -135,10 +135,12 @@ protected:
         return static_cast<ScrBitmap*>(bitmap);
     }
 
-    // The button pressed; what it began is recorded.
+    // The button pressed; what it began is recorded. The feature measured before is held for the
+    // press: once freed, its address may be the next feature's, which would then look unchanged.
     void press(int16_t id)
     {
-        const Feature* before = gMeasuredFeature.isValid() ? &*gMeasuredFeature : nullptr;
+        const CountPtr<Feature> held = gMeasuredFeature;
+        const Feature* before = held.isValid() ? &*held : nullptr;
         gMeasurement.setLastType(-1);
         ParamList input;
         input.setShort(0, static_cast<uint16_t>(id));

@@ -133,7 +133,11 @@ TEST_F(MemoryPage, eachSectionAddsUpAndTheHeapsOnlyWhenThereIsOne)
             continue;  // the program's own heap stays
         if (!withHeap)
             gHeap = nullptr;
-        void* held = gHeap != nullptr ? gHeap->allocate(100) : nullptr;
+        // Held across a repaint and then freed. Where the heap is the program's own, every
+        // allocation of a paint also moves its figures by a few kilobytes: the held run dwarfs that.
+        constexpr uint32_t kHeld = 256 << 10;
+        void* held = gHeap != nullptr ? gHeap->allocate(kHeld) : nullptr;
+        ASSERT_EQ(held != nullptr, withHeap);
         const Drawn drawn = paintPage();
         ASSERT_EQ(drawn.titles.size(), withHeap ? 2u : 1u);
         EXPECT_EQ(drawn.titleRight, 799);
@@ -151,7 +155,7 @@ TEST_F(MemoryPage, eachSectionAddsUpAndTheHeapsOnlyWhenThereIsOne)
             // A repaint shows the figures of that moment.
             gHeap->free(held);
             held = nullptr;
-            EXPECT_GT(figure(paintPage().sections[1], "Free:"), figure(heap, "Free:"));
+            EXPECT_GT(figure(paintPage().sections[1], "Free:"), figure(heap, "Free:") + kHeld / 2);
         }
         // Another setting stored: the static figures of the next paint follow.
         ASSERT_TRUE(sramWrite(3, "MemoryPageProbe", "a setting of some length to take room"));
