@@ -74,10 +74,13 @@ protected:
         return reply;
     }
 
-    // Main-loop steps, a millisecond apart on the unit's clock, until the port runs at the rate.
+    // Main-loop steps, a millisecond apart on the unit's clock, until the port runs at the rate:
+    // judged once it has settled, within the suite's patience, not by a count of steps that a
+    // loaded machine stretches.
     bool settlesAt(int32_t rate)
     {
-        for (int32_t step = 0; step < 2000 && mPort.port().getBaudRate() != rate; ++step) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatientMs);
+        while (mPort.port().getBaudRate() != rate && std::chrono::steady_clock::now() < end) {
             serviceSerialPorts();
             deviceSleep(1);
         }
