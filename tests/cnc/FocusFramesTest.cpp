@@ -97,6 +97,49 @@ protected:
         if (sSim != nullptr && !sSim->deliverSent())
             ADD_FAILURE() << "the board's messages came through the link";
     }
+    // The zoom homed, as the unit's start does: the lens at its first magnification.
+    void homeZoom()
+    {
+        ASSERT_TRUE(gCncBd->zoom().zoomHome(0));
+        for (int k = 0; k < 1000 && platform::boarddrv::dspZoomPosition() != 0; ++k) {
+            mHost.advanceClock(20);
+            mainLoopStep(true, true);
+        }
+        ASSERT_EQ(platform::boarddrv::dspZoomPosition(), 0);
+    }
+    // The focus from the stage at x, y, z over the scene, the loop's steps late by lateMs by
+    // turns; the scan's result, Z where it ended in z.
+    int32_t focusFrom(double scene, int32_t x, int32_t y, int32_t& z, const std::vector<uint32_t>& lateMs)
+    {
+        // Up to the camera's first frames, then the focus from where the stage stands.
+        for (int k = 0; k < 4; ++k)
+            mainLoopStep(true, true);
+        const camera::CameraSimulation* sim = cameraSimulation();
+        if (sim == nullptr || sim->setValue("Scene", scene) != 1) {
+            ADD_FAILURE() << "no camera to set the scene of";
+            return 0;
+        }
+        mSim.dsp->setCount(0, x);
+        mSim.dsp->setCount(1, y);
+        mSim.dsp->setCount(2, z);
+        LateSteps machine(mHost, lateMs);
+        setFocusMachine(&machine);
+        LogCapture log;
+        gAutoFocus.initialize();
+        EXPECT_TRUE(gAutoFocus.isAvailable());
+        PosVec position;
+        const int32_t result = gAutoFocus.scan(position);
+        setFocusMachine(nullptr);
+        if (result != 1)
+            for (const std::string& line : log.lines())
+                std::printf("%s\n", line.c_str());
+        int32_t counts[3] = {};
+        EXPECT_TRUE(platform::boarddrv::dspStageCounts(counts));
+        EXPECT_FALSE(log.contains("cannot sample at frame rate"));
+        EXPECT_EQ(counts[0], x);
+        z = counts[2];
+        return result;
+    }
     static inline SimulatedCnc* sSim = nullptr;
     uint32_t mDispatchId = 0;
     VideoGeometry mGeometry;
@@ -121,41 +164,47 @@ TEST_F(FocusFrames, theScanEndsAtTheCamerasFocusThoughTheLoopStepsLate)
         {"checkerboard from 18 counts higher", simcamera::kChecker, 0, 0, 18, {0}},
         {"checkerboard, steps late by turns", simcamera::kChecker, 0, 0, 0, {10, 70, 0, 40, 5}},
     };
-    // The zoom homed, as the unit's start does: the lens at its first magnification.
-    ASSERT_TRUE(gCncBd->zoom().zoomHome(0));
-    for (int k = 0; k < 1000 && platform::boarddrv::dspZoomPosition() != 0; ++k) {
-        mHost.advanceClock(20);
-        mainLoopStep(true, true);
-    }
-    ASSERT_EQ(platform::boarddrv::dspZoomPosition(), 0);
+    homeZoom();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
-        // Up to the camera's first frames, then the focus from where the stage stands.
-        for (int k = 0; k < 4; ++k)
-            mainLoopStep(true, true);
-        const camera::CameraSimulation* sim = cameraSimulation();
-        ASSERT_NE(sim, nullptr);
-        ASSERT_EQ(sim->setValue("Scene", c.scene), 1);
-        mSim.dsp->setCount(0, c.x);
-        mSim.dsp->setCount(1, c.y);
-        mSim.dsp->setCount(2, c.z);
-        LateSteps machine(mHost, c.lateMs);
-        setFocusMachine(&machine);
-        LogCapture log;
-        gAutoFocus.initialize();
-        ASSERT_TRUE(gAutoFocus.isAvailable());
-        PosVec position;
-        const int32_t result = gAutoFocus.scan(position);
-        setFocusMachine(nullptr);
-        if (result != 1)
-            for (const std::string& line : log.lines())
-                std::printf("%s\n", line.c_str());
-        int32_t counts[3] = {};
-        ASSERT_TRUE(platform::boarddrv::dspStageCounts(counts));
-        EXPECT_FALSE(log.contains("cannot sample at frame rate"));
-        EXPECT_EQ(result, 1);
-        EXPECT_LE(std::abs(counts[2] - kFocusZ), 30) << "Z ended at " << counts[2];
-        EXPECT_EQ(counts[0], c.x);
+        int32_t z = c.z;
+        EXPECT_EQ(focusFrom(c.scene, c.x, c.y, z, c.lateMs), 1);
+        EXPECT_LE(std::abs(z - kFocusZ), 30) << "Z ended at " << z;
+    }
+}
+
+// A loaded grabber hands each frame over well after the camera exposed it: the frames are the
+// camera's own, each latched at its ticks, so the focus judges each by where it was exposed and
+// the scan's end waits for the frames that show the stage arriving. Over the plate's edge (the
+// flat top of its focus curve) and the star, from within the range and from its end, where the
+// focus lies at the coarse pass's last place.
+TEST_F(FocusFrames, aFrameHandedOverLateCountsWhereItWasExposed)
+{
+    // The plate's right edge: scene pixel x 800 at its height 350; the star's centre.
+    constexpr int32_t kEdge[2] = {3000, 500}, kStar[2] = {3900, 2600};
+    const struct {
+        const char* machine;
+        const int32_t* place;
+        int32_t off;
+        uint32_t delayMs;
+        std::vector<uint32_t> lateMs;
+    } cases[] = {
+        {"edge from 1000 below, frames on time", kEdge, -1000, 0, {0}},
+        {"edge from 1000 below, frames 100 ms late", kEdge, -1000, 100, {0}},
+        {"edge from 1600 above, frames 150 ms late, steps late by turns", kEdge, 1600, 150, {10, 70, 0, 40, 5}},
+        {"edge from the range's end, frames on time", kEdge, -2000, 0, {0}},
+        {"edge from the range's end, frames 100 ms late", kEdge, -2000, 100, {0}},
+        {"edge from the range's end, frames 70 ms late, steps late by turns", kEdge, -2000, 70, {10, 70, 0, 40, 5}},
+        {"star from the range's end, frames 100 ms late", kStar, -2000, 100, {0}},
+    };
+    homeZoom();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        gDemoStage.frames().setDeliveryDelay(c.delayMs);
+        int32_t z = kFocusZ + c.off;
+        EXPECT_EQ(focusFrom(simcamera::kDemoFlat, c.place[0], c.place[1], z, c.lateMs), 1);
+        gDemoStage.frames().setDeliveryDelay(0);
+        EXPECT_LE(std::abs(z - kFocusZ), 10) << "Z ended at " << z;
     }
 }
 
