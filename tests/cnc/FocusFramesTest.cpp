@@ -29,15 +29,27 @@ constexpr double kZResolution = 0.0005;  // mm a count
 constexpr double kZVelocity = 20.0;      // mm a second
 
 // The program's own main loop, each step made late by the next of the given delays (ms), as a
-// loaded machine makes it; everything else is the program's.
+// loaded machine makes it; with staleEnds, the step after each Z move's start hears the end of a
+// move before it, as a loop that hears the board's ends late does. Everything else is the program's.
 class LateSteps final : public FocusMachine {
 public:
-    LateSteps(FakeHost& host, std::vector<uint32_t> lateMs) : mHost(host), mLateMs(std::move(lateMs)) {}
+    LateSteps(FakeHost& host, std::vector<uint32_t> lateMs, bool staleEnds = false)
+        : mHost(host), mLateMs(std::move(lateMs)), mStaleEnds(staleEnds)
+    {}
     bool stepUntil(uint32_t tick, bool idle) override
     {
         const bool going = FocusMachine::stepUntil(tick, idle);
         mHost.advanceClock(mLateMs[mSteps++ % mLateMs.size()]);
+        if (mStaleEndDue) {
+            mStaleEndDue = false;
+            cncMotionEnded(false, false);
+        }
         return going;
+    }
+    void gotoZ(double counts) override
+    {
+        FocusMachine::gotoZ(counts);
+        mStaleEndDue = mStaleEnds;
     }
     // The machine's CNC velocity setting of Z.
     double zVelocity() override { return kZVelocity; }
@@ -46,6 +58,8 @@ private:
     FakeHost& mHost;
     std::vector<uint32_t> mLateMs;
     std::size_t mSteps = 0;
+    bool mStaleEnds = false;
+    bool mStaleEndDue = false;
 };
 
 class FocusFrames : public CncMeasureTest {
@@ -108,8 +122,10 @@ protected:
         ASSERT_EQ(platform::boarddrv::dspZoomPosition(), 0);
     }
     // The focus from the stage at x, y, z over the scene, the loop's steps late by lateMs by
-    // turns; the scan's result, Z where it ended in z.
-    int32_t focusFrom(double scene, int32_t x, int32_t y, int32_t& z, const std::vector<uint32_t>& lateMs)
+    // turns, each move's start followed by a stale end with staleEnds; the scan's result, Z where
+    // it ended in z.
+    int32_t focusFrom(double scene, int32_t x, int32_t y, int32_t& z, const std::vector<uint32_t>& lateMs,
+                      bool staleEnds = false)
     {
         // Up to the camera's first frames, then the focus from where the stage stands.
         for (int k = 0; k < 4; ++k)
@@ -122,7 +138,7 @@ protected:
         mSim.dsp->setCount(0, x);
         mSim.dsp->setCount(1, y);
         mSim.dsp->setCount(2, z);
-        LateSteps machine(mHost, lateMs);
+        LateSteps machine(mHost, lateMs, staleEnds);
         setFocusMachine(&machine);
         LogCapture log;
         gAutoFocus.initialize();
@@ -204,6 +220,21 @@ TEST_F(FocusFrames, aFrameHandedOverLateCountsWhereItWasExposed)
         int32_t z = kFocusZ + c.off;
         EXPECT_EQ(focusFrom(simcamera::kDemoFlat, c.place[0], c.place[1], z, c.lateMs), 1);
         gDemoStage.frames().setDeliveryDelay(0);
+        EXPECT_LE(std::abs(z - kFocusZ), 10) << "Z ended at " << z;
+    }
+}
+
+// The board's end names no move: an end heard late, after the next move has started, ends no
+// move before the frames show the stage at rest on that move's target, and no pass before its
+// frames reach it.
+TEST_F(FocusFrames, anEndHeardLateEndsNoLaterMove)
+{
+    constexpr int32_t kEdge[2] = {3000, 500};
+    homeZoom();
+    for (const int32_t off : {-1000, 1600, -2000}) {
+        SCOPED_TRACE(off);
+        int32_t z = kFocusZ + off;
+        EXPECT_EQ(focusFrom(simcamera::kDemoFlat, kEdge[0], kEdge[1], z, {0}, true), 1);
         EXPECT_LE(std::abs(z - kFocusZ), 10) << "Z ended at " << z;
     }
 }
