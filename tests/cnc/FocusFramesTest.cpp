@@ -28,13 +28,17 @@ constexpr int32_t kFocusZ = 400;         // stage counts where the camera is sha
 constexpr double kZResolution = 0.0005;  // mm a count
 constexpr double kZVelocity = 20.0;      // mm a second
 
+// How the loop hears the board's ends of the Z moves: as they come; Late, the step after each
+// move's start hears the end of a move before it, as a loop that hears them late does; Never,
+// each end is lost.
+enum class Ends { OnTime, Late, Never };
+
 // The program's own main loop, each step made late by the next of the given delays (ms), as a
-// loaded machine makes it; with staleEnds, the step after each Z move's start hears the end of a
-// move before it, as a loop that hears the board's ends late does. Everything else is the program's.
+// loaded machine makes it, hearing the ends as told. Everything else is the program's.
 class LateSteps final : public FocusMachine {
 public:
-    LateSteps(FakeHost& host, std::vector<uint32_t> lateMs, bool staleEnds = false)
-        : mHost(host), mLateMs(std::move(lateMs)), mStaleEnds(staleEnds)
+    LateSteps(FakeHost& host, std::vector<uint32_t> lateMs, Ends ends = Ends::OnTime)
+        : mHost(host), mLateMs(std::move(lateMs)), mEnds(ends)
     {}
     bool stepUntil(uint32_t tick, bool idle) override
     {
@@ -44,12 +48,14 @@ public:
             mStaleEndDue = false;
             cncMotionEnded(false, false);
         }
+        if (mEnds == Ends::Never && gAutoFocus.getMotionState() == 0)
+            gAutoFocus.setMotionState(1);
         return going;
     }
     void gotoZ(double counts) override
     {
         FocusMachine::gotoZ(counts);
-        mStaleEndDue = mStaleEnds;
+        mStaleEndDue = mEnds == Ends::Late;
     }
     // The machine's CNC velocity setting of Z.
     double zVelocity() override { return kZVelocity; }
@@ -58,7 +64,7 @@ private:
     FakeHost& mHost;
     std::vector<uint32_t> mLateMs;
     std::size_t mSteps = 0;
-    bool mStaleEnds = false;
+    Ends mEnds;
     bool mStaleEndDue = false;
 };
 
@@ -122,10 +128,9 @@ protected:
         ASSERT_EQ(platform::boarddrv::dspZoomPosition(), 0);
     }
     // The focus from the stage at x, y, z over the scene, the loop's steps late by lateMs by
-    // turns, each move's start followed by a stale end with staleEnds; the scan's result, Z where
-    // it ended in z.
+    // turns, the moves' ends heard as told; the scan's result, Z where it ended in z.
     int32_t focusFrom(double scene, int32_t x, int32_t y, int32_t& z, const std::vector<uint32_t>& lateMs,
-                      bool staleEnds = false)
+                      Ends ends = Ends::OnTime)
     {
         // Up to the camera's first frames, then the focus from where the stage stands.
         for (int k = 0; k < 4; ++k)
@@ -138,7 +143,7 @@ protected:
         mSim.dsp->setCount(0, x);
         mSim.dsp->setCount(1, y);
         mSim.dsp->setCount(2, z);
-        LateSteps machine(mHost, lateMs, staleEnds);
+        LateSteps machine(mHost, lateMs, ends);
         setFocusMachine(&machine);
         LogCapture log;
         gAutoFocus.initialize();
@@ -226,17 +231,24 @@ TEST_F(FocusFrames, aFrameHandedOverLateCountsWhereItWasExposed)
 
 // The board's end names no move: an end heard late, after the next move has started, ends no
 // move before the frames show the stage at rest on that move's target, and no pass before its
-// frames reach it.
-TEST_F(FocusFrames, anEndHeardLateEndsNoLaterMove)
+// frames reach it; an end never heard holds no move for ever once the frames have long shown it
+// at rest there.
+TEST_F(FocusFrames, anEndHeardLateOrNeverEndsNoOtherMove)
 {
     constexpr int32_t kEdge[2] = {3000, 500};
     homeZoom();
-    for (const int32_t off : {-1000, 1600, -2000}) {
-        SCOPED_TRACE(off);
-        int32_t z = kFocusZ + off;
-        EXPECT_EQ(focusFrom(simcamera::kDemoFlat, kEdge[0], kEdge[1], z, {0}, true), 1);
+    const struct {
+        Ends ends;
+        int32_t off;
+    } cases[] = {{Ends::Late, -1000}, {Ends::Late, 1600}, {Ends::Late, -2000}, {Ends::Never, -1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ends == Ends::Late ? "ends heard late" : "ends lost") + " from " +
+                     std::to_string(c.off));
+        int32_t z = kFocusZ + c.off;
+        EXPECT_EQ(focusFrom(simcamera::kDemoFlat, kEdge[0], kEdge[1], z, {0}, c.ends), 1);
         EXPECT_LE(std::abs(z - kFocusZ), 10) << "Z ended at " << z;
     }
+    gAutoFocus.setMotionState(0);
 }
 
 }  // namespace

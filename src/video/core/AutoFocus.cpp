@@ -317,8 +317,14 @@ public:
     }
     // The frame just read came after kRestFrames at rest on the target.
     bool pastRest() const { return mAtRest > AutoFocus::kRestFrames; }
-    // With the end heard: the move is over.
-    bool over() const { return mAtRest >= AutoFocus::kRestFrames || mStill >= AutoFocus::kStillFrames; }
+    // An end that never comes (a lost message) holds no move once its frames have long shown it
+    // at rest on the target.
+    bool over(bool heard) const
+    {
+        if (mAtRest >= AutoFocus::kRestFrames + AutoFocus::kStillFrames)
+            return true;
+        return heard && (mAtRest >= AutoFocus::kRestFrames || mStill >= AutoFocus::kStillFrames);
+    }
 
 private:
     double mTarget;
@@ -375,9 +381,11 @@ bool AutoFocus::moveAndWait(double target, const char*& failure)
     FocusFrame frame;
     const bool framed = machine.newestFrame(frame);
     MoveEnd end(target);
-    while (mMotionState == 1 || (framed && mMotionState == 0 && !end.over())) {
-        // A quit of the program ends the wait as the operator's abort does.
+    for (;;) {
         const bool heard = mMotionState != 1;
+        if (mMotionState == 2 || (framed ? end.over(heard) : heard))
+            break;
+        // A quit of the program ends the wait as the operator's abort does.
         const bool going = !measure().isAbortRequested() &&
                            (framed ? sampleFrame(frame.index + 1, z, m, frame) >= 0 : sample(z, m, false));
         if (!going) {
@@ -430,9 +438,9 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
     // pass looks that far past its peak, so a peak at the target itself passes from every start.
     MoveEnd end(target);
     for (;;) {
-        if (mMotionState == 2 || (mMotionState != 1 && (!framed || end.over())))
-            break;
         const bool heard = mMotionState != 1;
+        if (mMotionState == 2 || (framed ? end.over(heard) : heard))
+            break;
         double z = 0.0, m = 0.0;
         if (measure().isAbortRequested()) {
             failure = "user abort";

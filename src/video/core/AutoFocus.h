@@ -117,7 +117,8 @@ public:
     static constexpr int32_t kTeachMaxSamples = 120;
     // With the camera's frames, each sampled at the Z where it was exposed, a move is over once
     // its end is heard and kRestFrames frames were exposed at rest on its target (a move the board
-    // ended short: once the stage has stood kStillFrames frames since its end).
+    // ended short: once the stage has stood kStillFrames frames since its end; an end never heard:
+    // kStillFrames more frames at rest on the target).
     static constexpr int32_t kRestFrames = 3;
     static constexpr int32_t kStillFrames = 90;
     // One default with the setup page: a fresh image holds no threshold, and the page shows what
