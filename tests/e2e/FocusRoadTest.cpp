@@ -102,10 +102,12 @@ void moveTo(int32_t x, int32_t y, int32_t z)
 
 const Group& scanGroup() { return kGroups[gRoad.group]; }
 
-// A log line of a sample, "z,metric,tick".
-bool isSampleLine(const std::string& line)
+// A line the scan logs beside its settings, its samples ("z,metric,tick", "index,z,metric") and
+// their heading: a failure's text.
+bool isSaid(const std::string& line)
 {
-    return !line.empty() && line.find_first_not_of("-0123456789.,") == std::string::npos;
+    return line.find_first_not_of("-0123456789.,") != std::string::npos && line.rfind("focus ", 0) != 0 &&
+           line != "Scan Data:";
 }
 
 bool roadStep()
@@ -145,7 +147,7 @@ bool roadStep()
         scan.group = &group;
         scan.off = stageCount(2) - kFocusZ;
         for (std::size_t i = before; i < road.log->lines().size(); ++i)
-            if (!isSampleLine(road.log->lines()[i]) && road.log->lines()[i].rfind("focus ", 0) != 0)
+            if (isSaid(road.log->lines()[i]))
                 scan.said += road.log->lines()[i] + "; ";
         road.scans.push_back(scan);
         std::fprintf(stderr, "scan %zu.%d from %+d counts%s, frames %u ms late: %+d %s\n", road.group, road.run,
