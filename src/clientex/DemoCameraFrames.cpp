@@ -52,21 +52,26 @@ void DemoCameraFrames::deliverFrames(uint32_t now)
         if (!mNextTaken) {
             const uint32_t taken = arrives - simcamera::frameLagMs(type);
             if (!tickReached(now, taken))
-                return;
+                break;
             // Taken and latched at their own ticks, however late the loop comes to them.
             readSimulatedStageAt(taken, mNext.taken);
             mNext.zoom = demoLensZoom();
             mNextTaken = true;
         }
         if (!mFrameClock.due(type, now))
-            return;
+            break;
         readSimulatedStageAt(arrives, mNext.latched);
         mNext.index = mFrameClock.frameIndex() - 1;
         mNext.arrived = arrives;
         mHeld[mNext.index % kHeldFrames] = mNext;
-        mDelivered = mNext.index + 1;
+        mLatched = mNext.index + 1;
         mNextTaken = false;
     }
+    // A frame the ring no longer holds is never handed over.
+    if (mDelivered + kHeldFrames < mLatched)
+        mDelivered = mLatched - kHeldFrames;
+    while (mDelivered < mLatched && tickReached(now, mHeld[mDelivered % kHeldFrames].arrived + mDeliveryDelay))
+        ++mDelivered;
 }
 
 bool DemoCameraFrames::newestFrame(DeliveredFrame& frame) const
@@ -81,12 +86,13 @@ DemoCameraFrames::FrameState DemoCameraFrames::showFrame(uint64_t index, Deliver
 {
     if (mHost != nullptr)
         deliverFrames(mHost->tickCount());
-    if (!mFrameClock.running() || index + kHeldFrames < mDelivered)
+    if (!mFrameClock.running() || index + kHeldFrames < mLatched)
         return FrameState::Gone;
     if (index >= mDelivered) {
         frame = DeliveredFrame();
         frame.index = mDelivered;
-        frame.arrived = mFrameClock.nextTick();
+        frame.arrived =
+            (mDelivered < mLatched ? mHeld[mDelivered % kHeldFrames].arrived : mFrameClock.nextTick()) + mDeliveryDelay;
         return FrameState::Waiting;
     }
     frame = mHeld[index % kHeldFrames];
@@ -144,7 +150,9 @@ void DemoCameraFrames::reset()
     stop();
     mFrameSizeLogged = false;
     mFramesShown = 0;
+    mLatched = 0;
     mDelivered = 0;
+    mDeliveryDelay = 0;
     mNextTaken = false;
     mAnyShown = false;
     mShownIndex = 0;

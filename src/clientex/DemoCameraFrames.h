@@ -6,7 +6,8 @@
 // kHeldFrames are held, as a grabber's ring holds them. At each beat the newest frame fills the
 // video layer; frames that fell due between two beats are passed over, unless a taker (the auto
 // focus) shows each frame itself. A camera whose frame size is not the video layer's gives no
-// frames, logged once.
+// frames, logged once. A grabber may hand frames over late (setDeliveryDelay): each is still
+// taken and latched at its own ticks, only its delivery waits.
 
 #include "platform/camera/SimCamera.h"
 
@@ -42,10 +43,12 @@ public:
 
     // Delivers the frames due by now, each taken and latched at its own tick.
     void deliverFrames(uint32_t now);
+    // Each frame is handed over this long after it arrived, as a loaded grabber hands it over.
+    void setDeliveryDelay(uint32_t ms) { mDeliveryDelay = ms; }
     // The newest frame delivered; false before the first.
     bool newestFrame(DeliveredFrame& frame) const;
     // Frame number index in the video layer, drawn once: Shown; Waiting (frame.arrived: when the
-    // next frame is due) until it arrives; Gone when it is no longer held or cannot be shown.
+    // next frame is delivered) until it is; Gone when it is no longer held or cannot be shown.
     FrameState showFrame(uint64_t index, DeliveredFrame& frame);
     // While a taker shows each frame itself, the beats leave the video layer to it.
     void takeFrames(bool on) { mFrameTakers += on ? 1 : -1; }
@@ -68,7 +71,10 @@ private:
     bool mFrameSizeLogged = false;
     uint64_t mFramesShown = 0;
     DeliveredFrame mHeld[kHeldFrames];
+    // Frames taken and latched, and of them those handed over.
+    uint64_t mLatched = 0;
     uint64_t mDelivered = 0;
+    uint32_t mDeliveryDelay = 0;
     // The next frame, once its picture is taken.
     DeliveredFrame mNext;
     bool mNextTaken = false;

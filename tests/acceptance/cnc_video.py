@@ -117,7 +117,8 @@ def auto_focus(unit, focus, tolerance=FOCUS_TOLERANCE, what="over the focus star
                                  "the focus icon touched again"):
         raise Failure("the focus icon starts no auto focus: %s" % unit.screenshot("no-focus")[1])
     ended = unit.log.wait(r"^Scan Data:$|^cannot sample at frame rate$|^auto focus not available$|^no Z velocity$|"
-                          r"^low contrast|^at search limit|^too narrow|^ran out of indices|^user abort$", 60, since=mark)
+                          r"^low contrast|^at search limit|^too narrow|^ran out of indices|^user abort$|"
+                          r"^af cnc error$", 60, since=mark)
     # The scan's samples, "z,metric,tick", before its fine pass's account.
     lines = unit.log.lines()[mark:]
     lines = lines[:lines.index("Scan Data:")] if "Scan Data:" in lines else lines

@@ -98,7 +98,7 @@ FocusFrame focusFrame(const DeliveredFrame& frame)
     FocusFrame out;
     out.index = frame.index;
     out.arrived = frame.arrived;
-    out.z = frame.latched[2];
+    out.z = frame.taken[2];
     return out;
 }
 
@@ -298,6 +298,44 @@ uint32_t AutoFocus::framePeriod(int32_t count) const
     return count % 3 == 0 ? 34 : 33;
 }
 
+namespace {
+
+// How a move's frames end it. The board's end tells no move from another, and it may be heard
+// before the frames that show the stage arriving are delivered or well after them: the frames
+// exposed at rest on the target say that this move has arrived, whenever the loop reads them.
+class MoveEnd {
+public:
+    explicit MoveEnd(double target) : mTarget(target) {}
+    // A frame exposed at Z, read with the end heard or not.
+    void frame(double z, bool heard)
+    {
+        if (std::fabs(z - mTarget) < 1.0)
+            ++mAtRest;
+        mStill = heard && mAny && z == mLastZ ? mStill + 1 : 0;
+        mLastZ = z;
+        mAny = true;
+    }
+    // The frame just read came after kRestFrames at rest on the target.
+    bool pastRest() const { return mAtRest > AutoFocus::kRestFrames; }
+    // An end that never comes (a lost message) holds no move once its frames have long shown it
+    // at rest on the target.
+    bool over(bool heard) const
+    {
+        if (mAtRest >= AutoFocus::kRestFrames + AutoFocus::kStillFrames)
+            return true;
+        return heard && (mAtRest >= AutoFocus::kRestFrames || mStill >= AutoFocus::kStillFrames);
+    }
+
+private:
+    double mTarget;
+    int32_t mAtRest = 0;
+    int32_t mStill = 0;
+    double mLastZ = 0.0;
+    bool mAny = false;
+};
+
+}  // namespace
+
 bool AutoFocus::sample(double& z, double& metric, bool idle)
 {
     FocusMachine& machine = focusMachine();
@@ -342,7 +380,11 @@ bool AutoFocus::moveAndWait(double target, const char*& failure)
     // With the camera's frames, one sample a frame: the newest's successor each time.
     FocusFrame frame;
     const bool framed = machine.newestFrame(frame);
-    while (mMotionState == 1) {
+    MoveEnd end(target);
+    for (;;) {
+        const bool heard = mMotionState != 1;
+        if (mMotionState == 2 || (framed ? end.over(heard) : heard))
+            break;
         // A quit of the program ends the wait as the operator's abort does.
         const bool going = !measure().isAbortRequested() &&
                            (framed ? sampleFrame(frame.index + 1, z, m, frame) >= 0 : sample(z, m, false));
@@ -350,8 +392,11 @@ bool AutoFocus::moveAndWait(double target, const char*& failure)
             failure = "user abort";
             return false;
         }
-        if (framed && !machine.newestFrame(frame))
-            break;
+        if (framed) {
+            end.frame(z, heard);
+            if (!machine.newestFrame(frame))
+                break;
+        }
     }
     failure = nullptr;
     return mMotionState != 2;
@@ -370,8 +415,8 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
     mMotionState = 1;
     machine.gotoZ(target);
     // A camera that delivers frames paces the sweep: every frame after the move's start is
-    // sampled, Z latched at its arrival, however late the loop comes to it. The check guards
-    // what the speeds and the lag rest on: one sample a frame, a frame period apart.
+    // sampled at the Z where it was exposed, however late the loop comes to it. The check guards
+    // what the speeds rest on: one sample a frame, a frame period apart.
     FocusFrame frame;
     const bool framed = machine.newestFrame(frame);
     struct Taking {
@@ -388,24 +433,14 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
     uint64_t index = frame.index + 1;
     uint32_t arrived = frame.arrived;
     uint32_t next = machine.tickCount();
-    // Once the move has ended, the frames that arrived before the loop heard of it are the
-    // sweep's too, up to the first that shows the stage at rest on the target: how many more
-    // there are depends on when the loop hears of the end, so they would decide a peak at the
-    // sweep's end one way or the other from one start.
-    bool ended = false, rested = false;
-    uint64_t lastIndex = 0;
+    // The sweep's samples end with the frames exposed at rest on the target, a fixed number of
+    // them however late the loop hears of the move's end or reads its frames: the check of the
+    // pass looks that far past its peak, so a peak at the target itself passes from every start.
+    MoveEnd end(target);
     for (;;) {
-        if (mMotionState != 1) {
-            if (!framed || mMotionState == 2)
-                break;
-            if (!ended) {
-                ended = true;
-                FocusFrame newest;
-                lastIndex = machine.newestFrame(newest) ? newest.index : 0;
-            }
-            if (index > lastIndex)
-                break;
-        }
+        const bool heard = mMotionState != 1;
+        if (mMotionState == 2 || (framed ? end.over(heard) : heard))
+            break;
         double z = 0.0, m = 0.0;
         if (measure().isAbortRequested()) {
             failure = "user abort";
@@ -422,20 +457,21 @@ bool AutoFocus::sweep(Pass pass, double target, double& peak, int32_t& peakIndex
                 return false;
             }
             arrived = frame.arrived;
+            end.frame(z, heard);
         } else if (!sample(z, m, false)) {
             failure = "user abort";
             return false;
         }
         const double speed = std::fabs(z - previousZ) * fps;
         previousZ = z;
-        if (rested)
+        if (end.pastRest())
             continue;
-        rested = framed && speed == 0.0 && std::fabs(z - target) < 0.5;
         if (m > peak) {
             peak = m;
             peakIndex = mSampleCount;
         }
-        mZSamples[mSampleCount] = z + back * lagSeconds() * speed;
+        // A frame's Z is where it was exposed; the clock's samples read Z after the picture.
+        mZSamples[mSampleCount] = framed ? z : z + back * lagSeconds() * speed;
         mMetricSamples[mSampleCount] = m;
         if (!framed) {
             next += framePeriod(mSampleCount);

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 // A camera frame as the scan samples it: its number, the tick it arrived, and Z (counts) where the
-// stage stood at that tick.
+// stage stood while the picture was exposed, however late the frame is delivered or read.
 struct FocusFrame {
     uint64_t index = 0;
     uint32_t arrived = 0;
@@ -115,6 +115,12 @@ public:
     static constexpr int32_t kMaxSampleIndex = 490;
     static constexpr int32_t kPatternRadius = 20;
     static constexpr int32_t kTeachMaxSamples = 120;
+    // With the camera's frames, each sampled at the Z where it was exposed, a move is over once
+    // its end is heard and kRestFrames frames were exposed at rest on its target (a move the board
+    // ended short: once the stage has stood kStillFrames frames since its end; an end never heard:
+    // kStillFrames more frames at rest on the target).
+    static constexpr int32_t kRestFrames = 3;
+    static constexpr int32_t kStillFrames = 90;
     // One default with the setup page: a fresh image holds no threshold, and the page shows what
     // the scans use.
     static constexpr int32_t kDefaultThreshold = VedSetupRecord().mFocusThreshold;
