@@ -584,10 +584,11 @@ void DemoStage::grabLiveFrame()
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
-    // While the camera's frames reach the video layer, the saved frame shows in the stage window only.
+    // While the camera's frames reach the video layer, the saved frame shows in the stage window
+    // only: the panel's picture, its marks and the tab strip over it stay as the frames left them
+    // (copyFrame repaints the video window when the saved frame is the picture).
     if (mFrames.framesShown() == 0)
         copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
-    videoWindowChanged();
     paint();
 }
 
