@@ -5,12 +5,14 @@
 // digit returns to the main view; every tool graphic drawn over the
 // main view's picture and erased again leaves the screen as it was, and never touches the readout,
 // the tab strip or the quality bar; ENTER of the crosshair adds a marker, a touch on the picture
-// adds none.
+// adds none. At rest nothing reaches the screen, and a frame landing over the marks and the tab
+// strip leaves them.
 #include "ShellRoad.h"
 
 #include "clientex/DemoStage.h"
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScrRect.h"
 #include "measure/Measurement.h"
 #include "screens/MainState.h"
@@ -447,7 +449,14 @@ bool step()
             return false;
         }
         r.pointsEntered = gPointsEntered - r.pointsEntered;
-        // A frame passed whole: any write to the screen makes the next one pass every key pixel.
+        // The tab strip and the points' markers drawn again over the picture, then a frame lands
+        // on them: the screen's write makes the camera's next frame, equal to the one shown,
+        // pass every key pixel.
+        if (gMainTabs != nullptr) {
+            ScrContext context;
+            gMainTabs->paint(context, 0, 0, 0);
+        }
+        redrawPointMarkers();
         r.before.assign(gFrameBuffer.lcdBits(), gFrameBuffer.lcdBits() + kScreenWidth * kScreenHeight);
         gFrameBuffer.setLcdPixel(0, 0, RgbTriple{1, 2, 3});
         gFrameBuffer.lcdBits()[0] = r.before[0];
