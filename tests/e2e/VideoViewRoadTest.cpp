@@ -275,18 +275,21 @@ bool roadStep()
     }
 }
 
-void roadIdle(void*)
+// A road's idle beat: a box answered No, else its next step once the main screens stand.
+void takeStep(bool done, bool (*step)(), int& index)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
         box->setAnswer(MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
     }
-    if (gRoad.done || !gMainStarted)
+    if (done || !gMainStarted)
         return;
-    if (roadStep())
-        ++gRoad.step;
+    if (step())
+        ++index;
 }
+
+void roadIdle(void*) { takeStep(gRoad.done, roadStep, gRoad.step); }
 
 }  // namespace viewRoad
 
@@ -478,18 +481,7 @@ bool step()
     }
 }
 
-void idle(void*)
-{
-    if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
-        box->setAnswer(MessageBoxWindow::kAnswerNo);
-        box->close(false);
-        return;
-    }
-    if (gStill.done || !gMainStarted)
-        return;
-    if (step())
-        ++gStill.step;
-}
+void idle(void*) { viewRoad::takeStep(gStill.done, step, gStill.step); }
 
 }  // namespace stillRoad
 
