@@ -612,6 +612,15 @@ bool pushDspStageByWindow(const double delta[3])
     return true;
 }
 
+bool letGoOfDspStage()
+{
+    std::shared_ptr<DspModel> model = attachedStage();
+    if (model == nullptr)
+        return false;
+    model->handLetsGo();
+    return true;
+}
+
 bool dspStageLayout(DspStageLayout& layout)
 {
     std::shared_ptr<DspModel> model = attachedStage();
@@ -799,6 +808,14 @@ void DspModel::moveByHand(const double delta[3], bool heldToo)
     }
     if (!crossing.empty())
         sendUnsolicited(0xF080, crossing);
+}
+
+void DspModel::handLetsGo()
+{
+    std::lock_guard<std::mutex> lock(mGuard);
+    advanceLocked();
+    trace("the window's hand lets go");
+    flushEvents();
 }
 
 void DspModel::probeAlong(const double from[3], bool commanded, std::size_t pendingBefore)

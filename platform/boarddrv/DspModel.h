@@ -116,6 +116,8 @@ bool moveDspStageByHand(const double delta[3]);
 // The stage window's hand on that stage: X and Y pushed by delta counts as moveDspStageByHand
 // does, and the axes a servo holds at rest too (it holds them where the hand leaves them).
 bool pushDspStageByWindow(const double delta[3]);
+// The stage window's hand let go of that stage (DspModel::handLetsGo); false when there is none.
+bool letGoOfDspStage();
 // What the stage window maps of that stage: each axis' travel (hasTravel false: none) and the
 // probe's scene; false when there is none.
 struct DspStageLayout {
@@ -207,6 +209,8 @@ public:
     // the optical edge's light follows.
     // heldToo: the axes a servo holds move too while at rest.
     void moveByHand(const double delta[3], bool heldToo = false);
+    // The stage window's hand lets go: a line of where it left the stage.
+    void handLetsGo();
     void layout(DspStageLayout& out) const;
     bool probeInput() const;
     int32_t count(int axis) const;

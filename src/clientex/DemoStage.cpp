@@ -147,7 +147,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
     if (event.window != kStageWindow)
         return;
-    if (mHand.handleEvent(event))
+    if (mHand.handleEvent(event, mapScale()))
         clickDspStage(event.x, event.y);
     switch (event.kind) {
     case HostEvent::MouseDown:
@@ -185,7 +185,7 @@ void DemoStage::handleEvent(const HostEvent& event)
     }
 }
 
-bool DspStageHand::handleEvent(const HostEvent& event)
+bool DspStageHand::handleEvent(const HostEvent& event, double mapScale)
 {
     if (event.kind == HostEvent::MouseDown) {
         mButton = event.key;
@@ -196,11 +196,14 @@ bool DspStageHand::handleEvent(const HostEvent& event)
     }
     if ((event.kind != HostEvent::MouseMove && event.kind != HostEvent::MouseUp) || mButton == 0)
         return false;
-    const double dx = double(event.x - mX) * kCountsPerPixel;
-    const double dy = double(mY - event.y) * kCountsPerPixel;
+    const bool xy = mButton == HostEvent::kLeftButton;
+    // Left: the map's point under the pointer keeps under it; Z, which the map does not show, by
+    // the fine hand.
+    const double scale = xy ? mapScale : kZCountsPerPixel;
+    const double dx = double(event.x - mX) * scale;
+    const double dy = double(mY - event.y) * scale;
     mX = event.x;
     mY = event.y;
-    const bool xy = mButton == HostEvent::kLeftButton;
     if (dx != 0.0 || dy != 0.0) {
         const double delta[3] = {xy ? dx : 0.0, xy ? dy : 0.0, xy ? 0.0 : dy};
         platform::boarddrv::pushDspStageByWindow(delta);
@@ -214,7 +217,10 @@ bool DspStageHand::handleEvent(const HostEvent& event)
         platform::boarddrv::pushDspStageByWindow(delta);
     }
     mButton = 0;
-    return xy && !mMoved;
+    const bool click = xy && !mMoved;
+    if (!click)
+        platform::boarddrv::letGoOfDspStage();
+    return click;
 }
 
 StageMapFrame DemoStage::pictureFrame()
@@ -283,6 +289,7 @@ void DemoStage::clickDspStage(int mx, int my)
                               mFrame.centre[1] + (mClientHeight / 2 - my) * scale};
     const double delta[3] = {std::round(target[0]) - stage[0], std::round(target[1]) - stage[1], 0.0};
     platform::boarddrv::pushDspStageByWindow(delta);
+    platform::boarddrv::letGoOfDspStage();
     paint();
 }
 
@@ -577,10 +584,11 @@ void DemoStage::grabLiveFrame()
     saveCameraFrame(mLivePath);
     if (loadDemoPicture(mLivePath, gDemoPicture))
         publishLivePicture();
-    // While the camera's frames reach the video layer, the saved frame shows in the stage window only.
+    // While the camera's frames reach the video layer, the saved frame shows in the stage window
+    // only: the panel's picture, its marks and the tab strip over it stay as the frames left them
+    // (copyFrame repaints the video window when the saved frame is the picture).
     if (mFrames.framesShown() == 0)
         copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
-    videoWindowChanged();
     paint();
 }
 

@@ -15,8 +15,8 @@
 // 10 units, and a window sized by hand scales the map. A CNC stage that "DspStage=1" attached is
 // mapped by what lies on it (StageMapFrame: the camera's plate where its settings put it, or the
 // probe's solids) within its own travel; a click brings the map's point under the camera or the
-// probe and a drag pushes the stage by the pointer's travel, 10 counts a pixel, a hand fine enough
-// to touch a part (DspStageHand). The stage window's messages come from the host as events of
+// probe and a drag pushes the stage by the pointer's travel at the map's scale, as on the
+// demonstration stage (DspStageHand). The stage window's messages come from the host as events of
 // window kStageWindow; the host's timer beats drive the live mode's one-second timer and show the
 // stage's moves on the map.
 //
@@ -37,16 +37,18 @@ class Host;
 struct HostEvent;
 
 // The pointer's hand on the CNC stage that "DspStage=1" attached, far larger than the window: a
-// drag pushes it by the pointer's travel, X and Y with the left button, Z with the middle or right
-// one (up is +Z); a middle or right click without travel steps Z as on the demonstration stage.
+// drag pushes it by the pointer's travel, X and Y with the left button at the map's scale (the
+// map's point under the pointer stays under it), Z with the middle or right one (up is +Z) at
+// kZCountsPerPixel; a middle or right click without travel steps Z as on the demonstration stage.
+// Each drag's release logs where the hand left the stage.
 class DspStageHand {
 public:
-    static constexpr int32_t kCountsPerPixel = 10;
+    static constexpr int32_t kZCountsPerPixel = 10;
     static constexpr int32_t kZStep = 100;
 
     // True at the release of a left click without travel: the window brings its point under the
-    // camera or the probe.
-    bool handleEvent(const HostEvent& event);
+    // camera or the probe. mapScale: stage units a window pixel of the map.
+    bool handleEvent(const HostEvent& event, double mapScale);
     void release() { mButton = 0; }
 
 private:

@@ -4,7 +4,8 @@ zoom moves to each magnification chosen; Z jogs while the extra menu's jog icon 
 typed on the keypad ends within a second of its travel time; a go-to past X's software fence stops
 on it with the fence's message; auto focus from the extra menu over the focus star ends where the
 simulated camera is sharp; the fine speed and motors switches, put on the extra menu through the
-configurator behind the supervisor code, turn their icons when touched. Each checked against the simulated stage's own account of its counts and
+configurator behind the supervisor code, turn their icons when touched; in the stage window sized by
+hand a drag takes the stage by the pointer's travel at the map's new scale. Each checked against the simulated stage's own account of its counts and
 clock and the camera's own settings."""
 import os
 import re
@@ -247,6 +248,7 @@ def scenario(unit):
     auto_focus(unit, focus)
     cnc_switches(unit)
     map_clicks(unit)
+    map_drag(unit)
     past_the_fence(unit)
 
 
@@ -287,6 +289,51 @@ def map_clicks(unit):
         looks = []
         unit.wait_screen("the picture's centre on %s" % what,
                          lambda q: looks.append(q.count(test, centre) > 0.6 * 900) or looks[-3:] == [True] * 3, 20)
+
+
+# The stage window's client for the drag: its height sets the map's scale, 8000 counts of travel
+# over 320 pixels, 25 counts a pixel (the map at its first size is 10).
+DRAG_MAP_SIZE = (500, 320)
+DRAG = (80, -48)  # window pixels, right and up
+
+
+def map_drag(unit):
+    """In the stage window sized by hand, a drag takes the stage as far as the pointer went at the
+    map's scale: the map's point under the pointer stays under it. The stage's own lines where the
+    window's hand let it go, after a click and after the drag from the click's point, differ by the
+    drag's travel to a count (the hand's travel is summed in fractions of a count)."""
+    expect(unit.display.resize("Demo Stage", *DRAG_MAP_SIZE), "no stage window to size")
+    unit.wait_screen("the stage window at %d x %d" % DRAG_MAP_SIZE,
+                     lambda p: tuple(unit.stage_window()[2:]) == DRAG_MAP_SIZE, 10)
+    scale = unit.stage_scale()
+    step("a drag of %d, %d pixels in the stage window at %.1f counts a pixel" % (DRAG + (scale,)))
+    left, top, width, height = unit.stage_window()
+    start = (left + width // 2 - DRAG[0] // 2, top + height // 2 - DRAG[1] // 2)
+    d = unit.display
+    mark = unit.log.mark()
+    d.move(*start)
+    d.button(True)
+    time.sleep(0.1)
+    d.button(False)
+    clicked = wait_stage(unit, r"^the window's hand lets go", mark)
+    mark = unit.log.mark()
+    d.move(*start)
+    d.button(True)
+    time.sleep(0.1)
+    steps = 16
+    for i in range(1, steps + 1):
+        d.move(start[0] + DRAG[0] * i // steps, start[1] + DRAG[1] * i // steps)
+        time.sleep(0.02)
+    d.button(False)
+    dragged = wait_stage(unit, r"^the window's hand lets go", mark)
+    moved = (dragged.counts[0] - clicked.counts[0], dragged.counts[1] - clicked.counts[1])
+    want = (DRAG[0] * scale, -DRAG[1] * scale)
+    figure("the drag's travel", "%d, %d counts (the pointer's at the map's scale: %.0f, %.0f)" % (moved + want))
+    for axis, name in ((0, "X"), (1, "Y")):
+        expect(abs(moved[axis] - want[axis]) <= 2, "the drag moved %s %d counts, the pointer's travel at the map's "
+               "scale is %.0f" % (name, moved[axis], want[axis]))
+    expect(dragged.counts[2] == clicked.counts[2], "the drag moved Z from %d to %d" % (clicked.counts[2],
+                                                                                       dragged.counts[2]))
 
 
 if __name__ == "__main__":

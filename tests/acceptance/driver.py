@@ -650,7 +650,8 @@ class Unit:
     def stage_scale(self):
         """Counts a window pixel of the stage window: the demonstration stage's map holds its whole
         travel (the scene's picture, 10 counts a pixel of it, about 0, 0) in the window, the same
-        scale on both axes; the hand on a CNC stage pushes it 10 counts a pixel."""
+        scale on both axes; the hand on a CNC stage pushes it at the map's scale, which on
+        optical-edge at the window's first size is 10 counts a pixel."""
         if self.hand_stage:
             return SCENE.COUNTS_PER_PIXEL
         _, _, width, height = self.stage_window()

@@ -4,7 +4,8 @@ part and the block's left face by touches, pushing the stage by hand in the stag
 qualified tip's diameter (from the fit the unit logs) and the printed sphere's centre and diameter
 are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, the plane's
 X, Y and Z that the extra menu sends to a host PC on port 0 put it on the block's face amid its
-touches within 0.001 mm, and both features are in the list."""
+touches within 0.001 mm, and both features are in the list. The hand's drags move the stage at the
+map's scale, as far as the pointer went over what the map shows."""
 
 import time
 
@@ -17,7 +18,9 @@ from manual_point import no_optical_edge_keys
 
 TOLERANCE = 0.001
 MM_PER_COUNT = 0.0005  # the default scales
-COUNTS_PER_PIXEL = 10  # the stage window's hand
+Z_COUNTS_PER_PIXEL = 10  # the stage window's hand on Z
+# Where the window's hand let go of the stage: its counts of X, Y and Z.
+HAND_LETS_GO = r"^SimulatedStage: -?\d+ ms, X (-?\d+) Y (-?\d+) Z (-?\d+): the window's hand lets go"
 # The stage's default probe scene (README "Simulated probe"), in counts.
 SPHERE, SPHERE_D = (0, 0, -30000), 40000
 BALL, BALL_D = (0, 90000, -70000), 50000
@@ -38,6 +41,7 @@ LEFT, MIDDLE = 1, 2
 REACH = 300
 STROKE = 2 * REACH - 2  # pixels, inside the window at both ends
 SWEEP = 150  # pixels of one motion of a stroke
+SCALE_STROKE = 200  # pixels of the strokes that find the hand's scale
 
 
 def mm(counts):
@@ -45,26 +49,36 @@ def mm(counts):
 
 
 class Hand:
-    """The operator's hand on the stage window: a drag with the left button pushes X and Y, with
-    the middle button Z, by the pointer's travel."""
+    """The operator's hand on the stage window: a drag with the left button pushes X and Y by the
+    pointer's travel at the map's scale (learnt from the stage's own lines at the first strokes),
+    with the middle button Z, 10 counts a pixel. Where the hand left the stage is the stage's own
+    line at each release, so a push's part of a pixel never adds up."""
 
     def __init__(self, unit):
         self.unit = unit
-        self.at = [0, 0, 0]
         self.window = unit.stage_window()
         figure("stage window", "%d, %d, %d x %d" % self.window)
         left, top, width, height = self.window
         expect(width // 2 >= REACH and height // 2 >= REACH,
                "the stage window %d x %d leaves the hand less than %d pixels" % (width, height, REACH))
+        self.at = [0, 0, 0]
+        # Out and back along X, well above the solids: the stage's counts give the scale.
+        out = self.drag(LEFT, SCALE_STROKE, 0)
+        back = self.drag(LEFT, -SCALE_STROKE, 0)
+        self.scale = (out[0] - back[0]) / SCALE_STROKE
+        figure("the hand's scale", "%.2f counts a pixel in X and Y" % self.scale)
+        expect(self.scale > 0, "a drag of %d pixels moved X %d counts" % (SCALE_STROKE, out[0] - back[0]))
 
     def drag(self, button, dx, dy):
         """One stroke of the hand across the window's centre by (dx, dy) pixels: the button pressed,
         the pointer moved in a few long motions as a hand sweeps, the button let go. The program
         takes the travel of each motion and probes along it, so the motions' length costs nothing
-        in accuracy; the X server keeps their order, so nothing waits between them."""
+        in accuracy; the X server keeps their order, so nothing waits between them. Returns the
+        stage's counts where the hand let it go."""
         left, top, width, height = self.window
         x0, y0 = left + width // 2 - dx // 2, top + height // 2 - dy // 2
         d = self.unit.display
+        mark = self.unit.log.mark()
         d.move(x0, y0)
         xtest.fake_input(d.x, X.ButtonPress, button)
         steps = max(1, -(-max(abs(dx), abs(dy)) // SWEEP))
@@ -72,12 +86,19 @@ class Hand:
             xtest.fake_input(d.x, X.MotionNotify, x=x0 + dx * i // steps, y=y0 + dy * i // steps)
         xtest.fake_input(d.x, X.ButtonRelease, button)
         d.x.sync()
+        m = self.unit.log.wait(HAND_LETS_GO, 10, since=mark)
+        self.at = [int(m.group(k)) for k in (1, 2, 3)]
+        return self.at
 
     def push(self, dx=0, dy=0, dz=0):
-        """Pushes the stage by counts of X, Y, Z, one axis after the other, in drags within reach."""
+        """Pushes the stage by counts of X, Y, Z, one axis after the other, in drags within reach:
+        X and Y to the nearest pixel of the map's scale, Z exactly."""
         for axis, counts in enumerate((dx, dy, dz)):
-            expect(counts % COUNTS_PER_PIXEL == 0, "a push of %d counts is no whole number of pixels" % counts)
-            pixels = counts // COUNTS_PER_PIXEL
+            if axis < 2:
+                pixels = round(counts / self.scale)
+            else:
+                expect(counts % Z_COUNTS_PER_PIXEL == 0, "a push of %d counts of Z is no whole number of pixels" % counts)
+                pixels = counts // Z_COUNTS_PER_PIXEL
             while pixels:
                 part = max(-STROKE, min(STROKE, pixels))
                 if axis == 0:
@@ -87,14 +108,14 @@ class Hand:
                 else:
                     self.drag(MIDDLE, 0, -part)
                 pixels -= part
-            self.at[axis] += counts
 
     def go(self, x=None, y=None, z=None):
-        """To a place, X, Y, Z in that order."""
-        target = [self.at[i] if v is None else v for i, v in enumerate((x, y, z))]
-        self.push(target[0] - self.at[0], 0, 0)
-        self.push(0, target[1] - self.at[1], 0)
-        self.push(0, 0, target[2] - self.at[2])
+        """To a place, X, Y, Z in that order (X and Y within half a pixel of the map's scale)."""
+        for axis, v in enumerate((x, y, z)):
+            if v is not None:
+                delta = [0, 0, 0]
+                delta[axis] = v - self.at[axis]
+                self.push(*delta)
 
 
 def touch_along(unit, hand, axis, towards, approach, what, changed):
@@ -289,6 +310,9 @@ def map_click_under_ball(unit, hand):
     (lx, ly), (hx, hy) = BLOCK
     scale = ((hx - lx) / (bx1 - bx0) + (hy - ly) / (by1 - by0)) / 2
     figure("map scale", "%.1f counts a pixel, the block at %s" % (scale, box[BLOCK_COLOUR]))
+    # The block's edges give the scale to a pixel of its width and depth.
+    expect(abs(hand.scale - scale) <= 0.02 * scale, "a drag moves the stage %.2f counts a pixel, the map shows "
+           "%.1f counts a pixel" % (hand.scale, scale))
 
     def at(c):
         x0, x1, y0, y1 = box[c]

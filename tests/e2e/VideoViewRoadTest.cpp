@@ -5,12 +5,14 @@
 // digit returns to the main view; every tool graphic drawn over the
 // main view's picture and erased again leaves the screen as it was, and never touches the readout,
 // the tab strip or the quality bar; ENTER of the crosshair adds a marker, a touch on the picture
-// adds none.
+// adds none. At rest nothing reaches the screen, and a frame landing over the marks and the tab
+// strip leaves them.
 #include "ShellRoad.h"
 
 #include "clientex/DemoStage.h"
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScrRect.h"
 #include "measure/Measurement.h"
 #include "screens/MainState.h"
@@ -24,12 +26,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace viewRoad {
+
+// A road's points and their markers stay on the picture after its run: the next road starts
+// without them.
+void dropPoints()
+{
+    gMeasurement.takePoints(CountPtr<ProbedPointList>());
+    gPointsEntered = 0;
+    clearKeptPointMarkers();
+}
 
 struct ViewRoad {
     int step = 0;
@@ -262,18 +275,21 @@ bool roadStep()
     }
 }
 
-void roadIdle(void*)
+// A road's idle beat: a box answered No, else its next step once the main screens stand.
+void takeStep(bool done, bool (*step)(), int& index)
 {
     if (MessageBoxWindow* box = MessageBoxWindow::innermost()) {
         box->setAnswer(MessageBoxWindow::kAnswerNo);
         box->close(false);
         return;
     }
-    if (gRoad.done || !gMainStarted)
+    if (done || !gMainStarted)
         return;
-    if (roadStep())
-        ++gRoad.step;
+    if (step())
+        ++index;
 }
+
+void roadIdle(void*) { takeStep(gRoad.done, roadStep, gRoad.step); }
 
 }  // namespace viewRoad
 
@@ -293,6 +309,7 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
     gMainStarted = false;
     gRoad = ViewRoad();
     shellRoad::run(roadIdle, 800);
+    viewRoad::dropPoints();
     EXPECT_TRUE(gRoad.done) << "the road stopped at step " << gRoad.step;
     ASSERT_TRUE(gRoad.stoppedAt.empty()) << "at step " << gRoad.step << ": " << gRoad.stoppedAt;
     EXPECT_TRUE(gRoad.fullLight) << "the hole's light under the full view's crosshair";
@@ -309,4 +326,193 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
     EXPECT_EQ(gRoad.keptAfterTouch, 0) << "a touch on the picture leaves no kept marker";
     EXPECT_EQ(gRoad.pointsAfterTouch, gRoad.pointsBeforeTouch) << "and enters no point";
     EXPECT_EQ(gRoad.markersAfterTouch, gRoad.markersBeforeTouch - gRoad.keptBeforeTouch) << "nor a marker";
+}
+
+// The picture at rest costs nothing: with the live camera's frames equal, the tool, the edge's
+// marker, a point's marker, the readout and the tab strip over the picture are drawn once and
+// then left alone, tick after tick and across the live timer's beats, so nothing reaches the
+// screen; and a frame passed whole over them leaves every one of their pixels.
+namespace stillRoad {
+
+struct Place {
+    const char* what;
+    int dx, dy;  // stage units from the lit disc's centre
+    bool enter;  // ENTER there: an edge point and its marker
+};
+// The disc's light has a radius of 500 units: its middle shows no edge in the search circle; its
+// left edge crosses it. Back inside, the point's marker lies clear of the crosshair's lines.
+const Place kPlaces[] = {
+    {"the crosshair over the disc's middle", 0, 0, false},
+    {"the search circle over the disc's middle", 0, 0, false},
+    {"the search circle on the disc's left edge", -500, 0, false},
+    {"the search circle on the edge, a point's marker beside", -500, 0, true},
+    {"the search circle back inside the disc, the edge's marker gone", 0, 100, false},
+};
+constexpr int kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
+constexpr uint32_t kStillMs = 3000;  // three beats of the live timer
+
+struct Road {
+    int step = 0;
+    int place = 0;
+    int phase = 0;
+    int wait = 0;
+    uint64_t frames = 0;
+    uint32_t since = 0;
+    int presents = 0;
+    bool done = false;
+    std::string stoppedAt;
+    int presentsAtRest[kPlaceCount] = {-1, -1, -1, -1, -1};
+    int pointsEntered = -1;
+    int changedByAFrame = -1;
+    std::vector<uint32_t> before;
+} gStill;
+
+FakeHost* host() { return dynamic_cast<FakeHost*>(shellHost()); }
+
+bool stop(const std::string& why)
+{
+    gStill.stoppedAt = why;
+    gStill.done = true;
+    vedSelectToolMode(videoTool::kCrosshair);
+    closeMainWindow();
+    return false;
+}
+
+// Three frames shown since the last call that asked, and a few ticks for the overlay.
+bool settled()
+{
+    Road& r = gStill;
+    if (r.wait == 0) {
+        r.frames = gDemoStage.frames().framesShown();
+        r.wait = 1;
+        return false;
+    }
+    if (gDemoStage.frames().framesShown() < r.frames + 3 || r.wait++ < 80)
+        return false;
+    r.wait = 0;
+    return true;
+}
+
+void stageAt(int dx, int dy)
+{
+    const double scale = gDemoStage.mapScale();
+    shellRoad::stageTo(gDemoStage.clientWidth() / 2 + static_cast<int>(std::lround(dx / scale)),
+                       gDemoStage.clientHeight() / 2 - static_cast<int>(std::lround(dy / scale)));
+}
+
+bool step()
+{
+    Road& r = gStill;
+    FakeHost* h = host();
+    if (h == nullptr)
+        return stop("no fake host");
+    switch (r.step) {
+    case 0:
+        if (r.wait++ < 5)
+            return false;
+        r.wait = 0;
+        if (!gSystemConfig.isVedEnabled() || !gDemoStage.liveMode())
+            return stop("no live camera with video edge detection");
+        if (gViewMode != 0)
+            return stop("the main view is not shown");
+        return true;
+    case 1: {
+        // To the place, with its tool and its point, then settled.
+        const Place& p = kPlaces[r.place];
+        if (r.phase == 0) {
+            if (r.place == 1) {
+                vedSelectToolMode(videoTool::kSingleEdge);
+                shellRoad::touch(336, 554);  // the tool bar's circle
+                if (!gMeasuring)
+                    return stop("the circle button begins no circle");
+            }
+            stageAt(p.dx, p.dy);
+            r.phase = 1;
+            return false;
+        }
+        if (!settled())
+            return false;
+        if (r.phase == 1 && p.enter) {
+            r.pointsEntered = gPointsEntered;
+            shellRoad::key(16);  // ENTER
+            r.phase = 2;
+            return false;
+        }
+        r.phase = 0;
+        r.since = h->tickCount();
+        r.presents = h->presentCount();
+        return true;
+    }
+    case 2:
+        if (int32_t(h->tickCount() - (r.since + kStillMs)) < 0)
+            return false;
+        r.presentsAtRest[r.place] = h->presentCount() - r.presents;
+        if (++r.place < kPlaceCount) {
+            r.step = 1;
+            return false;
+        }
+        r.pointsEntered = gPointsEntered - r.pointsEntered;
+        // The tab strip and the points' markers drawn again over the picture, then a frame lands
+        // on them: the screen's write makes the camera's next frame, equal to the one shown,
+        // pass every key pixel.
+        if (gMainTabs != nullptr) {
+            ScrContext context;
+            gMainTabs->paint(context, 0, 0, 0);
+        }
+        redrawPointMarkers();
+        r.before.assign(gFrameBuffer.lcdBits(), gFrameBuffer.lcdBits() + kScreenWidth * kScreenHeight);
+        gFrameBuffer.setLcdPixel(0, 0, RgbTriple{1, 2, 3});
+        gFrameBuffer.lcdBits()[0] = r.before[0];
+        return true;
+    case 3: {
+        if (!settled())
+            return false;
+        int changed = 0;
+        for (int k = 0; k < kScreenWidth * kScreenHeight; ++k)
+            changed += gFrameBuffer.lcdBits()[k] != r.before[static_cast<size_t>(k)] ? 1 : 0;
+        r.changedByAFrame = changed;
+        r.done = true;
+        vedSelectToolMode(videoTool::kCrosshair);
+        closeMainWindow();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void idle(void*) { viewRoad::takeStep(gStill.done, step, gStill.step); }
+
+}  // namespace stillRoad
+
+TEST(VideoViewRoad, thePictureAtRestDrawsNothingAndAFramePassedWholeKeepsItsMarksAndTheTabStrip)
+{
+    TempDir home;
+    const char* previous = std::getenv("TARVO_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("TARVO_HOME", home.path().c_str(), 1);
+    std::ofstream(home.file("tarvo.ini"))
+        << "[Video]\ndx9_on=1\n[CameraSim]\nScene=3\nDiscLight=1\nDiscX=500\nDiscY=400\n"
+           "DiscRadius=50\n";
+    using stillRoad::gStill;
+    shellRoad::videoConfigured() = false;
+    shellRoad::run(shellRoad::configureVideo, 20);
+    ASSERT_TRUE(shellRoad::videoConfigured());
+    gMainStarted = false;
+    gStill = stillRoad::Road();
+    viewRoad::dropPoints();
+    shellRoad::run(stillRoad::idle, 1200);
+    viewRoad::dropPoints();
+    gMainStarted = false;
+    if (previous != nullptr)
+        setenv("TARVO_HOME", kept.c_str(), 1);
+    else
+        unsetenv("TARVO_HOME");
+    EXPECT_TRUE(gStill.done) << "the road stopped at step " << gStill.step << ", place " << gStill.place;
+    ASSERT_TRUE(gStill.stoppedAt.empty()) << "at step " << gStill.step << ": " << gStill.stoppedAt;
+    for (int k = 0; k < stillRoad::kPlaceCount; ++k)
+        EXPECT_EQ(gStill.presentsAtRest[k], 0)
+            << stillRoad::kPlaces[k].what << ": the screen shown again over " << stillRoad::kStillMs << " ms at rest";
+    EXPECT_EQ(gStill.pointsEntered, 1) << "ENTER on the edge enters its point";
+    EXPECT_EQ(gStill.changedByAFrame, 0) << "pixels a frame passed whole changed over the marks and the strip";
 }

@@ -178,6 +178,12 @@ void VideoProbeTix::redrawToolMode()
     drawMode(mToolMode, false, mEdgeValid);
 }
 
+void VideoProbeTix::pictureRepainted()
+{
+    mMarkerStale = true;
+    redrawToolMode();
+}
+
 void VideoProbeTix::setToolMode(int32_t mode, bool check)
 {
     if (check && !isModeChangeAllowed(mode)) {
@@ -304,7 +310,10 @@ bool VideoProbeTix::trackEdge()
         found = measureAt(ex, ey, record, imageDir);
     if (!found) {
         // The tool's full crosshair, drawn next, covers the inner cross.
-        gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
+        if (mMarkerShown) {
+            gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
+            mMarkerShown = false;
+        }
         redrawPointMarkers();
         mEdgeValid = false;
         gVideoAutoEnter.refreshIndicator();
@@ -341,12 +350,16 @@ bool VideoProbeTix::trackEdge()
     // pixel.
     int32_t markerX = 0, markerY = 0;
     vedGetOverlayOffset(gVideoGeometry, imagePos[0], imagePos[1], markerX, markerY);
-    if (markerX != mMarkerX || markerY != mMarkerY)
+    const bool moved = markerX != mMarkerX || markerY != mMarkerY;
+    if (moved)
         gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
     redrawPointMarkers();
     mMarkerX = markerX;
     mMarkerY = markerY;
-    gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, gVideoDraw.colour(VideoDraw::kBlue));
+    if (moved || !mMarkerShown || mMarkerStale) {
+        mMarkerShown = gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, gVideoDraw.colour(VideoDraw::kBlue));
+        mMarkerStale = false;
+    }
     return true;
 }
 
@@ -617,6 +630,8 @@ void VideoProbeTix::resetAll()
     mToolMode = 0;
     mMarkerX = 10;
     mMarkerY = 10;
+    mMarkerShown = false;
+    mMarkerStale = true;
     mLastTick = 0;
     mPreviousMode = 0;
     resetEdgeQuality();
@@ -643,7 +658,7 @@ bool vedIsCrosshairMode() { return isCrosshair(gVideoProbe.getToolMode()); }
 bool isVedMultiEdgeMode() { return gSystemConfig.isVedEnabled() && gVideoProbe.getToolMode() == kMultiEdge; }
 bool vedIsHalvaneMode() { return gVideoProbe.getToolMode() == kHalvaneCal; }
 bool vedIsCalibrationMode() { return isCalibration(gVideoProbe.getToolMode()); }
-void vedRedrawToolMode() { gVideoProbe.redrawToolMode(); }
+void vedRedrawToolMode() { gVideoProbe.pictureRepainted(); }
 
 bool isMagCalibrated()
 {

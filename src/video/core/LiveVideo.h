@@ -49,6 +49,9 @@ public:
     int32_t getToolMode() const { return mToolMode; }
     bool isModeChangeAllowed(int32_t mode) const;
     void redrawToolMode();
+    // The picture was painted again (the video key over it): the tool and the edge's marker
+    // go back.
+    void pictureRepainted();
     void eraseToolGraphics(int32_t mode);
 
     void tick(bool active);
@@ -99,6 +102,12 @@ private:
     int32_t mToolMode = 0;
     int32_t mMarkerX = 10;
     int32_t mMarkerY = 10;
+    // The edge's marker is on the picture: erased once when the edge is lost, and drawn again in
+    // place only after a repaint of the picture (mMarkerStale). Erased or drawn at every tick it
+    // would take pixels of the tool's crosshair and ring, drawn again at once, and pass the camera's
+    // next frame whole.
+    bool mMarkerShown = false;
+    bool mMarkerStale = true;
     uint32_t mLastTick = 0;
     int32_t mPreviousMode = 0;
     double mEdgeQuality = 0.0;
@@ -124,6 +133,7 @@ bool vedIsCrosshairMode();
 bool isVedMultiEdgeMode();
 bool vedIsHalvaneMode();
 bool vedIsCalibrationMode();
+// After a paint of the picture: the tool and the edge's marker drawn again.
 void vedRedrawToolMode();
 // The guarded, stored change of the video windows (modes 0 to 3).
 void vedSelectToolMode(int32_t mode);

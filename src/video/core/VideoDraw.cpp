@@ -367,7 +367,9 @@ void VideoDraw::drawOffsetCrosshair(uint16_t colour)
 
 void VideoDraw::gapCrosshair(uint16_t colour)
 {
-    const int32_t r = mSearchRadius;
+    // The lines end a pixel short of the search circle: drawn each tick with the circle over
+    // them, their ends and the circle would take each other's pixels every time.
+    const int32_t r = mSearchRadius + 1;
     drawLine(mLeft, mCy, mCx - r, mCy, colour);
     drawLine(mCx + r, mCy, mRight, mCy, colour);
     drawLine(mCx, mTop, mCx, mCy - r, colour);
@@ -388,8 +390,28 @@ void VideoDraw::drawEdgeTool(uint16_t colour, uint16_t circleColour)
 
 void VideoDraw::drawEdgeToolFull(uint16_t colour, uint16_t circleColour)
 {
-    fullCrosshair(colour);
-    drawCircle(mCx, mCy, mSearchRadius, circleColour);
+    // The lines leave the four pixels where they cross the search circle to it: drawn each tick
+    // with the circle over them, the two would take each other's pixels there every time.
+    const int32_t r = mSearchRadius;
+    if (r < 2) {
+        fullCrosshair(colour);
+    } else {
+        auto row = [&](int32_t from, int32_t to) {
+            if (from <= to)
+                drawLine(from, mCy, to, mCy, colour);
+        };
+        auto column = [&](int32_t from, int32_t to) {
+            if (from <= to)
+                drawLine(mCx, from, mCx, to, colour);
+        };
+        row(mLeft, mCx - r - 1);
+        row(mCx - r + 1, mCx + r - 1);
+        row(mCx + r + 1, mRight);
+        column(mTop, mCy - r - 1);
+        column(mCy - r + 1, mCy + r - 1);
+        column(mCy + r + 1, bottomLimit());
+    }
+    drawCircle(mCx, mCy, r, circleColour);
 }
 
 void VideoDraw::drawInnerCross(uint16_t colour)
