@@ -1,4 +1,7 @@
 #include "archive/ArchiveSideBar.h"
+#include "archive/BusNames.h"
+#include "programs/core/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "archive/ArchiveIcons.h"
 #include "archive/VAFolderViewWindow.h"

@@ -1,4 +1,6 @@
 #include "archive/PropertiesDialog.h"
+#include "archive/BusNames.h"
+#include "module/BusNames.h"
 
 #include "archive/ArchiveDialogIcons.h"
 #include "archive/VideoArchive.h"

@@ -1,4 +1,6 @@
 #include "cnc/CncCommands.h"
+#include "devices/BusNames.h"
+#include "module/BusNames.h"
 
 #include "axisbd/core/CncBd.h"
 #include "cnc/CncSettings.h"

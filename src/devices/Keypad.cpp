@@ -1,4 +1,6 @@
 #include "devices/Keypad.h"
+#include "devices/BusNames.h"
+#include "module/BusNames.h"
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"

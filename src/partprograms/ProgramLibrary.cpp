@@ -1,4 +1,7 @@
 #include "partprograms/ProgramLibrary.h"
+#include "clientex/BusNames.h"
+#include "module/BusNames.h"
+#include "partprograms/BusNames.h"
 
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"

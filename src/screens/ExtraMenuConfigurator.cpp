@@ -1,4 +1,7 @@
 #include "screens/ExtraMenuConfigurator.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"

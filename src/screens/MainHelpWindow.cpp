@@ -1,4 +1,6 @@
 #include "screens/MainHelpWindow.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"

@@ -1,4 +1,6 @@
 #include "ui/MainKeybdWindow.h"
+#include "module/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "graphicsapi/core/ScrContext.h"

@@ -1,4 +1,6 @@
 #include "probes/core/OpticalEdge.h"
+#include "module/BusNames.h"
+#include "probes/core/BusNames.h"
 
 #include "axisbd/core/LatchedPoint.h"
 #include "misc/DisplaySettings.h"

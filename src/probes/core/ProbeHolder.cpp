@@ -1,4 +1,5 @@
 #include "probes/core/ProbeHolder.h"
+#include "module/BusNames.h"
 
 #include "devices/Sound.h"
 #include "geometry/core/RefFrame.h"

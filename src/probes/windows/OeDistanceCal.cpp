@@ -1,4 +1,6 @@
 #include "probes/windows/OeDistanceCal.h"
+#include "module/BusNames.h"
+#include "probes/windows/BusNames.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"

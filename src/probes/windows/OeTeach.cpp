@@ -1,6 +1,8 @@
 #include "misc/DisplaySettings.h"
+#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "probes/core/BusNames.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/core/OpticalEdgeState.h"

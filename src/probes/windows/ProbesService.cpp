@@ -1,4 +1,5 @@
 #include "probes/windows/ProbesService.h"
+#include "module/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdge.h"

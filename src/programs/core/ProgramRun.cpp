@@ -1,6 +1,7 @@
 // What the steps and the modules below ask of the run: its rounds, its timed wait, whether it may
 // move, the posted moves, the running step's prompt.
 #include "programs/core/ProgramRun.h"
+#include "module/BusNames.h"
 
 #include "devices/DeviceHost.h"
 #include "devices/InputEvents.h"

@@ -1,4 +1,6 @@
 #include "video/core/CameraCalibration.h"
+#include "module/BusNames.h"
+#include "video/core/BusNames.h"
 
 #include "devices/DeviceHost.h"
 #include "module/CommandBus.h"

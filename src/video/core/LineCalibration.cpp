@@ -1,4 +1,6 @@
 #include "video/core/LineCalibration.h"
+#include "module/BusNames.h"
+#include "video/core/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "module/OtLog.h"

@@ -1,4 +1,6 @@
 #include "video/core/MagnificationCommands.h"
+#include "module/BusNames.h"
+#include "video/core/BusNames.h"
 
 #include "devices/Sound.h"
 #include "module/CommandBus.h"

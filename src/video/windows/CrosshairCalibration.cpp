@@ -1,4 +1,6 @@
 #include "video/windows/CrosshairCalibration.h"
+#include "module/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

@@ -1,4 +1,7 @@
 #include "video/windows/VideoLibrary.h"
+#include "module/BusNames.h"
+#include "video/core/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "module/OtLog.h"

@@ -1,4 +1,9 @@
 #include "video/windows/VideoWindows.h"
+#include "devices/BusNames.h"
+#include "module/BusNames.h"
+#include "probes/core/BusNames.h"
+#include "video/core/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "services/Archive.h"
 
