@@ -7,6 +7,7 @@
 namespace cmd {
 
 inline constexpr CommandName kAutoFocusTeach{"AutoFocus Teach"};                // answered by autoFocusTeachCommand
+inline constexpr CommandName kCncProgrammableKey{"CNC Programmable Key"};       // answered by cncProgrammableKeyCommand
 inline constexpr CommandName kCncTestButtonHandler{"Cnc Test Button Handler"};  // answered by cncTestButtonCommand
 inline constexpr CommandName kGotoRotaryDialog{"Goto Rotary Dialog"};           // answered by gotoRotaryDialogCommand
 // answered by incrementZoomPositionCommand

@@ -5,9 +5,6 @@
 
 namespace cmd {
 
-// video/core: magnifications and their calibration data
-inline constexpr CommandName kGetCurMagOeData{"GetCurMagOeData"};  // answered by getCurMagOeDataCommand
-
 // screens: the main screens' pads, lists, tabs, tool bars, popups and files
 inline constexpr CommandName kChangeProbeButton{"Change Probe Button"};    // answered by changeProbeButtonCommand
 inline constexpr CommandName kLocateNow{"Locate Now"};                     // answered by locateNowCommand
@@ -25,10 +22,6 @@ inline constexpr CommandName kTogglePositionDisplayMode{"TogglePositionDisplayMo
 // answered by toggleSphereRadDiaCommand
 inline constexpr CommandName kToggleSphereRadDiaFlag{"ToggleSphereRadDiaFlag"};
 
-// partprograms: recording and the running program
-// answered by progGotoPosition, progGotoPositionCommand
-inline constexpr CommandName kProgGotoPosition{"ProgGotoPosition"};
-
 // probes/windows: the optical edge's teach and calibration procedures
 inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};  // answered by cmdOeTeachNoSetup
 
@@ -41,7 +34,6 @@ inline constexpr CommandName kVedOptionsButton{"VedOptionsButton"};        // an
 
 // cnc: motion, auto focus and the CNC setup pages
 inline constexpr CommandName kAutoFocus{"AutoFocus"};                        // answered by autoFocusCommand
-inline constexpr CommandName kCncProgrammableKey{"CNC Programmable Key"};    // answered by cncProgrammableKeyCommand
 inline constexpr CommandName kGotoHere{"Goto Here"};                         // answered by gotoHereCommand
 inline constexpr CommandName kGotoPositionDialog{"Goto Position Dialog"};    // answered by gotoPositionDialogCommand
 inline constexpr CommandName kGotoSelectedFeature{"Goto Selected Feature"};  // answered by gotoSelectedFeatureCommand

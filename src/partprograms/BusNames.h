@@ -6,7 +6,9 @@
 
 namespace cmd {
 
-inline constexpr CommandName kDeleteProgArea{"DeleteProgArea"};   // answered by deleteProgArea, deleteProgAreaCommand
+inline constexpr CommandName kDeleteProgArea{"DeleteProgArea"};  // answered by deleteProgArea, deleteProgAreaCommand
+// answered by progGotoPosition, progGotoPositionCommand
+inline constexpr CommandName kProgGotoPosition{"ProgGotoPosition"};
 inline constexpr CommandName kStartRecording{"Start Recording"};  // answered by startRecording, startRecordingCommand
 
 }  // namespace cmd

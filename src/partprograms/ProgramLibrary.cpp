@@ -1,6 +1,5 @@
 #include "partprograms/ProgramLibrary.h"
 #include "clientex/BusNames.h"
-#include "module/BusNames.h"
 #include "partprograms/BusNames.h"
 
 #include "misc/TimerCmdList.h"

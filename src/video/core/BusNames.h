@@ -9,6 +9,7 @@ namespace cmd {
 inline constexpr CommandName kChangeMagButton{"Change Mag Button"};          // answered by changeMagButton
 inline constexpr CommandName kDeleteMag{"Delete Mag"};                       // answered by deleteMag
 inline constexpr CommandName kGetArtifactDiameter{"Get Artifact Diameter"};  // answered by getArtifactDiameter
+inline constexpr CommandName kGetCurMagOeData{"GetCurMagOeData"};            // answered by getCurMagOeDataCommand
 inline constexpr CommandName kGetPixelRes{"Get Pixel Res"};                  // answered by getPixelRes
 inline constexpr CommandName kNewMag{"New Mag"};                             // answered by newMag
 inline constexpr CommandName kSetCurMagOeData{"SetCurMagOeData"};            // answered by setCurMagOeData

@@ -1,5 +1,4 @@
 #include "video/core/MagnificationCommands.h"
-#include "module/BusNames.h"
 #include "video/core/BusNames.h"
 
 #include "devices/Sound.h"
