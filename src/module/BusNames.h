@@ -58,7 +58,6 @@ inline constexpr CommandName kVaHandleTextEditPress{"VA Handle Text Edit Press"}
 inline constexpr CommandName kVaMetadataChange{"VA Metadata Change"};  // answered by vaMetadataChangeCommand
 
 // setup: the setup frame and its pages
-inline constexpr CommandName kSetup{"Setup"};                           // answered by setupCommand
 inline constexpr CommandName kVaSetImageNumber{"VA Set Image Number"};  // answered by setImageNumberCommand
 
 }  // namespace cmd

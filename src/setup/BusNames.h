@@ -27,6 +27,7 @@ inline constexpr CommandName kReloadSlecSetup{"Reload Slec Setup"};         // a
 inline constexpr CommandName kScrollDebugWindow{"Scroll Debug Window"};     // answered by scrollDebugWindowCommand
 inline constexpr CommandName kScrollSetup{"Scroll Setup"};                  // answered by scrollSetupCommand
 inline constexpr CommandName kSelectSetupItem{"Select Setup Item"};         // answered by selectSetupItemCommand
+inline constexpr CommandName kSetup{"Setup"};                               // answered by setupCommand
 inline constexpr CommandName kSetupSelectNextMag{"Setup Select Next Mag"};  // answered by cmdSetupSelectNextMag
 inline constexpr CommandName kSlecUseFeature{"Slec Use Feature"};           // answered by slecUseFeatureCommand
 

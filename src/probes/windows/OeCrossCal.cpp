@@ -1,5 +1,4 @@
 #include "measure/Measurement.h"
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "probes/core/OpticalEdge.h"
@@ -8,6 +7,7 @@
 #include "probes/windows/OeSetup.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/SetupFrameClient.h"
 
 OeCrossCentres gOeCrossCentres;
 
@@ -74,14 +74,14 @@ void OeCrossCalComplete()
     endCrossCal();
     OeChangeCurMagCrossCal(gOeCrossCentres.mSecondX - gOeCrossCentres.mFirstX,
                            gOeCrossCentres.mSecondY - gOeCrossCentres.mFirstY);
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 bool OeCrossCalQuit()
 {
     gOtLog << "OeCrossCalQuit" << '\n';
     endCrossCal();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
     return false;
 }
 

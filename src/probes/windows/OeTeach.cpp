@@ -1,5 +1,4 @@
 #include "misc/DisplaySettings.h"
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "probes/core/BusNames.h"
@@ -9,6 +8,7 @@
 #include "probes/windows/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
+#include "ui/SetupFrameClient.h"
 
 int32_t gOeTeachStep = 0;
 bool gOeTeachFromSetup = false;
@@ -32,7 +32,7 @@ int32_t startTeach(bool fromSetup)
 void backToSetup()
 {
     if (gOeTeachFromSetup)
-        CMD_Execute(cmd::kSetup);
+        setupFrameClient().toggleSetup();
 }
 
 }  // namespace

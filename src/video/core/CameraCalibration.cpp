@@ -1,5 +1,5 @@
 #include "video/core/CameraCalibration.h"
-#include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
 #include "video/core/BusNames.h"
 
 #include "devices/DeviceHost.h"
@@ -206,7 +206,7 @@ bool CameraSkewCalibration::finish()
 void CameraSkewCalibration::reset(bool restore)
 {
     end(restore);
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void CameraSkewCalibration::end(bool restore)
@@ -269,7 +269,7 @@ void CircleCalibration::erase()
 void CircleCalibration::reset()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void CircleCalibration::abandon()

@@ -1,5 +1,6 @@
 #include "video/core/HalvaneCalibration.h"
 #include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
 #include "video/core/BusNames.h"
 
 #include "devices/InputEvents.h"
@@ -197,7 +198,7 @@ bool HalvaneCalibration::step()
 void HalvaneCalibration::cancel()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void HalvaneCalibration::abandon()

@@ -1,5 +1,5 @@
 #include "video/core/LineCalibration.h"
-#include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
 #include "video/core/BusNames.h"
 
 #include "module/CommandBus.h"
@@ -293,7 +293,7 @@ bool LineCalibration::finishY() { return finish(kYFirst, kYSecond, 1, "FinishY: 
 void LineCalibration::reset()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void LineCalibration::abandon()

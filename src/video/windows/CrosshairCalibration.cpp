@@ -1,5 +1,5 @@
 #include "video/windows/CrosshairCalibration.h"
-#include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
 #include "video/windows/BusNames.h"
 
 #include "devices/InputEvents.h"
@@ -130,7 +130,7 @@ int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
             gDesktop->addChild(pad);
             static_cast<ModalWindow&>(*pad).runModal();
         }
-        CMD_Execute(cmd::kSetup);
+        setupFrameClient().toggleSetup();
     }
     return 1;
 }
