@@ -23,12 +23,12 @@
 #include "measure/MeasurementListener.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeSources.h"
+#include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeUse.h"
 #include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
@@ -461,12 +461,9 @@ int32_t finishMeasurement(bool fromKey)
             if (gFeatureList.isValid())
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
             EVT_SetEventName(evt::kShowDroEvent, ParamList());
-            CMD_Post(cmd::kChangeProbeButton);
-            if (isTeachAfterLocate()) {
-                ParamList teach;
-                teach.setShort(0, 1);
-                CMD_Post(cmd::kTeachProbe, teach, ParamList());
-            }
+            probeHolderEvents().probeChangeAsked();
+            if (isTeachAfterLocate())
+                probeHolderEvents().teachProbeAsked(1);
         }
     }
     if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())

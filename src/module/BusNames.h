@@ -6,7 +6,6 @@
 namespace cmd {
 
 // screens: the main screens' pads, lists, tabs, tool bars, popups and files
-inline constexpr CommandName kChangeProbeButton{"Change Probe Button"};    // answered by changeProbeButtonCommand
 inline constexpr CommandName kLocateNow{"Locate Now"};                     // answered by locateNowCommand
 inline constexpr CommandName kNewPartEventUser{"New Part Event User"};     // answered by newPartUserCommand
 inline constexpr CommandName kResetProbeData{"Reset Probe Data"};          // answered by resetProbeDataCommand

@@ -15,6 +15,7 @@ inline constexpr CommandName kCalibrateTouchScreenFromSetup{"Calibrate Touch Scr
 inline constexpr CommandName kChangeFitRoutineButton{"Change Fit Routine Button"};
 // answered by changeMagicTypeButtonCommand
 inline constexpr CommandName kChangeMagicTypeButton{"Change Magic Type Button"};
+inline constexpr CommandName kChangeProbeButton{"Change Probe Button"};     // answered by changeProbeButtonCommand
 inline constexpr CommandName kChangeTol{"Change Tol"};                      // answered by changeTolCommand
 inline constexpr CommandName kChangeTolButton{"Change Tol Button"};         // answered by changeTolButtonCommand
 inline constexpr CommandName kChangeType{"Change Type"};                    // answered by changeTypeCommand
