@@ -7,7 +7,6 @@ namespace cmd {
 
 // screens: the main screens' pads, lists, tabs, tool bars, popups and files
 inline constexpr CommandName kLocateNow{"Locate Now"};                     // answered by locateNowCommand
-inline constexpr CommandName kNewPartEventUser{"New Part Event User"};     // answered by newPartUserCommand
 inline constexpr CommandName kResetProbeData{"Reset Probe Data"};          // answered by resetProbeDataCommand
 inline constexpr CommandName kTeachProbe{"Teach Probe"};                   // answered by teachProbeCommand
 inline constexpr CommandName kToggleAngleTypeFlag{"ToggleAngleTypeFlag"};  // answered by toggleAngleTypeCommand

@@ -55,6 +55,7 @@ inline constexpr CommandName kIsDebugEnabled{"Is Debug Enabled"};             //
 inline constexpr CommandName kLoadSettings{"Load Settings"};                  // answered by loadSettingsCommand
 inline constexpr CommandName kLoadSlec{"Load Slec"};                          // answered by loadSlecCommand
 inline constexpr CommandName kNewPartEvent{"New Part Event"};                 // answered by newPartCommand
+inline constexpr CommandName kNewPartEventUser{"New Part Event User"};        // answered by newPartUserCommand
 inline constexpr CommandName kNotImplemented{"Not Implemented"};              // answered by notImplementedCommand
 inline constexpr CommandName kOeProbeChangeButton{"OE Probe Change Button"};  // answered by oeProbeChangeButtonCommand
 inline constexpr CommandName kProgDrawTabButton{"Prog Draw Tab Button"};      // answered by progDrawTabButtonCommand

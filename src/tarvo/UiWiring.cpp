@@ -1,6 +1,6 @@
 // What the devices ask of the toolkit above them: the paint scheduler's display switch and the
 // message box; and what the toolkit's desktop tells the unit: keys for the running program, a
-// changed backlight, and the keys that print or open the CNC's dialogs.
+// changed backlight, the keys that print or open the CNC's dialogs, and the power key's new part.
 #include "tarvo/Wiring.h"
 
 #include "cnc/BusNames.h"
@@ -9,6 +9,7 @@
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
 #include "reports/BusNames.h"
+#include "screens/BusNames.h"
 #include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
@@ -33,6 +34,12 @@ public:
                     : key == UnitKey::kGotoPosition ? cmd::kGotoPositionDialog
                                                     : cmd::kGotoRotaryDialog,
                     input, output);
+    }
+    void newPartAsked() override
+    {
+        ParamList input;
+        ParamList output;
+        CMD_Execute(cmd::kNewPartEventUser, input, output);
     }
 };
 
