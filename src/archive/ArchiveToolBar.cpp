@@ -1,5 +1,5 @@
 #include "archive/ArchiveToolBar.h"
-#include "module/BusNames.h"
+#include "archive/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "archive/ArchiveSideBar.h"

@@ -39,23 +39,11 @@ inline constexpr CommandName kJogDown{"Jog Down"};                           // 
 inline constexpr CommandName kJogUp{"Jog Up"};                               // answered by jogUpCommand
 
 // archive: the image archive's viewer, folders and data bar
-// answered by getVaFolderViewBitmapCommand
-inline constexpr CommandName kGetVaFolderViewBitmap{"Get VA Folder View Bitmap"};
 inline constexpr CommandName kGetVaTextEditBitmap{"Get VA Text Edit Bitmap"};  // answered by getVaTextEditBitmapCommand
-inline constexpr CommandName kVaCheckItem{"VA Check Item"};                    // answered by vaCheckItemCommand
 inline constexpr CommandName kVaClearFeatureData{"VA Clear Feature Data"};     // answered by vaClearFeatureDataCommand
-inline constexpr CommandName kVaDrawAttribute{"VA Draw Attribute"};            // answered by vaDrawAttributeCommand
-inline constexpr CommandName kVaDrawTabButton{"VA Draw Tab Button"};           // answered by vaDrawTabButtonCommand
-inline constexpr CommandName kVaGetColumnName{"VA Get Column Name"};           // answered by vaGetColumnNameCommand
 // answered by vaGetCurrentFileNameCommand
 inline constexpr CommandName kVaGetCurrentFileName{"VA Get Current File Name"};
-inline constexpr CommandName kVaGetFileName{"VA Get File Name"};              // answered by vaGetFileNameCommand
-inline constexpr CommandName kVaHandleFolderPress{"VA Handle Folder Press"};  // answered by vaHandleFolderPressCommand
 // answered by vaHandleTextEditPressCommand
 inline constexpr CommandName kVaHandleTextEditPress{"VA Handle Text Edit Press"};
-inline constexpr CommandName kVaMetadataChange{"VA Metadata Change"};  // answered by vaMetadataChangeCommand
-
-// setup: the setup frame and its pages
-inline constexpr CommandName kVaSetImageNumber{"VA Set Image Number"};  // answered by setImageNumberCommand
 
 }  // namespace cmd

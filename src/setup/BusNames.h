@@ -30,5 +30,6 @@ inline constexpr CommandName kSelectSetupItem{"Select Setup Item"};         // a
 inline constexpr CommandName kSetup{"Setup"};                               // answered by setupCommand
 inline constexpr CommandName kSetupSelectNextMag{"Setup Select Next Mag"};  // answered by cmdSetupSelectNextMag
 inline constexpr CommandName kSlecUseFeature{"Slec Use Feature"};           // answered by slecUseFeatureCommand
+inline constexpr CommandName kVaSetImageNumber{"VA Set Image Number"};      // answered by setImageNumberCommand
 
 }  // namespace cmd

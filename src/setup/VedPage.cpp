@@ -1,5 +1,5 @@
 #include "setup/VedPage.h"
-#include "module/BusNames.h"
+#include "setup/BusNames.h"
 #include "video/windows/BusNames.h"
 
 #include "archive/VideoArchive.h"
