@@ -39,11 +39,8 @@ inline constexpr CommandName kJogDown{"Jog Down"};                           // 
 inline constexpr CommandName kJogUp{"Jog Up"};                               // answered by jogUpCommand
 
 // archive: the image archive's viewer, folders and data bar
-inline constexpr CommandName kGetVaTextEditBitmap{"Get VA Text Edit Bitmap"};  // answered by getVaTextEditBitmapCommand
-inline constexpr CommandName kVaClearFeatureData{"VA Clear Feature Data"};     // answered by vaClearFeatureDataCommand
+inline constexpr CommandName kVaClearFeatureData{"VA Clear Feature Data"};  // answered by vaClearFeatureDataCommand
 // answered by vaGetCurrentFileNameCommand
 inline constexpr CommandName kVaGetCurrentFileName{"VA Get Current File Name"};
-// answered by vaHandleTextEditPressCommand
-inline constexpr CommandName kVaHandleTextEditPress{"VA Handle Text Edit Press"};
 
 }  // namespace cmd
