@@ -1,4 +1,6 @@
 #include "archive/ArchiveCommands.h"
+#include "archive/BusNames.h"
+#include "module/BusNames.h"
 
 #include "archive/ArchiveSideBar.h"
 #include "archive/ImageViewer.h"

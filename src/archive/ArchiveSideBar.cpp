@@ -1,4 +1,7 @@
 #include "archive/ArchiveSideBar.h"
+#include "archive/BusNames.h"
+#include "programs/core/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "archive/ArchiveIcons.h"
 #include "archive/VAFolderViewWindow.h"
@@ -46,6 +49,9 @@ bool askOnKeyboard(String& text, const char* titleKey, bool naming, bool keyword
     input.setLong(6, 0);
     input.setPointer(7, &title);
     input.setLong(8, 1);
+    // The text box's and feature data's option buttons are the archive's.
+    input.setPointer(9, cmd::kVaHandleTextEditPress.text);
+    input.setPointer(10, cmd::kGetVaTextEditBitmap.text);
     ParamList output;
     CMD_Execute(cmd::kKeybd, input, output);
     int32_t accepted = 0;

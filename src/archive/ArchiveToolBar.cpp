@@ -1,4 +1,6 @@
 #include "archive/ArchiveToolBar.h"
+#include "archive/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "archive/ArchiveSideBar.h"
 #include "archive/ArchiveTransfer.h"

@@ -17,6 +17,7 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainState.h"
 

@@ -1,4 +1,6 @@
 #include "archive/ImageViewer.h"
+#include "archive/BusNames.h"
+#include "module/BusNames.h"
 
 #include "archive/DataBar.h"
 #include "archive/PropertiesDialog.h"

@@ -1,4 +1,5 @@
 #include "archive/PropertiesDialog.h"
+#include "archive/BusNames.h"
 
 #include "archive/ArchiveDialogIcons.h"
 #include "archive/VideoArchive.h"

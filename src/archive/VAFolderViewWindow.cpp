@@ -1,5 +1,7 @@
 #include "archive/VAFolderViewWindow.h"
+#include "archive/BusNames.h"
 #include "archive/ImageRendering.h"
+#include "devices/BusNames.h"
 
 #include "archive/ArchiveIcons.h"
 #include "archive/ArchivePrinting.h"

@@ -1,5 +1,6 @@
 #include "archive/VAMetadataWindow.h"
 
+#include "archive/BusNames.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "features/core/Feature.h"
@@ -7,7 +8,6 @@
 #include "features/core/VideoImageFeature.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
-#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainTabsWindow.h"
 #include "text/TextList.h"

@@ -1,4 +1,5 @@
 #include "clientex/HostShell.h"
+#include "clientex/BusNames.h"
 
 #include "clientex/DemoStage.h"
 #include "clientex/MainLoop.h"

@@ -1,4 +1,5 @@
 #include "clientex/MainLoop.h"
+#include "clientex/BusNames.h"
 
 #include "clientex/DemoStage.h"
 #include "clientex/HostShell.h"

@@ -1,4 +1,5 @@
 #include "clientex/UsbDrive.h"
+#include "clientex/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "module/CommandBus.h"

@@ -1,4 +1,5 @@
 #include "cnc/AutoHome.h"
+#include "axisbd/windows/BusNames.h"
 
 #include "axisbd/core/CncBd.h"
 #include "cnc/CncSettings.h"

@@ -1,4 +1,7 @@
 #include "cnc/CncCommands.h"
+#include "devices/BusNames.h"
+#include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
 
 #include "axisbd/core/CncBd.h"
 #include "cnc/CncSettings.h"
@@ -198,7 +201,7 @@ int32_t autoFocusTeachCommand(ParamList&, ParamList&, ParamList&)
     if (gAutoFocus.teachHeight(kTeachLimitMs) == -1)
         warn("TeachHeightFailed");
     clearTitleMessages();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "cnc/CncJoystickPage.h"
+#include "cnc/BusNames.h"
 
 #include "axisbd/core/CncBd.h"
 #include "cnc/CncPageParts.h"

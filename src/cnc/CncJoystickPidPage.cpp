@@ -1,4 +1,5 @@
 #include "cnc/CncJoystickPidPage.h"
+#include "cnc/BusNames.h"
 
 #include "cnc/CncPageParts.h"
 #include "cnc/CncSettings.h"

@@ -1,4 +1,5 @@
 #include "cnc/CncSettings.h"
+#include "probes/core/BusNames.h"
 
 #include "containers/CountPtr.h"
 #include "misc/AxisKey.h"

@@ -1,4 +1,5 @@
 #include "cnc/CncTestSetupPage.h"
+#include "cnc/BusNames.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/CncBd.h"

@@ -1,4 +1,5 @@
 #include "cnc/Zoom.h"
+#include "probes/core/BusNames.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/CncBd.h"

@@ -1,4 +1,5 @@
 #include "cnc/ZoomSetupPage.h"
+#include "cnc/BusNames.h"
 
 #include "cnc/CncPageParts.h"
 #include "cnc/Zoom.h"

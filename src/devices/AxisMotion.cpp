@@ -1,4 +1,5 @@
 #include "devices/AxisMotion.h"
+#include "devices/BusNames.h"
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"

@@ -1,4 +1,5 @@
 #include "devices/Keypad.h"
+#include "devices/BusNames.h"
 
 #include "devices/DeviceBringUp.h"
 #include "devices/DeviceHost.h"
@@ -115,13 +116,18 @@ int32_t KeypadDevice::translateKey(int32_t key)
     }
 }
 
+namespace {
+KeypadClient gSilentKeypadClient;
+KeypadClient* gKeypadClient = &gSilentKeypadClient;
+}  // namespace
+
+KeypadClient& keypadClient() { return *gKeypadClient; }
+void setKeypadClient(KeypadClient* client) { gKeypadClient = client != nullptr ? client : &gSilentKeypadClient; }
+
 int32_t KeypadDevice::runKeyFunction(int32_t index)
 {
     if (gSystemConfig.isCncEnabled()) {
-        ParamList input;
-        ParamList output;
-        input.setInt(0, index + 3);
-        CMD_Post(cmd::kCncProgrammableKey, input, output);
+        keypadClient().cncProgrammableInput(index + 3);
         return kKeyNone;
     }
     switch (getKeyFunction(index)) {

@@ -63,6 +63,19 @@ private:
     int32_t mKeyFunctions[kInputCount] = {};
 };
 
+// What the keypad tells the unit around it: with the CNC enabled, a programmable input (its index
+// plus 3) is the CNC's, which takes it once the running handler has returned. The wiring installs
+// the client; until then the input goes nowhere.
+class KeypadClient {
+public:
+    virtual ~KeypadClient() = default;
+    virtual void cncProgrammableInput(int32_t) {}
+};
+
+// The client in use; never null. The object is not owned; null puts the silent one back.
+KeypadClient& keypadClient();
+void setKeypadClient(KeypadClient* client);
+
 extern KeypadDevice* gKeypadDevice;
 extern KeypadManager* gKeypadManager;
 

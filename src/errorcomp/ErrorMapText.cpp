@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errorcomp/BusNames.h"
 #include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/ErrorMap3d.h"

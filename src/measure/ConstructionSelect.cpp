@@ -1,4 +1,6 @@
 #include "measure/ConstructionSelect.h"
+#include "measure/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"

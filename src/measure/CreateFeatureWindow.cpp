@@ -1,4 +1,6 @@
 #include "measure/CreateFeatureWindow.h"
+#include "devices/BusNames.h"
+#include "measure/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "features/core/ArcFeature.h"

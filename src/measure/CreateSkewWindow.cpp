@@ -1,4 +1,5 @@
 #include "measure/CreateSkewWindow.h"
+#include "measure/BusNames.h"
 
 #include "features/core/FeatureList.h"
 #include "features/core/SkewFeature.h"

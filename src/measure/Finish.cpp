@@ -3,6 +3,7 @@
 #include "constructions/ConstructionManager.h"
 #include "constructions/ConstructionRefusal.h"
 #include "containers/Array.h"
+#include "devices/BusNames.h"
 #include "devices/Sound.h"
 #include "features/core/AngleFeature.h"
 #include "features/core/Feature.h"
@@ -15,6 +16,7 @@
 #include "geometry/core/MathPoint.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/RefFrame.h"
+#include "measure/BusNames.h"
 #include "measure/GuidePositions.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
@@ -26,7 +28,9 @@
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeSources.h"
+#include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeUse.h"
+#include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
 #include "programs/core/UndoStack.h"
@@ -34,6 +38,7 @@
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/core/Tol.h"
+#include "ui/BusNames.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MultiEdge.h"
@@ -456,12 +461,9 @@ int32_t finishMeasurement(bool fromKey)
             if (gFeatureList.isValid())
                 gFeatureList->deleteFeature(gMeasuredFeature->getId());
             EVT_SetEventName(evt::kShowDroEvent, ParamList());
-            CMD_Post(cmd::kChangeProbeButton);
-            if (isTeachAfterLocate()) {
-                ParamList teach;
-                teach.setShort(0, 1);
-                CMD_Post(cmd::kTeachProbe, teach, ParamList());
-            }
+            probeHolderEvents().probeChangeAsked();
+            if (isTeachAfterLocate())
+                probeHolderEvents().teachProbeAsked(1);
         }
     }
     if (result && gProgramManager.isRunning() && gMeasuredFeature.isValid())

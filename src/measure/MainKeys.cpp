@@ -1,4 +1,6 @@
 #include "measure/MainKeys.h"
+#include "devices/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "containers/Array.h"
 #include "devices/InputEvents.h"

@@ -1,4 +1,5 @@
 #include "measure/MeasureReplay.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/AngleFeature.h"
 #include "features/core/Feature.h"

@@ -1,4 +1,5 @@
 #include "measure/Measurement.h"
+#include "measure/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"

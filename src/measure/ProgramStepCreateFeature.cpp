@@ -1,4 +1,5 @@
 #include "measure/ProgramStepCreateFeature.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"

@@ -6,7 +6,6 @@
 #include "misc/SaveLog.h"
 #include "misc/SetupKeys.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
 #include "storage/SramApi.h"
 #include "storage/SramManager.h"
 
@@ -47,15 +46,10 @@ void SetupSettings::loadAccessKeys()
     }
 }
 
-bool SetupSettings::setPassword(const String& text)
+SetupSettings::PasswordCode SetupSettings::setPassword(const String& text)
 {
-    if (mAccessCodes.matches(AccessCodes::kCrosshairCalibration, text)) {
-        ParamList input;
-        ParamList output;
-        input.setLong(0, 0);
-        CMD_Execute(cmd::kVedXhairCal, input, output);
-        return false;
-    }
+    if (mAccessCodes.matches(AccessCodes::kCrosshairCalibration, text))
+        return PasswordCode::kCrosshairCalibration;
 
     const CodeDigest& level3 = mAccessCodes.digest(AccessCodes::kLevel3);
     CodeDigest record;
@@ -63,7 +57,7 @@ bool SetupSettings::setPassword(const String& text)
     mHasPassword = !text.isEmpty();
     if (!derived) {
         logSettingsLine(kAccessModule, __LINE__, ": Unable to allocate memory for saving SupervisorPassword to Sram");
-        return false;
+        return PasswordCode::kAccess;
     }
     if (!SetupKeys::kPassword.write(record.bytes(), CodeDigest::kSize))
         logSaveFailure(kAccessModule, __LINE__, "SupervisorPassword");
@@ -74,7 +68,7 @@ bool SetupSettings::setPassword(const String& text)
     const bool isLevel3 = record.sameAs(level3);
     const bool isTestFeatures = mAccessCodes.matches(AccessCodes::kTestFeatures, text);
     gSystemConfig.setPasswordLevel(isLevel3 ? 3 : isLevel2 ? 2 : isLevel1 ? 1 : 0);
-    return isTestFeatures;
+    return isTestFeatures ? PasswordCode::kTestFeatures : PasswordCode::kAccess;
 }
 
 int32_t SetupSettings::accessLevelFor(const String& text) const

@@ -81,8 +81,11 @@ public:
     void setEncoderParameters(int32_t axis, const uint8_t* record);
 
     // Section 3: password and access. The typed text is never kept: only whether one is in effect.
-    // True when the text is the test features' code: the caller fills the feature list.
-    bool setPassword(const String& text);
+    // A code that asks for work above the settings is answered, and the caller does the work: the
+    // test features' code (it fills the feature list) and the crosshair calibration's (it runs the
+    // calibration, and the password stays as it was).
+    enum class PasswordCode { kAccess, kTestFeatures, kCrosshairCalibration };
+    PasswordCode setPassword(const String& text);
     bool hasPassword() const { return mHasPassword; }
     // The level a text grants (0 for none), and whether it is the setup password.
     int32_t accessLevelFor(const String& text) const;

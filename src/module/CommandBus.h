@@ -9,7 +9,7 @@
 // The board service hook runs before every handler the bus calls. An exception that leaves a
 // handler is caught where the bus called it and logged; the unit goes on with the next one.
 
-#include "module/BusNames.h"
+#include "module/BusName.h"
 #include "module/Command.h"
 #include "module/CommandTable.h"
 #include "module/EventManager.h"

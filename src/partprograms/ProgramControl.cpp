@@ -1,4 +1,6 @@
 #include "partprograms/ProgramControl.h"
+#include "devices/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"

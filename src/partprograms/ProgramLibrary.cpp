@@ -1,4 +1,6 @@
 #include "partprograms/ProgramLibrary.h"
+#include "clientex/BusNames.h"
+#include "partprograms/BusNames.h"
 
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"

@@ -3,6 +3,11 @@
 // "Start Recording", "ProgGotoPosition" and "DeleteProgArea", the event "ShowProgEndMsg", the settings read once
 // the settings image is there ("Start Tarvo Event") and the run tick in every idle tick.
 
+#include "module/CommandBus.h"
+#include "module/ParamList.h"
+#include "partprograms/BusNames.h"
+#include "posvec/PosVec.h"
+
 #include <cstdint>
 
 // Registers everything on the bus; once per process.
@@ -18,3 +23,19 @@ int32_t deleteProgAreaCommand(ParamList& input, ParamList& output, ParamList& re
 int32_t showProgEndMsgEvent(ParamList& arguments, ParamList& registered);
 // The run tick of the main loop's idle tick.
 void programIdleTick(void* userData);
+
+// Posts "ProgGotoPosition" (read by progGotoPositionCommand): the run's move to the position and
+// Q once the running handler has returned, waiting for the move's end or not, with or without the
+// focus offset. Inline, so that a program without this module's library can post it too.
+inline void postProgGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
+{
+    ParamList input;
+    ParamList output;
+    input.setDouble(0, position.x());
+    input.setDouble(1, position.y());
+    input.setDouble(2, position.z());
+    input.setDouble(3, q);
+    input.setInt(4, waitForEvent ? 1 : 0);
+    input.setInt(5, noFocusOffset ? 1 : 0);
+    CMD_Post(cmd::kProgGotoPosition, input, output);
+}

@@ -1,5 +1,7 @@
 // The run: one step per idle tick of the main loop, the waits, the CNC moves that steps request,
 // repeated runs; the measurement and the main screens it drives are called directly.
+#include "devices/BusNames.h"
+#include "partprograms/BusNames.h"
 #include "partprograms/ProgramControl.h"
 
 #include "devices/DeviceHost.h"

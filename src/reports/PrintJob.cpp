@@ -1,4 +1,5 @@
 #include "reports/PrintJob.h"
+#include "reports/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

@@ -1,4 +1,6 @@
 #include "screens/ChangeCommands.h"
+#include "screens/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "constructions/Construction.h"
 #include "containers/DeQueue.h"

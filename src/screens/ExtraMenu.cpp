@@ -1,4 +1,8 @@
 #include "screens/ExtraMenu.h"
+#include "devices/BusNames.h"
+#include "geometry/windows/BusNames.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"

@@ -1,4 +1,7 @@
 #include "screens/ExtraMenuConfigurator.h"
+#include "screens/BusNames.h"
+#include "ui/BusNames.h"
+#include "ui/SetupFrameClient.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"
@@ -129,7 +132,7 @@ int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
         static_cast<ExtraMenuConfigurator*>(&*window)->runModal();
     }
     window = nullptr;
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
     return 1;
 }
 

@@ -1,4 +1,7 @@
 #include "screens/FeatureListCommands.h"
+#include "measure/BusNames.h"
+#include "module/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "containers/Stack.h"
 #include "features/core/Feature.h"

@@ -1,6 +1,6 @@
 #include "screens/MainBottomSideWindow.h"
 
-#include "module/BusNames.h"
+#include "screens/BusNames.h"
 #include "screens/MainWindow.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"

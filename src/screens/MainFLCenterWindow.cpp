@@ -1,4 +1,5 @@
 #include "screens/MainFLCenterWindow.h"
+#include "screens/BusNames.h"
 
 #include "constructions/Construction.h"
 #include "containers/Stack.h"

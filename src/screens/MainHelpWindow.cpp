@@ -1,4 +1,6 @@
 #include "screens/MainHelpWindow.h"
+#include "screens/BusNames.h"
+#include "ui/SetupFrameClient.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"
@@ -131,11 +133,8 @@ void MainHelpWindow::handleButton(int32_t id)
         if (&*self == this)
             break;
     close(false);
-    if (!gSetupActive) {
-        ParamList input;
-        ParamList output;
-        CMD_Execute(cmd::kSetup, input, output);
-    }
+    if (!gSetupActive)
+        setupFrameClient().toggleSetup();
     // The setup frame paints over the box; anything else leaves it on the screen until repainted.
     if (!gSetupActive)
         repaintDesktop();

@@ -1,4 +1,5 @@
 #include "screens/MainScreenService.h"
+#include "programs/core/BusNames.h"
 
 #include "geometry/core/CoordinateConverter.h"
 #include "measure/MeasurementListener.h"

@@ -2,7 +2,9 @@
 // that the first status step sets off: the reference-mark search ("Set Machine Zero") and, when
 // it completes, the probe location ("RefMarksComplete").
 #include "axisbd/core/AxisBd.h"
+#include "axisbd/windows/BusNames.h"
 #include "axisbd/windows/RefMarkWindow.h"
+#include "clientex/BusNames.h"
 #include "clientex/DemoStage.h"
 #include "clientex/UsbDrive.h"
 #include "constructions/ConstructionManager.h"
@@ -25,6 +27,7 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/BusNames.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainState.h"
@@ -36,6 +39,7 @@
 #include "services/Setup.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
+#include "ui/BusNames.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"

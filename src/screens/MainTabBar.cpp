@@ -2,12 +2,15 @@
 // repaint of the strip and the bottom bar when the current tab changes. Nothing of this is kept
 // in the settings: after a restart the first tab is current, the light tab shows its lights face
 // and the measure tab its two-dimensional set.
+#include "devices/BusNames.h"
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
+#include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/BusNames.h"
 #include "screens/ExtraMenu.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"

@@ -1,4 +1,5 @@
 #include "screens/MainTabsWindow.h"
+#include "screens/BusNames.h"
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"

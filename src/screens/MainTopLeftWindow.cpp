@@ -1,4 +1,6 @@
 #include "screens/MainTopLeftWindow.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "axisbd/core/LatchedPoint.h"
 #include "containers/DeQueue.h"

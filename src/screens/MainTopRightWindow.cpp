@@ -4,6 +4,7 @@
 #include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemConfig.h"
 #include "module/BusNames.h"
+#include "screens/BusNames.h"
 #include "screens/PadIcons.h"
 #include "ui/ButtonFace.h"
 #include "ui/Dimple.h"

@@ -1,4 +1,5 @@
 #include "screens/PadCommands.h"
+#include "programs/core/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/Sound.h"

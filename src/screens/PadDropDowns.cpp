@@ -1,4 +1,5 @@
 #include "screens/PadDropDowns.h"
+#include "screens/BusNames.h"
 
 #include "devices/Sound.h"
 #include "features/core/FeatureList.h"

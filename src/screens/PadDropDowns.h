@@ -11,7 +11,7 @@
 // pushes on gModalRects is taken out again by identity whenever the chooser goes, however it goes.
 
 #include "containers/CountPtr.h"
-#include "module/BusNames.h"
+#include "module/BusName.h"
 #include "ui/ModalWindow.h"
 
 #include <cstdint>

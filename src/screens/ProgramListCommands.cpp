@@ -1,4 +1,5 @@
 #include "screens/ProgramListCommands.h"
+#include "programs/core/BusNames.h"
 
 #include "clientex/UsbDrive.h"
 #include "graphicsapi/core/DrawPrimitives.h"

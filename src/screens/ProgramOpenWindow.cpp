@@ -1,4 +1,6 @@
 #include "screens/ProgramOpenWindow.h"
+#include "devices/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "graphicsapi/core/DeviceContext.h"

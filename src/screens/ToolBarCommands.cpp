@@ -1,4 +1,7 @@
 #include "screens/ToolBarCommands.h"
+#include "geometry/windows/BusNames.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "containers/CountPtr.h"
 #include "features/core/Feature.h"

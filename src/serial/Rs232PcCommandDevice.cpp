@@ -1,4 +1,5 @@
 #include "serial/Rs232PcCommandDevice.h"
+#include "module/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/InputEvents.h"

@@ -1,8 +1,9 @@
 #include "setup/ErrorMapPage.h"
 
+#include "clientex/BusNames.h"
+#include "errorcomp/BusNames.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "graphicsapi/core/DeviceContext.h"
-#include "module/BusNames.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"

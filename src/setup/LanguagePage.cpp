@@ -2,9 +2,9 @@
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "screens/MainState.h"
+#include "setup/BusNames.h"
 #include "setup/PageParts.h"
 #include "text/TextList.h"
 #include "ui/CycleListButton.h"

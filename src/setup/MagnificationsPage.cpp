@@ -1,12 +1,15 @@
 #include "setup/MagnificationsPage.h"
 
+#include "cnc/BusNames.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "measure/CreateIcons.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "module/ParamList.h"
+#include "probes/core/BusNames.h"
+#include "probes/windows/BusNames.h"
 #include "screens/MainState.h"
+#include "setup/BusNames.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "string/QuickString.h"
@@ -21,8 +24,10 @@
 #include "ui/TextEditBox.h"
 #include "ui/ToolkitIcons.h"
 #include "video/core/AutoFocus.h"
+#include "video/core/BusNames.h"
 #include "video/core/Magnification.h"
 #include "video/core/SetupMagValues.h"
+#include "video/windows/BusNames.h"
 
 #include <cstdio>
 #include <cstring>

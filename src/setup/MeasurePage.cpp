@@ -1,4 +1,5 @@
 #include "setup/MeasurePage.h"
+#include "video/core/BusNames.h"
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupKeys.h"

@@ -1,4 +1,5 @@
 #include "setup/MiscellaneousPage.h"
+#include "screens/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/TouchScreen.h"

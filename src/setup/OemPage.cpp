@@ -1,4 +1,7 @@
 #include "setup/OemPage.h"
+#include "probes/core/BusNames.h"
+#include "screens/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/DeviceContext.h"

@@ -1,4 +1,5 @@
 #include "setup/PageRows.h"
+#include "video/core/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/DeviceContext.h"

@@ -1,4 +1,5 @@
 #include "setup/SetupItemList.h"
+#include "setup/BusNames.h"
 
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"

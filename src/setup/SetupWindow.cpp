@@ -1,5 +1,8 @@
 #include "setup/SetupWindow.h"
+#include "devices/BusNames.h"
+#include "probes/core/BusNames.h"
 #include "serial/SerialPorts.h"
+#include "setup/BusNames.h"
 
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/ScrContext.h"

@@ -1,10 +1,12 @@
 #include "setup/SupervisorPage.h"
 
+#include "clientex/BusNames.h"
 #include "features/core/PartModelService.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
+#include "module/CommandBus.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/BusNames.h"
 #include "screens/MainWindow.h"
 #include "setup/PageRows.h"
 #include "setup/SetupItemList.h"
@@ -15,6 +17,7 @@
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
 #include "ui/ToolkitIcons.h"
+#include "video/windows/BusNames.h"
 
 #include <new>
 
@@ -117,8 +120,17 @@ void SetupCenterSupervisorWindow::save()
     SetupSettings& settings = *gSetupSettings;
     const PasswordRecord before = storedPasswordRecord();
     settings.setKeepPrivs(QuickString(choiceToStore(*mKeepPrivileges, settings.getKeepPrivs())));
-    if (mTyped && settings.setPassword(String(mPassword->getValueText().c_str())))
+    const SetupSettings::PasswordCode code =
+        mTyped ? settings.setPassword(String(mPassword->getValueText().c_str())) : SetupSettings::PasswordCode::kAccess;
+    if (code == SetupSettings::PasswordCode::kTestFeatures)
         addTestPointFeatures();
+    if (code == SetupSettings::PasswordCode::kCrosshairCalibration) {
+        // Leaves setup for the calibration's pad, which comes back to setup when it ends.
+        ParamList input;
+        ParamList output;
+        input.setLong(0, 0);
+        CMD_Execute(cmd::kVedXhairCal, input, output);
+    }
     settings.setLockSetup(QuickString(choiceToStore(*mLockSetup, settings.getLockSetup())));
     gProgramManager.setLocked(mLockPrograms->getValueText().toLong() != 0);
     if (!(storedPasswordRecord() == before))

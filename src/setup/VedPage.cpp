@@ -1,4 +1,6 @@
 #include "setup/VedPage.h"
+#include "setup/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageStore.h"

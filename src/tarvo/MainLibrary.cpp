@@ -5,6 +5,21 @@
 // answers 0; the handlers the toolkit, the geometry's pickers, the part programs and the board
 // windows serve are bound to theirs.
 #include "tarvo/MainLibrary.h"
+#include "axisbd/windows/BusNames.h"
+#include "clientex/BusNames.h"
+#include "devices/BusNames.h"
+#include "errorcomp/BusNames.h"
+#include "geometry/windows/BusNames.h"
+#include "measure/BusNames.h"
+#include "module/BusNames.h"
+#include "partprograms/BusNames.h"
+#include "probes/core/BusNames.h"
+#include "programs/core/BusNames.h"
+#include "programs/send/BusNames.h"
+#include "screens/BusNames.h"
+#include "setup/BusNames.h"
+#include "tolerances/windows/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/RefMarkWindow.h"

@@ -1,4 +1,5 @@
 #include "tarvo/ProgramEntry.h"
+#include "clientex/BusNames.h"
 
 #include "archive/VideoArchive.h"
 #include "containers/MemoryAllocator.h"

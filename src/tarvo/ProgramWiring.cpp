@@ -7,6 +7,7 @@
 #include "features/core/PartModelService.h"
 #include "measure/MeasureService.h"
 #include "partprograms/PartProgramsService.h"
+#include "partprograms/ProgramLibrary.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainScreenService.h"
@@ -62,6 +63,11 @@ public:
     }
 
     void sendAxisValues(const Array<String>& names) override { serialService().sendAxisValues(names); }
+
+    void gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset) override
+    {
+        postProgGotoPosition(position, q, waitForEvent, noFocusOffset);
+    }
 };
 
 UnitProgramClient gProgramClient;

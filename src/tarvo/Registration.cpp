@@ -35,12 +35,10 @@ void registerMainScreens()
     registerFeatureViewSteps();
     registerMeasurement();
     registerMessageBoxEntryField();
-    // Before the video library, whose entries for them would otherwise be found.
     registerSetupCommands();
 }
 
-// The video library's slot also holds the archive's commands it lists, registered first so that
-// theirs are the entries found.
+// The video library's slot also holds the archive's commands.
 void registerVideoAndArchiveLibrary()
 {
     registerArchiveCommands();

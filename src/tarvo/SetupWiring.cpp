@@ -1,22 +1,40 @@
 // The setup centre's answers to the modules below it (setup/SetupWindow.cpp), its cover lifted as
-// the main screen is shown; the debug page's log history, kept while the debug setting is on.
+// the main screen is shown; the debug page's log history, kept while the debug setting is on; the
+// Setup key's work for the procedures that leave setup and come back.
 #include "tarvo/Wiring.h"
 
+#include "module/CommandBus.h"
 #include "module/LogHistory.h"
 #include "screens/MainState.h"
 #include "services/Setup.h"
+#include "setup/BusNames.h"
 #include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
+#include "ui/SetupFrameClient.h"
+
+namespace {
+
+// The Setup key's work is the "Setup" command's, run on the bus as the key runs it.
+class SetupKeyClient final : public SetupFrameClient {
+public:
+    void toggleSetup() override { CMD_Execute(cmd::kSetup); }
+};
+
+SetupKeyClient gSetupKeyClient;
+
+}  // namespace
 
 void installSetupLinks()
 {
     setSetupCentre(&setupService());
     setMainScreenListener(&setupCoverListener());
     setLogHistoryGate(debugHistoryGate);
+    setSetupFrameClient(&gSetupKeyClient);
 }
 
 void restoreSetupLinks()
 {
+    setSetupFrameClient(nullptr);
     setLogHistoryGate(nullptr);
     setMainScreenListener(nullptr);
     setSetupCentre(nullptr);

@@ -1,10 +1,15 @@
 // What the devices ask of the toolkit above them: the paint scheduler's display switch and the
-// message box; and what the toolkit's desktop tells the unit: keys for the running program and a
-// changed backlight.
+// message box; and what the toolkit's desktop tells the unit: keys for the running program, a
+// changed backlight, the keys that print or open the CNC's dialogs, and the power key's new part.
 #include "tarvo/Wiring.h"
 
+#include "cnc/BusNames.h"
 #include "devices/DisplaySwitch.h"
+#include "module/BusNames.h"
+#include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
+#include "reports/BusNames.h"
+#include "screens/BusNames.h"
 #include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
@@ -21,6 +26,21 @@ public:
     void quitRunningProgram() override { gProgramControl.stop(); }
     bool runningProgramKey(int32_t key) override { return gProgramControl.keyPress(key); }
     void backlightChanged() override { gImageController.refreshDisplayValues(); }
+    void unitKey(UnitKey key) override
+    {
+        ParamList input;
+        ParamList output;
+        CMD_Execute(key == UnitKey::kPrint          ? cmd::kPrint
+                    : key == UnitKey::kGotoPosition ? cmd::kGotoPositionDialog
+                                                    : cmd::kGotoRotaryDialog,
+                    input, output);
+    }
+    void newPartAsked() override
+    {
+        ParamList input;
+        ParamList output;
+        CMD_Execute(cmd::kNewPartEventUser, input, output);
+    }
 };
 
 UnitDesktopClient gDesktopClient;

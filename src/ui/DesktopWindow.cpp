@@ -80,19 +80,17 @@ bool DesktopWindow::keyPress(int32_t key)
     if (taken)
         return false;
 
-    ParamList input;
-    ParamList output;
     switch (key) {
     case kKeyPrint:
-        CMD_Execute(cmd::kPrint, input, output);
+        desktopClient().unitKey(DesktopClient::UnitKey::kPrint);
         break;
     case kKeyDigit0 + 7:
         if (gSystemConfig.isCncEnabled())
-            CMD_Execute(cmd::kGotoPositionDialog, input, output);
+            desktopClient().unitKey(DesktopClient::UnitKey::kGotoPosition);
         break;
     case kKeyDigit0 + 9:
         if (gSystemConfig.isCncEnabled() && gSystemConfig.isQAxisEnabled())
-            CMD_Execute(cmd::kGotoRotaryDialog, input, output);
+            desktopClient().unitKey(DesktopClient::UnitKey::kGotoRotary);
         break;
     case kKeyDecimalPoint:
         stepBacklight(false);

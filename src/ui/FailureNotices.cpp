@@ -1,4 +1,5 @@
 #include "ui/FailureNotices.h"
+#include "ui/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "services/UnitState.h"

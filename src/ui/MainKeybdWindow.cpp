@@ -1,4 +1,5 @@
 #include "ui/MainKeybdWindow.h"
+#include "ui/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "graphicsapi/core/ScrContext.h"
@@ -80,6 +81,8 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
     String* title = nullptr;
     bool masked = false, multiLine = false, allowEmpty = false, numberPad = false, wordList = false;
     int32_t maxLength = 0;
+    const char* optionPress = nullptr;
+    const char* optionBitmap = nullptr;
     try {
         input.getPointer(0, text);
         masked = readLongFlag(input, 1);
@@ -90,6 +93,10 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
         numberPad = readLongFlag(input, 6);
         input.getPointer(7, title);
         wordList = readLongFlag(input, 8);
+        if (input.count() > 10) {
+            input.getPointer(9, optionPress);
+            input.getPointer(10, optionBitmap);
+        }
     } catch (const ParamError&) {
         gOtLog << "Keybd: unreadable arguments\n";
         output.setLong(0, 0);
@@ -117,7 +124,7 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
 
     // Held here as well as in gKeybdWindow, so that the loop never runs on a released keyboard.
     CountPtr<Control> keyboard(new MainKeybdWindow(text, masked, multiLine, static_cast<uint32_t>(maxLength), target,
-                                                   allowEmpty, numberPad, title, wordList));
+                                                   allowEmpty, numberPad, title, wordList, optionPress, optionBitmap));
     gKeybdWindow = keyboard;
     gDesktop->addChild(keyboard);
     static_cast<MainKeybdWindow&>(*keyboard).runModal();
@@ -157,7 +164,8 @@ void keybdForgetTarget(const Control* target)
 }
 
 MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint32_t maxLength, Control* target,
-                                 bool allowEmpty, bool numberPad, String* title, bool)
+                                 bool allowEmpty, bool numberPad, String* title, bool, const char* optionPress,
+                                 const char* optionBitmap)
     : ModalWindow(ScrRect(0, 0, 799, 599), 0, true, 0), mAllowEmpty(allowEmpty ? 1 : 0), mMultiLine(multiLine ? 1 : 0),
       mMasked(masked ? 1 : 0), mTarget(target), mTextOut(text)
 {
@@ -189,14 +197,13 @@ MainKeybdWindow::MainKeybdWindow(String* text, bool masked, bool multiLine, uint
         addChild(CountPtr<Control>(new LineGraphicalItem(box(x0 + 10, y0 + 70, kWidth - 90, 3), 0, 0, nullptr)));
         // The video archive's text boxes and feature data get their option buttons; the
         // places are absolute, not relative to the key area.
-        if (textBox) {
+        if (textBox && optionBitmap != nullptr) {
             for (int16_t i = 0; i < 3; ++i)
-                addChild(CountPtr<Control>(new DynamicButtonIcon(box(400 + 65 * i, y0 + 10, 50, 52), i,
-                                                                 cmd::kVaHandleTextEditPress.text,
-                                                                 cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
-        } else if (featureData) {
-            addChild(CountPtr<Control>(
-                new DynamicButtonIcon(box(530, y0 + 10, 50, 52), 3, nullptr, cmd::kGetVaTextEditBitmap.text, 0xFFFF)));
+                addChild(CountPtr<Control>(
+                    new DynamicButtonIcon(box(400 + 65 * i, y0 + 10, 50, 52), i, optionPress, optionBitmap, 0xFFFF)));
+        } else if (featureData && optionBitmap != nullptr) {
+            addChild(
+                CountPtr<Control>(new DynamicButtonIcon(box(530, y0 + 10, 50, 52), 3, nullptr, optionBitmap, 0xFFFF)));
         }
         editContext.setJustification(0);
         gKeybdTextField = new TextField(box(x0 + 10, y0 + 75, kWidth - 20, kHeight - 315), gKeybdText, editContext,

@@ -44,8 +44,11 @@ public:
     static constexpr int32_t kSymbols = 2;
     static constexpr int32_t kInternational = 3;
 
+    // The titles "TextBox" and "FeatureData" get option buttons, which run the caller's commands:
+    // optionPress on a press, optionBitmap for their pictures (without the latter, none).
     MainKeybdWindow(String* text, bool masked, bool multiLine, uint32_t maxLength, Control* target, bool allowEmpty,
-                    bool numberPad, String* title, bool wordList);
+                    bool numberPad, String* title, bool wordList, const char* optionPress = nullptr,
+                    const char* optionBitmap = nullptr);
     ~MainKeybdWindow() override;
 
     // Digits, decimal point, sign, ENTER, FINISH, CANCEL and QUIT; every key is consumed.

@@ -1,4 +1,5 @@
 #include "ui/MessageBoxWindow.h"
+#include "ui/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

@@ -1,4 +1,5 @@
 #include "ui/PaintEvents.h"
+#include "ui/BusNames.h"
 
 #include "graphicsapi/core/ScrContext.h"
 #include "module/CommandBus.h"

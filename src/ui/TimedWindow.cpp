@@ -5,9 +5,9 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/TimerCmdList.h"
-#include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "text/TextList.h"
+#include "ui/DesktopClient.h"
 #include "ui/DesktopWindow.h"
 #include "ui/ModalWindow.h"
 #include "ui/PaintScheduler.h"
@@ -153,13 +153,10 @@ bool PowerKeyTimedWindow::keyPress(int32_t key)
     if (isHidden())
         return false;
     switch (key) {
-    case kKeyEnter: {
+    case kKeyEnter:
         close();
-        ParamList input;
-        ParamList output;
-        CMD_Execute(cmd::kNewPartEventUser, input, output);
+        desktopClient().newPartAsked();
         break;
-    }
     case kKeyFinish:
         close();
         gPaintScheduler.displayOff();

@@ -1,5 +1,6 @@
 #include "ui/DesktopClient.h"
 #include "ui/ListPaneView.h"
+#include "ui/SetupFrameClient.h"
 
 namespace {
 
@@ -17,3 +18,17 @@ void setDesktopClient(DesktopClient* client) { gClient = client != nullptr ? cli
 ListPaneView& listPaneView() { return *gView; }
 
 void setListPaneView(ListPaneView* view) { gView = view != nullptr ? view : &gEmptyView; }
+
+namespace {
+
+SetupFrameClient gSilentSetupFrameClient;
+SetupFrameClient* gSetupFrameClient = &gSilentSetupFrameClient;
+
+}  // namespace
+
+SetupFrameClient& setupFrameClient() { return *gSetupFrameClient; }
+
+void setSetupFrameClient(SetupFrameClient* client)
+{
+    gSetupFrameClient = client != nullptr ? client : &gSilentSetupFrameClient;
+}

@@ -33,11 +33,13 @@ std::string narrow(const String& text)
     return out;
 }
 
-// The keyboard's answer: the text typed, or declined; what it was opened with.
+// The keyboard's answer: the text typed, or declined; what it was opened with, and the commands of
+// its option buttons.
 std::string gTyped;
 bool gAccept = true;
 std::string gOpenedWith;
 std::string gOpenedTitle;
+std::string gOpenedOptions;
 
 int32_t keyboard(ParamList& input, ParamList& output, ParamList&)
 {
@@ -45,6 +47,10 @@ int32_t keyboard(ParamList& input, ParamList& output, ParamList&)
     String* title = nullptr;
     gOpenedTitle = input.getPointer(7, title) && title != nullptr ? narrow(*title) : "";
     gOpenedWith = input.getPointer(0, text) && text != nullptr ? narrow(*text) : "";
+    const char* press = nullptr;
+    const char* bitmap = nullptr;
+    if (input.count() > 10 && input.getPointer(9, press) && input.getPointer(10, bitmap))
+        gOpenedOptions = std::string(press != nullptr ? press : "") + " | " + (bitmap != nullptr ? bitmap : "");
     if (gAccept && text != nullptr)
         *text = String(gTyped.c_str());
     output.setLong(0, gAccept ? 1 : 0);
@@ -61,6 +67,7 @@ protected:
         CMD_Register("Keybd", keyboard);
         gAccept = true;
         gOpenedTitle = "(closed)";
+        gOpenedOptions = "";
         gFeatureList = new FeatureList;
         gLastFeature = CountPtr<Feature>();
         gVideoArchiveImageStore.load();
@@ -325,6 +332,7 @@ TEST_F(MarkupText, theSelectedTextBoxTakesTheTextIntoTheImage)
         gTyped = "new";
         editMarkupText();
         EXPECT_EQ(gOpenedTitle, type == 3 ? "Feature Data" : "Text Box");
+        EXPECT_EQ(gOpenedOptions, "VA Handle Text Edit Press | Get VA Text Edit Bitmap") << "the archive's buttons";
         EXPECT_EQ(gOpenedWith, "old");
         EXPECT_EQ(narrow(box->getText()), "new");
         EXPECT_EQ(storedText(), "new;");

@@ -6,12 +6,13 @@ import subprocess
 import sys
 
 tool, planted = sys.argv[1], sys.argv[2]
-run = subprocess.run([sys.executable, tool, '--header', os.path.join(planted, 'src/module/BusNames.h'),
-                      '--root', os.path.join(planted, 'src'), '--exceptions', os.path.join(planted, 'exceptions.txt')],
+run = subprocess.run([sys.executable, tool, '--root', os.path.join(planted, 'src'), '--exceptions', os.path.join(planted, 'exceptions.txt')],
                      capture_output=True, text=True)
 lines = run.stdout.splitlines()
 expected = [
     'kUnlisted is listed 0 times in kAllCommandNames',
+    'screens/BusNames.h: CommandName kZeroAxis declared twice',
+    'the CommandName "Zero Axis" is declared twice',
     'screens/Faults.cpp:4: "Zero Axis" handed to CMD_Execute as a literal',
     'screens/Faults.cpp:5: "Not A Name" handed to EVT_SetEventName as a literal',
     'screens/Faults.cpp:7: "Zero Axis" (at addButton#1) is a bus name',

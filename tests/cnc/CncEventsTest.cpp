@@ -16,7 +16,9 @@
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
 #include "partprograms/ProgramControl.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/OpticalEdgeState.h"
+#include "services/ScopedService.h"
 #include "support/TestSupport.h"
 #include "video/core/AutoFocus.h"
 
@@ -345,16 +347,17 @@ TEST_F(CncEvents, aMoveEndTellsTheAutoFocusHowItEnded)
 
 namespace {
 
-// The current magnification's optical-edge record, as the magnification commands hand it out.
-int32_t currentOeRecord(ParamList& input, ParamList&, ParamList& registered)
-{
-    MagOeData* out = nullptr;
-    MagOeData* record = nullptr;
-    if (!input.getPointer(0, out) || out == nullptr || !registered.getPointer(0, record) || record == nullptr)
-        return 0;
-    *out = *record;
-    return 1;
-}
+// The current magnification's optical-edge record, as the camera hands it out; installed while it
+// lives.
+struct CurrentOeCamera : OeCamera {
+    bool currentOeData(MagOeData& out) override
+    {
+        out = record;
+        return true;
+    }
+    MagOeData record;
+    ScopedService<OeCamera> installed{this, oeCamera, setOeCamera};
+};
 
 }  // namespace
 
@@ -363,10 +366,7 @@ int32_t currentOeRecord(ParamList& input, ParamList&, ParamList& registered)
 TEST_F(CncEvents, aMoveEndContinuesTheAutomaticCircleAndAnErrorEndsIt)
 {
     startOpticalEdge();
-    MagOeData record;
-    ParamList registered;
-    registered.setPointer(0, &record);
-    CMD_Register("GetCurMagOeData", currentOeRecord, registered);
+    CurrentOeCamera camera;
     report(6, {0});
     EXPECT_FALSE(gOpticalEdgeState.isAutoCircleRunning());
     gOpticalEdgeState.startAutoCircle();

@@ -9,6 +9,7 @@
 #include "CncFixture.h"
 #include "SetupCentreFixture.h"
 #include "SimulatedCnc.h"
+#include "axisbd/core/BusNames.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/BoardEventQueue.h"

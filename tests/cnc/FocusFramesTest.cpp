@@ -3,6 +3,7 @@
 // that stage, and the program's own main-loop steps carry both. A loaded machine makes steps late;
 // the camera's frames are on time all the same, and the scan must still end at the focus.
 #include "CncMeasureFixture.h"
+#include "axisbd/core/BusNames.h"
 
 #include "axisbd/core/BoardEventQueue.h"
 #include "clientex/CameraModule.h"

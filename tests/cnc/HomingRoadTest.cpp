@@ -4,6 +4,7 @@
 // function to the CNC board event dispatch, which hands them to the homing and the window; a board
 // service step runs the stage on the host's clock in every loop, modal ones too.
 #include "CncFixture.h"
+#include "axisbd/core/BusNames.h"
 
 #include "axisbd/core/BoardEventQueue.h"
 #include "axisbd/windows/AxisWindowsFixture.h"

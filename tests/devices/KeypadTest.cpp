@@ -1,5 +1,10 @@
 #include "DeviceFixture.h"
 
+#include "devices/Keypad.h"
+#include "services/ScopedService.h"
+
+#include <vector>
+
 namespace {
 
 struct Call {
@@ -16,13 +21,6 @@ void record(void* user, int32_t key, int32_t pressed)
 }
 
 void* tag(intptr_t n) { return reinterpret_cast<void*>(n); }
-
-std::vector<ParamList> gCncInputs;
-int32_t recordCnc(ParamList& input, ParamList&, ParamList&)
-{
-    gCncInputs.push_back(input);
-    return 0;
-}
 
 class KeypadTest : public DeviceTest {
 protected:
@@ -157,21 +155,18 @@ TEST_F(KeypadTest, keyFunctionsAreStoredAndLoadedBack)
 
 TEST_F(KeypadTest, withCncEnabledTheProgrammableInputGoesToTheCncLayer)
 {
-    static bool registered = CMD_Register("CNC Programmable Key", recordCnc);
-    ASSERT_TRUE(registered);
-    gCncInputs.clear();
+    struct CncInputs : KeypadClient {
+        void cncProgrammableInput(int32_t input) override { inputs.push_back(input); }
+        std::vector<int32_t> inputs;
+        ScopedService<KeypadClient> installed{this, keypadClient, setKeypadClient};
+    } cnc;
     gSystemConfig.setCncBoardPresent(true);
     gSystemConfig.setCncEnabled(true);
     ASSERT_TRUE(gSystemConfig.isCncEnabled());
     registerKeypadHandler(0, record, tag(1), true);
     press(kKeyWide1);
     press(kKeyWideFootswitch);
-    ASSERT_EQ(gCncInputs.size(), 2u);
-    int32_t input = 0;
-    gCncInputs[0].getInt(0, input);
-    EXPECT_EQ(input, 5);
-    gCncInputs[1].getInt(0, input);
-    EXPECT_EQ(input, 4);
+    EXPECT_EQ(cnc.inputs, (std::vector<int32_t>{5, 4}));
     EXPECT_EQ(gCalls[0], (Call{1, 0, 1}));
 }
 

@@ -2,8 +2,8 @@
 // start is a constant of module/BusNames.h with that very text, and each constant is registered by
 // the libraries, by the window, page or procedure that answers it once that opens, or is only
 // asked or only raised.
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
+#include "tarvo/AllBusNames.h"
 #include "tarvo/Registration.h"
 
 #include <gtest/gtest.h>

@@ -26,6 +26,7 @@ run_step(FALSE "Undeclared.h:2: includes \"base/Base.h\": undeclared does not de
          ${CMAKE_COMMAND} --build ${WORK} --target tarvo_undeclared)
 # base asks top through its service, as a lower module does; caller lies above top and must call it.
 run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
+run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_asker)
 # Each form of use is refused: a call, a call of the qualified name, a reference held from the
 # accessor, one taken in braces, a pointer taken, a call split over two lines, the service handed
 # to a function, and a call in the file the configuration made.
@@ -35,11 +36,13 @@ foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18
            ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 endforeach()
 # base's call and held's reference each close a cycle with top: three modules where the planted
-# limits, which leave the reference out, allow two. base's made file asks top once more.
+# limits, which leave the reference out, allow two. base's made file asks top once more. asker names
+# a command of top's that a lower module's header files, which only the bus's figures count.
 set(components ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
     --components --limits ${PLANTED}/limits.txt --generated ${WORK}/src --generated ${WORK}/generated)
 foreach(figure "folders-in-cycles is 3, above the stored maximum 2" "largest-cycle is 3, above the stored maximum 2"
-               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 3, above the stored maximum 1")
+               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 3, above the stored maximum 1"
+               "bus-largest-cycle is 4, above the stored maximum 3" "bus-upward-asks is 1, above the stored maximum 0")
   run_step(FALSE "${figure}" ${components})
 endforeach()
 

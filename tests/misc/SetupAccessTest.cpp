@@ -6,16 +6,6 @@
 
 namespace {
 
-int gCalibrations = 0;
-int32_t gCalibrationArgument = -1;
-
-int32_t crosshairCalibration(ParamList& input, ParamList&, ParamList&)
-{
-    ++gCalibrations;
-    input.getLong(0, gCalibrationArgument);
-    return 1;
-}
-
 const char* const kLevel1 = "291746";
 const char* const kLevel2 = "614392";
 const char* const kLevel3 = "837261";
@@ -27,11 +17,7 @@ protected:
     void SetUp() override
     {
         SettingsImageTest::SetUp();
-        static bool registered = CMD_Register("VedXhairCal", crosshairCalibration);
-        ASSERT_TRUE(registered);
         mWasRunning = G_moduleState.exchange(true);
-        gCalibrations = 0;
-        gCalibrationArgument = -1;
     }
     void TearDown() override
     {
@@ -124,14 +110,12 @@ TEST_F(SetupAccessTest, onlyTheHighestLevelSurvivesARestartAndOnlyWhenPrivileges
     }
 }
 
-TEST_F(SetupAccessTest, crosshairCodeRunsTheCalibrationAndChangesNothing)
+TEST_F(SetupAccessTest, crosshairCodeAsksForTheCalibrationAndChangesNothing)
 {
     loadAll();
-    settings().setPassword(kLevel3);
+    EXPECT_EQ(settings().setPassword(kLevel3), SetupSettings::PasswordCode::kAccess);
     const std::vector<uint8_t> before = storedPassword();
-    settings().setPassword(kCrosshair);
-    EXPECT_EQ(gCalibrations, 1);
-    EXPECT_EQ(gCalibrationArgument, 0);
+    EXPECT_EQ(settings().setPassword(kCrosshair), SetupSettings::PasswordCode::kCrosshairCalibration);
     EXPECT_EQ(level(), 3);
     EXPECT_EQ(storedPassword(), before);
 }
@@ -139,8 +123,8 @@ TEST_F(SetupAccessTest, crosshairCodeRunsTheCalibrationAndChangesNothing)
 TEST_F(SetupAccessTest, testFeatureCodeAsksForTheFillAtLevelZero)
 {
     loadAll();
-    EXPECT_FALSE(settings().setPassword(kLevel2));
-    EXPECT_TRUE(settings().setPassword(kTestFeatures));
+    EXPECT_EQ(settings().setPassword(kLevel2), SetupSettings::PasswordCode::kAccess);
+    EXPECT_EQ(settings().setPassword(kTestFeatures), SetupSettings::PasswordCode::kTestFeatures);
     EXPECT_EQ(level(), 0);
     EXPECT_TRUE(pane.points.empty()) << "the caller fills the list";
 }

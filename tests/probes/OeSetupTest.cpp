@@ -9,10 +9,12 @@
 #include "measure/Finish.h"
 #include "misc/DisplaySettings.h"
 #include "misc/TimerCmdList.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/windows/OeDistanceCal.h"
 #include "probes/windows/OeInstall.h"
 #include "probes/windows/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 #include "ui/TextField.h"
@@ -21,11 +23,12 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
 
-// The current magnification's record as "GetCurMagOeData" and "SetCurMagOeData" give and take it.
+// The current magnification's record as the camera gives it and "SetCurMagOeData" takes it.
 struct MagRecord {
     MagOeData stored;
     bool readFails = false;
@@ -33,15 +36,18 @@ struct MagRecord {
     int writes = 0;
 };
 
-int32_t getRecord(ParamList& input, ParamList&, ParamList& registered)
-{
-    MagOeData* out = nullptr;
-    MagRecord* record = nullptr;
-    if (!input.getPointer(0, out) || !registered.getPointer(0, record) || record->readFails)
-        return 0;
-    *out = record->stored;
-    return 1;
-}
+// The camera's side of the record: what "SetCurMagOeData" stored, unless its read fails.
+struct RecordCamera : OeCamera {
+    explicit RecordCamera(const MagRecord& record) : mRecord(record) {}
+    bool currentOeData(MagOeData& out) override
+    {
+        if (mRecord.readFails)
+            return false;
+        out = mRecord.stored;
+        return true;
+    }
+    const MagRecord& mRecord;
+};
 
 int32_t setRecord(ParamList& input, ParamList&, ParamList& registered)
 {
@@ -106,7 +112,7 @@ protected:
         setAutoFinish(true);
         ParamList registered;
         registered.setPointer(0, &mRecord);
-        CMD_Register("GetCurMagOeData", getRecord, registered);
+        mCameraInstalled.emplace(&mCamera, oeCamera, setOeCamera);
         CMD_Register("SetCurMagOeData", setRecord, registered);
         CMD_Register("Setup", setupCommand);
         gSetupShown = 0;
@@ -129,6 +135,7 @@ protected:
         removeIdleCallback(runInModal);
         gInModal = nullptr;
         clearTitleMessages();
+        mCameraInstalled.reset();
         OpticalEdgeTest::TearDown();
     }
     // The light the sensor sees, then the procedure's ENTER; whether the key was used.
@@ -170,6 +177,8 @@ protected:
     }
 
     MagRecord mRecord;
+    RecordCamera mCamera{mRecord};
+    std::optional<ScopedService<OeCamera>> mCameraInstalled;
     SetupFake mSetup;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
     KeepGlobal<int32_t> mKeepDistanceStep{gOeDistanceCalStep};

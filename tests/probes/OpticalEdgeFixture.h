@@ -17,7 +17,9 @@
 #include "platform/boarddrv/SimulatedBoard.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeHardware.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/windows/OeSetup.h"
+#include "services/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +97,13 @@ protected:
     KeepGlobal<int32_t> mKeepMode{gOeMode};
 };
 
-// The current magnification's record (the registered pointer), as the magnification commands
-// hand it out.
-inline int32_t currentMagOeData(ParamList& input, ParamList&, ParamList& registered)
-{
-    MagOeData* data = nullptr;
-    MagOeData* current = nullptr;
-    if (!input.getPointer(0, data) || data == nullptr || !registered.getPointer(0, current) || current == nullptr)
-        return 0;
-    *data = *current;
-    return 1;
-}
+// The current magnification's record as the camera hands it out; installed while it lives.
+struct RecordOeCamera : OeCamera {
+    bool currentOeData(MagOeData& out) override
+    {
+        out = record;
+        return true;
+    }
+    MagOeData record;
+    ScopedService<OeCamera> installed{this, oeCamera, setOeCamera};
+};

@@ -36,12 +36,9 @@ TEST_F(OpticalEdgeHardwareTest, startUpDetectsAndProgramsTheSensor)
     EXPECT_EQ(enabled, 1);
     EXPECT_EQ(CMD_Execute("OeDisable", input, output), 0);
 
-    MagOeData current;
-    current.mScreenPot = 100;
-    current.mReferenceGain = 3000;
-    ParamList registered;
-    registered.setPointer(0, &current);
-    CMD_Register("GetCurMagOeData", currentMagOeData, registered);
+    RecordOeCamera camera;
+    camera.record.mScreenPot = 100;
+    camera.record.mReferenceGain = 3000;
     EVT_SetEventName("MagChangeEvent");
     runEvents();
     EXPECT_EQ(mDsp->oePot(1), 100);

@@ -37,13 +37,27 @@ struct CircleSpeeds : OeMachine {
     int32_t nonProbingSpeed() override { return 100; }
 };
 
-// The current magnification's circle: its travel and point count.
+// The current magnification's record while there is one.
+struct MagSource {
+    MagOeData record;
+    bool present = true;
+};
+
+// The current magnification's circle (its travel and point count) and record.
 struct CircleCamera : OeCamera {
     double travel = 1.0;
     bool eightPoints = false;
+    const MagSource* mag = nullptr;
     bool hasMagnification() override { return true; }
     double circleTravel() override { return travel; }
     bool isEightPointCircle() override { return eightPoints; }
+    bool currentOeData(MagOeData& out) override
+    {
+        if (mag == nullptr || !mag->present)
+            return false;
+        out = mag->record;
+        return true;
+    }
 };
 
 float wordFloat(const std::vector<uint16_t>& words, size_t at)
@@ -59,23 +73,6 @@ struct Motion {
     std::vector<std::array<float, 2>> velocities;  // X, Y pairs
     int stops = 0;
 };
-
-// The current magnification's record while there is one.
-struct MagSource {
-    MagOeData record;
-    bool present = true;
-};
-
-int32_t magOeData(ParamList& input, ParamList&, ParamList& registered)
-{
-    MagOeData* data = nullptr;
-    MagSource* source = nullptr;
-    if (!input.getPointer(0, data) || data == nullptr || !registered.getPointer(0, source) || source == nullptr ||
-        !source->present)
-        return 0;
-    *data = source->record;
-    return 1;
-}
 
 std::vector<std::string> gStateChanges;
 
@@ -104,9 +101,7 @@ protected:
         setAutoFinish(false);
         gCurrentText->add("AutoCircleFailure", "", "The automatic circle found no edge.");
         mMag.record.mXCcOffset = 0.012;  // 24 counts
-        ParamList registered;
-        registered.setPointer(0, &mMag);
-        CMD_Register("GetCurMagOeData", magOeData, registered);
+        mCamera.mag = &mMag;
         mSpeedsInstalled.emplace(&mSpeeds, oeMachine, setOeMachine);
         mCameraInstalled.emplace(&mCamera, oeCamera, setOeCamera);
         ASSERT_TRUE(mCnc->registerReturnFunction(kEventOpticalEdge, 0, raiseBoardEvent));

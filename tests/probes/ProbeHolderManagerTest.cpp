@@ -51,6 +51,8 @@ protected:
         for (const PosVec& at : touches)
             touchAt(at);
     }
+    // "Locate Now" and a sphere's touches, with the holder qualifying after locating or not.
+    void locateTheSphere(bool qualify);
 };
 
 TEST_F(ProbeHolderManagerTest, theMachineClassGivesTheDefaultHolder)
@@ -240,11 +242,22 @@ TEST_F(ProbeHolderManagerTest, anUnqualifiedTipIsReportedOnceUntilTheTipsAreRese
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
 }
 
-// "Locate Now" measures a sphere; when it finishes, its centre is the located sphere.
+// "Locate Now" measures a sphere; when it finishes, its centre is the located sphere, and the
+// probe change is asked for, then, when the holder qualifies after locating, the Teach Probe
+// window at its second page.
 TEST_F(ProbeHolderManagerTest, locatingTheSphereStoresItsCentre)
+{
+    for (bool qualify : {false, true}) {
+        SCOPED_TRACE(qualify);
+        locateTheSphere(qualify);
+    }
+}
+
+void ProbeHolderManagerTest::locateTheSphere(bool qualify)
 {
     setAutoFinish(false);
     startProbeHolderManager();
+    gProbeHolderManager->setQualifyAfterLocate(qualify);
     ParamList input;
     input.setShort(0, 0);
     ParamList output;
@@ -264,7 +277,8 @@ TEST_F(ProbeHolderManagerTest, locatingTheSphereStoresItsCentre)
     EXPECT_NEAR(gProbeSettings.getQualSphereY(), 2.0, 1e-6);
     EXPECT_NEAR(gProbeSettings.getQualSphereZ(), -1.0, 1e-6);
     EXPECT_TRUE(sramRead(ProbeSettings::kSection, "ProbeSectionValid", false));
-    EXPECT_EQ(takeCommands(), std::vector<std::string>{"Change Probe Button -1"});
+    EXPECT_EQ(takeCommands(), qualify ? (std::vector<std::string>{"Change Probe Button -1", "Teach Probe 1"})
+                                      : std::vector<std::string>{"Change Probe Button -1"});
 }
 
 // A typed test radius files its tip once in the current holder and makes it current.

@@ -5,6 +5,8 @@
 
 #include "AnsweredBoxes.h"
 #include "misc/SetupSettings.h"
+#include "probes/core/OpticalEdgeSources.h"
+#include "services/ScopedService.h"
 #include "setup/OpticalEdgeValuesPage.h"
 #include "string/QuickString.h"
 #include "support/TestSupport.h"
@@ -12,7 +14,9 @@
 #include "ui/EditBox.h"
 #include "video/core/Magnification.h"
 #include "video/core/MagnificationCommands.h"
+#include "video/core/OeCameraAnswer.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,6 +30,8 @@ protected:
         SetupCentreTest::SetUp();
         registerMagnificationLibrary();
         gMagnificationList.reset();
+        // The sensor's record is the current magnification's, as the unit wires it.
+        mCameraInstalled.emplace(&videoOeCamera(), oeCamera, setOeCamera);
         mBoard.cnc = true;
         mBoxes.install();
         useTestPages("EdgeValues");
@@ -33,6 +39,7 @@ protected:
     void TearDown() override
     {
         mBoxes.uninstall();
+        mCameraInstalled.reset();
         gMagnificationList.reset();
         SetupCentreTest::TearDown();
     }
@@ -57,6 +64,7 @@ protected:
 
     AxisBoardFake mBoard;  // a CNC board: the debounce values it is handed
     AnsweredBoxes mBoxes;
+    std::optional<ScopedService<OeCamera>> mCameraInstalled;
 };
 
 }  // namespace

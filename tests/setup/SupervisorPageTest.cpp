@@ -30,6 +30,14 @@ int32_t recordLoad(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
+int32_t recordCrosshairCalibration(ParamList& input, ParamList&, ParamList&)
+{
+    int32_t stage = -1;
+    input.getLong(0, stage);
+    gRun.push_back("VedXhairCal " + std::to_string(stage));
+    return 1;
+}
+
 // The page's controls on the screen: the page starts at (165,95).
 constexpr int kKeepPrivilegesX = kPageX + 260 + 40, kKeepPrivilegesY = kPageY + 200 + 15;
 constexpr int kSaveX = kPageX + 160 + 45, kSaveY = kPageY + 300 + 25;
@@ -46,6 +54,7 @@ protected:
         CMD_Register("UsbDriveInstalled", driveInstalled);
         CMD_Register("Save Settings", recordSave);
         CMD_Register("Load Settings", recordLoad);
+        CMD_Register("VedXhairCal", recordCrosshairCalibration);
         gSystemConfig.setVideoPresent(true);
         gSystemConfig.setVedEnabled(true);
         mLinks.drawing = true;  // the boxes' texts reach the screen
@@ -193,4 +202,19 @@ TEST_F(SupervisorPage, aStoredIndexOutsideTheChoiceStaysWhileTheChoiceIsNotStepp
     command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
     key(16);
     EXPECT_EQ(gSetupSettings->getLockSetup(), 5);
+}
+
+// The crosshair calibration's code runs the calibration from its first stage (which leaves setup for
+// its pad) and leaves the password and its level as they were.
+TEST_F(SupervisorPage, theCrosshairCodeRunsTheCalibrationAndKeepsTheLevel)
+{
+    typeDigits("614392");
+    key(16);
+    ASSERT_EQ(gSystemConfig.getPasswordLevel(), 2);
+    command("Select Setup Item", rowOf<SetupCenterSupervisorWindow>());
+    gRun.clear();
+    typeDigits("205938");
+    key(16);
+    EXPECT_EQ(gRun, std::vector<std::string>{"VedXhairCal 0"});
+    EXPECT_EQ(gSystemConfig.getPasswordLevel(), 2);
 }

@@ -61,18 +61,25 @@ struct KeyCase {
     bool cnc;
     bool qAxis;
     bool childTakes;
-    std::vector<std::string> commands;
+    std::vector<DesktopClient::UnitKey> asked;
+};
+
+// Records the keys the desktop hands on to the unit; installed while it lives.
+struct UnitKeys : DesktopClient {
+    void unitKey(UnitKey key) override { asked.push_back(key); }
+    std::vector<UnitKey> asked;
+    ScopedService<DesktopClient> installed{this, desktopClient, setDesktopClient};
 };
 
 TEST_F(UiTest, DesktopKeyTableActsOnKeysNobodyTook)
 {
     const KeyCase cases[] = {
-        {"PRINT prints once", 3, false, false, false, {"Print"}},
+        {"PRINT prints once", 3, false, false, false, {DesktopClient::UnitKey::kPrint}},
         {"PRINT taken by the window", 3, false, false, true, {}},
         {"7 without CNC", 11, false, false, false, {}},
-        {"7 with CNC", 11, true, false, false, {"Goto Position Dialog"}},
+        {"7 with CNC", 11, true, false, false, {DesktopClient::UnitKey::kGotoPosition}},
         {"9 with CNC but no Q axis", 13, true, false, false, {}},
-        {"9 with CNC and Q axis", 13, true, true, false, {"Goto Rotary Dialog"}},
+        {"9 with CNC and Q axis", 13, true, true, false, {DesktopClient::UnitKey::kGotoRotary}},
         {"ENTER does nothing", 16, true, true, false, {}},
     };
     for (const KeyCase& c : cases) {
@@ -82,12 +89,11 @@ TEST_F(UiTest, DesktopKeyTableActsOnKeysNobodyTook)
         gSystemConfig.setCncBoardPresent(c.cnc);
         gSystemConfig.setCncEnabled(c.cnc);
         gSystemConfig.setQAxisEnabled(c.qAxis);
+        UnitKeys unit;
         calls().clear();
         press(c.key);
-        std::vector<std::string> names;
-        for (const CommandCall& call : calls())
-            names.push_back(call.name);
-        EXPECT_EQ(names, c.commands) << c.name;
+        EXPECT_EQ(unit.asked, c.asked) << c.name;
+        EXPECT_TRUE(calls().empty()) << c.name << ": the desktop runs no command itself";
     }
 }
 

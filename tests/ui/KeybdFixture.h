@@ -92,12 +92,14 @@ protected:
     }
 
     // A keyboard put on the desktop as "Keybd" does, without its loop, for input by hand.
+    // The option buttons run the archive's commands, as the archive opens it.
     MainKeybdWindow* open(String* text, uint32_t maxLength = 0, bool numberPad = false, String* title = nullptr,
                           bool multiLine = false, bool allowEmpty = false, bool masked = false,
                           Control* target = nullptr)
     {
         auto* keyboard = new MainKeybdWindow(text, masked, multiLine, maxLength, target, allowEmpty, numberPad,
-                                             title != nullptr ? title : &mNoTitle, false);
+                                             title != nullptr ? title : &mNoTitle, false, "VA Handle Text Edit Press",
+                                             "Get VA Text Edit Bitmap");
         gKeybdWindow = CountPtr<Control>(keyboard);
         gDesktop->addChild(gKeybdWindow);
         return keyboard;
@@ -167,6 +169,9 @@ protected:
         int32_t numberPad = 0;
         String* title = nullptr;
         int32_t wordList = 0;
+        // The option buttons' commands, handed on only when set.
+        const char* optionPress = nullptr;
+        const char* optionBitmap = nullptr;
     };
     // Executes "Keybd" as its callers do; the answer of output cell 0.
     static int32_t runKeybd(const Args& a)
@@ -181,6 +186,10 @@ protected:
         input.setLong(6, a.numberPad);
         input.setPointer(7, a.title);
         input.setLong(8, a.wordList);
+        if (a.optionBitmap != nullptr) {
+            input.setPointer(9, a.optionPress);
+            input.setPointer(10, a.optionBitmap);
+        }
         ParamList output;
         output.setLong(0, -1);
         EXPECT_EQ(CMD_Execute("Keybd", input, output), 0);

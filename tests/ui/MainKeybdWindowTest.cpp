@@ -103,6 +103,8 @@ TEST_F(KeybdTest, AKeyboardOpenedFromInsideAnotherGivesTheOuterOneItsStateBack)
     Args outer;
     outer.text = &outerText;
     outer.title = &title;
+    outer.optionPress = "VA Handle Text Edit Press";
+    outer.optionBitmap = "Get VA Text Edit Bitmap";
     EXPECT_EQ(runKeybd(outer), 1);
     EXPECT_EQ(innerAccepted, 1);
     EXPECT_EQ(narrow(innerText), "inq");

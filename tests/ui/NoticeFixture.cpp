@@ -9,17 +9,10 @@ namespace {
 
 int gNewPartRuns = 0;
 
-int32_t recordNewPart(ParamList&, ParamList&, ParamList&)
-{
-    ++gNewPartRuns;
-    return 0;
-}
-
 void registerNoticeCommands()
 {
     registerMessageBoxCommands();
     registerFailureCommands();
-    CMD_Register("New Part Event User", recordNewPart);
 }
 
 // A failure signalled on the next fresh press, then the press as usual.
@@ -44,6 +37,7 @@ void NoticeTest::SetUp()
     shellParts().panelInput = panelToHandlers;
     gSignalOnNextTouch = 0;
     gNewPartRuns = 0;
+    mNewPartsInstalled.emplace(&mNewParts, desktopClient, setDesktopClient);
     gFailureNotices.reset();
     gMessageBoxResult = 0;
     gDesktop = new DesktopWindow();
@@ -51,6 +45,7 @@ void NoticeTest::SetUp()
 
 void NoticeTest::TearDown()
 {
+    mNewPartsInstalled.reset();
     UiTest::TearDown();
     gCurrentText = nullptr;
     gEnglishText = nullptr;
@@ -66,5 +61,7 @@ std::vector<std::string> NoticeTest::messages() const
             out.push_back(text.text);
     return out;
 }
+
+void NoticeTest::NewParts::newPartAsked() { ++gNewPartRuns; }
 
 int NoticeTest::newPartRuns() const { return gNewPartRuns; }

@@ -4,13 +4,16 @@
 
 #include "UiFixture.h"
 
+#include "services/ScopedService.h"
 #include "text/LanguageStartup.h"
 #include "text/TextList.h"
+#include "ui/DesktopClient.h"
 #include "ui/FailureNotices.h"
 #include "ui/FillControl.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/TimedWindow.h"
 
+#include <optional>
 #include <string>
 
 // The panel keys the notices answer.
@@ -45,7 +48,14 @@ protected:
     std::vector<std::string> messages() const;
     int newPartRuns() const;
 
+    // Counts the new parts the power key's window asks for.
+    struct NewParts : DesktopClient {
+        void newPartAsked() override;
+    };
+
     NoticeLinks mNoticeLinks;
+    NewParts mNewParts;
+    std::optional<ScopedService<DesktopClient>> mNewPartsInstalled;
 };
 
 // Set before a scripted touch: the panel signals this failure kind just before it hands the

@@ -1,8 +1,10 @@
 #include "NoticeFixture.h"
 
 #include "misc/TimerCmdList.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/PartProgramsFake.h"
+#include "ui/DesktopClient.h"
 
 #include <vector>
 
@@ -145,9 +147,13 @@ TEST_F(NoticeTest, ABaseTimedWindowPassesKeysOnAndShowsItsMessage)
     addMainWindow();
     String message("Wait ");
     gDesktop->addChild(CountPtr<Control>(new CountingWindow(3, &message)));
+    struct PrintKeys : DesktopClient {
+        void unitKey(UnitKey key) override { asked.push_back(key); }
+        std::vector<UnitKey> asked;
+        ScopedService<DesktopClient> installed{this, desktopClient, setDesktopClient};
+    } unit;
     pressKey(kPrint);
-    ASSERT_EQ(calls().size(), 1u);
-    EXPECT_EQ(calls()[0].name, "Print");
+    EXPECT_EQ(unit.asked, std::vector<DesktopClient::UnitKey>{DesktopClient::UnitKey::kPrint}) << "the desktop's key";
     EXPECT_FALSE(gDesktop->touchPress(ScrPoint(5, 5), 0) && gTimedWindow == nullptr) << "no close on touch";
     EXPECT_NE(gTimedWindow, nullptr);
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Holds the bus's names to their one declaration.
 
-Every command and event name of the bus is a constant in src/module/BusNames.h. This check reads
-that header and refuses, anywhere else under the source root, a string literal handed to a CMD_ or
-EVT_ function and a string literal whose text is a bus name. A literal that only shares its text
+Every command and event name of the bus is a constant in a BusNames.h of the module that owns it,
+declared once, and listed once in kAllCommandNames or kAllEventNames. This check reads every header
+under the source root that declares names and refuses, anywhere else under the root, a string
+literal handed to a CMD_ or EVT_ function and a string literal whose text is a bus name. A literal that only shares its text
 with a name (a text key, a stored record's tag) is listed in the exceptions file with its reason;
 an exception that no longer matches anything is refused too, so the list stays true.
 
-    busnames.py --header src/module/BusNames.h --root src --exceptions tools/busnames/exceptions.txt
+    busnames.py --root src --exceptions tools/busnames/exceptions.txt
 """
 import argparse
 import os
@@ -121,28 +122,39 @@ def where(tokens, i, stack):
     return '?'
 
 
-def read_header(path):
-    text = open(path, encoding='utf-8').read()
-    names = {}
-    errors = []
-    for kind, ident, value in DECLARATION.findall(text):
-        key = (kind, ident)
-        if key in names:
-            errors.append('%s: %s %s declared twice' % (path, kind, ident))
-        names[key] = unquote('"%s"' % value)
+def read_headers(paths):
+    """The names the headers declare ((kind, constant) -> text), the headers that declare any, and
+    the faults: a constant or text declared twice, a name not listed once in its list."""
+    names, declaring, errors, texts, declared_texts = {}, [], [], {}, []
+    for path in paths:
+        text = open(path, encoding='utf-8', errors='replace').read()
+        texts[path] = text
+        found = DECLARATION.findall(text)
+        if found:
+            declaring.append(path)
+        for kind, ident, value in found:
+            key = (kind, ident)
+            if key in names:
+                errors.append('%s: %s %s declared twice' % (path, kind, ident))
+            names[key] = unquote('"%s"' % value)
+            declared_texts.append((kind, names[key]))
     for kind in ('CommandName', 'EventName'):
-        texts = [v for (k, _), v in names.items() if k == kind]
-        for value in sorted({v for v in texts if texts.count(v) > 1}):
-            errors.append('%s: the %s "%s" is declared twice' % (path, kind, value))
-        m = re.search(r'%s\s*\[\s*\]\s*=\s*\{([^}]*)\}' % LISTS[kind], text)
-        listed = re.findall(r'\w+::(\w+)', m.group(1)) if m else []
+        values = [v for k, v in declared_texts if k == kind]
+        for value in sorted({v for v in values if values.count(v) > 1}):
+            errors.append('the %s "%s" is declared twice' % (kind, value))
+        lists = [(path, m) for path, text in texts.items()
+                 for m in re.finditer(r'%s\s*\[\s*\]\s*=\s*\{([^}]*)\}' % LISTS[kind], text)]
+        where = lists[0][0] if len(lists) == 1 else 'the sources'
+        if len(lists) != 1:
+            errors.append('%s is defined %d times, not once' % (LISTS[kind], len(lists)))
+        listed = [w for _, m in lists for w in re.findall(r'\w+::(\w+)', m.group(1))]
         declared = [ident for (k, ident) in names if k == kind]
         for ident in declared:
             if listed.count(ident) != 1:
-                errors.append('%s: %s is listed %d times in %s' % (path, ident, listed.count(ident), LISTS[kind]))
+                errors.append('%s: %s is listed %d times in %s' % (where, ident, listed.count(ident), LISTS[kind]))
         for ident in set(listed) - set(declared):
-            errors.append('%s: %s lists %s, which is not a %s' % (path, LISTS[kind], ident, kind))
-    return names, errors
+            errors.append('%s: %s lists %s, which is not a %s' % (where, LISTS[kind], ident, kind))
+    return names, declaring, errors
 
 
 def read_exceptions(path):
@@ -166,21 +178,21 @@ def sources(root):
                 yield os.path.join(directory, name)
 
 
-def check(header, root, exceptions_path):
-    names, errors = read_header(header)
+def check(root, exceptions_path):
+    paths = list(sources(root))
+    names, declaring, errors = read_headers(paths)
     texts = set(names.values())
     exceptions = read_exceptions(exceptions_path) if exceptions_path else []
-    header_real = os.path.realpath(header)
-    for path in sources(root):
-        if os.path.realpath(path) == header_real:
+    for path in paths:
+        if path in declaring:
             continue
         relative = os.path.relpath(path, root)
         tokens = lex(open(path, encoding='utf-8', errors='replace').read())
         for found in literals(tokens):
             callee = found['callee'] or ''
             if callee.startswith(('CMD_', 'EVT_')) and found['argument'] == 0:
-                errors.append('%s:%d: "%s" handed to %s as a literal: name a constant of %s' %
-                              (relative, found['line'], found['text'], callee, os.path.basename(header)))
+                errors.append('%s:%d: "%s" handed to %s as a literal: name a constant of its owner\'s BusNames.h' %
+                              (relative, found['line'], found['text'], callee))
                 continue
             if found['text'] not in texts:
                 continue
@@ -189,8 +201,8 @@ def check(header, root, exceptions_path):
             if excused:
                 excused[0]['used'] += 1
                 continue
-            errors.append('%s:%d: "%s" (at %s) is a bus name: name its constant of %s' %
-                          (relative, found['line'], found['text'], found['where'], os.path.basename(header)))
+            errors.append('%s:%d: "%s" (at %s) is a bus name: name its constant of its owner\'s BusNames.h' %
+                          (relative, found['line'], found['text'], found['where']))
     for e in exceptions:
         if e['used'] == 0:
             errors.append('%s:%d: the exception %s "%s" at %s matches no literal' %
@@ -200,11 +212,10 @@ def check(header, root, exceptions_path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[1])
-    parser.add_argument('--header', required=True)
     parser.add_argument('--root', required=True)
     parser.add_argument('--exceptions')
     args = parser.parse_args()
-    names, errors = check(args.header, args.root, args.exceptions)
+    names, errors = check(args.root, args.exceptions)
     for e in errors:
         print(e)
     commands = sum(1 for (k, _) in names if k == 'CommandName')

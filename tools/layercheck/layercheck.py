@@ -16,10 +16,14 @@ service handed on (`f(video())`), a call split over lines; only a declaration (`
 is no use.
 
 The module graph has an edge for every include of another module's header and every use of another
-module's service. Its strongly connected components show which modules cannot be built, read or
+module's service. A second graph adds the bus: a command or event name (`cmd::kName`, `evt::kName`)
+used in a module other than its owner is an edge to the owner. A name's owner is the module whose
+header declares it, or the module a heading above it names (`// screens: ...`) in a header that
+files the names of several modules. Its strongly connected components show which modules cannot be built, read or
 tested apart; the limits file stores the most modules in the largest component and on cycles, top
 folders of src/ with a module on a cycle, module pairs that know each other both ways and service
-uses of a higher module, and a tree above any is refused. --detail lists the pairs and the uses.
+uses of a higher module, the same with the bus counted (the `bus-` figures, with the named asks of
+a higher module), and a tree above any is refused. --detail lists the pairs and the uses.
 
 A module's files include those the build makes for it: each --generated folder mirrors the module
 folders (the build's own src/ and generated/ trees), and a file made there under a module's folder
@@ -43,6 +47,10 @@ SOURCE_SUFFIXES = ('.h', '.hpp', '.inc', '.cpp', '.c', '.S')
 SERVICES = 'services'
 ACCESSOR = re.compile(r'^(\w+)& (\w+)\(\);', re.M)
 DECLARES = re.compile(r'\w\s*[&*]\s*(?:::)?$')
+BUS_NAMESPACE = re.compile(r'^\s*namespace\s+(cmd|evt)\b')
+BUS_HEADING = re.compile(r'^//\s*([\w/]+):\s')
+BUS_DECLARATION = re.compile(r'\bconstexpr\s+(?:CommandName|EventName)\s+(\w+)\s*\{')
+BUS_USE = re.compile(r'(?<![\w:])(cmd|evt)::(k\w+)\b')
 
 
 def read_table(path):
@@ -129,6 +137,28 @@ class Tree:
         # reference or pointer held, the service handed on, a call continued on the next line).
         names = '|'.join(sorted(self.provider))
         self.call = re.compile(r'(?<![\w.>:])(?:::)?(%s)\(\)' % names) if self.provider else None
+        self.bus_owner = {}  # 'cmd::kName' -> the module that owns the name
+        self.bus_headers = set()  # the headers that declare names, whose lists of them use none
+        for folder in self.order:
+            for path in self.files[folder]:
+                if path.endswith('.h'):
+                    self.read_bus_names(folder, path)
+
+    def read_bus_names(self, folder, path):
+        namespace, owner = None, folder
+        for line in self.source(path):
+            opened = BUS_NAMESPACE.match(line)
+            if opened:
+                namespace = opened.group(1)
+                continue
+            heading = BUS_HEADING.match(line)
+            if heading and heading.group(1) in self.level:
+                owner = heading.group(1)
+                continue
+            declared = BUS_DECLARATION.search(line)
+            if declared and namespace:
+                self.bus_owner.setdefault('%s::%s' % (namespace, declared.group(1)), owner)
+                self.bus_headers.add(path)
 
     def source(self, path):
         if path not in self.lines:
@@ -139,8 +169,8 @@ class Tree:
         return next((f for f in self.by_length if header.startswith(f + '/')), None)
 
     def uses_of(self, folder):
-        """Yields (path, number, kind, what, text) for each include (what: its match) and service use
-        (what: the accessor)."""
+        """Yields (path, number, kind, what, text) for each include (what: its match), service use
+        (what: the accessor) and use of a bus name (kind 'bus', what: the name)."""
         for path in self.files[folder]:
             for number, line in enumerate(self.source(path), 1):
                 match = INCLUDE.match(line)
@@ -152,12 +182,18 @@ class Tree:
                         # The accessor's own declaration or definition (`Video& video()`) uses nothing.
                         if not DECLARES.search(line, 0, call.start()):
                             yield path, number, 'call', call.group(1), line
+                if path in self.bus_headers:
+                    continue
+                for use in BUS_USE.finditer(line):
+                    if use.group(0) in self.bus_owner:
+                        yield path, number, 'bus', use.group(0), line
 
     def where(self, path, number):
         return '%s:%d' % (os.path.relpath(path, os.path.dirname(self.root)), number)
 
-    def edges(self):
-        """Module -> the modules it includes or calls (by accessor), with the counts of each."""
+    def edges(self, bus=False):
+        """Module -> the modules it includes or calls (by accessor), and with bus the owners of the
+        bus names it uses, with the counts of each."""
         graph = {f: {} for f in self.order}
         for folder in self.order:
             for _, _, kind, match, _ in self.uses_of(folder):
@@ -165,12 +201,16 @@ class Tree:
                     if match.group(1) != '"':
                         continue
                     other = self.owner(match.group(2))
-                else:
+                elif kind == 'call':
                     other = self.provider[match]
+                elif bus:
+                    other = self.bus_owner[match]
+                else:
+                    continue
                 if other is None or other == folder or other not in graph:
                     continue
-                counts = graph[folder].setdefault(other, [0, 0])
-                counts[0 if kind == 'include' else 1] += 1
+                counts = graph[folder].setdefault(other, [0, 0, 0])
+                counts[('include', 'call', 'bus').index(kind)] += 1
         return graph
 
 
@@ -180,6 +220,8 @@ def check_module(tree, folder, allowed):
     upward = {}  # provider -> [where...] of accessor calls from its layer or above
     for path, number, kind, match, _ in tree.uses_of(folder):
         where = tree.where(path, number)
+        if kind == 'bus':
+            continue  # counted in the bus's figures; an upward name's include is refused below
         if kind == 'call':
             provider = tree.provider[match]
             if tree.level[provider] <= tree.level[folder]:
@@ -249,44 +291,72 @@ def strong_components(order, graph):
     return sorted(components, key=lambda c: position[c[0]])
 
 
-def upward_calls(tree):
-    """Caller -> provider -> the service uses of a caller that lies below the module answering them."""
-    calls = {}
+def upward_uses(tree, wanted):
+    """Caller -> owner -> the service uses (wanted 'call') or bus names used (wanted 'bus') of a
+    caller that lies below the module answering them."""
+    found = {}
     for folder in tree.order:
-        for path, number, kind, accessor, _ in tree.uses_of(folder):
-            if kind == 'call' and tree.level[tree.provider[accessor]] > tree.level[folder]:
-                places = calls.setdefault(folder, {}).setdefault(tree.provider[accessor], [])
-                places.append('%s %s()' % (tree.where(path, number), accessor))
-    return calls
+        for path, number, kind, what, _ in tree.uses_of(folder):
+            if kind != wanted:
+                continue
+            owner = tree.provider[what] if kind == 'call' else tree.bus_owner[what]
+            if tree.level[owner] > tree.level[folder]:
+                places = found.setdefault(folder, {}).setdefault(owner, [])
+                places.append('%s %s%s' % (tree.where(path, number), what, '()' if kind == 'call' else ''))
+    return found
 
 
-def report_components(tree, figures, detail):
-    graph = tree.edges()
+def measure_graph(tree, graph, upward):
     components = strong_components(tree.order, graph)
     cycles = [c for c in components if len(c) > 1]
-    in_cycles = sum(len(c) for c in cycles)
     # A module and the modules of its subfolders (its windows above the screens) are one folder, so
     # splitting a module's windows from its core does not count as a new module on the cycle.
     folders = {m.split('/')[0] for c in cycles for m in c}
     both_ways = sorted((a, b) for a in graph for b in graph[a]
                        if tree.level[a] < tree.level[b] and a in graph[b])
-    upward = upward_calls(tree)
     sites = sum(len(p) for providers in upward.values() for p in providers.values())
-    measured = {'largest-cycle': max((len(c) for c in cycles), default=0), 'modules-in-cycles': in_cycles,
-                'folders-in-cycles': len(folders), 'two-way-pairs': len(both_ways), 'upward-call-sites': sites}
+    measured = {'largest-cycle': max((len(c) for c in cycles), default=0),
+                'modules-in-cycles': sum(len(c) for c in cycles), 'folders-in-cycles': len(folders),
+                'two-way-pairs': len(both_ways)}
+    return components, cycles, both_ways, measured, sites
+
+
+def print_upward(tree, upward, verb):
+    for folder in tree.order:
+        for owner, places in sorted(upward.get(folder, {}).items(), key=lambda p: tree.level[p[0]]):
+            print('layercheck:   %s %s %s at %d: %s' % (folder, verb, owner, len(places), ', '.join(places)))
+
+
+def report_components(tree, figures, detail):
+    upward_calls = upward_uses(tree, 'call')
+    components, cycles, both_ways, measured, sites = measure_graph(tree, tree.edges(), upward_calls)
+    measured['upward-call-sites'] = sites
     print('layercheck: %d modules, %d strongly connected components of includes and service uses; '
           '%d modules (%d top folders) in cycles, the largest of %d; %d module pairs that know each other '
           'both ways; %d service uses of a higher module'
-          % (len(tree.order), len(components), in_cycles, len(folders), measured['largest-cycle'],
-             len(both_ways), sites))
+          % (len(tree.order), len(components), measured['modules-in-cycles'], measured['folders-in-cycles'],
+             measured['largest-cycle'], len(both_ways), sites))
     for component in cycles:
         print('layercheck:   cycle of %d: %s' % (len(component), ' '.join(component)))
     if detail:
         for a, b in both_ways:
             print('layercheck:   both ways: %s %s' % (a, b))
-        for folder in tree.order:
-            for provider, places in sorted(upward.get(folder, {}).items(), key=lambda p: tree.level[p[0]]):
-                print('layercheck:   %s asks %s at %d: %s' % (folder, provider, len(places), ', '.join(places)))
+        print_upward(tree, upward_calls, 'asks')
+    asks = upward_uses(tree, 'bus')
+    components, cycles, both_ways, bus, sites = measure_graph(tree, tree.edges(bus=True), asks)
+    bus['upward-asks'] = sites
+    print('layercheck: with the bus counted, %d strongly connected components; %d modules (%d top folders) in '
+          'cycles, the largest of %d; %d module pairs that know each other both ways; %d bus names used below '
+          'their owner'
+          % (len(components), bus['modules-in-cycles'], bus['folders-in-cycles'], bus['largest-cycle'],
+             len(both_ways), sites))
+    for component in cycles:
+        print('layercheck:   with the bus, cycle of %d: %s' % (len(component), ' '.join(component)))
+    if detail:
+        for a, b in both_ways:
+            print('layercheck:   with the bus, both ways: %s %s' % (a, b))
+        print_upward(tree, asks, 'names a bus name of')
+    measured.update(('bus-' + name, value) for name, value in bus.items())
     faults = []
     for name, value in measured.items():
         if name in figures and value > figures[name]:

@@ -1,4 +1,5 @@
 #include "axisbd/core/BoardEventQueue.h"
+#include "axisbd/core/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "module/ParamList.h"

@@ -2,6 +2,7 @@
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/windows/AxisWindowLinks.h"
+#include "axisbd/windows/BusNames.h"
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/DeviceHost.h"
@@ -11,7 +12,6 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "storage/SettingKey.h"

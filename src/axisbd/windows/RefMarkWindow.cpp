@@ -1,4 +1,5 @@
 #include "axisbd/windows/RefMarkWindow.h"
+#include "axisbd/windows/BusNames.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/windows/AxisWindowLinks.h"

@@ -1,6 +1,7 @@
 #include "axisbd/windows/SingleAxisCounterWindow.h"
 
 #include "axisbd/core/AxisBd.h"
+#include "axisbd/windows/BusNames.h"
 #include "axisbd/windows/WindowArguments.h"
 #include "devices/Sound.h"
 #include "graphicsapi/core/DeviceContext.h"
@@ -10,7 +11,6 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
-#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"

@@ -1,4 +1,6 @@
 #include "features/core/AngleFeature.h"
+#include "module/BusNames.h"
+#include "ui/BusNames.h"
 
 #include "features/core/ToleranceBinding.h"
 #include <cmath>

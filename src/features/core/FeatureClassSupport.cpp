@@ -1,4 +1,6 @@
 #include "features/core/FeatureClassSupport.h"
+#include "module/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "devices/Sound.h"
 #include "features/core/Feature.h"

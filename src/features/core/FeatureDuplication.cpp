@@ -1,6 +1,7 @@
 // Duplicating a feature to the end of the list, and zeroing an axis of the coordinate system on a
 // feature, which goes through a duplicate when features of another system follow it.
 #include "features/core/FeatureDuplication.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureClient.h"

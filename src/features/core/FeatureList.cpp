@@ -1,4 +1,5 @@
 #include "features/core/FeatureList.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureConstruction.h"

@@ -1,4 +1,6 @@
 #include "features/core/LineFeature.h"
+#include "module/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "constructions/CompensatedFits.h"
 #include "devices/Sound.h"

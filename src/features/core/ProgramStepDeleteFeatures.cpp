@@ -1,4 +1,6 @@
 #include "features/core/ProgramStepDeleteFeatures.h"
+#include "devices/BusNames.h"
+#include "programs/core/BusNames.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureIcons.h"

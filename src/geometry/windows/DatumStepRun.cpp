@@ -1,5 +1,6 @@
 // How the coordinate-system steps run, rebuild and draw themselves in the program editor.
 #include "containers/CountPtr.h"
+#include "devices/BusNames.h"
 #include "geometry/core/Datum.h"
 #include "geometry/core/DatumFeatureList.h"
 #include "geometry/core/MathFeat.h"

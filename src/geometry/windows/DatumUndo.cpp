@@ -1,4 +1,5 @@
 #include "geometry/windows/DatumUndo.h"
+#include "programs/core/BusNames.h"
 
 #include "containers/CountPtr.h"
 #include "geometry/core/Datum.h"

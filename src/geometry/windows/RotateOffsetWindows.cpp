@@ -1,4 +1,5 @@
 #include "geometry/windows/RotateOffsetWindows.h"
+#include "geometry/windows/BusNames.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,5 @@
 #include "geometry/windows/SelectorWindows.h"
+#include "geometry/windows/BusNames.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #include "probes/core/OpticalEdge.h"
+#include "probes/core/BusNames.h"
 
 #include "axisbd/core/LatchedPoint.h"
 #include "misc/DisplaySettings.h"
@@ -73,10 +74,7 @@ bool isOpticalEdgeEventAccepted()
 bool OeGetCurMagOeData(MagOeData& out)
 {
     gOtLog << "OeGetCurMagOeData" << '\n';
-    ParamList input;
-    ParamList output;
-    input.setPointer(0, &out);
-    if (CMD_Execute(cmd::kGetCurMagOeData, input, output) != 0)
+    if (oeCamera().currentOeData(out))
         return true;
     gOtLog << "OeGetCurMagOeData error" << '\n';
     return false;

@@ -1,4 +1,5 @@
 #include "probes/core/ProbeHolder.h"
+#include "module/BusNames.h"
 
 #include "devices/Sound.h"
 #include "geometry/core/RefFrame.h"
@@ -6,9 +7,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/TextLayout.h"
 #include "graphicsapi/core/TextPlaces.h"
-#include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "module/ParamList.h"
 #include "probes/core/ProbeHolderEvents.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeKeys.h"
@@ -67,12 +66,7 @@ CountPtr<Control> pageBox(int16_t x, int16_t y, double value, bool disabled)
 
 constexpr int32_t kLabelWidth = 55;
 
-void postTeachProbe()
-{
-    ParamList input;
-    input.setShort(0, 0);
-    CMD_Post(cmd::kTeachProbe, input, ParamList());
-}
+void postTeachProbe() { probeHolderEvents().teachProbeAsked(0); }
 
 }  // namespace
 

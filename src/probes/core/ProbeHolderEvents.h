@@ -1,10 +1,12 @@
 #pragma once
 // What the probe holders tell the windows above them, in their own terms: the probe button's tip
 // changed, the qualification's points changed, a touch taught the tip, the sphere asked for a tip
-// change, teaching ended, the tip was qualified, a calibration was cancelled; and whether the
-// Teach Probe window is open. The probes' windows answer (the Teach Probe
+// change, teaching ended, the tip was qualified, a calibration was cancelled, the Teach Probe
+// window or the probe change is asked for; and whether the Teach Probe window is open. The probes' windows answer (the Teach Probe
 // window, the probe button's pad, the title's prompt) and the program's wiring installs them;
 // until then nothing shows them.
+
+#include <cstdint>
 
 class ProbeHolderEvents {
 public:
@@ -27,6 +29,10 @@ public:
     virtual void calibrationCancelled() {}
     // The Teach Probe window is open (a touch then goes to its sphere calibration).
     virtual bool isProbeWindowOpen() { return false; }
+    // Once the running handler has returned: the Teach Probe window opens at the page (0 the
+    // first, 1 after the sphere was located), or the probe change runs as the probe button does.
+    virtual void teachProbeAsked(int16_t) {}
+    virtual void probeChangeAsked() {}
 };
 
 // The events' receiver in use; never null. The object is not owned; null puts the default back.

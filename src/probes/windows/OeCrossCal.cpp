@@ -4,9 +4,11 @@
 #include "module/OtLog.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeState.h"
+#include "probes/windows/BusNames.h"
 #include "probes/windows/OeSetup.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
+#include "ui/SetupFrameClient.h"
 
 OeCrossCentres gOeCrossCentres;
 
@@ -71,14 +73,14 @@ void OeCrossCalComplete()
     endCrossCal();
     OeChangeCurMagCrossCal(gOeCrossCentres.mSecondX - gOeCrossCentres.mFirstX,
                            gOeCrossCentres.mSecondY - gOeCrossCentres.mFirstY);
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 bool OeCrossCalQuit()
 {
     gOtLog << "OeCrossCalQuit" << '\n';
     endCrossCal();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
     return false;
 }
 

@@ -1,4 +1,6 @@
 #include "probes/windows/OeDistanceCal.h"
+#include "probes/windows/BusNames.h"
+#include "ui/SetupFrameClient.h"
 
 #include "devices/Sound.h"
 #include "geometry/core/FeatureTypes.h"
@@ -251,7 +253,7 @@ void OeDistanceCalApply()
     gOeTeachData.mReferenceGain = gOeDistCalMeasuredWith.mGain;
     gOeTeachData.mReferencePot = gOeDistCalMeasuredWith.mPot;
     OeChangeCurMagOeData(gOeTeachData);
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 bool OeDistanceCalQuit()
@@ -259,7 +261,7 @@ bool OeDistanceCalQuit()
     gOtLog << "OeDistanceCalQuit" << '\n';
     endDistanceCal();
     clearTitleMessages();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
     return false;
 }
 

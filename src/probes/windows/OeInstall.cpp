@@ -1,4 +1,5 @@
 #include "probes/windows/OeInstall.h"
+#include "probes/core/BusNames.h"
 
 #include "devices/Sound.h"
 #include "graphicsapi/core/DrawPrimitives.h"

@@ -1,4 +1,7 @@
 #include "probes/windows/OeSetup.h"
+#include "module/BusNames.h"
+#include "probes/windows/BusNames.h"
+#include "video/core/BusNames.h"
 
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"

@@ -1,12 +1,14 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "probes/core/BusNames.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "probes/windows/OeSetup.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
+#include "ui/SetupFrameClient.h"
 
 int32_t gOeTeachStep = 0;
 bool gOeTeachFromSetup = false;
@@ -30,7 +32,7 @@ int32_t startTeach(bool fromSetup)
 void backToSetup()
 {
     if (gOeTeachFromSetup)
-        CMD_Execute(cmd::kSetup);
+        setupFrameClient().toggleSetup();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "probes/windows/ProbeTeachWindow.h"
+#include "module/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

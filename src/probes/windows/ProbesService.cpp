@@ -1,6 +1,9 @@
 #include "probes/windows/ProbesService.h"
+#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "module/CommandBus.h"
+#include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/ProbeHolder.h"
@@ -85,6 +88,13 @@ public:
             gProbeWindow->showPage(0);
     }
     void teachingEnded() override { clearTitleMessages(); }
+    void teachProbeAsked(int16_t page) override
+    {
+        ParamList input;
+        input.setShort(0, page);
+        CMD_Post(cmd::kTeachProbe, input, ParamList());
+    }
+    void probeChangeAsked() override { CMD_Post(cmd::kChangeProbeButton); }
     void tipQualified() override
     {
         if (gProbeWindow != nullptr)

@@ -2,7 +2,7 @@
 // What the program steps, the store and the manager tell or ask the unit around them, in their
 // own words: the run ends, the title shows a prompt, the part a program file holds beside its
 // steps is set aside, read, written or cleared, the reference frames were replaced, a step's
-// feature becomes current or marked; and the defaults a new program settings step takes, the
+// feature becomes current or marked, the machine moves; and the defaults a new program settings step takes, the
 // focus a step scans for, the values a send step sends. The modules that own the run, the title,
 // the feature model, the measurement, the video, the machine and the serial output answer it; the
 // wiring installs it. Until then nothing is attached: a question answers as if nothing were
@@ -62,6 +62,10 @@ public:
 
     // A send step's values go out on the serial output.
     virtual void sendAxisValues(const Array<String>&) {}
+
+    // The machine moves to the position and Q once the running handler has returned; with
+    // waitForEvent the run waits for the move's end, with noFocusOffset the focus offset is left out.
+    virtual void gotoPosition(const PosVec&, double, bool, bool) {}
 };
 
 // The client in use; never null. The object is not owned; null puts the unattached one back.

@@ -1,4 +1,5 @@
 #include "programs/core/ProgramCursor.h"
+#include "programs/core/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "programs/core/ProgramClient.h"

@@ -1,4 +1,5 @@
 #include "programs/core/ProgramManager.h"
+#include "ui/BusNames.h"
 
 #include "geometry/core/Datum.h"
 #include "geometry/core/ProbedPointList.h"

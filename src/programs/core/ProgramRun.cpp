@@ -7,7 +7,7 @@
 #include "geometry/core/Datum.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
+#include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
 
 namespace {
@@ -45,15 +45,7 @@ bool ProgramRun::canMove(bool evenUnzeroed)
 
 void ProgramRun::postGotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
 {
-    ParamList input;
-    ParamList output;
-    input.setDouble(0, position.x());
-    input.setDouble(1, position.y());
-    input.setDouble(2, position.z());
-    input.setDouble(3, q);
-    input.setInt(4, waitForEvent ? 1 : 0);
-    input.setInt(5, noFocusOffset ? 1 : 0);
-    CMD_Post(cmd::kProgGotoPosition, input, output);
+    programClient().gotoPosition(position, q, waitForEvent, noFocusOffset);
 }
 
 void ProgramRun::setGotoTarget(const PosVec& position, double q)

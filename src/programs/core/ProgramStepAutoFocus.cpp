@@ -1,4 +1,5 @@
 #include "programs/core/ProgramStepAutoFocus.h"
+#include "devices/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "programs/core/ProgramClient.h"

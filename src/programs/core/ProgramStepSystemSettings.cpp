@@ -1,4 +1,5 @@
 #include "programs/core/ProgramStepSystemSettings.h"
+#include "programs/core/BusNames.h"
 
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"

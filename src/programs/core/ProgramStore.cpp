@@ -6,6 +6,7 @@
 // copy to the other store): loading would replace the operator's part and re-save only what
 // this software version can read.
 #include "programs/core/ProgramStore.h"
+#include "programs/core/BusNames.h"
 
 #include "clientex/UsbDrive.h"
 #include "containers/StopWatch.h"

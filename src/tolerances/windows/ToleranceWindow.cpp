@@ -1,4 +1,5 @@
 #include "tolerances/windows/ToleranceWindow.h"
+#include "tolerances/windows/BusNames.h"
 
 #include "devices/Sound.h"
 #include "features/core/Feature.h"

@@ -1,4 +1,6 @@
 #include "video/core/CameraCalibration.h"
+#include "ui/SetupFrameClient.h"
+#include "video/core/BusNames.h"
 
 #include "devices/DeviceHost.h"
 #include "module/CommandBus.h"
@@ -204,7 +206,7 @@ bool CameraSkewCalibration::finish()
 void CameraSkewCalibration::reset(bool restore)
 {
     end(restore);
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void CameraSkewCalibration::end(bool restore)
@@ -267,7 +269,7 @@ void CircleCalibration::erase()
 void CircleCalibration::reset()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void CircleCalibration::abandon()

@@ -1,4 +1,7 @@
 #include "video/core/HalvaneCalibration.h"
+#include "module/BusNames.h"
+#include "ui/SetupFrameClient.h"
+#include "video/core/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
@@ -192,7 +195,7 @@ bool HalvaneCalibration::step()
 void HalvaneCalibration::cancel()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void HalvaneCalibration::abandon()

@@ -1,4 +1,6 @@
 #include "video/core/LineCalibration.h"
+#include "ui/SetupFrameClient.h"
+#include "video/core/BusNames.h"
 
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
@@ -291,7 +293,7 @@ bool LineCalibration::finishY() { return finish(kYFirst, kYSecond, 1, "FinishY: 
 void LineCalibration::reset()
 {
     abandon();
-    CMD_Execute(cmd::kSetup);
+    setupFrameClient().toggleSetup();
 }
 
 void LineCalibration::abandon()

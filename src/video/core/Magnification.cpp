@@ -1,4 +1,5 @@
 #include "video/core/Magnification.h"
+#include "probes/core/BusNames.h"
 
 #include "clientex/DemoStage.h"
 #include "misc/SetupSettings.h"

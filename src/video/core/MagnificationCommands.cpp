@@ -1,4 +1,5 @@
 #include "video/core/MagnificationCommands.h"
+#include "video/core/BusNames.h"
 
 #include "devices/Sound.h"
 #include "module/CommandBus.h"

@@ -8,6 +8,14 @@ namespace {
 class MagnificationOeCamera final : public OeCamera {
 public:
     bool hasMagnification() override { return getCurMagIndex() >= 0; }
+    bool currentOeData(MagOeData& out) override
+    {
+        CountPtr<Magnification> mag;
+        if (!gMagnificationList.getCurrentMag(mag))
+            return false;
+        out = mag->mOeData;
+        return true;
+    }
     // 100 and four points without a magnification, as the circle always had.
     double circleTravel() override
     {

@@ -4,7 +4,6 @@
 #include "devices/Sound.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/DrawPrimitives.h"
-#include "module/BusNames.h"
 #include "programs/core/ProgramIcons.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
@@ -14,6 +13,7 @@
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"
+#include "video/core/BusNames.h"
 #include "video/core/Magnification.h"
 #include "video/core/StateSteps.h"
 

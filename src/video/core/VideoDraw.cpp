@@ -1,4 +1,5 @@
 #include "video/core/VideoDraw.h"
+#include "probes/core/BusNames.h"
 
 #include "features/core/FeatureList.h"
 #include "features/core/MeasuredFeature.h"

@@ -1,4 +1,6 @@
 #include "video/core/VideoOptionsWindow.h"
+#include "module/BusNames.h"
+#include "video/core/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

@@ -4,7 +4,7 @@
 // The boxes are filled from the settings image when the window opens; Finish (or FINISH) raises
 // "Video Options Event" with 100 and the live window's handler calls apply, which stores them all.
 
-#include "module/BusNames.h"
+#include "module/BusName.h"
 #include "ui/ModalWindow.h"
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 #include "video/windows/CrosshairCalibration.h"
+#include "ui/SetupFrameClient.h"
+#include "video/windows/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
@@ -128,7 +130,7 @@ int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
             gDesktop->addChild(pad);
             static_cast<ModalWindow&>(*pad).runModal();
         }
-        CMD_Execute(cmd::kSetup);
+        setupFrameClient().toggleSetup();
     }
     return 1;
 }

@@ -1,4 +1,9 @@
 #include "video/windows/VideoWindows.h"
+#include "devices/BusNames.h"
+#include "probes/core/BusNames.h"
+#include "ui/SetupFrameClient.h"
+#include "video/core/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "services/Archive.h"
 
@@ -1159,7 +1164,7 @@ int32_t vedCalibrateCameraSkewCommand(ParamList&, ParamList&, ParamList&)
 {
     // Out of the setup centre without FINISH to its page.
     if (gSetupActive)
-        CMD_Execute(cmd::kSetup);
+        setupFrameClient().toggleSetup();
     setMainViewMode(0);
     vedStartCameraCal();
     return 1;

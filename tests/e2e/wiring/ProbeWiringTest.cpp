@@ -34,6 +34,7 @@
 #include "screens/MainTopLeftWindow.h"
 #include "services/Archive.h"
 #include "services/Probes.h"
+#include "services/Video.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
 #include "ui/Control.h"
@@ -115,7 +116,7 @@ void teachProbeWindowAnswersTheMainScreens()
     EXPECT_EQ(titleMessageCount(), 0);
 }
 
-// The automatic circle's speeds and travel, the idle tick's crosshair entry and the probe button's
+// The automatic circle's speeds and travel, the sensor's record, the idle tick's crosshair entry and the probe button's
 // dial reach the optical edge.
 void checkOpticalEdgeCircleAndCrosshair()
 {
@@ -127,6 +128,12 @@ void checkOpticalEdgeCircleAndCrosshair()
     EXPECT_TRUE(oeCamera().hasMagnification());
     EXPECT_EQ(oeCamera().circleTravel(), mag->mAcMaxDiameter);
     EXPECT_EQ(oeCamera().isEightPointCircle(), mag->mAcUse8Pts);
+    // The sensor's record is the current magnification's.
+    MagOeData record;
+    record.mScreenPot = mag->mOeData.mScreenPot + 1;
+    ASSERT_TRUE(oeCamera().currentOeData(record));
+    EXPECT_EQ(record.mScreenPot, mag->mOeData.mScreenPot);
+    EXPECT_EQ(record.mReferenceGain, mag->mOeData.mReferenceGain);
 
     ASSERT_TRUE(gDisplaySettings.isValid());
     const int32_t keptProbe = gDisplaySettings->getOeProbe();

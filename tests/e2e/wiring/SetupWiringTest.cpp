@@ -35,6 +35,7 @@
 #include "support/TestSupport.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
+#include "ui/SetupFrameClient.h"
 #include "video/core/Magnification.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,9 @@ void setupCentreAnswersItsUsers()
     EXPECT_FALSE(gSetupActive);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
     EXPECT_EQ(gSetupPageSaves, 3);  // FINISH saves, then its leaving
-    // The main screen shown from below, setup open, lifts the setup centre's cover.
-    CMD_Execute("Setup");
+    // The Setup key's work, asked from below, opens it again; the main screen shown from below,
+    // setup open, lifts the setup centre's cover.
+    setupFrameClient().toggleSetup();
     ASSERT_TRUE(gSetupActive);
     mainScreen().showMainScreen();
     EXPECT_FALSE(gSetupActive);

@@ -6,6 +6,7 @@
 // CNC defaults are the client's own (nothing attached). The unit's
 // wiring answers the same calls straight from those modules (src/tarvo/ProgramWiring.cpp).
 
+#include "partprograms/ProgramLibrary.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
 #include "services/Machine.h"
@@ -45,4 +46,9 @@ public:
     int32_t autoFocusScan(PosVec& position) override { return video().autoFocusScan(position); }
 
     void sendAxisValues(const Array<String>& names) override { serial().sendAxisValues(names); }
+    // No service moves the machine: the move is posted as the unit posts it.
+    void gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset) override
+    {
+        postProgGotoPosition(position, q, waitForEvent, noFocusOffset);
+    }
 };
