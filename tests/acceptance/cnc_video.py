@@ -13,7 +13,7 @@ import time
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
                        goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
-from driver import SOURCE, WAIT_SLACK, Failure, expect, figure, run, step
+from driver import SOURCE, Failure, expect, figure, run, step
 from setup_restart import in_setup, leave_setup, save_settings_dark, supervisor_code
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
@@ -182,11 +182,18 @@ def over_the_plate(unit, at):
     off = at[2] - camera_focus(unit)
     figure("the picture after homing", "%.0f %% of it the plate's dark, Z %+d counts from the focus" % (100 * dark, off))
     expect(dark > 0.5, "after homing the camera does not look at the plate: %s" % path)
-    # The focus lies on Z's mark, so Z stands off it by its search's stop past the mark: a main-loop
-    # step after the mark's report, which a loaded machine lengthens (the suite's slack).
+    # The focus lies on Z's mark, so Z stands off it by its search's stop past the mark. How far
+    # past is the time from the mark to the program's stop, which a loaded machine lengthens: what
+    # is judged is that Z's search ended on that stop, past the mark, and nothing moved Z since.
     past = at[2] - MARK
     expect(abs(off - past) <= 2, "after homing Z stands %d counts from the camera's focus, %d past its mark" % (off, past))
-    expect(abs(off) <= 1000 * WAIT_SLACK, "after homing Z stands %d counts from the camera's focus" % off)
+    lines = stage_lines(unit)
+    search = next((i for i, s in enumerate(lines) if s.what.startswith("a move of axis 2 starts")), None)
+    expect(search is not None, "the stage never told of Z's search")
+    end = next((s for s in lines[search:] if s.what.startswith("the move ends")), None)
+    expect(end is not None and end.what == "the move ends stopped" and end.counts[2] == at[2] and past > 0,
+           "Z's search did not end on the stop past its mark: %r" % ((end.counts, end.what) if end else None,))
+    figure("Z's search", "stopped %d counts past its mark at %d ms" % (past, end.ms))
 
 
 # The extra menu's configurator (Setup, Display, behind the supervisor code): its second row on

@@ -53,19 +53,25 @@ def scenario(unit):
         raise Failure("the calibration box never went on @CANCEL")
     # ENTER until the homing runs; once it does the window takes no key.
     wait_until("the homing to start", lambda: port.send(b"@ENTER\r") or unit.log.has(r"^FTO occurred", mark), 30, 1.0)
+    last = mark
     for axis in (0, 1, 2):
         found = unit.log.wait(r"^FTO occurred on axis %d count = (-?\d+)" % axis, 60, since=mark)
+        last = max(last, unit.log.seen)
         figure("reference mark of axis %d" % axis, "at count %s (the stage's mark %d)" % (found.group(1), STAGE_MARK))
         expect(int(found.group(1)) == STAGE_MARK, "axis %d homed at count %s" % (axis, found.group(1)))
 
     step("s: the part position, against where the stage stands")
     # A fresh unit's part zero is the machine zero, the reference marks: the position is the
-    # stage's counts from its marks. The stage stands still after the homing, at its last trace.
-    position = port.command("s", 1)[0]
-    figure("reply", position)
+    # stage's counts from its marks. The last mark's report stops its axis: once the stage says
+    # that move ended it stands still there, which is the place asked for.
+    unit.log.wait(STAGE_AT + r"the move ends", 20, since=last)
     stands = unit.log.has(STAGE_AT)[-1]
     figure("the stage", stands)
+    position = port.command("s", 1)[0]
+    figure("reply", position)
     counts = [int(c) for c in re.match(STAGE_AT, stands).groups()]
+    now = unit.log.has(STAGE_AT)[-1]
+    expect([int(c) for c in re.match(STAGE_AT, now).groups()] == counts, "the stage moved on after its stop: %s" % now)
     reply = re.match(r"^D, +(-?[0-9.]+), +(-?[0-9.]+), +(-?[0-9.]+)$", position)
     expect(reply, "s answered %r, not D and three positions" % position)
     for axis, shown, count in zip("XYZ", reply.groups(), counts):

@@ -1324,12 +1324,12 @@ TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
             << c.stage << machine;
         HeadlessRun run(unit);
         ASSERT_TRUE(run.waitForLine(kStarted, 60));
-        // The unit may answer before its first reading of the board, with the counts still 0: the
-        // place it answers once it has read them is the one judged (each expected place has a Y).
+        // Asked until the unit's port is open and its first whole place comes: that one is judged.
+        // (Zeros here once came from another test's unit that had taken this terminal's number.)
         std::string reply;
         double x = -1, y = -1, z = -1;
         bool read = false;
-        for (int i = 0; i < 40 && !(read && (x != 0 || y != 0 || z != 0)); ++i) {
+        for (int i = 0; i < 40 && !read; ++i) {
             host.send("s\r");
             std::string answer = host.read(64, 2000);
             for (int more = 0;
@@ -1340,7 +1340,7 @@ TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
                 reply = answer;
                 read = std::sscanf(answer.c_str() + at, "D, %lf, %lf, %lf", &x, &y, &z) == 3;
             }
-            if (!(read && (x != 0 || y != 0 || z != 0)))
+            if (!read)
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         kill(run.pid(), SIGTERM);

@@ -309,9 +309,16 @@ TEST(ComPort, aLinkStillPointingAtTheNumberThatHungUpIsNotTakenAgain)
     EXPECT_FALSE(port.reopen()) << "took the hung-up number again through " << link;
     EXPECT_TRUE(port.isReleased());
 
+    // A link made anew is the peer's own, even to the same number (a pseudo terminal program that
+    // comes back often gets the number it had).
+    const std::string next = link + ".next";
+    ASSERT_EQ(symlink(gone.slavePath().c_str(), next.c_str()), 0);
+    ASSERT_EQ(std::rename(next.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(port.reopen());
+    port.release();
+
     PtyPeer back;
     ASSERT_TRUE(back.isOpen());
-    const std::string next = link + ".next";
     ASSERT_EQ(symlink(back.slavePath().c_str(), next.c_str()), 0);
     ASSERT_EQ(std::rename(next.c_str(), link.c_str()), 0);
     ASSERT_TRUE(port.reopen());
