@@ -2,9 +2,9 @@
 // touch-probe, a video, a CNC and an optical-edge unit walks every page of the setup centre at
 // level 2. On the touch-probe unit they open the probe window's two pages and the Teach Probe
 // window and measure a plane with three touches; on the video unit they measure a circle, open
-// its tabs, begin an angle and a skew, record, edit and run a program from the Program tab (its
-// questions and name keyboard drawn before they are answered), press PRINT and open the Extra and
-// Archive tabs with an image taken. Every text drawn on the way is kept with its place, and each
+// its tabs, begin an angle and a skew, record, edit and run a program to its end from the Program
+// tab (its questions, name keyboard and end box drawn before they are answered), press PRINT and
+// open the Extra and Archive tabs with an image taken. Every text drawn on the way is kept with its place, and each
 // language's text of the same key is laid out there with the same font (TextFit.h); each box is a
 // scene of its own. Texts planted too long for their places are found: a button's label, a tab's
 // label, a measuring title, a box's question, a fit name past the screen's edge and a value (the
@@ -27,6 +27,7 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
 #include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStepProgramSettings.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
@@ -69,6 +70,7 @@ struct Road {
     bool done = false;
     std::string stoppedAt;
     std::vector<const char*> okKeys;  // the questions answered OK
+    std::vector<String> boxTexts;     // every box's message, as it was drawn
 };
 
 Road gRoad;
@@ -86,6 +88,7 @@ void roadIdle(void*)
             return;
         }
         seen = nullptr;
+        gRoad.boxTexts.push_back(box->getMessageText());
         textFit::nextScene();
         // "Teach the probe?" is answered Yes, a question the road goes on through OK, every
         // other question No.
@@ -201,13 +204,29 @@ void walkMainTabs(std::vector<std::function<bool()>>& steps)
         });
 }
 
+// One point taken as the operator takes it: the stage moved there, and once the board's counts
+// have followed, ENTER. True on the call that pressed ENTER.
+bool pointTakenAt(int x, int y)
+{
+    static bool moved = false;
+    if (!moved) {
+        shellRoad::stageTo(x, y);
+        moved = true;
+        return false;
+    }
+    if (!shellRoad::countsAtStage())
+        return false;
+    moved = false;
+    shellRoad::key(kEnter);
+    return true;
+}
+
 // The tool box, then a circle measured through three stage positions with ENTER, then FINISH; then each of its tabs
 // (VIDEO, DRO, VIEW, TOL), the Program tab with its name keyboard, POWER's countdown and back.
 void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
 {
     static const int kAt[3][2] = {{140, 75}, {100, 35}, {60, 75}};
     static int point = 0;
-    static bool moved = false;
     // The crosshair's tool box, opened by a touch above the crosshair and closed by a tool.
     steps.push_back([] {
         shellRoad::touch(459, 232);
@@ -220,22 +239,10 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
     steps.push_back([] { return !gUnitState.modalActive(); });
     steps.push_back([] {
         point = 0;
-        moved = false;
         shellRoad::touch(336, 554);  // the circle
         return gMeasuring;
     });
-    steps.push_back([] {
-        if (!moved) {
-            shellRoad::stageTo(kAt[point][0], kAt[point][1]);
-            moved = true;
-            return false;
-        }
-        if (!shellRoad::countsAtStage())
-            return false;
-        moved = false;
-        shellRoad::key(kEnter);
-        return ++point == 3;
-    });
+    steps.push_back([] { return pointTakenAt(kAt[point][0], kAt[point][1]) && ++point == 3; });
     steps.push_back([] {
         shellRoad::key(kFinish);
         return true;
@@ -268,12 +275,11 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
 }
 
 // The Program tab's bar through a program's life: recording asked for (its question, the name
-// keyboard), a point recorded, the recording finished, the program edited (its question) and
-// run (its prompt, then stopped); then PRINT, the Extra tab's two pages and the Archive tab with
-// an image taken and the archive's view.
+// keyboard), a point recorded, the recording finished, the program edited twice (its questions)
+// and run to its end (its prompt, then its end box); then PRINT, the Extra tab's two pages and
+// the Archive tab with an image taken and the archive's view.
 void walkProgramBar(std::vector<std::function<bool()>>& steps)
 {
-    static int waits = 0;
     auto tab = [&steps](int x) {
         steps.push_back([x] {
             shellRoad::touch(x, 495);
@@ -301,24 +307,42 @@ void walkProgramBar(std::vector<std::function<bool()>>& steps)
         command("Do TB Action", 1);  // finish the recording
         return !gProgramManager.isRecording() && gProgramStore.getProgramCount() == 1;
     });
+    // Edited once as it was recorded; then, its fixturing mode set to Temporary on its settings
+    // page as the operator sets it, edited again: that edit asks whether its changes are to be
+    // temporary.
+    for (int edit = 0; edit < 2; ++edit) {
+        noBox();
+        steps.push_back([] {
+            command("Do TB Action", 2);  // edit
+            return gProgramManager.isEditing();
+        });
+        if (edit == 0)
+            steps.push_back([] {
+                CountPtr<ProgramStep> first;
+                if (!gProgramManager.steps().isValid() || !gProgramManager.steps()->get(0, first))
+                    return false;
+                auto* settings = dynamic_cast<ProgramStepProgramSettings*>(&*first);
+                if (settings == nullptr)
+                    return false;
+                settings->getEditControl(4)->setValueText(QuickString("0"));
+                settings->save();
+                return settings->getFixturingMode() == 0 && gProgramStore.saveProgram();
+            });
+        steps.push_back([] {
+            command("Do TB Action", 1);  // done editing
+            return !gProgramManager.isEditing();
+        });
+    }
     noBox();
     steps.push_back([] {
-        command("Do TB Action", 2);  // edit
-        return gProgramManager.isEditing();
-    });
-    steps.push_back([] {
-        command("Do TB Action", 1);  // done editing
-        return !gProgramManager.isEditing();
-    });
-    steps.push_back([] {
-        waits = 0;
         command("Do TB Action", 0);  // run
         return gProgramManager.isRunning();
     });
+    // The run's point is taken once its prompt is up (a few calls after the run begins); the
+    // run then ends and tells so in its box.
     steps.push_back([] {
-        // The run's prompt and bar, then the run stopped as the bar's Stop does.
-        if (++waits == 10 && gProgramManager.isRunning())
-            partPrograms().stopProgram();
+        if (gProgramManager.isRunning() && gMeasuring)
+            pointTakenAt(120, 90);
         return !gProgramManager.isRunning();
     });
     noBox();
@@ -600,6 +624,15 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
                     question += String("Das Bearbeiten aendert dieses Programm dauerhaft. ");
                 question += String("Fortfahren?");
                 language.texts->insert("ProgramEditWarning", question);
+                // The two program boxes walked last: the temporary edit's question and the run's end.
+                String temporary;
+                String end;
+                for (int i = 0; i < 5; ++i)
+                    temporary += String("Die Aenderungen an diesem Programm sind nur voruebergehend. ");
+                for (int i = 0; i < 15; ++i)
+                    end += String("Das Programm ist beendet. ");
+                language.texts->insert("ProgramTempEditWarning", temporary);
+                language.texts->insert("ProgEndMsg", end);
             }
         }
         // A French angle title planted too long for the title even at its smallest size.
@@ -747,6 +780,14 @@ void walkVideoUnit()
         walkProgramBar(steps);
         walkSetup(steps);
     });
+    // The program's two last boxes were drawn and so checked: the temporary edit's question and
+    // the run's end.
+    for (const char* key : {"ProgramTempEditWarning", "ProgEndMsg"}) {
+        bool drawn = false;
+        for (const String& text : gRoad.boxTexts)
+            drawn = drawn || text == currentText(key);
+        EXPECT_TRUE(drawn) << key;
+    }
     // The planted tab label, fit name and value are found, each once.
     ASSERT_FALSE(gPlantedValue.empty());
     std::map<std::string, int> found;
@@ -759,6 +800,10 @@ void walkVideoUnit()
             ++found["title"];
         if (f.language == "de" && f.what.find("ProgramEditWarning") != std::string::npos)
             ++found["box"];
+        if (f.language == "de" && f.what.find("ProgramTempEditWarning") != std::string::npos)
+            ++found["temporary edit box"];
+        if (f.language == "de" && f.what.find("ProgEndMsg") != std::string::npos)
+            ++found["end box"];
         if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
             ++found["value"];
     }
@@ -767,6 +812,8 @@ void walkVideoUnit()
     EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
     EXPECT_EQ(found["title"], 1) << report(gPlantedFailures);
     EXPECT_EQ(found["box"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["temporary edit box"], 1) << report(gPlantedFailures);
+    EXPECT_EQ(found["end box"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()
