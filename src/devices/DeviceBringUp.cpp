@@ -84,6 +84,12 @@ bool initializeHardwareDevices()
 
 void shutdownHardware()
 {
+    // The saver and the bring-up's idle callbacks outlive the devices: left on, a saver running at
+    // the end would go on drawing over the next start-up's screen.
+    if (gScreenSaver != nullptr)
+        gScreenSaver->stop();
+    removeIdleCallback(&ScreenSaver::checkTimeout);
+    removeIdleCallback(&touchCursorIdle);
     deleteDevice(gAudioDevice);
     deleteDevice(gTouchScreenDevice);
     deleteDevice(gKeypadDevice);

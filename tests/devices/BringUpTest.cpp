@@ -53,6 +53,21 @@ TEST_F(BringUpTest, theFirstBringUpCreatesTheDevicesAndIdleCallbacks)
     shutdownHardware();  // Twice is harmless.
 }
 
+// A run that ends with the saver drawing leaves nothing that draws on: the next start-up's screen
+// stays its own.
+TEST_F(BringUpTest, theShutDownStopsARunningSaverAndTakesTheIdleCallbacksAway)
+{
+    ASSERT_TRUE(initializeHardware());
+    gScreenSaver->start();
+    ASSERT_TRUE(gScreenSaver->isRunning());
+    shutdownHardware();
+    EXPECT_FALSE(gScreenSaver->isRunning());
+    EXPECT_EQ(gTimerCmdList.count(), 0u);
+    ASSERT_TRUE(initializeHardware());
+    EXPECT_FALSE(gScreenSaver->isRunning());
+    EXPECT_EQ(gTimerCmdList.count(), 2u);
+}
+
 TEST_F(BringUpTest, theSecondBringUpSetsBoardInfoAndLoadsKeyFunctions)
 {
     ASSERT_TRUE(initializeHardware());

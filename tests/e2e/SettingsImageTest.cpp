@@ -7,6 +7,7 @@
 #include "geometry/core/ProbeTip.h"
 #include "misc/SetupKeys.h"
 #include "misc/SetupSettings.h"
+#include "misc/SystemProjection.h"
 #include "probes/core/ProbeKeys.h"
 #include "programs/core/ProgramManager.h"
 #include "storage/SettingKey.h"
@@ -126,6 +127,8 @@ protected:
 
     TempDir mHome;
     std::string mOldHome;
+    // A settings load on a machine of the three-dimensional class clears the projection.
+    KeepGlobal<SystemProjection> mProjection{gSystemProjection};
 };
 
 }  // namespace
