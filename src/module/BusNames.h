@@ -6,19 +6,9 @@
 namespace cmd {
 
 // screens: the main screens' pads, lists, tabs, tool bars, popups and files
-inline constexpr CommandName kLocateNow{"Locate Now"};                     // answered by locateNowCommand
-inline constexpr CommandName kResetProbeData{"Reset Probe Data"};          // answered by resetProbeDataCommand
-inline constexpr CommandName kTeachProbe{"Teach Probe"};                   // answered by teachProbeCommand
-inline constexpr CommandName kToggleAngleTypeFlag{"ToggleAngleTypeFlag"};  // answered by toggleAngleTypeCommand
-inline constexpr CommandName kToggleArcRadDiaFlag{"ToggleArcRadDiaFlag"};  // answered by toggleArcRadDiaCommand
-// answered by toggleCircleRadDiaCommand
-inline constexpr CommandName kToggleCircleRadDiaFlag{"ToggleCircleRadDiaFlag"};
-// answered by toggleCylinderRadDiaCommand
-inline constexpr CommandName kToggleCylinderRadDiaFlag{"ToggleCylinderRadDiaFlag"};
-// answered by togglePositionDisplayModeCommand
-inline constexpr CommandName kTogglePositionDisplayMode{"TogglePositionDisplayMode"};
-// answered by toggleSphereRadDiaCommand
-inline constexpr CommandName kToggleSphereRadDiaFlag{"ToggleSphereRadDiaFlag"};
+inline constexpr CommandName kLocateNow{"Locate Now"};             // answered by locateNowCommand
+inline constexpr CommandName kResetProbeData{"Reset Probe Data"};  // answered by resetProbeDataCommand
+inline constexpr CommandName kTeachProbe{"Teach Probe"};           // answered by teachProbeCommand
 
 // probes/windows: the optical edge's teach and calibration procedures
 inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};  // answered by cmdOeTeachNoSetup

@@ -61,19 +61,29 @@ inline constexpr CommandName kOeProbeChangeButton{"OE Probe Change Button"};  //
 inline constexpr CommandName kProgDrawTabButton{"Prog Draw Tab Button"};      // answered by progDrawTabButtonCommand
 // answered by projectionChangeButtonCommand
 inline constexpr CommandName kProjectionChangeButton{"Projection Change Button"};
-inline constexpr CommandName kRepaintAll{"RepaintAll"};                // answered by repaintAllCommand
-inline constexpr CommandName kSaveSettings{"Save Settings"};           // answered by saveSettingsCommand
-inline constexpr CommandName kSaveSlec{"Save Slec"};                   // answered by saveSlecCommand
-inline constexpr CommandName kSelectFeature{"Select Feature"};         // answered by selectFeatureCommand
-inline constexpr CommandName kSelectMainTab{"Select Main Tab"};        // answered by selectMainTabCommand
-inline constexpr CommandName kSelectProgram{"Select Program"};         // answered by selectProgramCommand
-inline constexpr CommandName kSetMzPos{"Set MZ Pos"};                  // answered by setMzPosCommand
-inline constexpr CommandName kShowDro{"Show DRO"};                     // answered by showDroCommand
-inline constexpr CommandName kTeachQResolution{"Teach Q Resolution"};  // answered by teachQResolutionCommand
-inline constexpr CommandName kTeachRefMark{"Teach Ref Mark"};          // answered by teachRefMarkCommand
-inline constexpr CommandName kToggleInchMm{"Toggle Inch / MM"};        // answered by toggleInchMmCommand
-inline constexpr CommandName kUcsChangeButton{"UCS Change Button"};    // answered by ucsChangeButtonCommand
-inline constexpr CommandName kUndo{"Undo"};                            // answered by undoCommand
+inline constexpr CommandName kRepaintAll{"RepaintAll"};                    // answered by repaintAllCommand
+inline constexpr CommandName kSaveSettings{"Save Settings"};               // answered by saveSettingsCommand
+inline constexpr CommandName kSaveSlec{"Save Slec"};                       // answered by saveSlecCommand
+inline constexpr CommandName kSelectFeature{"Select Feature"};             // answered by selectFeatureCommand
+inline constexpr CommandName kSelectMainTab{"Select Main Tab"};            // answered by selectMainTabCommand
+inline constexpr CommandName kSelectProgram{"Select Program"};             // answered by selectProgramCommand
+inline constexpr CommandName kSetMzPos{"Set MZ Pos"};                      // answered by setMzPosCommand
+inline constexpr CommandName kShowDro{"Show DRO"};                         // answered by showDroCommand
+inline constexpr CommandName kTeachQResolution{"Teach Q Resolution"};      // answered by teachQResolutionCommand
+inline constexpr CommandName kTeachRefMark{"Teach Ref Mark"};              // answered by teachRefMarkCommand
+inline constexpr CommandName kToggleAngleTypeFlag{"ToggleAngleTypeFlag"};  // answered by toggleAngleTypeCommand
+inline constexpr CommandName kToggleArcRadDiaFlag{"ToggleArcRadDiaFlag"};  // answered by toggleArcRadDiaCommand
+// answered by toggleCircleRadDiaCommand
+inline constexpr CommandName kToggleCircleRadDiaFlag{"ToggleCircleRadDiaFlag"};
+// answered by toggleCylinderRadDiaCommand
+inline constexpr CommandName kToggleCylinderRadDiaFlag{"ToggleCylinderRadDiaFlag"};
+inline constexpr CommandName kToggleInchMm{"Toggle Inch / MM"};  // answered by toggleInchMmCommand
+// answered by togglePositionDisplayModeCommand
+inline constexpr CommandName kTogglePositionDisplayMode{"TogglePositionDisplayMode"};
+// answered by toggleSphereRadDiaCommand
+inline constexpr CommandName kToggleSphereRadDiaFlag{"ToggleSphereRadDiaFlag"};
+inline constexpr CommandName kUcsChangeButton{"UCS Change Button"};  // answered by ucsChangeButtonCommand
+inline constexpr CommandName kUndo{"Undo"};                          // answered by undoCommand
 // answered by updateViewModeButtonsCommand
 inline constexpr CommandName kUpdateViewModeButtons{"Update View Mode Buttons"};
 inline constexpr CommandName kViewMode{"View Mode"};  // answered by viewModeCommand

@@ -90,9 +90,10 @@ struct Row {
 
 bool resultRow(Feature& feature, int32_t index, Row& row)
 {
-    QuickString valueAction, labelAction;
+    QuickString valueAction;
+    LabelToggle labelToggle = LabelToggle::kNone;
     int32_t kind = 0;
-    return feature.getResultRow(index, row.label, row.suffix, row.value, valueAction, kind, labelAction);
+    return feature.getResultRow(index, row.label, row.suffix, row.value, valueAction, kind, labelToggle);
 }
 
 bool infoRow(Feature& feature, int32_t index, Row& row)

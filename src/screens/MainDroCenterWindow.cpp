@@ -138,13 +138,13 @@ void LastFeatControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
     String second;
     String value;
     QuickString valueAction;
-    QuickString labelAction;
+    LabelToggle labelToggle = LabelToggle::kNone;
     int32_t kind = 0;
     for (int32_t column = 0; column < 2; ++column) {
         const int32_t cx = left + (column == 0 ? 3 : 153);
         for (int32_t row = 0;; ++row) {
             const bool has = column == 0
-                                 ? feature->getResultRow(row, label, second, value, valueAction, kind, labelAction)
+                                 ? feature->getResultRow(row, label, second, value, valueAction, kind, labelToggle)
                                  : feature->getInfoRow(row, label, second, value, kind);
             if (!has)
                 break;

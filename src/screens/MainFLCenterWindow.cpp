@@ -72,6 +72,28 @@ constexpr int16_t kTabStrip = 1000;
 
 const ScrRect kNoRect(-1, -1, -1, -1);
 
+// The command that runs the toggle a row's label offers; empty where the label takes no touch.
+const char* labelToggleCommand(LabelToggle toggle)
+{
+    switch (toggle) {
+    case LabelToggle::kPositionDisplay:
+        return cmd::kTogglePositionDisplayMode.text;
+    case LabelToggle::kAngleType:
+        return cmd::kToggleAngleTypeFlag.text;
+    case LabelToggle::kArcRadius:
+        return cmd::kToggleArcRadDiaFlag.text;
+    case LabelToggle::kCircleRadius:
+        return cmd::kToggleCircleRadDiaFlag.text;
+    case LabelToggle::kCylinderRadius:
+        return cmd::kToggleCylinderRadDiaFlag.text;
+    case LabelToggle::kSphereRadius:
+        return cmd::kToggleSphereRadDiaFlag.text;
+    case LabelToggle::kNone:
+        break;
+    }
+    return "";
+}
+
 // The pictures are drawn once in code: a light rounded key for zero and align, and the
 // tolerance-group faces (outline, solid and pale red and green).
 struct Picture {
@@ -518,13 +540,15 @@ void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r
     int32_t previousY = 0;
     int32_t previousEnd = 0;
     String label, small, value;
-    QuickString zero, button;
+    QuickString zero;
+    LabelToggle toggle = LabelToggle::kNone;
     int32_t font = 0;
-    for (int32_t n = 0; feature.getResultRow(n, label, small, value, zero, font, button); ++n) {
+    for (int32_t n = 0; feature.getResultRow(n, label, small, value, zero, font, toggle); ++n) {
         int32_t penX = r.getLeft() + 20;
         CountPtr<CmdRect> command(new (std::nothrow) CmdRect);
         if (command.isValid()) {
             command->rect = kNoRect;
+            const QuickString button(labelToggleCommand(toggle));
             if (button.length() > 0) {
                 command->rect = ScrRect(penX, penY - 80, 48, 80, ScrRect::kOriginSize);
                 command->command = button;

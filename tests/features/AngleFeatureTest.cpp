@@ -188,17 +188,18 @@ TEST_F(AngleFeatureTest, theTypeCyclesAndMovesTheLegEndsOfAMeasuredAngle)
         EXPECT_NEAR(f->values().getAngle() / kDeg, s.shown, 1e-9);
     }
     String label, second, value;
-    QuickString valueAction, labelAction;
+    QuickString valueAction;
+    LabelToggle labelToggle = LabelToggle::kNone;
     int32_t kind = 0;
     f->zeroOnFeature(3);
-    ASSERT_TRUE(f->getResultRow(0, label, second, value, valueAction, kind, labelAction));
+    ASSERT_TRUE(f->getResultRow(0, label, second, value, valueAction, kind, labelToggle));
     EXPECT_EQ(angleStr(second), "4");
     EXPECT_EQ(angleStr(label), angleKey("ThetaAxisLabel"));
     EXPECT_EQ(kind, 2);
-    EXPECT_EQ(std::string(labelAction.c_str()), "ToggleAngleTypeFlag");
+    EXPECT_EQ(labelToggle, LabelToggle::kAngleType);
     EXPECT_EQ(valueAction.length(), 0u);
-    EXPECT_FALSE(f->getResultRow(1, label, second, value, valueAction, kind, labelAction));
-    EXPECT_EQ(std::string(labelAction.c_str()), "TogglePositionDisplayMode");
+    EXPECT_FALSE(f->getResultRow(1, label, second, value, valueAction, kind, labelToggle));
+    EXPECT_EQ(labelToggle, LabelToggle::kPositionDisplay);
     EXPECT_FALSE(f->getInfoRow(0, label, second, value, kind));
 
     // Four steps of the cycle come back to the start, and so do the positions.

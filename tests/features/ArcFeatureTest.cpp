@@ -62,11 +62,11 @@ TEST_F(ArcFeatureTest, finishingFitsTheArcAndShowsItsRadiusOrDiameter)
     gSetupSettings->setArcRadDiam(false);
     std::vector<std::string> rows = resultRows(*f);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2], textOf("DiameterAxisLabel") + "||" + linear(10.0) + "||0|ToggleArcRadDiaFlag");
+    EXPECT_EQ(rows[2], textOf("DiameterAxisLabel") + "||" + linear(10.0) + "||0|ArcRadius");
     gSetupSettings->setArcRadDiam(true);
     rows = resultRows(*f);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2], textOf("RadiusAxisLabel") + "||" + linear(5.0) + "||0|ToggleArcRadDiaFlag");
+    EXPECT_EQ(rows[2], textOf("RadiusAxisLabel") + "||" + linear(5.0) + "||0|ArcRadius");
 
     // In space the coordinate along the third display axis comes before the radius.
     f->getMathFeat()->setProjection(Projection::k3D);

@@ -85,12 +85,13 @@ protected:
     {
         std::vector<std::string> labels;
         String label, second, value;
-        QuickString valueAction, labelAction;
+        QuickString valueAction;
+        LabelToggle labelToggle = LabelToggle::kNone;
         int32_t kind = 0;
-        for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelAction); ++row) {
+        for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelToggle); ++row) {
             labels.push_back(circleStr(label));
             if (radiusAction != nullptr)
-                *radiusAction = circleQs(labelAction) + "|" + circleQs(valueAction) + "|" + circleStr(value);
+                *radiusAction = toggleName(labelToggle) + "|" + circleQs(valueAction) + "|" + circleStr(value);
         }
         return labels;
     }
@@ -114,12 +115,12 @@ TEST_F(CircleFeatureTest, finishingFitsAndShowsTheDiameterOrTheRadius)
     std::vector<std::string> labels = resultLabels(*f, &last);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[2], circleText("DiameterAxisLabel"));
-    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + defaultLinearText(10.0)) << "the diameter of the radius 5 circle";
+    EXPECT_EQ(last, "CircleRadius||" + defaultLinearText(10.0)) << "the diameter of the radius 5 circle";
     gSetupSettings->setCircleRadDiam(true);
     labels = resultLabels(*f, &last);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[2], circleText("RadiusAxisLabel"));
-    EXPECT_EQ(last, "ToggleCircleRadDiaFlag||" + defaultLinearText(5.0));
+    EXPECT_EQ(last, "CircleRadius||" + defaultLinearText(5.0));
 
     // In space: the three display axes, then the radius.
     f->getMathFeat()->setProjection(Projection::k3D);

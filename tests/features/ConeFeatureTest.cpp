@@ -62,7 +62,7 @@ TEST_F(ConeFeatureTest, finishingFitsInSpaceAndAlwaysShowsFourRowsAndThreeInfoRo
                                      "00'00\"")
                 << "a taper of pi / 6";
             EXPECT_EQ(rows[2].kind, 0);
-            EXPECT_EQ(rows[2].valueAction + rows[2].labelAction + rows[2].second, "");
+            EXPECT_EQ(rows[2].valueAction + rows[2].labelToggle + rows[2].second, "");
             EXPECT_EQ(rows[3].label, keyText("PhiAxisLabel"));
             EXPECT_EQ(rows[3].second, axis2);
             EXPECT_EQ(rows[3].kind, 2);

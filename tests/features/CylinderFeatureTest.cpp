@@ -37,11 +37,11 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     std::vector<SolidRow> rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].valueAction, "zero");
-    EXPECT_EQ(rows[0].labelAction, "TogglePositionDisplayMode");
+    EXPECT_EQ(rows[0].labelToggle, "PositionDisplay");
     EXPECT_EQ(rows[2].label, keyText("DiameterAxisLabel"));
     EXPECT_EQ(rows[2].value, defaultLinearText(10.0)) << "the diameter of the radius 5 cylinder";
     EXPECT_EQ(rows[2].valueAction, "");
-    EXPECT_EQ(rows[2].labelAction, "ToggleCylinderRadDiaFlag");
+    EXPECT_EQ(rows[2].labelToggle, "CylinderRadius");
     String axisSecond;
     int32_t axisKind = 0;
     const std::string axis2 = plainStr(f->getAxisLabel(2, axisSecond, axisKind));
@@ -50,7 +50,7 @@ TEST_F(CylinderFeatureTest, finishingFitsInSpaceAndShowsTheDiameterFirst)
     EXPECT_EQ(rows[3].second, axis2);
     EXPECT_EQ(rows[3].kind, 2);
     EXPECT_EQ(rows[3].valueAction, "align");
-    EXPECT_EQ(rows[3].labelAction, "");
+    EXPECT_EQ(rows[3].labelToggle, "");
     gSetupSettings->setCylRadDiam(true);
     rows = solidResultRows(*f);
     ASSERT_EQ(rows.size(), 4u);

@@ -150,15 +150,16 @@ TEST_F(DistanceFeatureTest, rowsShowTheComponentsAndTheLengthAndNeverOfferZero)
         ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
         for (int32_t row = 0; row < int32_t(c.labels.size()); ++row) {
             String label, second, value;
-            QuickString valueAction("zero"), labelAction;
+            QuickString valueAction("zero");
+            LabelToggle labelToggle = LabelToggle::kNone;
             int32_t kind = 5;
-            const bool shown = f->getResultRow(row, label, second, value, valueAction, kind, labelAction);
+            const bool shown = f->getResultRow(row, label, second, value, valueAction, kind, labelToggle);
             EXPECT_EQ(shown, !c.labels[row].empty()) << row;
             if (!shown)
                 continue;
             EXPECT_EQ(distanceStr(label), c.labels[row]) << row;
             EXPECT_EQ(valueAction.c_str() == nullptr ? std::string() : std::string(valueAction.c_str()), "") << row;
-            EXPECT_STREQ(labelAction.c_str(), "TogglePositionDisplayMode");
+            EXPECT_EQ(labelToggle, LabelToggle::kPositionDisplay);
             if (distanceStr(label) == len) {
                 EXPECT_EQ(distanceStr(second), distanceText(c.secondKey));
                 EXPECT_EQ(distanceStr(value), distanceStr(featureClass::length(10.0)));

@@ -39,13 +39,14 @@ protected:
     struct Row {
         bool exists = false;
         String label, second, value;
-        QuickString valueAction, labelAction;
+        QuickString valueAction;
+        LabelToggle labelToggle = LabelToggle::kNone;
         int32_t kind = -1;
     };
     static Row row(Feature& f, int32_t n)
     {
         Row r;
-        r.exists = f.getResultRow(n, r.label, r.second, r.value, r.valueAction, r.kind, r.labelAction);
+        r.exists = f.getResultRow(n, r.label, r.second, r.value, r.valueAction, r.kind, r.labelToggle);
         return r;
     }
 };

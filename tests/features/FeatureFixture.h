@@ -16,7 +16,30 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
+
+// The toggle a row's label offers, by name, for the row texts the tests compare; empty for none.
+inline std::string toggleName(LabelToggle toggle)
+{
+    switch (toggle) {
+    case LabelToggle::kNone:
+        return "";
+    case LabelToggle::kPositionDisplay:
+        return "PositionDisplay";
+    case LabelToggle::kAngleType:
+        return "AngleType";
+    case LabelToggle::kArcRadius:
+        return "ArcRadius";
+    case LabelToggle::kCircleRadius:
+        return "CircleRadius";
+    case LabelToggle::kCylinderRadius:
+        return "CylinderRadius";
+    case LabelToggle::kSphereRadius:
+        return "SphereRadius";
+    }
+    return "?";
+}
 
 class FeatureTest : public ProgramTest {
 protected:

@@ -151,20 +151,21 @@ TEST_F(LineFeatureTest, rowsShowPositionAngleAndForm)
     CountPtr<Feature> f = measuredLine(3);
     ASSERT_TRUE(f->finishMeasurement(f).feature.isValid());
     String label, second, value;
-    QuickString valueAction, labelAction;
+    QuickString valueAction;
+    LabelToggle labelToggle = LabelToggle::kNone;
     int32_t kind = 0;
-    ASSERT_TRUE(f->getResultRow(2, label, second, value, valueAction, kind, labelAction));
+    ASSERT_TRUE(f->getResultRow(2, label, second, value, valueAction, kind, labelToggle));
     EXPECT_EQ(lineStr(label), lineText("ThetaAxisLabel"));
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(lineQs(valueAction), "align");
-    EXPECT_EQ(lineQs(labelAction), "");
+    EXPECT_EQ(labelToggle, LabelToggle::kNone);
     String axisSecond;
     int32_t axisKind = 0;
     EXPECT_EQ(lineStr(second), lineStr(f->getAxisLabel(0, axisSecond, axisKind)));
-    EXPECT_FALSE(f->getResultRow(3, label, second, value, valueAction, kind, labelAction));
-    ASSERT_TRUE(f->getResultRow(0, label, second, value, valueAction, kind, labelAction));
+    EXPECT_FALSE(f->getResultRow(3, label, second, value, valueAction, kind, labelToggle));
+    ASSERT_TRUE(f->getResultRow(0, label, second, value, valueAction, kind, labelToggle));
     EXPECT_EQ(lineQs(valueAction), "zero");
-    EXPECT_EQ(lineQs(labelAction), "TogglePositionDisplayMode");
+    EXPECT_EQ(labelToggle, LabelToggle::kPositionDisplay);
 
     // Information rows: XY with Z: the Z value and the form; without Z the form alone; 3D adds theta.
     struct Case {
@@ -192,7 +193,7 @@ TEST_F(LineFeatureTest, rowsShowPositionAngleAndForm)
         EXPECT_EQ(row, c.labels.size());
     }
     f->getMathFeat()->setProjection(Projection::k3D);
-    ASSERT_TRUE(f->getResultRow(2, label, second, value, valueAction, kind, labelAction));
+    ASSERT_TRUE(f->getResultRow(2, label, second, value, valueAction, kind, labelToggle));
     EXPECT_EQ(lineStr(label), lineText("PhiAxisLabel"));
     EXPECT_EQ(kind, 2);
 }

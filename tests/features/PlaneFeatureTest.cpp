@@ -70,7 +70,7 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
     EXPECT_EQ(rows[0].label, keyText("ZAxisLabel"));
     EXPECT_EQ(rows[0].value, defaultLinearText(0.8 * 4.0 - 0.6 * 15.0)) << "the hits' middle: u from 0 to 30";
     EXPECT_EQ(rows[0].valueAction, "zero");
-    EXPECT_EQ(rows[0].labelAction, "");
+    EXPECT_EQ(rows[0].labelToggle, "");
     EXPECT_EQ(rows[1].label, keyText("PhiAxisLabel"));
     EXPECT_EQ(rows[1].second, keyText("ZAxisLabel"));
     EXPECT_EQ(rows[1].value, "  36\xB0"
@@ -78,7 +78,7 @@ TEST_F(PlaneFeatureTest, finishingFitsInSpaceAndShowsTheDominantAxis)
         << "acos 0.8 = 36.86990 degrees = 36 52' 11.6\"";
     EXPECT_EQ(rows[1].kind, 2);
     EXPECT_EQ(rows[1].valueAction, "align");
-    EXPECT_EQ(rows[1].labelAction, "");
+    EXPECT_EQ(rows[1].labelToggle, "");
     std::vector<SolidRow> info = solidInfoRows(*f);
     ASSERT_EQ(info.size(), 2u);
     EXPECT_EQ(info[0].label, keyText("ThetaAxisLabel"));

@@ -127,17 +127,18 @@ TEST_F(PointFeatureTest, rowsFollowTheMachineClassAndTheProjection)
         CountPtr<Feature> f(new PointFeature);
         f->getMathFeat()->setProjection(c.projection);
         String label, second, value;
-        QuickString valueAction("x"), labelAction;
+        QuickString valueAction("x");
+        LabelToggle labelToggle = LabelToggle::kNone;
         int32_t kind = 5;
         int rows = 0;
-        while (f->getResultRow(rows, label, second, value, valueAction, kind, labelAction)) {
-            EXPECT_EQ(pointQs(labelAction), "TogglePositionDisplayMode");
+        while (f->getResultRow(rows, label, second, value, valueAction, kind, labelToggle)) {
+            EXPECT_EQ(labelToggle, LabelToggle::kPositionDisplay);
             EXPECT_EQ(pointQs(valueAction), "zero");
             EXPECT_EQ(kind, 0);
             ++rows;
         }
         EXPECT_EQ(rows, c.resultRows);
-        EXPECT_FALSE(f->getResultRow(rows + 1, label, second, value, valueAction, kind, labelAction));
+        EXPECT_FALSE(f->getResultRow(rows + 1, label, second, value, valueAction, kind, labelToggle));
         size_t info = 0;
         for (; f->getInfoRow(int32_t(info), label, second, value, kind); ++info) {
             ASSERT_LT(info, c.infoLabels.size());

@@ -51,8 +51,8 @@ TEST_F(RectangleFeatureTest, finishingFitsTheFivePointPatternAndEveryRowTogglesT
 
     std::vector<std::string> rows = resultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2], textOf("LengthAxisLabel") + "||" + linear(35.0) + "||0|TogglePositionDisplayMode");
-    EXPECT_EQ(rows[3], textOf("WidthAxisLabel") + "||" + linear(8.0) + "||0|TogglePositionDisplayMode");
+    EXPECT_EQ(rows[2], textOf("LengthAxisLabel") + "||" + linear(35.0) + "||0|PositionDisplay");
+    EXPECT_EQ(rows[3], textOf("WidthAxisLabel") + "||" + linear(8.0) + "||0|PositionDisplay");
 
     log.clear();
     CountPtr<Feature> four = measured<RectangleFeature>(blockPattern(4));

@@ -53,17 +53,18 @@ protected:
     static std::string textOf(const char* key) { return keyText(key); }
     static std::string linear(double v) { return defaultLinearText(v); }
 
-    // Rows as "label|second|value|valueAction|kind|labelAction", up to the first refusal.
+    // Rows as "label|second|value|valueAction|kind|label toggle", up to the first refusal.
     static std::vector<std::string> resultRows(Feature& f)
     {
         std::vector<std::string> rows;
         String label, second, value;
-        QuickString valueAction, labelAction;
+        QuickString valueAction;
+        LabelToggle labelToggle = LabelToggle::kNone;
         int32_t kind = 0;
-        for (int32_t row = 0; row < 10 && f.getResultRow(row, label, second, value, valueAction, kind, labelAction);
+        for (int32_t row = 0; row < 10 && f.getResultRow(row, label, second, value, valueAction, kind, labelToggle);
              ++row)
             rows.push_back(str(label) + "|" + str(second) + "|" + str(value) + "|" + qstr(valueAction) + "|" +
-                           std::to_string(kind) + "|" + qstr(labelAction));
+                           std::to_string(kind) + "|" + toggleName(labelToggle));
         return rows;
     }
     // Info rows as "label|second|value|kind".

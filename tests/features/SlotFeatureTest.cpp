@@ -75,7 +75,7 @@ TEST_F(SlotFeatureTest, finishingFitsTheFivePointPattern)
 
     std::vector<std::string> rows = resultRows(*f);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].substr(rows[0].rfind('|')), "|TogglePositionDisplayMode");
+    EXPECT_EQ(rows[0].substr(rows[0].rfind('|')), "|PositionDisplay");
     // The pattern's ends lie at x -10 and 30: end centres 30 apart, and a radius of 5 at each end.
     EXPECT_EQ(rows[2], textOf("LengthAxisLabel") + "||" + linear(40.0) + "||0|");
     EXPECT_EQ(rows[3], textOf("WidthAxisLabel") + "||" + linear(10.0) + "||0|");

@@ -29,7 +29,7 @@
 #include <vector>
 
 struct SolidRow {
-    std::string label, second, value, valueAction, labelAction;
+    std::string label, second, value, valueAction, labelToggle;
     int32_t kind = -1;
 };
 
@@ -37,13 +37,14 @@ inline std::vector<SolidRow> solidResultRows(Feature& f)
 {
     std::vector<SolidRow> rows;
     String label, second, value;
-    QuickString valueAction, labelAction;
+    QuickString valueAction;
+    LabelToggle labelToggle = LabelToggle::kNone;
     int32_t kind = 0;
     // Refused rows stop the walk as the screens stop; a higher row must be refused as well.
-    for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelAction); ++row)
+    for (int32_t row = 0; f.getResultRow(row, label, second, value, valueAction, kind, labelToggle); ++row)
         rows.push_back(
-            {plainStr(label), plainStr(second), plainStr(value), plainQs(valueAction), plainQs(labelAction), kind});
-    if (f.getResultRow(int32_t(rows.size()) + 1, label, second, value, valueAction, kind, labelAction))
+            {plainStr(label), plainStr(second), plainStr(value), plainQs(valueAction), toggleName(labelToggle), kind});
+    if (f.getResultRow(int32_t(rows.size()) + 1, label, second, value, valueAction, kind, labelToggle))
         rows.push_back({"<a row after the refused one>", "", "", "", "", -1});
     return rows;
 }

@@ -98,11 +98,11 @@ TEST_F(SphereFeatureTest, fourRowsInAnyConfigurationWithTheRadiusOrDiameter)
                 EXPECT_EQ(rows[2].label, keyText("ZAxisLabel"));
                 EXPECT_EQ(rows[2].value, defaultLinearText(3.0)) << "the centre (1, 2, 3)";
                 EXPECT_EQ(rows[2].valueAction, "zero");
-                EXPECT_EQ(rows[2].labelAction, "TogglePositionDisplayMode");
+                EXPECT_EQ(rows[2].labelToggle, "PositionDisplay");
                 EXPECT_EQ(rows[3].label, keyText(radius ? "RadiusAxisLabel" : "DiameterAxisLabel"));
                 EXPECT_EQ(rows[3].value, defaultLinearText(radius ? 3.0 : 6.0));
                 EXPECT_EQ(rows[3].valueAction, "");
-                EXPECT_EQ(rows[3].labelAction, "ToggleSphereRadDiaFlag");
+                EXPECT_EQ(rows[3].labelToggle, "SphereRadius");
                 std::vector<SolidRow> info = solidInfoRows(*f);
                 ASSERT_EQ(info.size(), 1u);
                 EXPECT_EQ(info[0].label, keyText("FAxisLabel"));

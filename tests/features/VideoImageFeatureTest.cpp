@@ -280,13 +280,14 @@ TEST_F(VideoImageFeatureTest, InfoRowsAreDateAndTimeBelowTheZRow)
     EXPECT_EQ(imageStr(label), imageStr(featureClass::text("TimeAxisLabel")));
     EXPECT_FALSE(feature.getInfoRow(3, label, second, value, kind));
 
-    QuickString action, labelAction;
-    ASSERT_TRUE(feature.getResultRow(2, label, second, value, action, kind, labelAction));
+    QuickString action;
+    LabelToggle labelToggle = LabelToggle::kNone;
+    ASSERT_TRUE(feature.getResultRow(2, label, second, value, action, kind, labelToggle));
     EXPECT_EQ(imageStr(label), imageStr(featureClass::text("WidthAxisLabel")));
-    ASSERT_TRUE(feature.getResultRow(3, label, second, value, action, kind, labelAction));
+    ASSERT_TRUE(feature.getResultRow(3, label, second, value, action, kind, labelToggle));
     EXPECT_EQ(imageStr(label), imageStr(featureClass::text("HAxisLabel")));
-    EXPECT_EQ(std::string(labelAction.c_str()), "TogglePositionDisplayMode");
-    EXPECT_FALSE(feature.getResultRow(4, label, second, value, action, kind, labelAction));
+    EXPECT_EQ(labelToggle, LabelToggle::kPositionDisplay);
+    EXPECT_FALSE(feature.getResultRow(4, label, second, value, action, kind, labelToggle));
 }
 
 TEST_F(VideoImageFeatureTest, ADuplicateGetsACopyOfTheImageUnderANewId)

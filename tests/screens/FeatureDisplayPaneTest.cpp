@@ -1,21 +1,34 @@
+#include "MeasuredAngle.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "containers/Stack.h"
+#include "features/core/AngleFeature.h"
+#include "features/core/ArcFeature.h"
+#include "features/core/CircleFeature.h"
+#include "features/core/CylinderFeature.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
+#include "features/core/LineFeature.h"
+#include "features/core/PointFeature.h"
+#include "features/core/SphereFeature.h"
 #include "geometry/core/Datum.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScreenColor.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
+#include "posvec/Projection.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStep.h"
 #include "programs/core/ProgramStore.h"
+#include "screens/BusNames.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
+#include "screens/PadCommands.h"
+#include "screens/ProgramListCommands.h"
 #include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 #include "tolerances/core/BiDir2WithSizeTol.h"
@@ -26,19 +39,19 @@
 
 namespace {
 
-// Rows given by a table: label, zero command, button command; zero touches recorded.
+// Rows given by a table: label, zero command, label toggle; zero touches recorded.
 struct RowFeature : Feature {
     struct Row {
         const char* label;
         const char* zero;
-        const char* button;
+        LabelToggle button;
     };
     std::vector<Row> rows;
     std::vector<int32_t> zeroed;
     std::vector<int32_t> groups;
 
     bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString& valueAction,
-                      int32_t& kind, QuickString& labelAction) override
+                      int32_t& kind, LabelToggle& labelToggle) override
     {
         if (row < 0 || row >= static_cast<int32_t>(rows.size()))
             return false;
@@ -47,7 +60,7 @@ struct RowFeature : Feature {
         value = "12.5000";
         valueAction = rows[row].zero;
         kind = 0;
-        labelAction = rows[row].button;
+        labelToggle = rows[row].button;
         return true;
     }
     bool getInfoRow(int32_t, String&, String&, String&, int32_t&) override { return false; }
@@ -158,7 +171,10 @@ protected:
 
 TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlignWhileMeasuring)
 {
-    mFeature->rows = {{"X", "zero", ""}, {"Y", "align", "Test Press"}, {"D", "", ""}};
+    CMD_Register(cmd::kTogglePositionDisplayMode, togglePositionDisplayModeCommand);
+    mFeature->rows = {{"X", "zero", LabelToggle::kNone},
+                      {"Y", "align", LabelToggle::kPositionDisplay},
+                      {"D", "", LabelToggle::kNone}};
     struct Case {
         const char* name;
         bool measuring;
@@ -198,8 +214,8 @@ TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlig
     EXPECT_EQ(command->rect.getTop(), 235 - 80);
     EXPECT_EQ(command->rect.getWidth(), 48);
     EXPECT_TRUE(mPane.touchPress(ScrPoint(170, 200), 0));
-    ASSERT_EQ(calls().size(), 1u);
-    EXPECT_EQ(calls()[0].name, "Test Press");
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 1) << "the label toggled the position display";
+    gDisplaySettings->setDisplayMode(0);
 
     // The zero button of row 0, centred at (136 + 440, 160 - 20).
     ScrRect zero;
@@ -208,6 +224,83 @@ TEST_F(FeatureDisplayPane, everyValueRowHoldsItsButtonEntriesAndHidesZeroAndAlig
     EXPECT_EQ(zero.getHeight(), 49);
     EXPECT_TRUE(mPane.touchPress(ScrPoint(576, 140), 0));
     EXPECT_EQ(mFeature->zeroed, std::vector<int32_t>{0});
+}
+
+// What the label toggles change: the position display, each round class's radius or diameter, and
+// the kind of the current angle (-1 when the current feature is no angle).
+struct Toggled {
+    int32_t displayMode;
+    bool circle, arc, cylinder, sphere;
+    int32_t angleType;
+    bool operator==(const Toggled&) const = default;
+};
+
+Toggled toggled()
+{
+    auto* angle = gLastFeature.isValid() ? dynamic_cast<AngleFeature*>(&*gLastFeature) : nullptr;
+    return {gDisplaySettings->getDisplayMode(), gSetupSettings->getCircleRadDiam(),
+            gSetupSettings->getArcRadDiam(),    gSetupSettings->getCylRadDiam(),
+            gSetupSettings->getSphereRadDiam(), angle != nullptr ? angle->getAngleType() : -1};
+}
+
+template <class Kind>
+Feature* made()
+{
+    return new Kind;
+}
+
+// A round feature in the XY plane: its third row is the radius or the diameter.
+template <class Round>
+Feature* flatRound()
+{
+    auto* round = new Round;
+    round->getMathFeat()->setProjection(Projection::kXY);
+    return round;
+}
+
+// The operator touches the label of a row of each kind of feature on the data page: the label runs
+// the toggle of its own row, and only that one; a row whose label offers none takes no touch.
+TEST_F(FeatureDisplayPane, aTouchOnARowLabelRunsTheToggleOfThatRow)
+{
+    CMD_Register(cmd::kTogglePositionDisplayMode, togglePositionDisplayModeCommand);
+    CMD_Register(cmd::kToggleCircleRadDiaFlag, toggleCircleRadDiaCommand);
+    CMD_Register(cmd::kToggleArcRadDiaFlag, toggleArcRadDiaCommand);
+    CMD_Register(cmd::kToggleCylinderRadDiaFlag, toggleCylinderRadDiaCommand);
+    CMD_Register(cmd::kToggleSphereRadDiaFlag, toggleSphereRadDiaCommand);
+    CMD_Register(cmd::kToggleAngleTypeFlag, toggleAngleTypeCommand);
+    struct Case {
+        const char* name;
+        Feature* (*make)();
+        int32_t row;
+        void (*change)(Toggled&);  // what the touch changes; none: the label takes no touch
+    };
+    const Case cases[] = {
+        {"point position", made<PointFeature>, 0, [](Toggled& t) { t.displayMode = 1; }},
+        {"circle position", flatRound<CircleFeature>, 1, [](Toggled& t) { t.displayMode = 1; }},
+        {"circle radius", flatRound<CircleFeature>, 2, [](Toggled& t) { t.circle = !t.circle; }},
+        {"arc radius", flatRound<ArcFeature>, 2, [](Toggled& t) { t.arc = !t.arc; }},
+        {"cylinder radius", made<CylinderFeature>, 2, [](Toggled& t) { t.cylinder = !t.cylinder; }},
+        {"sphere radius", made<SphereFeature>, 3, [](Toggled& t) { t.sphere = !t.sphere; }},
+        {"angle type", [] { return static_cast<Feature*>(measuredAngle()); }, 0, [](Toggled& t) { t.angleType = 1; }},
+        {"line angle", made<LineFeature>, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDisplaySettings->setDisplayMode(0);
+        gLastFeature = CountPtr<Feature>(c.make());
+        paintPane();
+        CountPtr<CmdRect> command;
+        ASSERT_TRUE(mPane.commandRects().get(static_cast<uint32_t>(c.row), command) && command.isValid());
+        const Toggled before = toggled();
+        Toggled expected = before;
+        if (c.change != nullptr)
+            c.change(expected);
+        EXPECT_EQ(isNone(command->rect), c.change == nullptr) << "a label that toggles nothing takes no touch";
+        // The middle of the label: 48 x 80 above the row's pen at (156, 160 + 75 * row).
+        mPane.touchPress(ScrPoint(156 + 24, 160 + 75 * c.row - 40), 0);
+        EXPECT_EQ(toggled(), expected);
+    }
+    gDisplaySettings->setDisplayMode(0);
 }
 
 // A label wider than its key ("ausrichten" in font 1 at 12 points is 95 pixels for 58) is drawn
@@ -220,7 +313,7 @@ TEST_F(FeatureDisplayPane, aLongZeroKeyLabelIsFittedWholeInsideItsKey)
     const int column = 136 + 440;
     const int penY = 95 + 65;
     auto paintLabel = [&](const char* key) {
-        mFeature->rows = {{"X", key, ""}};
+        mFeature->rows = {{"X", key, LabelToggle::kNone}};
         paintPane();
     };
     // Either side of the key, the band of the label as a one-letter label leaves it.
@@ -244,7 +337,7 @@ TEST_F(FeatureDisplayPane, aLongZeroKeyLabelIsFittedWholeInsideItsKey)
 
 TEST_F(FeatureDisplayPane, aFailedCurrentToleranceShowsTheValuesInTheFailScheme)
 {
-    mFeature->rows = {{"X", "", ""}};
+    mFeature->rows = {{"X", "", LabelToggle::kNone}};
     paintPane();
     const std::vector<uint16_t> passed = area(300, 540, 95 + 65 - 48, 95 + 65 + 7);
     CountPtr<Tol> tolerance(new BiDir2WithSizeTol(0, 1));

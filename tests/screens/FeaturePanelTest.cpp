@@ -54,7 +54,7 @@ struct PanelRowFeature : Feature {
     std::vector<PanelRow> results, infos;
     int32_t datumRow = -1;
     bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t&,
-                      QuickString&) override
+                      LabelToggle&) override
     {
         if (row < 0 || row >= int32_t(results.size()))
             return false;

@@ -1,4 +1,5 @@
 #include "KeybdAnswer.h"
+#include "MeasuredAngle.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
 #include "probes/core/ProbeHolderManager.h"
@@ -14,7 +15,6 @@
 #include "features/core/AngleFeature.h"
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"
-#include "geometry/core/MathAngle.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
@@ -544,13 +544,7 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
 TEST_F(PadCommands, theAngleLabelCyclesTheKindOfTheCurrentAngle)
 {
     const CountPtr<Feature> keptLast = gLastFeature;
-    CountPtr<Feature> angle(new AngleFeature);
-    angle->counts().setPointCount(8);
-    auto& result = static_cast<MathAngle&>(*angle->getMathFeat());
-    result.setCenterPos(PosVec(0, 0, 0));
-    result.setStartPos(PosVec(1, 0, 0));
-    result.setEndPos(PosVec(0, 1, 0));
-    result.setLineSegments(PosVec(0.5, 0, 0), PosVec(2, 0, 0), PosVec(0, 0.5, 0), PosVec(0, 2, 0));
+    CountPtr<Feature> angle(measuredAngle());
     gLastFeature = angle;
     auto* feature = static_cast<AngleFeature*>(&*angle);
     for (int32_t expected : {1, 2, 3, 0}) {

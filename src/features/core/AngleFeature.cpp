@@ -1,5 +1,4 @@
 #include "features/core/AngleFeature.h"
-#include "module/BusNames.h"
 #include "ui/BusNames.h"
 
 #include "features/core/ToleranceBinding.h"
@@ -135,19 +134,19 @@ String AngleFeature::getPrintedTypeText() { return featureClass::text("PrintedTy
 ScrBitmap* AngleFeature::getIcon() { return &gAngleBitmap; }
 
 bool AngleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
     valueKind = 0;
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     if (row != 0)
         return false;
     label = featureClass::text("ThetaAxisLabel");
     value = featureClass::angle(values().getAngle());
     valueKind = 2;
     secondLabel = String().append(int(getAngleType() + 1));
-    labelAction = cmd::kToggleAngleTypeFlag.text;
+    labelToggle = LabelToggle::kAngleType;
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathArc.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -42,11 +41,11 @@ ScrBitmap* ArcFeature::getIcon()
 }
 
 bool ArcFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                              int32_t& valueKind, QuickString& labelAction)
+                              int32_t& valueKind, LabelToggle& labelToggle)
 {
     const bool showRadius = !gSetupSettings.isValid() || gSetupSettings->getArcRadDiam();
-    return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
-                                        showRadius, cmd::kToggleArcRadDiaFlag.text);
+    return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelToggle,
+                                        showRadius, LabelToggle::kArcRadius);
 }
 
 bool ArcFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

@@ -10,7 +10,6 @@
 #include "geometry/core/MathCircle.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -60,11 +59,11 @@ ScrBitmap* CircleFeature::getIcon()
 }
 
 bool CircleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                 QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                 QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     const bool showRadius = gSetupSettings.isValid() && gSetupSettings->getCircleRadDiam();
-    return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
-                                        showRadius, cmd::kToggleCircleRadDiaFlag.text);
+    return featureClass::roundResultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelToggle,
+                                        showRadius, LabelToggle::kCircleRadius);
 }
 
 bool CircleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

@@ -8,7 +8,6 @@
 #include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathCone.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -47,26 +46,26 @@ int32_t ConeFeature::getMinPoints() { return gSetupSettings.isValid() ? gSetupSe
 ScrBitmap* ConeFeature::getIcon() { return &gConeBitmap; }
 
 bool ConeFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                               int32_t& valueKind, QuickString& labelAction)
+                               int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     switch (row) {
     case 0:
     case 1:
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     case 2:
         label = featureClass::text("TaperAxisLabel");
         value = featureClass::angle(values().getTaper());
-        labelAction = QuickString();
+        labelToggle = LabelToggle::kNone;
         return true;
     case kConeAlignRow:
         featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,
                                secondLabel, value, valueKind);
         valueAction = "align";
-        labelAction = QuickString();
+        labelToggle = LabelToggle::kNone;
         return true;
     default:
         return false;

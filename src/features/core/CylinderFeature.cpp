@@ -7,7 +7,6 @@
 #include "fitting/FitCylinder.h"
 #include "geometry/core/MathCylinder.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -55,25 +54,25 @@ int32_t CylinderFeature::getMinPoints() { return gSetupSettings.isValid() ? gSet
 ScrBitmap* CylinderFeature::getIcon() { return &gCylinderBitmap; }
 
 bool CylinderFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                   QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                   QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     switch (row) {
     case 0:
     case 1:
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     case 2:
         featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getCylRadDiam(),
-                                cmd::kToggleCylinderRadDiaFlag.text, label, value, labelAction);
+                                LabelToggle::kCylinderRadius, label, value, labelToggle);
         return true;
     case kCylinderAlignRow:
         featureClass::angleRow(*this, "PhiAxisLabel", featureClass::angle(values().getAxisAngle()), 2, label,
                                secondLabel, value, valueKind);
         valueAction = "align";
-        labelAction = QuickString();
+        labelToggle = LabelToggle::kNone;
         return true;
     default:
         return false;

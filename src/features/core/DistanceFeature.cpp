@@ -8,7 +8,6 @@
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -34,11 +33,11 @@ String DistanceFeature::getPrintedTypeText() { return featureClass::text("Printe
 ScrBitmap* DistanceFeature::getIcon() { return &gDistanceBitmap; }
 
 bool DistanceFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                   QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                   QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     const int32_t p = values().getProjectionCode();
     const int32_t lengthRow = p == Projection::k3D ? 3 : 2;
@@ -52,7 +51,7 @@ bool DistanceFeature::getResultRow(int32_t row, String& label, String& secondLab
     }
     if (row < 0 || row >= lengthRow)
         return false;
-    const bool shown = Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    const bool shown = Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     valueAction = QuickString();
     return shown;
 }

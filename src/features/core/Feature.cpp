@@ -161,9 +161,9 @@ void Feature::copyResultFrom(const CountPtr<Feature>& source)
 }
 
 bool Feature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                           int32_t& valueKind, QuickString& labelAction)
+                           int32_t& valueKind, LabelToggle& labelToggle)
 {
-    (void)labelAction;
+    (void)labelToggle;
     if (row < 0 || row > 2 || (row == 2 && !values().hasZRow()))
         return false;
     const int16_t axis = int16_t(row);

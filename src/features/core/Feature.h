@@ -38,6 +38,18 @@
 #include "tolerances/core/Tol.h"
 
 class ProbedPointList;
+
+// What a touch on a result row's label toggles, in the feature model's words. The toggles are the
+// screens' to run: a row only tells which one its label offers.
+enum class LabelToggle : int32_t {
+    kNone,             // the label takes no touch
+    kPositionDisplay,  // the position display, Cartesian or polar
+    kAngleType,        // the kind of the current angle
+    kArcRadius,        // radius or diameter, which each round class keeps apart
+    kCircleRadius,
+    kCylinderRadius,
+    kSphereRadius,
+};
 class RefFrame;
 class TokenFile;
 struct ScrBitmap;
@@ -89,9 +101,9 @@ public:
     virtual QuickString getConstructPrompt() { return QuickString(); }
     virtual ScrBitmap* getIcon() { return nullptr; }
     // Rows of the feature list: label, second label, value text, value action, value kind (0 a
-    // length, 2 an angle) and label action; false past the last row.
+    // length, 2 an angle) and what a touch on the label toggles; false past the last row.
     virtual bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                              int32_t& valueKind, QuickString& labelAction);
+                              int32_t& valueKind, LabelToggle& labelToggle);
     virtual bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
     // The base supports no groups.
     virtual void getToleranceGroups(Stack<ToleranceGroup>& groups);

@@ -1,5 +1,4 @@
 #include "features/core/FeatureClassSupport.h"
-#include "module/BusNames.h"
 #include "programs/core/BusNames.h"
 
 #include "devices/Sound.h"
@@ -141,12 +140,12 @@ bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axi
     return true;
 }
 
-void radiusRow(Feature& feature, bool showRadius, const char* toggleAction, String& label, String& value,
-               QuickString& labelAction)
+void radiusRow(Feature& feature, bool showRadius, LabelToggle toggle, String& label, String& value,
+               LabelToggle& labelToggle)
 {
     label = text(showRadius ? "RadiusAxisLabel" : "DiameterAxisLabel");
     value = length(showRadius ? feature.values().getRadius() : 2.0 * feature.values().getRadius());
-    labelAction = toggleAction;
+    labelToggle = toggle;
 }
 
 void angleRow(Feature& feature, const char* key, const String& angleText, int16_t fromAxis, String& label,
@@ -160,16 +159,16 @@ void angleRow(Feature& feature, const char* key, const String& angleText, int16_
 }
 
 bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
-                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
-                    const char* toggleAction)
+                    QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle, bool showRadius,
+                    LabelToggle toggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     const bool threeD = feature.values().getProjectionCode() == Projection::k3D;
     if (row == 0 || row == 1)
-        return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     if (threeD && row == 2) {
         label = feature.getAxisLabel(2, secondLabel, valueKind);
         value = feature.values().formatAxisValue(2);
@@ -178,7 +177,7 @@ bool roundResultRow(Feature& feature, int32_t row, String& label, String& second
     }
     if (row != (threeD ? 3 : 2))
         return false;
-    radiusRow(feature, showRadius, toggleAction, label, value, labelAction);
+    radiusRow(feature, showRadius, toggle, label, value, labelToggle);
     return true;
 }
 

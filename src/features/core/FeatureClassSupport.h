@@ -55,8 +55,8 @@ bool axisDirection(const MathFeat& result, UnitVec& axis);
 bool zeroOnRowPastBase(Feature& feature, int32_t row, bool alignRow, int32_t axisCode);
 
 // The radius row, or the diameter, whose label runs the toggle.
-void radiusRow(Feature& feature, bool showRadius, const char* toggleAction, String& label, String& value,
-               QuickString& labelAction);
+void radiusRow(Feature& feature, bool showRadius, LabelToggle toggle, String& label, String& value,
+               LabelToggle& labelToggle);
 
 // An angle row: the angle under its label, named after the axis it is counted from.
 void angleRow(Feature& feature, const char* key, const String& angleText, int16_t fromAxis, String& label,
@@ -65,8 +65,8 @@ void angleRow(Feature& feature, const char* key, const String& angleText, int16_
 // What the round classes (circle, arc) show: the base positions, in "3D" the coordinate along
 // display axis 2 as well, then the radius or the diameter, whose label runs the toggle.
 bool roundResultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
-                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool showRadius,
-                    const char* toggleAction);
+                    QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle, bool showRadius,
+                    LabelToggle toggle);
 // In a plane with the Z axis the coordinate along display axis 2, then the form.
 bool roundInfoRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
 // Runout, circularity, concentricity, position pushed, so that position comes off first.

@@ -1,5 +1,4 @@
 #include "features/core/LineFeature.h"
-#include "module/BusNames.h"
 #include "programs/core/BusNames.h"
 
 #include "constructions/CompensatedFits.h"
@@ -65,14 +64,14 @@ ScrBitmap* LineFeature::getIcon()
 }
 
 bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                               int32_t& valueKind, QuickString& labelAction)
+                               int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     if (row == 0 || row == 1)
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     if (row != kAngleRow)
         return false;
     if (values().getProjectionCode() == Projection::k3D)
@@ -82,7 +81,7 @@ bool LineFeature::getResultRow(int32_t row, String& label, String& secondLabel, 
         featureClass::angleRow(*this, "ThetaAxisLabel", featureClass::halfAngle(values().getAngle()), 0, label,
                                secondLabel, value, valueKind);
     valueAction = "align";
-    labelAction = QuickString();
+    labelToggle = LabelToggle::kNone;
     return true;
 }
 

@@ -83,11 +83,11 @@ String PlaneFeature::getAxisLabel(int16_t axis, String& secondLabel, int32_t& va
 }
 
 bool PlaneFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = QuickString();
+    labelToggle = LabelToggle::kNone;
     valueKind = 0;
     const bool full3D = gSystemConfig.isFull3D();
     String ignored;

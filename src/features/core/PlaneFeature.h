@@ -23,7 +23,7 @@ public:
     QuickString getConstructPrompt() override { return QuickString("ConstructPlane"); }
     ScrBitmap* getIcon() override;
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                      int32_t& valueKind, QuickString& labelAction) override;
+                      int32_t& valueKind, LabelToggle& labelToggle) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     bool zeroOnFeature(int32_t axis) override;

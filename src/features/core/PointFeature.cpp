@@ -9,7 +9,6 @@
 #include "geometry/core/MathPoint.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 
 PointFeature::PointFeature() { setMathFeat(CountPtr<MathFeat>(new MathPoint)); }
@@ -42,13 +41,13 @@ ScrBitmap* PointFeature::getIcon()
 }
 
 bool PointFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
-    return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+    return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
 }
 
 bool PointFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

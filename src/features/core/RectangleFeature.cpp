@@ -39,9 +39,9 @@ ScrBitmap* RectangleFeature::getIcon()
 }
 
 bool RectangleFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                    QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                    QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
-    return centreLineShape::resultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction, true);
+    return centreLineShape::resultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelToggle, true);
 }
 
 bool RectangleFeature::getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind)

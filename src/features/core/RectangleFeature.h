@@ -20,7 +20,7 @@ public:
     QuickString getConstructPrompt() override { return QuickString("ConstructRectangle"); }
     ScrBitmap* getIcon() override;
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                      int32_t& valueKind, QuickString& labelAction) override;
+                      int32_t& valueKind, LabelToggle& labelToggle) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;

@@ -10,7 +10,6 @@
 #include "geometry/core/FeatureTypes.h"
 #include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 
@@ -19,20 +18,20 @@ namespace {}  // namespace
 namespace centreLineShape {
 
 bool resultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
-               QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool keepLabelAction)
+               QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle, bool keepPositionToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     if (row == 0 || row == 1)
-        return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return feature.Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     if (row != 2 && row != 3)
         return false;
     label = featureClass::text(row == 2 ? "LengthAxisLabel" : "WidthAxisLabel");
     value = featureClass::length(row == 2 ? feature.values().getLength() : feature.values().getWidth());
-    if (!keepLabelAction)
-        labelAction = QuickString();
+    if (!keepPositionToggle)
+        labelToggle = LabelToggle::kNone;
     return true;
 }
 
@@ -94,9 +93,9 @@ ScrBitmap* SlotFeature::getIcon()
 }
 
 bool SlotFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                               int32_t& valueKind, QuickString& labelAction)
+                               int32_t& valueKind, LabelToggle& labelToggle)
 {
-    return centreLineShape::resultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelAction,
+    return centreLineShape::resultRow(*this, row, label, secondLabel, value, valueAction, valueKind, labelToggle,
                                       false);
 }
 

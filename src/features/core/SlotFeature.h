@@ -23,7 +23,7 @@ public:
     QuickString getConstructPrompt() override { return QuickString("ConstructSlot"); }
     ScrBitmap* getIcon() override;
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                      int32_t& valueKind, QuickString& labelAction) override;
+                      int32_t& valueKind, LabelToggle& labelToggle) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     void getToleranceGroups(Stack<ToleranceGroup>& groups) override;
     FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
@@ -39,10 +39,10 @@ public:
 // circles or by two straight ends.
 namespace centreLineShape {
 
-// Rows 0 and 1 the base positions, then the length and the width; keepLabelAction leaves the
+// Rows 0 and 1 the base positions, then the length and the width; keepPositionToggle leaves the
 // position toggle on those two rows.
 bool resultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,
-               QuickString& valueAction, int32_t& valueKind, QuickString& labelAction, bool keepLabelAction);
+               QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle, bool keepPositionToggle);
 // With the Z axis the coordinate along display axis 2, then the angle of the axis from axis 0.
 bool infoRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind);
 // The position group alone; "None" and "TolBidir" whatever the current tolerance.

@@ -10,7 +10,6 @@
 #include "geometry/core/MathSphere.h"
 #include "geometry/core/ProbedPointList.h"
 #include "misc/SetupSettings.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 
@@ -61,16 +60,16 @@ QuickString SphereFeature::getProbePrompt()
 ScrBitmap* SphereFeature::getIcon() { return &gSphereBitmap; }
 
 bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                 QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                 QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     switch (row) {
     case 0:
     case 1:
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     case 2:
         // Always the third coordinate, whatever the Z row rule of the other classes.
         label = getAxisLabel(2, secondLabel, valueKind);
@@ -79,7 +78,7 @@ bool SphereFeature::getResultRow(int32_t row, String& label, String& secondLabel
         return true;
     case 3:
         featureClass::radiusRow(*this, gSetupSettings.isValid() && gSetupSettings->getSphereRadDiam(),
-                                cmd::kToggleSphereRadDiaFlag.text, label, value, labelAction);
+                                LabelToggle::kSphereRadius, label, value, labelToggle);
         return true;
     default:
         return false;

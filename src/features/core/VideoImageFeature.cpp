@@ -10,7 +10,6 @@
 #include "geometry/core/MathVideoImage.h"
 #include "geometry/core/ResultRecordValues.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "module/OtLog.h"
 #include "storage/TokenFile.h"
 
@@ -128,14 +127,14 @@ ScrBitmap* VideoImageFeature::getIcon()
 }
 
 bool VideoImageFeature::getResultRow(int32_t row, String& label, String& secondLabel, String& value,
-                                     QuickString& valueAction, int32_t& valueKind, QuickString& labelAction)
+                                     QuickString& valueAction, int32_t& valueKind, LabelToggle& labelToggle)
 {
     secondLabel = String();
     valueAction = QuickString();
-    labelAction = cmd::kTogglePositionDisplayMode.text;
+    labelToggle = LabelToggle::kPositionDisplay;
     valueKind = 0;
     if (row == 0 || row == 1)
-        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelAction);
+        return Feature::getResultRow(row, label, secondLabel, value, valueAction, valueKind, labelToggle);
     if (row == 2) {
         label = featureClass::text("WidthAxisLabel");
         value = featureClass::length(values().getWidth());

@@ -24,7 +24,7 @@ public:
     String getPrintedTypeText() override;
     ScrBitmap* getIcon() override;
     bool getResultRow(int32_t row, String& label, String& secondLabel, String& value, QuickString& valueAction,
-                      int32_t& valueKind, QuickString& labelAction) override;
+                      int32_t& valueKind, LabelToggle& labelToggle) override;
     bool getInfoRow(int32_t row, String& label, String& secondLabel, String& value, int32_t& valueKind) override;
     FeatureFit finishMeasurement(const CountPtr<Feature>& self) override;
     bool hasPosition() override { return true; }

@@ -412,9 +412,10 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
     context.setFontSize(14);
     context.setColor(8);
     for (int32_t n = 0; n < rows; ++n) {
-        QuickString valueAction, labelAction;
+        QuickString valueAction;
+        LabelToggle labelToggle = LabelToggle::kNone;
         int32_t kind = 0;
-        feature->getResultRow(n, labels[n], subs[n], values[n], valueAction, kind, labelAction);
+        feature->getResultRow(n, labels[n], subs[n], values[n], valueAction, kind, labelToggle);
         uint32_t mark = 0;
         while (mark < values[n].length() && values[n][mark] != '.' && values[n][mark] != 176)
             ++mark;
