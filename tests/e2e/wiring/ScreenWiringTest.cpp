@@ -4,20 +4,25 @@
 
 #include "clientex/MainLoop.h"
 #include "devices/AxisMotion.h"
+#include "features/core/CircleFeature.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/Datum.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/RefFrame.h"
+#include "graphicsapi/core/ScrContext.h"
+#include "graphicsapi/core/ScrPoint.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureState.h"
 #include "measure/MeasurementListener.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "posvec/Projection.h"
 #include "screens/DroControl.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainHelpWindow.h"
@@ -226,6 +231,42 @@ void featureDisplayPaneIsTheMainWindows()
     EXPECT_EQ(gFLCenterWindow->getId(), 1005);
 }
 
+// A touch on a row's label on the data page runs the toggle the program answers: the first row's
+// label the position display, a flat circle's third row its radius or diameter.
+void rowLabelsRunTheProgramsToggles()
+{
+    ASSERT_NE(gFLCenterWindow, nullptr);
+    ASSERT_TRUE(gSetupSettings.isValid() && gDisplaySettings.isValid());
+    const int32_t oldView = gViewMode;
+    const int32_t oldMode = gDisplaySettings->getDisplayMode();
+    const bool oldRadius = gSetupSettings->getCircleRadDiam();
+    const CountPtr<Feature> oldFeature = gLastFeature;
+    testUnit().setViewMode(1);
+    gDisplaySettings->setDisplayMode(0);
+    CountPtr<Feature> circle(new CircleFeature);
+    circle->getMathFeat()->setProjection(Projection::kXY);
+    gLastFeature = circle;
+    // The middle of row n's label: 48 x 80 above its pen at (156, 160 + 75 * n).
+    auto touchLabel = [](int32_t row) {
+        ScrContext context;
+        gFLCenterWindow->paint(context, 0, 0, 0);
+        const ScrPoint label(156 + 24, 160 + 75 * row - 40);
+        gFLCenterWindow->touchPress(label, 0);
+        gFLCenterWindow->touchRelease(label);
+    };
+    touchLabel(2);
+    EXPECT_EQ(gSetupSettings->getCircleRadDiam(), !oldRadius);
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 0);
+    touchLabel(0);
+    EXPECT_EQ(gDisplaySettings->getDisplayMode(), 1);
+    EXPECT_EQ(gSetupSettings->getCircleRadDiam(), !oldRadius);
+
+    gSetupSettings->setCircleRadDiam(oldRadius);
+    gDisplaySettings->setDisplayMode(oldMode);
+    gLastFeature = oldFeature;
+    testUnit().setViewMode(oldView);
+}
+
 // The change commands are the main screens' own: a choice handled lets stage movement bring the
 // DRO back.
 void changeCommandsAreBound()
@@ -280,6 +321,7 @@ const Links kScreenLinks{
     {"main screens", mainScreensAnswerTheirUsers},
     {"top-right pad", topRightPadIsTheMainWindows},
     {"feature display pane", featureDisplayPaneIsTheMainWindows},
+    {"row label toggles", rowLabelsRunTheProgramsToggles},
     {"change commands", changeCommandsAreBound},
     {"program list and file commands", programListAndFileCommandsAnswer},
 };

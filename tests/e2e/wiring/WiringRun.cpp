@@ -146,6 +146,7 @@ const char* const kRunOrder[] = {
     "measurement",
     "feature display pane",
     "tolerance windows",
+    "row label toggles",
     "grid calibration",
     "program list and file commands",
     "program store",
