@@ -5,20 +5,12 @@
 
 namespace cmd {
 
-// screens: the main screens' pads, lists, tabs, tool bars, popups and files
-inline constexpr CommandName kLocateNow{"Locate Now"};             // answered by locateNowCommand
-inline constexpr CommandName kResetProbeData{"Reset Probe Data"};  // answered by resetProbeDataCommand
-inline constexpr CommandName kTeachProbe{"Teach Probe"};           // answered by teachProbeCommand
-
 // probes/windows: the optical edge's teach and calibration procedures
 inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};  // answered by cmdOeTeachNoSetup
 
 // video/windows: the video window, its calibrations and options
-inline constexpr CommandName kGetCurrentMag{"Get Current Mag"};            // answered by getCurrentMagCommand
-inline constexpr CommandName kMagChangeButton{"Mag Change Button"};        // answered by magChangeButtonCommand
-inline constexpr CommandName kVedHalvaneCalButton{"VedHalvaneCalButton"};  // answered by vedHalvaneCalButtonCommand
-inline constexpr CommandName kVedIsMeasuring{"VedIsMeasuring"};            // answered by vedIsMeasuringCommand
-inline constexpr CommandName kVedOptionsButton{"VedOptionsButton"};        // answered by vedOptionsButtonCommand
+inline constexpr CommandName kGetCurrentMag{"Get Current Mag"};      // answered by getCurrentMagCommand
+inline constexpr CommandName kMagChangeButton{"Mag Change Button"};  // answered by magChangeButtonCommand
 
 // cnc: motion, auto focus and the CNC setup pages
 inline constexpr CommandName kAutoFocus{"AutoFocus"};                        // answered by autoFocusCommand

@@ -54,6 +54,7 @@ inline constexpr CommandName kImportNlecData{"Import Nlec Data"};             //
 inline constexpr CommandName kIsDebugEnabled{"Is Debug Enabled"};             // answered by isDebugEnabledCommand
 inline constexpr CommandName kLoadSettings{"Load Settings"};                  // answered by loadSettingsCommand
 inline constexpr CommandName kLoadSlec{"Load Slec"};                          // answered by loadSlecCommand
+inline constexpr CommandName kLocateNow{"Locate Now"};                        // answered by locateNowCommand
 inline constexpr CommandName kNewPartEvent{"New Part Event"};                 // answered by newPartCommand
 inline constexpr CommandName kNewPartEventUser{"New Part Event User"};        // answered by newPartUserCommand
 inline constexpr CommandName kNotImplemented{"Not Implemented"};              // answered by notImplementedCommand
@@ -62,6 +63,7 @@ inline constexpr CommandName kProgDrawTabButton{"Prog Draw Tab Button"};      //
 // answered by projectionChangeButtonCommand
 inline constexpr CommandName kProjectionChangeButton{"Projection Change Button"};
 inline constexpr CommandName kRepaintAll{"RepaintAll"};                    // answered by repaintAllCommand
+inline constexpr CommandName kResetProbeData{"Reset Probe Data"};          // answered by resetProbeDataCommand
 inline constexpr CommandName kSaveSettings{"Save Settings"};               // answered by saveSettingsCommand
 inline constexpr CommandName kSaveSlec{"Save Slec"};                       // answered by saveSlecCommand
 inline constexpr CommandName kSelectFeature{"Select Feature"};             // answered by selectFeatureCommand
@@ -69,6 +71,7 @@ inline constexpr CommandName kSelectMainTab{"Select Main Tab"};            // an
 inline constexpr CommandName kSelectProgram{"Select Program"};             // answered by selectProgramCommand
 inline constexpr CommandName kSetMzPos{"Set MZ Pos"};                      // answered by setMzPosCommand
 inline constexpr CommandName kShowDro{"Show DRO"};                         // answered by showDroCommand
+inline constexpr CommandName kTeachProbe{"Teach Probe"};                   // answered by teachProbeCommand
 inline constexpr CommandName kTeachQResolution{"Teach Q Resolution"};      // answered by teachQResolutionCommand
 inline constexpr CommandName kTeachRefMark{"Teach Ref Mark"};              // answered by teachRefMarkCommand
 inline constexpr CommandName kToggleAngleTypeFlag{"ToggleAngleTypeFlag"};  // answered by toggleAngleTypeCommand

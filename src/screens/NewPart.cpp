@@ -12,7 +12,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"

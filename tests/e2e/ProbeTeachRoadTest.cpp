@@ -1,8 +1,9 @@
 // The road of the Teach Probe window through the whole program on the fake host: a
 // three-dimensional unit with the star holder and a reference sphere of D 10. The operator opens
 // the window from the probe button's command, picks a tip on the star, finishes, is asked to teach
-// it, qualifies it with four touches of the probe (raised as the board's touch event is) and, with
-// the window closed, touches the sphere to announce a tip change. Each step is taken from an idle
+// it, qualifies it with four touches of the probe (raised as the board's touch event is), begins a
+// qualification again from the properties page's Teach button and quits it and, with the window
+// closed, touches the sphere to announce a tip change. Each step is taken from an idle
 // callback, which the window's own modal loop runs too.
 #include "ShellRoad.h"
 
@@ -149,6 +150,15 @@ bool teachStep()
         EXPECT_NEAR(tip->getMajorRadius(), 1.0, 1e-3);
         EXPECT_EQ(currentTipTag(), "ProbeTipLeft");
         EXPECT_EQ(gProbeWindowPage, 1) << "the properties of the qualified tip";
+        // The page's Teach button begins the qualification again; QUIT cancels it and shows the
+        // page, the next closes the window.
+        shellRoad::touch(260 + 180, 170 + 50);
+        EXPECT_TRUE(gProbeHolderManager->isCalibrating()) << "the Teach button began no qualification";
+        shellRoad::key(kTeachQuit);
+        EXPECT_FALSE(gProbeHolderManager->isCalibrating());
+        EXPECT_EQ(gProbeWindowPage, 1);
+        if (gProbeWindow == nullptr)
+            return teachStop("QUIT of the qualification closed the window");
         shellRoad::key(kTeachQuit);
         if (gProbeWindow != nullptr)
             return teachStop("QUIT left the window open");

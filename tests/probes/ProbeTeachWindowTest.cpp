@@ -109,6 +109,25 @@ TEST_F(ProbeTeachWindowTest, theWindowIsCentredAndAlwaysOpensOnTheSelector)
     EXPECT_EQ(gProbeWindowPage, 0);
 }
 
+// The properties page's buttons, touched, run the screens' teach, locate and reset with their id.
+TEST_F(ProbeTeachWindowTest, thePropertiesButtonsTeachLocateAndReset)
+{
+    ProbeWindow& window = open();
+    probes().probeWindowButton(1);
+    takeCommands();
+    struct Case {
+        ScrPoint at;
+        const char* command;
+    };
+    for (const Case& c : {Case{ScrPoint(440, 220), "Teach Probe 0"}, Case{ScrPoint(440, 273), "Locate Now 0"},
+                          Case{ScrPoint(440, 389), "Reset Probe Data 0"}}) {
+        EXPECT_TRUE(window.touchPress(c.at, 0)) << c.command;
+        window.touchRelease(c.at);
+        EXPECT_EQ(takeCommands(), std::vector<std::string>{c.command});
+    }
+    EXPECT_EQ(gProbeWindowPage, 1);
+}
+
 // The tabs answer just above and left of the window; the properties' edits are kept on the way
 // back to the selector.
 TEST_F(ProbeTeachWindowTest, theTabsSwitchThePages)

@@ -38,7 +38,7 @@ int32_t recordProbeCommand(ParamList& input, ParamList&, ParamList& registered)
     return 1;
 }
 
-const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button"};
+const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button", "Locate Now", "Reset Probe Data"};
 
 // Each event's words live until cleared: the event carries a pointer to them.
 std::mutex gBoardEventGuard;

@@ -1,7 +1,7 @@
 #pragma once
 // The probes on the measurement's fixture: a three-dimensional machine with a fresh settings image,
 // the probes, the title pane and the measurement answering, a recording CNC board, and recorders for the commands the
-// holders post ("Teach Probe", "Change Probe Button"). Board touches are raised as the board's
+// holders post or their pages' buttons run ("Teach Probe", "Change Probe Button", "Locate Now", "Reset Probe Data"). Board touches are raised as the board's
 // event dispatch raises them ("Cnc Event Callback", index 0, 17 words).
 
 #include "MeasureFixture.h"

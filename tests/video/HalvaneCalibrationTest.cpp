@@ -19,14 +19,19 @@
 
 namespace {
 
-// What the open window is given, once, on the next idle step of its modal loop.
+// What the open window is given, once, on the next idle step of its modal loop; a window its
+// script left open is closed by hand on the step after.
 std::function<void(HalvaneCalWindow&)> gHalvaneScript;
 
 void answerHalvaneWindow(void*)
 {
     auto* window = topWindowOf<HalvaneCalWindow>();
-    if (window == nullptr || !gHalvaneScript)
+    if (window == nullptr)
         return;
+    if (!gHalvaneScript) {
+        window->close(false);
+        return;
+    }
     auto script = gHalvaneScript;
     gHalvaneScript = nullptr;
     script(*window);
@@ -65,12 +70,6 @@ protected:
     static void type(HalvaneCalWindow& window, HalvaneCalWindow::Box box, const char* value)
     {
         window.box(box)->setValueText(QuickString(value));
-    }
-    static void button(int16_t id)
-    {
-        ParamList input, output;
-        input.setShort(0, static_cast<uint16_t>(id));
-        CMD_Execute("VedHalvaneCalButton", input, output);
     }
     static void setCorrections(double circleX, double squareY)
     {
@@ -161,7 +160,7 @@ TEST_F(HalvaneCalibrationTest, aSquareTeachFindsTheEdgeBiasOfTheTrueOptics)
         type(window, HalvaneCalWindow::kSquareSize, "0.5");
         type(window, HalvaneCalWindow::kSquareX, "0.5");
         type(window, HalvaneCalWindow::kSquareY, "0.5");
-        button(HalvaneCalWindow::kSquareTeachId);
+        touchChild(window, HalvaneCalWindow::kSquareTeachId);
     });
     ASSERT_EQ(gVideoProbe.getToolMode(), videoTool::kHalvaneCal);
     EXPECT_EQ(gViewMode, 0);

@@ -1,13 +1,18 @@
 #include "VideoFixture.h"
 
 #include "features/core/PointFeature.h"
+#include "graphicsapi/core/ScrPoint.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "measure/ProgramStepMeasure.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
 #include "text/TextList.h"
+#include "ui/DesktopWindow.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MagnificationCommands.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,6 +91,16 @@ std::string VideoTest::storedLabel(int32_t index)
     char label[Magnification::kLabelSize];
     const std::string key = "MagLabel" + std::to_string(index);
     return sramRead(MagnificationList::kSection, key.c_str(), label, sizeof label, "") ? label : "(none)";
+}
+
+void VideoTest::touchChild(Control& window, int16_t id)
+{
+    CountPtr<Control> child;
+    ASSERT_TRUE(window.findChildById(id, child));
+    const ScrRect& rect = *child->getRect();
+    const ScrPoint at(child->getOriginX() + rect.getLeft() + 10, child->getOriginY() + rect.getTop() + 10);
+    EXPECT_TRUE(gDesktop->touchPress(at, 0));
+    gDesktop->touchRelease(at);
 }
 
 int32_t VideoTest::storedInt(const char* key, int32_t fallback)

@@ -11,6 +11,7 @@
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStep.h"
 #include "storage/SramApi.h"
+#include "ui/Control.h"
 #include "video/core/ConversionCameraAnswer.h"
 #include "video/core/ImageController.h"
 #include "video/core/Magnification.h"
@@ -47,4 +48,6 @@ protected:
     static void measurePoint();
     // Every message box shown is answered so.
     static void answerYes() { answerBoxesWith(MessageBoxWindow::kAnswerYes); }
+    // A touch on the window's control of that id, pressed and released as the operator does.
+    static void touchChild(Control& window, int16_t id);
 };

@@ -16,6 +16,8 @@
 #include "ui/EditBox.h"
 #include "video/core/VideoOptionsWindow.h"
 #include "video/core/VideoSettings.h"
+#include "video/windows/BusNames.h"
+#include "video/windows/VideoLibrary.h"
 
 #include <string>
 
@@ -25,19 +27,6 @@ constexpr int kWindowLeft = 100;
 constexpr int kWindowTop = 60;
 
 VideoOptionsWindow* gOpen = nullptr;
-
-// The count boxes' query and the buttons' command, as the video windows register them.
-int32_t notMeasuring(ParamList&, ParamList& output, ParamList&)
-{
-    output.setLong(0, isMeasuring() ? 0 : 1);
-    return 1;
-}
-
-int32_t optionsButton(ParamList& input, ParamList&, ParamList&)
-{
-    EVT_SetEventName("Video Options Event", input);
-    return 1;
-}
 
 // What the live window does with the event: every code but the quit code reaches apply, then
 // the window closes.
@@ -59,8 +48,8 @@ protected:
     void SetUp() override
     {
         VideoTest::SetUp();
-        CMD_Register("VedIsMeasuring", notMeasuring);
-        CMD_Register("VedOptionsButton", optionsButton);
+        // The count boxes' query and the buttons' command are the video windows'.
+        registerVideoLibrary();
         EVT_Register("Video Options Event", 128, true, handleOptions);
         mHadDisplay = gDisplaySettings.isValid();
         if (!mHadDisplay)
@@ -83,7 +72,8 @@ protected:
 
     void open()
     {
-        gOpen = new VideoOptionsWindow(ScrRect(kWindowLeft, kWindowTop, 410, 385, ScrRect::kOriginSize));
+        gOpen = new VideoOptionsWindow(ScrRect(kWindowLeft, kWindowTop, 410, 385, ScrRect::kOriginSize),
+                                       cmd::kVedOptionsButton.text, cmd::kVedIsMeasuring.text);
         mWindow = CountPtr<Control>(gOpen);
         gDesktop->addChild(mWindow);
     }

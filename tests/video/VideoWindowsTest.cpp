@@ -43,6 +43,8 @@ namespace {
 std::vector<int16_t> gScriptedCodes;
 std::vector<ScrRect> gOpenedAt;
 std::vector<ScrRect> gOptionsAt;
+// What the open options window is given once; a window still open after it is closed by hand.
+std::function<void(VideoOptionsWindow&)> gOptionsScript;
 
 void answerConfigWindow(void*)
 {
@@ -54,6 +56,13 @@ void answerConfigWindow(void*)
     CountPtr<Control> top;
     children->getPos(children->lastPos(), top);
     if (auto* options = top.isValid() ? dynamic_cast<VideoOptionsWindow*>(&*top) : nullptr) {
+        if (gOptionsScript) {
+            const auto script = gOptionsScript;
+            gOptionsScript = nullptr;
+            script(*options);
+            EVT_ProcessEvents();
+            return;
+        }
         gOptionsAt.push_back(*options->getRect());
         options->close(false);
         return;
@@ -92,6 +101,7 @@ protected:
     void TearDown() override
     {
         removeIdleCallback(answerConfigWindow);
+        gOptionsScript = nullptr;
         mWindow = CountPtr<Control>();
         gVedContrastThreshold = mThreshold;
         sramWrite(vedKeys::kSection, "xformOX", 0.0);
@@ -260,6 +270,31 @@ TEST_F(VideoWindows, toolOptionsOpensTheOptionsWindowOutsideTheCalibrations)
     choose({100});
     EXPECT_EQ(gOptionsAt.size(), 1U) << "none while a calibration runs";
     vedCancelCalibration();
+}
+
+// The options window the live window opens runs the video windows' commands: its counts are locked
+// while a measurement runs, and its Quit button closes it.
+TEST_F(VideoWindows, theOptionsWindowsControlsAnswerThroughTheVideoCommands)
+{
+    std::vector<bool> countsOpen;
+    bool thicknessOpen = false;
+    gOptionsScript = [&](VideoOptionsWindow& options) {
+        const CountPtr<Control>& counts = options.box(VideoOptionsWindow::kCircleCount);
+        countsOpen.push_back(counts->canFocus());
+        beginMeasurement(1, false);
+        runEvents();
+        countsOpen.push_back(counts->canFocus());
+        thicknessOpen = options.box(VideoOptionsWindow::kThickness)->canFocus();
+        gMeasurement.abandon();
+        runEvents();
+        countsOpen.push_back(counts->canFocus());
+        touchChild(options, VideoOptionsWindow::kQuitId);
+    };
+    choose({100});
+    EXPECT_EQ(countsOpen, (std::vector<bool>{true, false, true})) << "locked while a measurement runs";
+    EXPECT_TRUE(thicknessOpen);
+    EXPECT_TRUE(gOptionsAt.empty()) << "Quit closed the window";
+    EXPECT_FALSE(window().optionsWindow().isValid());
 }
 
 TEST_F(VideoWindows, theConfigButtonRaisesNothingOutsideTheVideoViews)

@@ -1,5 +1,4 @@
 #include "probes/core/ProbeHolder.h"
-#include "module/BusNames.h"
 
 #include "devices/Sound.h"
 #include "geometry/core/RefFrame.h"
@@ -90,6 +89,8 @@ void ProbeHolder::showPage(Window& window, int32_t page)
 
 void ProbeHolder::buildPropertiesPage(Window& window)
 {
+    using PageButton = ProbeHolderEvents::PageButton;
+    const auto buttonCommand = [](PageButton button) { return probeHolderEvents().pageButtonCommand(button); };
     CountPtr<ProbeTip> tip;
     getCurrentTip(tip);
     const PosVec offset = tip->getOffset();
@@ -99,12 +100,12 @@ void ProbeHolder::buildPropertiesPage(Window& window)
     mDiameterBox = pageBox(kBoxX, 159, 2.0 * tip->getMajorRadius(), false);
     mFormBox = pageBox(kBoxX, 191, tip->getForm(), true);
     const CountPtr<Control> controls[] = {pageLabel(10, 30, 150, 20, "ProbeOffset"),
-                                          pageButton(170, 40, "ProbeTeach", cmd::kTeachProbe.text),
+                                          pageButton(170, 40, "ProbeTeach", buttonCommand(PageButton::Teach)),
                                           pageLabel(10, 60, kShortLabelWidth, 20, "ProbeOffsetX"),
                                           mOffsetXBox,
                                           pageLabel(10, 83, kShortLabelWidth, 20, "ProbeOffsetY"),
                                           mOffsetYBox,
-                                          pageButton(170, 93, "LocateNow", cmd::kLocateNow.text),
+                                          pageButton(170, 93, "LocateNow", buttonCommand(PageButton::Locate)),
                                           pageLabel(10, 106, kShortLabelWidth, 20, "ProbeOffsetZ"),
                                           mOffsetZBox,
                                           pageLabel(10, 136, 150, 20, "ProbeSize"),
@@ -112,7 +113,7 @@ void ProbeHolder::buildPropertiesPage(Window& window)
                                           mDiameterBox,
                                           pageLabel(10, 189, kShortLabelWidth, 20, "ProbeForm"),
                                           mFormBox,
-                                          pageButton(170, 209, "ProbeReset", cmd::kResetProbeData.text)};
+                                          pageButton(170, 209, "ProbeReset", buttonCommand(PageButton::Reset))};
     for (const CountPtr<Control>& control : controls)
         if (control.isValid())
             window.addChild(control);

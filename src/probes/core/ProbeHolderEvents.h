@@ -2,9 +2,10 @@
 // What the probe holders tell the windows above them, in their own terms: the probe button's tip
 // changed, the qualification's points changed, a touch taught the tip, the sphere asked for a tip
 // change, teaching ended, the tip was qualified, a calibration was cancelled, the Teach Probe
-// window or the probe change is asked for; and whether the Teach Probe window is open. The probes' windows answer (the Teach Probe
-// window, the probe button's pad, the title's prompt) and the program's wiring installs them;
-// until then nothing shows them.
+// window or the probe change is asked for; whether the Teach Probe window is open, and the commands
+// its properties page's buttons run. The probes' windows answer (the Teach Probe window, the probe
+// button's pad, the title's prompt) and the program's wiring installs them; until then nothing
+// shows them and the buttons do nothing.
 
 #include <cstdint>
 
@@ -33,6 +34,10 @@ public:
     // first, 1 after the sphere was located), or the probe change runs as the probe button does.
     virtual void teachProbeAsked(int16_t) {}
     virtual void probeChangeAsked() {}
+    // The command a button of the properties page runs when touched, with the button's id (0);
+    // null, and the button does nothing. The screens answer them, so the window above names them.
+    enum class PageButton { Teach, Locate, Reset };
+    virtual const char* pageButtonCommand(PageButton) { return nullptr; }
 };
 
 // The events' receiver in use; never null. The object is not owned; null puts the default back.

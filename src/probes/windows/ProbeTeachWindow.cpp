@@ -1,5 +1,5 @@
 #include "probes/windows/ProbeTeachWindow.h"
-#include "module/BusNames.h"
+#include "screens/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"

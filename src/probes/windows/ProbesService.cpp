@@ -1,5 +1,4 @@
 #include "probes/windows/ProbesService.h"
-#include "module/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "module/CommandBus.h"
@@ -95,6 +94,18 @@ public:
         CMD_Post(cmd::kTeachProbe, input, ParamList());
     }
     void probeChangeAsked() override { CMD_Post(cmd::kChangeProbeButton); }
+    const char* pageButtonCommand(PageButton button) override
+    {
+        switch (button) {
+        case PageButton::Teach:
+            return cmd::kTeachProbe.text;
+        case PageButton::Locate:
+            return cmd::kLocateNow.text;
+        case PageButton::Reset:
+            return cmd::kResetProbeData.text;
+        }
+        return nullptr;
+    }
     void tipQualified() override
     {
         if (gProbeWindow != nullptr)

@@ -1,5 +1,4 @@
 #include "video/core/HalvaneCalibration.h"
-#include "module/BusNames.h"
 #include "ui/SetupFrameClient.h"
 #include "video/core/BusNames.h"
 
@@ -233,18 +232,18 @@ CountPtr<Control> rowBox(const HalvaneRow& row)
                                          false, nullptr, nullptr));
 }
 
-CountPtr<Control> windowButton(int16_t id, int16_t top, const char* key)
+CountPtr<Control> windowButton(int16_t id, int16_t top, const char* key, const char* command)
 {
     return CountPtr<Control>(
         new TextButtonIcon(ScrRect(350, top, static_cast<int16_t>(gMessageBoxButtonBitmap.width),
                                    static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
-                           id, cmd::kVedHalvaneCalButton.text, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre,
-                           16, 25, 0xFFFF, nullptr, true, false, 0, nullptr, nullptr, false, false));
+                           id, command, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr,
+                           true, false, 0, nullptr, nullptr, false, false));
 }
 
 }  // namespace
 
-HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
+HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top, const char* buttonCommand)
     : VideoPanelWindow(ScrRect(static_cast<int16_t>(left), static_cast<int16_t>(top), 510, 285, ScrRect::kOriginSize),
                        evt::kHalvaneCalEvent, kFinishId, kCloseCode)
 {
@@ -253,9 +252,9 @@ HalvaneCalWindow::HalvaneCalWindow(int32_t left, int32_t top)
         mBoxes[i] = rowBox(kRows[i]);
         addChild(mBoxes[i]);
     }
-    addChild(windowButton(kCircleTeachId, 30, "Teach"));
-    addChild(windowButton(kSquareTeachId, 120, "Teach"));
-    addChild(windowButton(kFinishId, 200, "Finish"));
+    addChild(windowButton(kCircleTeachId, 30, "Teach", buttonCommand));
+    addChild(windowButton(kSquareTeachId, 120, "Teach", buttonCommand));
+    addChild(windowButton(kFinishId, 200, "Finish", buttonCommand));
     double circle[2] = {0.0, 0.0};
     double square[2] = {0.0, 0.0};
     getCurMagHalvaneValues(circle, square);

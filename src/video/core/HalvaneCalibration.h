@@ -51,8 +51,8 @@ private:
     HalvaneLine mSecond;
 };
 
-// The window of the typed values and the teach buttons: 510 x 285, its buttons execute
-// "VedHalvaneCalButton" with their id.
+// The window of the typed values and the teach buttons: 510 x 285, its buttons execute the command
+// its owner names with their id (null: they do nothing).
 class HalvaneCalWindow : public VideoPanelWindow {
 public:
     static constexpr int16_t kFinishId = 100;
@@ -63,7 +63,7 @@ public:
     enum Box { kCircleSize, kCircleX, kCircleY, kSquareSize, kSquareX, kSquareY, kBoxCount };
 
     // Left top corner of the window.
-    HalvaneCalWindow(int32_t left, int32_t top);
+    HalvaneCalWindow(int32_t left, int32_t top, const char* buttonCommand);
     ~HalvaneCalWindow() override;
 
     // Stores the typed sizes and corrections, for id 100 only.

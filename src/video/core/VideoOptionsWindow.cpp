@@ -1,5 +1,4 @@
 #include "video/core/VideoOptionsWindow.h"
-#include "module/BusNames.h"
 #include "video/core/BusNames.h"
 
 #include "devices/InputEvents.h"
@@ -53,22 +52,22 @@ CountPtr<Control> optionLabel(int32_t row)
                                                 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false));
 }
 
-CountPtr<Control> optionBox(int32_t row)
+CountPtr<Control> optionBox(int32_t row, const char* countsEditable)
 {
     const OptionRow& option = kOptionRows[row];
     return CountPtr<Control>(new EditBox(ScrRect(215, optionRowTop(row), 120, 26, ScrRect::kOriginSize), 0,
                                          option.editType, option.maxLength, false, false, 14, DeviceContext::kLeft, 0,
-                                         0, nullptr, option.countBox ? cmd::kVedIsMeasuring.text : nullptr, false,
-                                         false, nullptr, nullptr));
+                                         0, nullptr, option.countBox ? countsEditable : nullptr, false, false, nullptr,
+                                         nullptr));
 }
 
-CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key)
+CountPtr<Control> optionButton(int16_t id, int32_t left, const char* key, const char* command)
 {
     return CountPtr<Control>(new TextButtonIcon(
         ScrRect(static_cast<int16_t>(left), optionRowTop(9), static_cast<int16_t>(gMessageBoxButtonBitmap.width),
                 static_cast<int16_t>(gMessageBoxButtonBitmap.height), ScrRect::kOriginSize),
-        id, cmd::kVedOptionsButton.text, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr,
-        true, false, 0, nullptr, nullptr, false, false));
+        id, command, &gMessageBoxButtonBitmap, key, DeviceContext::kCentre, 16, 25, 0xFFFF, nullptr, true, false, 0,
+        nullptr, nullptr, false, false));
 }
 
 void setBoxText(const CountPtr<Control>& box, const char* text)
@@ -184,7 +183,7 @@ VideoOptionsWindow::VideoOptionsWindow() : VideoPanelWindow(ScrRect(), evt::kVid
     gOtLog << "VideoOptionsWindow creation error\n";
 }
 
-VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect)
+VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect, const char* buttonCommand, const char* countsEditable)
     : VideoPanelWindow(rect, evt::kVideoOptionsEvent, kFinishId, kQuitCode)
 {
     for (int32_t row = 0; row < 8; ++row)
@@ -192,13 +191,13 @@ VideoOptionsWindow::VideoOptionsWindow(const ScrRect& rect)
     CountPtr<Control>* boxes[] = {&mCircleCountBox, &mArcCountBox,      &mLineCountBox, &mCrosshairTimeoutBox,
                                   &mEdgeTimeoutBox, &mResetDistanceBox, &mThicknessBox, &mAngleBox};
     for (int32_t row = 0; row < 8; ++row) {
-        *boxes[row] = optionBox(row);
+        *boxes[row] = optionBox(row, countsEditable);
         addChild(*boxes[row]);
     }
     fill();
     mCircleCountBox->setFocus(true);
-    addChild(optionButton(kFinishId, 220, "Finish"));
-    addChild(optionButton(kQuitId, 60, "Quit"));
+    addChild(optionButton(kFinishId, 220, "Finish", buttonCommand));
+    addChild(optionButton(kQuitId, 60, "Quit", buttonCommand));
 }
 
 VideoOptionsWindow::~VideoOptionsWindow() = default;

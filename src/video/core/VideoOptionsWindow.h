@@ -34,7 +34,10 @@ public:
 
     // Never used: it only logs.
     VideoOptionsWindow();
-    explicit VideoOptionsWindow(const ScrRect& rect);
+    // The commands its controls run are its owner's: the buttons' (with their id) and the count
+    // boxes' query whether they may be edited now (1 when they may). Null: the buttons do nothing
+    // and the counts are always editable.
+    VideoOptionsWindow(const ScrRect& rect, const char* buttonCommand, const char* countsEditable);
     ~VideoOptionsWindow() override;
 
     // Stores the boxes for code 100; any other code does nothing.

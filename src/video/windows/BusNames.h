@@ -9,13 +9,16 @@ namespace cmd {
 inline constexpr CommandName kHalvaneCal{"HalvaneCal"};  // answered by halvaneCalCommand
 // answered by vedCalibrateCameraSkewCommand
 inline constexpr CommandName kVedCalibrateCameraSkew{"VedCalibrateCameraSkew"};
-inline constexpr CommandName kVedPixelCal{"Ved Pixel Cal"};              // answered by vedPixelCalCommand
-inline constexpr CommandName kVedPixelCalX{"Ved Pixel Cal X"};           // answered by vedPixelCalXCommand
-inline constexpr CommandName kVedPixelCalY{"Ved Pixel Cal Y"};           // answered by vedPixelCalYCommand
-inline constexpr CommandName kVedXhairCal{"VedXhairCal"};                // answered by vedXhairCalCommand
-inline constexpr CommandName kVedXhairCalMove{"VedXhairCalMove"};        // answered by vedXhairCalMove
-inline constexpr CommandName kVideoConfigButton{"Video Config Button"};  // answered by videoConfigButtonCommand
-inline constexpr CommandName kVideoDisable{"VideoDisable"};              // answered by videoDisableCommand
+inline constexpr CommandName kVedHalvaneCalButton{"VedHalvaneCalButton"};  // answered by vedHalvaneCalButtonCommand
+inline constexpr CommandName kVedIsMeasuring{"VedIsMeasuring"};            // answered by vedIsMeasuringCommand
+inline constexpr CommandName kVedOptionsButton{"VedOptionsButton"};        // answered by vedOptionsButtonCommand
+inline constexpr CommandName kVedPixelCal{"Ved Pixel Cal"};                // answered by vedPixelCalCommand
+inline constexpr CommandName kVedPixelCalX{"Ved Pixel Cal X"};             // answered by vedPixelCalXCommand
+inline constexpr CommandName kVedPixelCalY{"Ved Pixel Cal Y"};             // answered by vedPixelCalYCommand
+inline constexpr CommandName kVedXhairCal{"VedXhairCal"};                  // answered by vedXhairCalCommand
+inline constexpr CommandName kVedXhairCalMove{"VedXhairCalMove"};          // answered by vedXhairCalMove
+inline constexpr CommandName kVideoConfigButton{"Video Config Button"};    // answered by videoConfigButtonCommand
+inline constexpr CommandName kVideoDisable{"VideoDisable"};                // answered by videoDisableCommand
 
 }  // namespace cmd
 

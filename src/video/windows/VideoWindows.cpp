@@ -837,7 +837,8 @@ void MainVideoWindow::handleConfigCode(int16_t code)
         if (vedIsCalibrationMode())
             return;
         CountPtr<Control> options(new (std::nothrow) VideoOptionsWindow(
-            ScrRect(mRect.getLeft() + 15, mRect.getTop() + 15, 410, 385, ScrRect::kOriginSize)));
+            ScrRect(mRect.getLeft() + 15, mRect.getTop() + 15, 410, 385, ScrRect::kOriginSize),
+            cmd::kVedOptionsButton.text, cmd::kVedIsMeasuring.text));
         if (!options.isValid())
             return;
         mOptionsWindow = options;
@@ -893,7 +894,8 @@ void MainVideoWindow::handleHalvaneCode(int16_t code)
     if (code == HalvaneCalWindow::kOpenCode) {
         if (vedIsCalibrationMode() || mHalvaneWindow.isValid() || !gDesktop.isValid())
             return;
-        CountPtr<Control> window(new (std::nothrow) HalvaneCalWindow(mRect.getLeft() + 15, mRect.getTop() + 15));
+        CountPtr<Control> window(new (std::nothrow) HalvaneCalWindow(mRect.getLeft() + 15, mRect.getTop() + 15,
+                                                                     cmd::kVedHalvaneCalButton.text));
         if (!window.isValid())
             return;
         mHalvaneWindow = window;
