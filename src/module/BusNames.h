@@ -20,27 +20,9 @@ inline constexpr CommandName kTogglePositionDisplayMode{"TogglePositionDisplayMo
 // answered by toggleSphereRadDiaCommand
 inline constexpr CommandName kToggleSphereRadDiaFlag{"ToggleSphereRadDiaFlag"};
 
-// probes/windows: the optical edge's teach and calibration procedures
-inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};  // answered by cmdOeTeachNoSetup
-
 // video/windows: the video window, its calibrations and options
-inline constexpr CommandName kGetCurrentMag{"Get Current Mag"};            // answered by getCurrentMagCommand
-inline constexpr CommandName kMagChangeButton{"Mag Change Button"};        // answered by magChangeButtonCommand
 inline constexpr CommandName kVedHalvaneCalButton{"VedHalvaneCalButton"};  // answered by vedHalvaneCalButtonCommand
 inline constexpr CommandName kVedIsMeasuring{"VedIsMeasuring"};            // answered by vedIsMeasuringCommand
 inline constexpr CommandName kVedOptionsButton{"VedOptionsButton"};        // answered by vedOptionsButtonCommand
-
-// cnc: motion, auto focus and the CNC setup pages
-inline constexpr CommandName kAutoFocus{"AutoFocus"};                        // answered by autoFocusCommand
-inline constexpr CommandName kGotoHere{"Goto Here"};                         // answered by gotoHereCommand
-inline constexpr CommandName kGotoPositionDialog{"Goto Position Dialog"};    // answered by gotoPositionDialogCommand
-inline constexpr CommandName kGotoSelectedFeature{"Goto Selected Feature"};  // answered by gotoSelectedFeatureCommand
-inline constexpr CommandName kJogDown{"Jog Down"};                           // answered by jogDownCommand
-inline constexpr CommandName kJogUp{"Jog Up"};                               // answered by jogUpCommand
-
-// archive: the image archive's viewer, folders and data bar
-inline constexpr CommandName kVaClearFeatureData{"VA Clear Feature Data"};  // answered by vaClearFeatureDataCommand
-// answered by vaGetCurrentFileNameCommand
-inline constexpr CommandName kVaGetCurrentFileName{"VA Get Current File Name"};
 
 }  // namespace cmd

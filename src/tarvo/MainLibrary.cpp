@@ -20,6 +20,7 @@
 #include "setup/BusNames.h"
 #include "tolerances/windows/BusNames.h"
 #include "ui/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/RefMarkWindow.h"

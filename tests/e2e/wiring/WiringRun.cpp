@@ -163,6 +163,7 @@ const char* const kRunOrder[] = {
     "CNC settings and board",
     "homing",
     "CNC start-up",
+    "screens' moves",
     "CNC setup pages",
     "replayed DRO zero",
     "setup centre",
@@ -184,6 +185,7 @@ const char* const kRunOrder[] = {
     "teach probe window",
     "debug page",
     "video archive",
+    "archive views",
     "archiving an image feature",
     "guided point measurements",
     // Last: it runs main-loop steps of its own.
