@@ -9,4 +9,7 @@ ArchiveViewClient* gArchiveViewClient = &gUnattachedArchiveView;
 
 ArchiveViewClient& archiveViewClient() { return *gArchiveViewClient; }
 
-void setArchiveViewClient(ArchiveViewClient* client) { gArchiveViewClient = client != nullptr ? client : &gUnattachedArchiveView; }
+void setArchiveViewClient(ArchiveViewClient* client)
+{
+    gArchiveViewClient = client != nullptr ? client : &gUnattachedArchiveView;
+}
