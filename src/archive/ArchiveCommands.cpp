@@ -1,6 +1,5 @@
 #include "archive/ArchiveCommands.h"
 #include "archive/BusNames.h"
-#include "module/BusNames.h"
 
 #include "archive/ArchiveSideBar.h"
 #include "archive/ImageViewer.h"

@@ -12,11 +12,14 @@ inline constexpr CommandName kGetVaTextEditBitmap{"Get VA Text Edit Bitmap"};  /
 inline constexpr CommandName kLoadJpegImage{"LoadJpegImage"};                  // answered by loadJpegImageCommand
 inline constexpr CommandName kVaAddMarkupText{"VA Add Markup Text"};           // answered by vaAddMarkupTextCommand
 inline constexpr CommandName kVaCheckItem{"VA Check Item"};                    // answered by vaCheckItemCommand
+inline constexpr CommandName kVaClearFeatureData{"VA Clear Feature Data"};     // answered by vaClearFeatureDataCommand
 inline constexpr CommandName kVaDrawAttribute{"VA Draw Attribute"};            // answered by vaDrawAttributeCommand
 inline constexpr CommandName kVaDrawTabButton{"VA Draw Tab Button"};           // answered by vaDrawTabButtonCommand
 inline constexpr CommandName kVaGetColumnName{"VA Get Column Name"};           // answered by vaGetColumnNameCommand
-inline constexpr CommandName kVaGetDataTabName{"VA Get Data Tab Name"};        // answered by vaGetDataTabNameCommand
-inline constexpr CommandName kVaGetFileName{"VA Get File Name"};               // answered by vaGetFileNameCommand
+// answered by vaGetCurrentFileNameCommand
+inline constexpr CommandName kVaGetCurrentFileName{"VA Get Current File Name"};
+inline constexpr CommandName kVaGetDataTabName{"VA Get Data Tab Name"};  // answered by vaGetDataTabNameCommand
+inline constexpr CommandName kVaGetFileName{"VA Get File Name"};         // answered by vaGetFileNameCommand
 // answered by vaHandleDataTabPressCommand
 inline constexpr CommandName kVaHandleDataTabPress{"VA Handle Data Tab Press"};
 inline constexpr CommandName kVaHandleFolderPress{"VA Handle Folder Press"};  // answered by vaHandleFolderPressCommand

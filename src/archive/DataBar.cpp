@@ -1,6 +1,5 @@
 #include "archive/DataBar.h"
 #include "archive/BusNames.h"
-#include "module/BusNames.h"
 
 #include "archive/VideoArchive.h"
 #include "archive/VqfImage.h"

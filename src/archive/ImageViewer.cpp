@@ -1,6 +1,5 @@
 #include "archive/ImageViewer.h"
 #include "archive/BusNames.h"
-#include "module/BusNames.h"
 
 #include "archive/DataBar.h"
 #include "archive/PropertiesDialog.h"

@@ -6,12 +6,18 @@
 
 namespace cmd {
 
+inline constexpr CommandName kAutoFocus{"AutoFocus"};                           // answered by autoFocusCommand
 inline constexpr CommandName kAutoFocusTeach{"AutoFocus Teach"};                // answered by autoFocusTeachCommand
 inline constexpr CommandName kCncProgrammableKey{"CNC Programmable Key"};       // answered by cncProgrammableKeyCommand
 inline constexpr CommandName kCncTestButtonHandler{"Cnc Test Button Handler"};  // answered by cncTestButtonCommand
+inline constexpr CommandName kGotoHere{"Goto Here"};                            // answered by gotoHereCommand
+inline constexpr CommandName kGotoPositionDialog{"Goto Position Dialog"};       // answered by gotoPositionDialogCommand
 inline constexpr CommandName kGotoRotaryDialog{"Goto Rotary Dialog"};           // answered by gotoRotaryDialogCommand
+inline constexpr CommandName kGotoSelectedFeature{"Goto Selected Feature"};  // answered by gotoSelectedFeatureCommand
 // answered by incrementZoomPositionCommand
 inline constexpr CommandName kIncrementZoomPosition{"Increment Zoom Position"};
+inline constexpr CommandName kJogDown{"Jog Down"};  // answered by jogDownCommand
+inline constexpr CommandName kJogUp{"Jog Up"};      // answered by jogUpCommand
 // answered by joystickPidButtonCommand
 inline constexpr CommandName kJoystickPidButtonHandler{"Joystick Pid Button Handler"};
 inline constexpr CommandName kLoadCncPidSetup{"Load Cnc Pid Setup"};       // answered by loadCncPidSetupCommand

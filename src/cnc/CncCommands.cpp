@@ -1,6 +1,6 @@
 #include "cnc/CncCommands.h"
+#include "cnc/BusNames.h"
 #include "devices/BusNames.h"
-#include "module/BusNames.h"
 #include "ui/SetupFrameClient.h"
 
 #include "axisbd/core/CncBd.h"

@@ -1,7 +1,6 @@
 #include "cnc/CncStartup.h"
 #include "axisbd/core/BusNames.h"
 #include "cnc/BusNames.h"
-#include "module/BusNames.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/BoardEventQueue.h"

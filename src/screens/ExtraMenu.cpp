@@ -1,7 +1,6 @@
 #include "screens/ExtraMenu.h"
 #include "devices/BusNames.h"
 #include "geometry/windows/BusNames.h"
-#include "module/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "containers/Array.h"
@@ -18,6 +17,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/MotionClient.h"
 #include "screens/ToolBarIcons.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
@@ -265,7 +265,7 @@ void ExtraMenu::carryOut(int32_t type)
         video().setLaserPointer(!video().isLaserPointerOn());
         return;
     case 13:
-        CMD_Execute(cmd::kOeTeachNoSetup);
+        extraMenuClient().teachOpticalEdge();
         return;
     case 14:
         extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::FineSpeed);
@@ -280,16 +280,16 @@ void ExtraMenu::carryOut(int32_t type)
         extraMenuClient().toggleCncSwitch(ExtraMenuClient::CncSwitch::Motors);
         return;
     case 18:
-        CMD_Execute(cmd::kGotoSelectedFeature);
+        motionClient().gotoSelectedFeature();
         return;
     case 19:
         CMD_Execute(cmd::kRotateAxis);
         return;
     case 20:
-        CMD_Execute(cmd::kAutoFocus);
+        motionClient().autoFocus();
         return;
     case 21:
-        CMD_Execute(cmd::kGotoPositionDialog);
+        motionClient().openGotoPosition();
         return;
     case 22:
         EVT_SetEventName(evt::kSendTwo);
@@ -298,10 +298,10 @@ void ExtraMenu::carryOut(int32_t type)
         EVT_SetEventName(evt::kZeroTwo);
         return;
     case 24:
-        CMD_Execute(cmd::kJogUp);
+        motionClient().jogUp();
         return;
     case 25:
-        CMD_Execute(cmd::kJogDown);
+        motionClient().jogDown();
         return;
     case 26:
         if (gDisplaySettings.isValid())

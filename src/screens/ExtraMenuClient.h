@@ -1,8 +1,9 @@
 #pragma once
 // What the extra menu asks above the main screens, in its own words: the send prompt's window for
-// the current feature (the values chosen, sent and recorded as a step) and the CNC switches of its
-// icons. The send prompt and the CNC layer answer; the wiring installs it. Until then nothing is
-// attached: the icon opens nothing and every switch is off.
+// the current feature (the values chosen, sent and recorded as a step), the CNC switches of its
+// icons and the optical edge's teach without its setup. The send prompt, the CNC layer and the
+// probes answer; the wiring installs it. Until then nothing is attached: the icons open nothing,
+// teach nothing and every switch is off. Its motion icons go to the MotionClient.
 
 class ExtraMenuClient {
 public:
@@ -14,6 +15,7 @@ public:
     virtual void openSendPrompt() {}
     virtual bool isCncSwitchOn(CncSwitch) { return false; }
     virtual void toggleCncSwitch(CncSwitch) {}
+    virtual void teachOpticalEdge() {}
 };
 
 // The client in use; never null. The object is not owned; null puts the unattached one back.

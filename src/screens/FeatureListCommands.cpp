@@ -1,6 +1,5 @@
 #include "screens/FeatureListCommands.h"
 #include "measure/BusNames.h"
-#include "module/BusNames.h"
 #include "programs/core/BusNames.h"
 
 #include "containers/Stack.h"
@@ -13,6 +12,7 @@
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStep.h"
+#include "screens/ArchiveViewClient.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
@@ -168,9 +168,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
             archive().showFeatureData(touched);
         }
         markWindowDirty(WID_MAIN_CENTER);
-        ParamList none;
-        ParamList out;
-        CMD_Execute(cmd::kVaClearFeatureData, none, out);
+        archiveViewClient().rebuildFeatureData();
         return 1;
     }
     if (row == WID_DRO_BUTTON) {

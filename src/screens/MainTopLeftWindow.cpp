@@ -1,5 +1,4 @@
 #include "screens/MainTopLeftWindow.h"
-#include "module/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "axisbd/core/LatchedPoint.h"
@@ -12,13 +11,12 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "measure/GuidePositions.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
-#include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
 #include "programs/core/ProgramStep.h"
+#include "screens/ArchiveViewClient.h"
 #include "screens/MainState.h"
 #include "screens/MainTopRightWindow.h"
 #include "screens/MainTopStatusBar.h"
@@ -129,10 +127,7 @@ String MainDroTitleWindow::promptText(int32_t& fontSize)
     }
     if (gViewMode == kTopLeftArchiveView) {
         String name;
-        ParamList input;
-        input.setPointer(0, &name);
-        ParamList output;
-        CMD_Execute(cmd::kVaGetCurrentFileName, input, output);
+        archiveViewClient().selectedImageTitle(name);
         return name;
     }
     if (gViewMode == kTopLeftProgramView)

@@ -3,7 +3,6 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "screens/BusNames.h"
 #include "screens/PadIcons.h"
 #include "ui/ButtonFace.h"
@@ -21,6 +20,9 @@ constexpr int16_t kStripId = 1009;
 constexpr int32_t kPictureStep = 66;
 constexpr int32_t kSquareGap = 6;
 constexpr int32_t kLengthChange = 2;
+
+const char* gMagPress = nullptr;
+const char* gMagLabel = nullptr;
 
 int32_t frameWidth() { return static_cast<int32_t>(padIcon(PadIcon::PadFrame)->width); }
 int32_t frameHeight() { return static_cast<int32_t>(padIcon(PadIcon::PadFrame)->height); }
@@ -49,6 +51,12 @@ void addSquare(Window& pad, int32_t& x, const char* press, ScrBitmap* second, co
 
 }  // namespace
 
+void setMagnificationPadCommands(const char* press, const char* label)
+{
+    gMagPress = press;
+    gMagLabel = label;
+}
+
 int32_t getTopRightPadX()
 {
     if (gSystemConfig.isFull3D())
@@ -67,10 +75,11 @@ MainTopRightWindow::MainTopRightWindow() : Window(ScrRect(getTopRightPadX(), 0, 
     if (edge)
         addSquare(*this, x, cmd::kOeProbeChangeButton.text, padIcon(PadIcon::EdgeProbe), cmd::kGetEdgeXhairBitmap.text);
     if (edge || gSystemConfig.isVedEnabled()) {
-        addButton(*this, new (std::nothrow)
-                             TextButtonIcon(squareRect(x), 0, cmd::kMagChangeButton.text, padIcon(PadIcon::PadFrame),
-                                            cmd::kGetCurrentMag.text, DeviceContext::kCentre, 20, 0, kPadColor, nullptr,
-                                            false, true, 0, nullptr, nullptr, false, false));
+        const bool attached = gMagPress != nullptr && gMagLabel != nullptr;
+        addButton(*this, new (std::nothrow) TextButtonIcon(squareRect(x), 0, attached ? gMagPress : nullptr,
+                                                           padIcon(PadIcon::PadFrame), attached ? gMagLabel : "",
+                                                           DeviceContext::kCentre, 20, 0, kPadColor, nullptr, false,
+                                                           attached, 0, nullptr, nullptr, false, !attached));
         x += frameWidth() + kSquareGap;
     }
     if (threeD) {

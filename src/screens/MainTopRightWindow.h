@@ -13,6 +13,12 @@
 // three-dimensional class, 461 with the optical edge, else 467 plus the pad frame's width.
 int32_t getTopRightPadX();
 
+// The magnification square's commands are the video's own: its press and the one that answers
+// its label, handed in by the wiring before the pad is made. Without them (null) the square keeps
+// its place, shows its bare frame and does nothing. The texts are not owned and must outlive the
+// pad.
+void setMagnificationPadCommands(const char* press, const char* label);
+
 // The pad (window id 1001); its buttons are fixed by the configuration at construction.
 class MainTopRightWindow : public Window {
 public:

@@ -1,6 +1,5 @@
 #include "screens/ToolBarCommands.h"
 #include "geometry/windows/BusNames.h"
-#include "module/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "containers/CountPtr.h"
@@ -19,6 +18,7 @@
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/MotionClient.h"
 #include "screens/ToolBarIcons.h"
 #include "services/Archive.h"
 #include "services/Machine.h"
@@ -417,11 +417,11 @@ void programAction(int16_t id)
             return;
         case 4:
             if (cnc())
-                CMD_Execute(cmd::kGotoHere);
+                motionClient().gotoHere();
             return;
         case 5:
             if (cnc())
-                CMD_Execute(cmd::kGotoPositionDialog);
+                motionClient().openGotoPosition();
             return;
         default:
             return;

@@ -1,5 +1,5 @@
 #include "serial/Rs232PcCommandDevice.h"
-#include "module/BusNames.h"
+#include "probes/windows/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/InputEvents.h"

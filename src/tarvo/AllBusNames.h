@@ -9,7 +9,6 @@
 #include "errorcomp/BusNames.h"
 #include "geometry/windows/BusNames.h"
 #include "measure/BusNames.h"
-#include "module/BusNames.h"
 #include "partprograms/BusNames.h"
 #include "probes/core/BusNames.h"
 #include "probes/windows/BusNames.h"

@@ -1,7 +1,8 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
 // motion settings, the zoom, the start-up). The CNC setup pages join the
 // setup item list; the optical edge's automatic circle takes its speeds from the CNC settings; the
-// keypad's programmable inputs go to the CNC while it is enabled.
+// keypad's programmable inputs go to the CNC while it is enabled; the main screens' motion icons and
+// the recording tool bar's moves run the CNC's commands.
 #include "tarvo/Wiring.h"
 
 #include "cnc/BusNames.h"
@@ -10,6 +11,7 @@
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdgeSources.h"
+#include "screens/MotionClient.h"
 #include "services/Machine.h"
 
 namespace {
@@ -28,6 +30,19 @@ public:
 
 CncKeypadClient gKeypadClient;
 
+// The screens' moves are the CNC's commands, as their icons and buttons ran them by name.
+class CncMotionClient final : public MotionClient {
+public:
+    void gotoSelectedFeature() override { CMD_Execute(cmd::kGotoSelectedFeature); }
+    void gotoHere() override { CMD_Execute(cmd::kGotoHere); }
+    void openGotoPosition() override { CMD_Execute(cmd::kGotoPositionDialog); }
+    void autoFocus() override { CMD_Execute(cmd::kAutoFocus); }
+    void jogUp() override { CMD_Execute(cmd::kJogUp); }
+    void jogDown() override { CMD_Execute(cmd::kJogDown); }
+};
+
+CncMotionClient gMotionClient;
+
 }  // namespace
 
 void installCncLinks()
@@ -36,10 +51,12 @@ void installCncLinks()
     registerCncSetupPages(true);
     setOeMachine(&cncOeMachine());
     setKeypadClient(&gKeypadClient);
+    setMotionClient(&gMotionClient);
 }
 
 void restoreCncLinks()
 {
+    setMotionClient(nullptr);
     setKeypadClient(nullptr);
     setOeMachine(nullptr);
     setMachine(nullptr);

@@ -11,7 +11,6 @@
 #include "errorcomp/BusNames.h"
 #include "geometry/windows/BusNames.h"
 #include "measure/BusNames.h"
-#include "module/BusNames.h"
 #include "partprograms/BusNames.h"
 #include "probes/core/BusNames.h"
 #include "programs/core/BusNames.h"
@@ -20,6 +19,7 @@
 #include "setup/BusNames.h"
 #include "tolerances/windows/BusNames.h"
 #include "ui/BusNames.h"
+#include "video/windows/BusNames.h"
 
 #include "axisbd/windows/EncoderCalibrationWindow.h"
 #include "axisbd/windows/RefMarkWindow.h"

@@ -1,8 +1,10 @@
-// The send prompt's window, which the extra menu of the main screens opens, and the CNC switches
-// it toggles.
+// The send prompt's window, which the extra menu of the main screens opens, the CNC switches it
+// toggles and the optical edge's teach it starts.
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncSwitches.h"
+#include "module/CommandBus.h"
+#include "probes/windows/BusNames.h"
 #include "programs/send/SendPromptService.h"
 #include "screens/ExtraMenuClient.h"
 #include "services/SendPrompt.h"
@@ -14,6 +16,7 @@ public:
     void openSendPrompt() override { sendPromptService().runSendPromptWindow(); }
     bool isCncSwitchOn(CncSwitch which) override { return ::isCncSwitchOn(which); }
     void toggleCncSwitch(CncSwitch which) override { ::toggleCncSwitch(which); }
+    void teachOpticalEdge() override { CMD_Execute(cmd::kOeTeachNoSetup); }
 };
 
 UnitExtraMenuClient gExtraMenuClient;

@@ -5,7 +5,6 @@
 
 #include "cnc/BusNames.h"
 #include "devices/DisplaySwitch.h"
-#include "module/BusNames.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
 #include "reports/BusNames.h"

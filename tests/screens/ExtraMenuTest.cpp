@@ -17,7 +17,9 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
+#include "services/ScopedService.h"
 #include "storage/SramApi.h"
+#include "support/fakes/MotionFake.h"
 #include "support/fakes/RecordingSerial.h"
 #include "support/fakes/SendPromptFake.h"
 
@@ -34,13 +36,6 @@ int gSetupRuns = 0;
 int32_t countSetup(ParamList&, ParamList&, ParamList&)
 {
     ++gSetupRuns;
-    return 1;
-}
-
-int gJogUps = 0;
-int32_t countJogUp(ParamList&, ParamList&, ParamList&)
-{
-    ++gJogUps;
     return 1;
 }
 
@@ -69,6 +64,21 @@ std::vector<int32_t> types(const Array<int32_t>& page)
     return out;
 }
 
+// The extra menu's client recording the optical edge's teach; the send prompt and the CNC switches
+// go on to the client it found.
+class RecordingTeach final : public ExtraMenuClient {
+public:
+    void openSendPrompt() override { mInstalled.previous().openSendPrompt(); }
+    bool isCncSwitchOn(CncSwitch which) override { return mInstalled.previous().isCncSwitchOn(which); }
+    void toggleCncSwitch(CncSwitch which) override { mInstalled.previous().toggleCncSwitch(which); }
+    void teachOpticalEdge() override { ++teaches; }
+
+    int teaches = 0;
+
+private:
+    ScopedService<ExtraMenuClient> mInstalled{this, extraMenuClient, setExtraMenuClient};
+};
+
 class ExtraMenuTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -79,7 +89,6 @@ protected:
             return;
         CMD_Register("EmiConfigButton", emiConfigButtonCommand);
         CMD_Register("Setup", countSetup);
-        CMD_Register("Jog Up", countJogUp);
         for (const char* key : {"<Back", "Next>", "Remove", "Done"})
             gCurrentText->insert(key, String(key));
         gDisplaySettings = new DisplaySettings();
@@ -87,7 +96,6 @@ protected:
         gExtraMenu = new ExtraMenu;
         gDesktop->addChild(gExtraMenu);
         gSetupRuns = 0;
-        gJogUps = 0;
     }
 
     void TearDown() override
@@ -230,6 +238,8 @@ TEST_F(ExtraMenuTest, separatorStandsBetweenTheSlotsAndTouchesFindTheirSlot)
 
 TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
 {
+    const SystemConfig kept = gSystemConfig;
+    MotionFake motion;
     storePages({{4, 3, 24}});
     menu().load();
     touch(20);
@@ -248,7 +258,7 @@ TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
     gSystemConfig.setZCncEnabled(true);
     ASSERT_TRUE(gSystemConfig.isZCncEnabled(true));
     touch(170);
-    EXPECT_EQ(gJogUps, 1);
+    EXPECT_EQ(motion.asks, std::vector<std::string>{"jog up"});
     log.clear();
     menu().touchRelease(ScrPoint(0, 0));
     EXPECT_TRUE(log.contains("Released Jog Button"));
@@ -256,6 +266,40 @@ TEST_F(ExtraMenuTest, unavailableIconsKeepTheirSlotAndJogReleasesAreLogged)
     log.clear();
     menu().touchRelease(ScrPoint(0, 0));
     EXPECT_FALSE(log.contains("Button was jog"));
+    gSystemConfig = kept;
+}
+
+// Each motion icon reaches the motion client, in the order touched, and the teach icon the extra
+// menu's client; an icon the machine cannot use asks nothing.
+TEST_F(ExtraMenuTest, theMotionAndTeachIconsAskTheirClients)
+{
+    const SystemConfig kept = gSystemConfig;
+    MotionFake motion;
+    RecordingTeach teach;
+    storePages({{13, 18, 20, 21, 24, 25}});
+    menu().load();
+    for (int slot = 0; slot < 6; ++slot)
+        touch(80 * slot + 10);
+    EXPECT_EQ(motion.asks, std::vector<std::string>{}) << "no optical edge, video or CNC";
+    EXPECT_EQ(teach.teaches, 0);
+
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gSystemConfig.setVideoPresent(true);
+    gSystemConfig.setVedEnabled(true);
+    gSystemConfig.setCncBoardPresent(true);
+    gSystemConfig.setCncEnabled(true);
+    gSystemConfig.setZAxisEnabled(true);
+    gSystemConfig.setZCncEnabled(true);
+    for (int slot : {5, 3, 1, 4, 2})
+        touch(80 * slot + 10);
+    EXPECT_EQ(motion.asks,
+              (std::vector<std::string>{"jog down", "goto position", "goto feature", "jog up", "auto focus"}));
+    EXPECT_EQ(teach.teaches, 0);
+    touch(10);
+    EXPECT_EQ(teach.teaches, 1);
+    EXPECT_EQ(motion.asks.size(), 5u) << "the teach moves nothing";
+    gSystemConfig = kept;
 }
 
 TEST_F(ExtraMenuTest, theSendPromptIconOpensTheWindowOnlyOverACurrentFeature)

@@ -9,10 +9,12 @@
 #include "geometry/core/MathCircle.h"
 #include "measure/ConstructionSelect.h"
 #include "programs/core/UndoStack.h"
+#include "screens/ArchiveViewClient.h"
 #include "screens/FeatureListCommands.h"
 #include "screens/MainState.h"
 #include "screens/MainWindow.h"
 #include "screens/PadIcons.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "tolerances/core/Tol.h"
 
@@ -410,3 +412,38 @@ TEST_F(FeatureSelection, aFailedToleranceDecidesTheRowsResultIconInEitherOrder)
 }
 
 }  // namespace
+
+// The archive's views as the feature list asks them: each rebuild of the feature data counted.
+class CountingArchiveView final : public ArchiveViewClient {
+public:
+    void rebuildFeatureData() override { ++rebuilds; }
+
+    int rebuilds = 0;
+
+private:
+    ScopedService<ArchiveViewClient> mInstalled{this, archiveViewClient, setArchiveViewClient};
+};
+
+// Over an image feature's data, a touched row shows that feature's data and the viewer builds its
+// rows anew; a row without a feature still rebuilds them. Elsewhere the list keeps to itself.
+TEST_F(FeatureSelection, aRowTouchedOverTheArchivesFeatureDataRebuildsItsRows)
+{
+    CountingArchiveView view;
+    addFeatures(3);
+    testUnit().setViewMode(0);
+    mArchive.imageShown = true;
+    select(0);
+    EXPECT_EQ(view.rebuilds, 0) << "no feature data shown";
+
+    mArchive.featureDataMode = true;
+    CountPtr<Feature> touched;
+    ASSERT_TRUE(gFeatureList->getAtRow(1, touched) && touched.isValid());
+    select(1);
+    ASSERT_EQ(mArchive.shownData.size(), 1u);
+    EXPECT_EQ(mArchive.shownData[0], &*touched);
+    EXPECT_TRUE(touched->isMarked());
+    EXPECT_EQ(view.rebuilds, 1);
+    select(40);
+    EXPECT_EQ(mArchive.shownData.size(), 1u);
+    EXPECT_EQ(view.rebuilds, 2);
+}

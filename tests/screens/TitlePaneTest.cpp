@@ -7,10 +7,12 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/ArchiveViewClient.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
 #include "screens/PadCommands.h"
+#include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
@@ -20,14 +22,14 @@
 
 namespace {
 
-int32_t answerArchiveName(ParamList& input, ParamList&, ParamList&)
-{
-    String* name = nullptr;
-    input.getPointer(0, name);
-    if (name != nullptr)
-        *name = "part7.vqf";
-    return 1;
-}
+// The archive's folder view, as the title asks it for the selected image's name.
+class NamedArchiveView final : public ArchiveViewClient {
+public:
+    void selectedImageTitle(String& title) override { title = "part7.vqf"; }
+
+private:
+    ScopedService<ArchiveViewClient> mInstalled{this, archiveViewClient, setArchiveViewClient};
+};
 
 class TitlePane : public ScreenTest {
 protected:
@@ -51,7 +53,6 @@ protected:
         };
         for (const auto& t : texts)
             gCurrentText->insert(t[0], String(t[1]));
-        CMD_Register("VA Get Current File Name", answerArchiveName);
         CMD_Register("Update View Mode Buttons", updateViewModeButtonsCommand);
         gFeatureList = new FeatureList;
         clearTitleMessages();
@@ -98,6 +99,8 @@ protected:
         int32_t size = 0;
         return plainText(MainDroTitleWindow::promptText(size));
     }
+
+    NamedArchiveView mArchiveView;
 };
 
 TEST_F(TitlePane, theTitleShowsTheMostRecentMessageAndThePromptWhenNoneIsLeft)

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
+#include "support/fakes/MotionFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -429,6 +430,19 @@ TEST_F(ToolBar, programTabFollowsTheProgramManager)
     EXPECT_EQ(face(4), nullptr) << "no CNC";
     EXPECT_EQ(state("Get Prog TB State"), 0);
     EXPECT_EQ(state("Get TB State"), 1);
+    {
+        // The recording's moves are the CNC's, and only on a CNC machine.
+        MotionFake motion;
+        press(4);
+        press(5);
+        EXPECT_EQ(motion.asks, std::vector<std::string>{});
+        gSystemConfig.setCncBoardPresent(true);
+        gSystemConfig.setCncEnabled(true);
+        press(5);
+        press(4);
+        EXPECT_EQ(motion.asks, (std::vector<std::string>{"goto position", "goto here"}));
+        gSystemConfig = mConfig;
+    }
     press(0);
     ASSERT_TRUE(gProgramManager.isRunning());
     EXPECT_EQ(face(0), &gTbStopBitmap);

@@ -33,12 +33,15 @@ protected:
         CMD_Register("Get Inch / MM Bitmap", getInchMmBitmapCommand);
         CMD_Register("Get Question Mark Bitmap", getQuestionMarkBitmapCommand);
         CMD_Register("Toggle Inch / MM", toggleInchMmCommand);
+        // The square's commands, as the video hands them in.
+        setMagnificationPadCommands("Mag Change Button", "Get Current Mag");
         mEvents.push_back(EVT_Register("Inch / MM State Changed", 128, true, inchMmStateChangedEvent));
         fillScreen(0x0000);
     }
 
     void TearDown() override
     {
+        setMagnificationPadCommands(nullptr, nullptr);
         gSystemConfig = SystemConfig();
         gErrorMap3d.setEnabled(false);
         gNlec.setEnabled(false);
@@ -139,6 +142,14 @@ TEST_F(TopRightPad, theButtonsFollowTheMachineConfiguration)
         EXPECT_EQ(strip.getRect()->getLeft(), row.padX + 1);
         EXPECT_EQ(strip.getRect()->getTop(), 80);
     }
+
+    // Without the video's commands the square keeps its place and runs nothing.
+    setMagnificationPadCommands(nullptr, nullptr);
+    machine(false, false, true);
+    MainTopRightWindow bare;
+    std::vector<std::string> presses;
+    EXPECT_EQ(ranges(bare, &presses), (Ranges{{534, 594}, {600, 656}, {663, 723}, {729, 789}}));
+    EXPECT_EQ(presses, (std::vector<std::string>{"Undo", "", "Toggle Inch / MM", "Help"}));
 }
 
 TEST_F(TopRightPad, anIdSearchMeetsUndoBeforeInchMm)

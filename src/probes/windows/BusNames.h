@@ -14,5 +14,6 @@ inline constexpr CommandName kOeDistanceCalButton{"OeDistanceCalButton"};      /
 inline constexpr CommandName kOeDistanceCalRepeat{"OeDistanceCalRepeat"};      // answered by distanceCalRepeatCommand
 inline constexpr CommandName kOeInstall{"OeInstall"};                          // answered by cmdOeInstall
 inline constexpr CommandName kOeTeach{"OeTeach"};                              // answered by cmdOeTeach
+inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};                // answered by cmdOeTeachNoSetup
 
 }  // namespace cmd

@@ -1,5 +1,4 @@
 #include "probes/windows/OeSetup.h"
-#include "module/BusNames.h"
 #include "probes/windows/BusNames.h"
 #include "video/core/BusNames.h"
 

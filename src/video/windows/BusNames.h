@@ -6,7 +6,9 @@
 
 namespace cmd {
 
-inline constexpr CommandName kHalvaneCal{"HalvaneCal"};  // answered by halvaneCalCommand
+inline constexpr CommandName kGetCurrentMag{"Get Current Mag"};      // answered by getCurrentMagCommand
+inline constexpr CommandName kHalvaneCal{"HalvaneCal"};              // answered by halvaneCalCommand
+inline constexpr CommandName kMagChangeButton{"Mag Change Button"};  // answered by magChangeButtonCommand
 // answered by vedCalibrateCameraSkewCommand
 inline constexpr CommandName kVedCalibrateCameraSkew{"VedCalibrateCameraSkew"};
 inline constexpr CommandName kVedHalvaneCalButton{"VedHalvaneCalButton"};  // answered by vedHalvaneCalButtonCommand

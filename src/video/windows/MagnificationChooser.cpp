@@ -5,7 +5,6 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
-#include "module/BusNames.h"
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/MainTopRightWindow.h"
@@ -15,6 +14,7 @@
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "video/core/Magnification.h"
+#include "video/windows/BusNames.h"
 
 #include <new>
 

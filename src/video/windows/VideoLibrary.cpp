@@ -1,5 +1,4 @@
 #include "video/windows/VideoLibrary.h"
-#include "module/BusNames.h"
 #include "video/core/BusNames.h"
 #include "video/windows/BusNames.h"
 

@@ -4,6 +4,7 @@
 #include "archive/ArchiveToolBar.h"
 #include "archive/ImageViewer.h"
 #include "archive/Snapshots.h"
+#include "archive/VAFolderViewWindow.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -11,11 +12,16 @@
 #include "features/core/FeatureClient.h"
 #include "features/core/FeatureImage.h"
 #include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
 #include "features/core/VideoImageFeature.h"
+#include "geometry/core/MathPoint.h"
 #include "graphicsapi/core/FrameBuffer.h"
+#include "graphicsapi/core/ScrRect.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "posvec/PosVec.h"
 #include "screens/ArchiveTabButtons.h"
+#include "screens/ArchiveViewClient.h"
 #include "screens/MainWindow.h"
 #include "services/Archive.h"
 #include "storage/SramApi.h"
@@ -32,6 +38,46 @@
 
 namespace wiring {
 namespace {
+
+// The viewer's feature data rows, one text after the other.
+std::string rowTexts(const VAViewerWindow& viewer)
+{
+    std::string out;
+    for (uint32_t i = 0; i < viewer.rows().count(); ++i) {
+        VAViewerWindow::ValueRow row;
+        if (viewer.rows().get(i, row) && row.text.isValid())
+            out += utf8(*row.text) + ";";
+    }
+    return out;
+}
+
+// The main screens' ask of the viewer: its feature data rows built anew. A point moved after its
+// data was shown keeps the old rows until the screens ask.
+void archiveViewsAnswerTheScreens()
+{
+    CountPtr<Control> ownViewer;
+    if (gVAViewerWindow == nullptr) {
+        ASSERT_TRUE(archive().makeViewer(ScrRect(0, 0, 663, 413), ownViewer));
+    }
+    ASSERT_NE(gVAViewerWindow, nullptr);
+    const VAViewerWindow& viewer = *gVAViewerWindow;
+    const int32_t keptTab = gVideoArchive.getDataTab();
+    const CountPtr<Feature> keptData = gVideoArchive.getDataFeature();
+    auto* math = new MathPoint;
+    math->setPos(PosVec(1.0, 2.0, 3.0));
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(math));
+    gVideoArchive.setDataTab(0);
+    gVideoArchive.setDataFeature(point);
+    const std::string shown = rowTexts(viewer);
+    ASSERT_NE(shown, "") << "the point's position rows";
+    math->setPos(PosVec(7.0, 8.0, 9.0));
+    EXPECT_EQ(rowTexts(viewer), shown);
+    archiveViewClient().rebuildFeatureData();
+    EXPECT_NE(rowTexts(viewer), shown) << "the moved point's rows";
+    gVideoArchive.setDataFeature(keptData);
+    gVideoArchive.setDataTab(keptTab);
+}
 
 // The archive loaded its settings in the post-initialisation; the main screens' questions, the
 // tool bar's drive buttons and the feature classes' image client are the archive's, and the
@@ -122,6 +168,22 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_EQ(feature->getType(), kVideoImageFeatureType);
     EXPECT_EQ(static_cast<VideoImageFeature&>(*feature).getImageId(), static_cast<int32_t>(firstId));
     EXPECT_TRUE(gFrameBuffer.archiveShowsStoredImage());
+    {
+        // The title pane's name of the archive's selected image: the label of the image feature
+        // that holds it, from the folder view that selected the current feature's image.
+        const CountPtr<Feature> keptLast = gLastFeature;
+        gLastFeature = feature;
+        CountPtr<Control> ownFolder;
+        if (gFolderViewWindow == nullptr) {
+            EXPECT_TRUE(archive().makeFolderView(ownFolder));
+        }
+        ASSERT_NE(gFolderViewWindow, nullptr);
+        gFolderViewWindow->load();
+        String title("none");
+        archiveViewClient().selectedImageTitle(title);
+        EXPECT_EQ(utf8(title), utf8(feature->getLabel()));
+        gLastFeature = keptLast;
+    }
     CountPtr<VqfImage> image;
     ASSERT_TRUE(gVideoArchiveImageStore.findOnDrive(static_cast<int32_t>(firstId), false, image));
     EXPECT_TRUE(VideoArchiveImageStore::getPicture(image).isValid());
@@ -213,6 +275,7 @@ void archivingAnImageFeatureKeepsItsPicture()
 
 const Links kArchiveLinks{
     {"video archive", archiveAnswersTheScreens},
+    {"archive views", archiveViewsAnswerTheScreens},
     {"archiving an image feature", archivingAnImageFeatureKeepsItsPicture},
 };
 

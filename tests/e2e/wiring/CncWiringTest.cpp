@@ -21,12 +21,22 @@
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestSetupPage.h"
 #include "cnc/MachineService.h"
+#include "features/core/Feature.h"
+#include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/MathPoint.h"
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
+#include "posvec/PosVec.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStep.h"
+#include "programs/core/ProgramStepGoto.h"
 #include "screens/ExtraMenuClient.h"
+#include "screens/MotionClient.h"
 #include "screens/SetupPage.h"
 #include "serial/DataOutput.h"
 #include "services/AxisBoard.h"
@@ -37,8 +47,51 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace wiring {
 namespace {
+
+// The main screens' moves (the extra menu's icons, the recording tool bar) are the CNC's commands:
+// a jog either way ramps the CNC's jog until the next idle tick; while recording, going here and
+// going to the selected feature each record a go-to.
+void screensMovesAreTheCncCommands()
+{
+    MotionClient& motion = motionClient();
+    for (bool up : {true, false}) {
+        up ? motion.jogUp() : motion.jogDown();
+        EXPECT_TRUE(gCncJog.isActive()) << (up ? "up" : "down");
+        gCncJog.tick();
+        EXPECT_FALSE(gCncJog.isActive());
+    }
+
+    // While recording, going here and going to the selected feature (a point where the stage
+    // is) each record a go-to.
+    PosVec here;
+    gCoordinateConverter.getPartPosition(here);
+    auto* math = new MathPoint;
+    math->setPos(here);
+    CountPtr<Feature> point(new PointFeature);
+    point->setMathFeat(CountPtr<MathFeat>(math));
+    const CountPtr<Feature> keptLast = gLastFeature;
+    gLastFeature = point;
+    gProgramManager.beginRecording();
+    for (const char* move : {"here", "selected feature"}) {
+        CountPtr<ProgramStep> before;
+        gProgramManager.lastStep(before);
+        if (move == std::string("here"))
+            motion.gotoHere();
+        else
+            motion.gotoSelectedFeature();
+        CountPtr<ProgramStep> last;
+        gProgramManager.lastStep(last);
+        ASSERT_TRUE(last.isValid()) << move;
+        EXPECT_NE(&*last, before.isValid() ? &*before : nullptr) << move;
+        EXPECT_NE(dynamic_cast<ProgramStepGoto*>(&*last), nullptr) << move;
+    }
+    gLastFeature = keptLast;
+    gProgramControl.stop();
+}
 
 // What the part programs ask of the CNC settings and the board: the settings as stored, part
 // following as the settings keep it (the emulated board follows), and the board's kind. The
@@ -201,6 +254,7 @@ const Links kCncLinks{
     {"homing", homingIsTheCncLayers},
     {"CNC setup pages", cncSetupPagesJoinTheItemList},
     {"CNC start-up", cncStartUpHooksTheBoardUp},
+    {"screens' moves", screensMovesAreTheCncCommands},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "probes/windows/ProbeTeachWindow.h"
 #include "probes/windows/ProbesService.h"
 #include "programs/core/ProgramStep.h"
+#include "screens/ExtraMenuClient.h"
 #include "screens/MainFLCenterWindow.h"
 #include "screens/MainTopLeftWindow.h"
 #include "services/Archive.h"
@@ -200,7 +201,7 @@ void closingChecksAnswer()
     EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
     EXPECT_EQ(gOeMode, 0);
     // The extra menu's teach starts outside setup; QUIT ends it.
-    EXPECT_EQ(CMD_Execute("OeTeachNoSetup"), 1);
+    extraMenuClient().teachOpticalEdge();
     EXPECT_EQ(gOeMode, 1);
     EXPECT_FALSE(probes().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0);

@@ -9,6 +9,7 @@
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/PointEntry.h"
@@ -18,6 +19,7 @@
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "programs/core/ProgramStep.h"
+#include "screens/MainTopRightWindow.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
@@ -27,8 +29,10 @@
 #include "string/String.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
+#include "ui/ButtonFace.h"
 #include "ui/Control.h"
 #include "ui/DesktopClient.h"
+#include "ui/Window.h"
 #include "video/core/AutoFocus.h"
 #include "video/core/ConversionCameraAnswer.h"
 #include "video/core/EdgeFinder.h"
@@ -45,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace wiring {
 namespace {
@@ -158,6 +163,28 @@ void magnificationsAndImageControlAnswer()
         ask.setPointer(1, &shown);
         EXPECT_EQ(CMD_Execute("Get Current Mag", ask, answer), 1);
         EXPECT_EQ(utf8(shown), "M1");
+    }
+    // The pad's square takes the video's commands from the wiring: its press is the chooser's, its
+    // label names M1 (a video machine's pad).
+    {
+        const SystemConfig kept = gSystemConfig;
+        gSystemConfig.setVideoPresent(true);
+        gSystemConfig.setVedEnabled(true);
+        gSystemConfig.setFull3D(false);
+        MainTopRightWindow pad;
+        gSystemConfig = kept;
+        TextButtonIcon* square = nullptr;
+        ControlIterator it(*pad.getChildren());
+        CountPtr<Control> child;
+        for (it.first(); it.get(child); it.next()) {
+            auto* button = dynamic_cast<TextButtonIcon*>(&*child);
+            if (button != nullptr && std::string(button->getPressCommand().c_str()) == "Mag Change Button")
+                square = button;
+        }
+        ASSERT_NE(square, nullptr) << "the square runs the video's chooser";
+        ScrContext context;
+        square->paint(context, pad.getRect()->getLeft(), 0, 0);
+        EXPECT_EQ(utf8(square->getText()), "M1");
     }
     double margin = 0.0;
     ASSERT_TRUE(video().getCurMagOeData(margin));

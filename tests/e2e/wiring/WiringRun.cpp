@@ -164,6 +164,7 @@ const char* const kRunOrder[] = {
     "CNC settings and board",
     "homing",
     "CNC start-up",
+    "screens' moves",
     "CNC setup pages",
     "replayed DRO zero",
     "setup centre",
@@ -185,6 +186,7 @@ const char* const kRunOrder[] = {
     "teach probe window",
     "debug page",
     "video archive",
+    "archive views",
     "archiving an image feature",
     "guided point measurements",
     // Last: it runs main-loop steps of its own.
