@@ -1,6 +1,5 @@
 #include "features/core/AngleFeature.h"
 #include "module/BusNames.h"
-#include "ui/BusNames.h"
 
 #include "features/core/ToleranceBinding.h"
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "storage/TokenFile.h"
+#include "ui/FailureNotices.h"
 
 namespace {
 
@@ -240,8 +240,7 @@ bool AngleFeature::zeroOnFeature(int32_t type)
         CountPtr<Construction> chosen;
         if (list.isValid() && list->get(uint32_t(next), chosen) && chosen.isValid() && !isCurrentConstruction(chosen) &&
             !rebuildLastFeature(chosen)) {
-            ParamList input, output;
-            CMD_Execute(cmd::kSignalConstructionFailure, input, output);
+            noticeConstructionFailure();
         }
     } else {
         moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, next);
