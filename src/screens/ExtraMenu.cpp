@@ -1,6 +1,5 @@
 #include "screens/ExtraMenu.h"
 #include "devices/BusNames.h"
-#include "geometry/windows/BusNames.h"
 #include "module/BusNames.h"
 #include "screens/BusNames.h"
 
@@ -8,6 +7,7 @@
 #include "containers/CountPtr.h"
 #include "devices/Sound.h"
 #include "features/core/FeatureList.h"
+#include "geometry/windows/RotateOffsetWindows.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
@@ -283,7 +283,7 @@ void ExtraMenu::carryOut(int32_t type)
         CMD_Execute(cmd::kGotoSelectedFeature);
         return;
     case 19:
-        CMD_Execute(cmd::kRotateAxis);
+        openRotateAxisWindow();
         return;
     case 20:
         CMD_Execute(cmd::kAutoFocus);
