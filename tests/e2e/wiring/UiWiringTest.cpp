@@ -8,10 +8,10 @@
 #include "services/Toolkit.h"
 #include "services/UnitState.h"
 #include "string/String.h"
+#include "ui/DesktopClient.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
-#include "ui/DesktopClient.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
