@@ -100,7 +100,6 @@ protected:
     bool mEndMessage = true;
 };
 
-
 }  // namespace
 
 TEST_F(MiscellaneousPage, layoutAndLevelZero)
