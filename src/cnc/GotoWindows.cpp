@@ -311,16 +311,23 @@ void GotoRotaryPositionWindow::gotoPosition()
 
 void GotoRotaryPositionWindow::fillHere() { showBox(mBox, gCoordinateConverter.getCurrentQ()); }
 
+void openGotoPositionDialog() { runWindow(new GotoPositionWindow); }
+
+void openGotoRotaryDialog()
+{
+    if (gSystemConfig.isQCncEnabled())
+        runWindow(new GotoRotaryPositionWindow);
+}
+
 int32_t gotoPositionDialogCommand(ParamList&, ParamList&, ParamList&)
 {
-    runWindow(new GotoPositionWindow);
+    openGotoPositionDialog();
     return 0;
 }
 
 int32_t gotoRotaryDialogCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (gSystemConfig.isQCncEnabled())
-        runWindow(new GotoRotaryPositionWindow);
+    openGotoRotaryDialog();
     return 0;
 }
 

@@ -86,6 +86,11 @@ private:
 // the counts cannot be made.
 bool gotoPartPosition(const PosVec& part, double q);
 
+// The Goto Position window, and the rotary one on a machine with Q axis CNC; each run until it
+// closes.
+void openGotoPositionDialog();
+void openGotoRotaryDialog();
+
 int32_t gotoPositionDialogCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t gotoRotaryDialogCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t gotoHereCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -38,7 +38,7 @@
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/core/Tol.h"
-#include "ui/BusNames.h"
+#include "ui/FailureNotices.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MultiEdge.h"
@@ -61,14 +61,6 @@ void raise(EventName name, int32_t flag)
 }
 
 void showBox(const char* key, int32_t kind) { showMessageBox(currentText(key), 0, kind, 10, nullptr, true, 400, 170); }
-
-void signalFailure(CommandName command, int32_t flag)
-{
-    ParamList input;
-    input.setLong(0, flag);
-    ParamList output;
-    CMD_Execute(command, input, output);
-}
 
 // The list takes the feature: a full list or a refused name leaves it out.
 bool addToList(const CountPtr<Feature>& feature)
@@ -342,7 +334,7 @@ FinishResult finishProbedMeasurement()
         gFeatureList->selectLast();
     EVT_SetEventName(evt::kShowDroEvent, ParamList());
     if (!calibrating)
-        signalFailure(cmd::kSignalMeasurementFailure, gProgramManager.isRunning() ? 1 : 0);
+        noticeMeasurementFailure(gProgramManager.isRunning());
     gMeasuredFeature = CountPtr<Feature>();
     return done;
 }
@@ -412,11 +404,7 @@ FinishResult finishConstructedMeasurement()
     if (!built) {
         done.outcome = FinishResult::Outcome::kFitFailed;
         measurementListener().constructionFailed(done);
-        ParamList input;
-        input.setLong(0, 1);
-        input.setPointer(1, refusalKey(lastRefusal()));
-        ParamList output;
-        CMD_Execute(cmd::kSignalConstructionFailure, input, output);
+        noticeConstructionFailure(refusalKey(lastRefusal()));
         return done;
     }
     done.outcome = FinishResult::Outcome::kListed;

@@ -110,7 +110,7 @@ private:
     BusRegistrations mSaved;
 };
 
-// The bus's own names: the constants of module/BusNames.h.
+// The bus's own names: the constants of their owners' BusNames.h.
 bool CMD_Register(CommandName name, CommandHandler handler);
 bool CMD_Register(CommandName name, CommandHandler handler, const ParamList& registered);
 int32_t CMD_Execute(CommandName name);

@@ -123,10 +123,15 @@ void runPrintJob()
     }
 }
 
-int32_t printCommand(ParamList&, ParamList&, ParamList&)
+void printFromKey()
 {
     playSound(1);
     runPrintJob();
+}
+
+int32_t printCommand(ParamList&, ParamList&, ParamList&)
+{
+    printFromKey();
     return 1;
 }
 

@@ -34,7 +34,9 @@ private:
 bool loadPrintJobSettings(int32_t& reportIndex);
 // The whole print job; a print asked for while one runs is refused (refusedWhilePrinting).
 void runPrintJob();
-// "Print": tone 1, then the print job; answers 1.
+// The PRINT key's work: tone 1, then the print job.
+void printFromKey();
+// "Print": the same by name; answers 1.
 int32_t printCommand(ParamList& input, ParamList& output, ParamList& registered);
 // Registers "Print" and the report step with the program loader.
 void registerPrintLibrary();

@@ -1,6 +1,5 @@
 #include "screens/ChangeCommands.h"
 #include "screens/BusNames.h"
-#include "ui/BusNames.h"
 
 #include "constructions/Construction.h"
 #include "containers/DeQueue.h"
@@ -19,6 +18,7 @@
 #include "screens/SelectionWindows.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
+#include "ui/FailureNotices.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 
@@ -28,14 +28,6 @@ namespace {
 
 constexpr int32_t kAngleTypes = 4;
 
-// The failure notice tells a circle over too short an arc by the fit's status, which goes with it.
-void signalChangeTypeFailure(int32_t fitStatus)
-{
-    ParamList input;
-    input.setLong(0, fitStatus);
-    ParamList output;
-    CMD_Execute(cmd::kSignalChangeTypeFailure, input, output);
-}
 // The popup a change command put up, while it is on the desktop, and the last one taken down: a
 // button's command takes its popup down from inside the popup's own touch handling.
 CountPtr<Control> gChangePopup;
@@ -190,7 +182,7 @@ int32_t changeTypeCommand(ParamList&, ParamList&, ParamList&)
         if (constructions->count() == 1) {
             playSound(1);
             if (!reconstructSelected(feature.binding().getConstruction()))
-                CMD_Execute(cmd::kSignalConstructionFailure);
+                noticeConstructionFailure();
             requestFullPaint();
         } else {
             command = cmd::kChangeTypeButton.text;
@@ -244,7 +236,7 @@ int32_t changeTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
             CountPtr<Construction> chosen;
             if (constructions.isValid() && index >= 0 && constructions->get(uint32_t(index), chosen) &&
                 chosen.isValid() && !reconstructSelected(chosen))
-                CMD_Execute(cmd::kSignalConstructionFailure);
+                noticeConstructionFailure();
         }
     }
     closePopup();
@@ -259,7 +251,7 @@ int32_t changeMagicTypeButtonCommand(ParamList& input, ParamList&, ParamList&)
     if (gLastFeature.isValid() && type != gLastFeature->getType()) {
         const FitChange change = changeMagicType(type);
         if (!change)
-            signalChangeTypeFailure(change.fitStatus);
+            noticeChangeTypeFailure(change.fitStatus);  // a circle over too short an arc has its own text
     }
     closePopup();
     if (gDesktop.isValid())
@@ -279,7 +271,7 @@ int32_t changeFitRoutineButtonCommand(ParamList& input, ParamList&, ParamList&)
             if (gLastFeature->tolerances().copyTo(own) && own.count() > 0)
                 toleranceBinding::reapplyTolerances(*gLastFeature, own);
         } else {
-            signalChangeTypeFailure(change.fitStatus);
+            noticeChangeTypeFailure(change.fitStatus);  // a circle over too short an arc has its own text
         }
     }
     closePopup();

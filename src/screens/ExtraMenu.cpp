@@ -1,12 +1,12 @@
 #include "screens/ExtraMenu.h"
 #include "devices/BusNames.h"
-#include "geometry/windows/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
 #include "devices/Sound.h"
 #include "features/core/FeatureList.h"
+#include "geometry/windows/RotateOffsetWindows.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
@@ -283,7 +283,7 @@ void ExtraMenu::carryOut(int32_t type)
         motionClient().gotoSelectedFeature();
         return;
     case 19:
-        CMD_Execute(cmd::kRotateAxis);
+        openRotateAxisWindow();
         return;
     case 20:
         motionClient().autoFocus();

@@ -21,6 +21,11 @@ int32_t showDroEvent(ParamList& arguments, ParamList& registered);
 int32_t showProgEvent(ParamList& arguments, ParamList& registered);
 int32_t showVideoArchiveEvent(ParamList& arguments, ParamList& registered);
 
+// A new part: the measurement abandoned, the list, frames and datum cleared, the main screen shown;
+// the operator's asks first whether a list that holds features may go.
+void startNewPart();
+void askForNewPart();
+
 // Commands: (input, output, registered).
 int32_t showDroCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t newPartCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -83,7 +83,7 @@ double axisCounts(int32_t axis) { return gDatum.isValid() ? gDatum->getAxisCount
 
 }  // namespace
 
-int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
+void startNewPart()
 {
     gMeasurement.abandon();
     gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
@@ -112,15 +112,26 @@ int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
     showMainScreen();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();
-    return 0;
 }
 
-int32_t newPartUserCommand(ParamList& input, ParamList& output, ParamList& registered)
+void askForNewPart()
 {
     if (gFeatureList.isValid() && gFeatureList->getCount() > 0 &&
         ask("NewPartOK", MessageBoxWindow::kYesNo, MessageBoxWindow::kKindBlue) != MessageBoxWindow::kAnswerYes)
-        return 0;
-    return newPartCommand(input, output, registered);
+        return;
+    startNewPart();
+}
+
+int32_t newPartCommand(ParamList&, ParamList&, ParamList&)
+{
+    startNewPart();
+    return 0;
+}
+
+int32_t newPartUserCommand(ParamList&, ParamList&, ParamList&)
+{
+    askForNewPart();
+    return 0;
 }
 
 int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)

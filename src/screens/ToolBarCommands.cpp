@@ -1,5 +1,4 @@
 #include "screens/ToolBarCommands.h"
-#include "geometry/windows/BusNames.h"
 #include "screens/BusNames.h"
 
 #include "containers/CountPtr.h"
@@ -7,6 +6,7 @@
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"
 #include "geometry/core/RefFrame.h"
+#include "geometry/windows/RotateOffsetWindows.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/Measurement.h"
 #include "misc/SystemConfig.h"
@@ -375,9 +375,9 @@ void measuringAction(int16_t id)
             beginMeasurement(11, false);
         } else if (kind == Kind::Line) {
             if (is3dClass())
-                CMD_Execute(cmd::kOffsetLine);
+                openOffsetLineWindow();
         } else if (kind == Kind::Plane) {
-            CMD_Execute(cmd::kOffsetPlane);
+            openOffsetPlaneWindow();
         }
         return;
     case 7:

@@ -339,27 +339,37 @@ void runCalibration(bool resumeSetupFinish)
 
 }  // namespace
 
-int32_t calibrateTouchScreenCommand(ParamList&, ParamList&, ParamList&)
+void calibrateTouchScreen()
 {
     if (gTsCalibrating)
-        return 0;
+        return;
     gTsCalibrating = true;
     if (gSetupActive && setupCentre().isMiscSetupPageOpen())
         setupCentre().saveSetupPage();
     runCalibration(false);
+}
+
+void calibrateTouchScreenFromSetup()
+{
+    if (gTsCalibrating)
+        return;
+    gTsCalibrating = true;
+    showMessageBox(currentText("TsCalNeeded"), 0, 0, 10, nullptr, true, 400, 170);
+    if (!setupCentre().isMiscSetupPageOpen()) {
+        gTsCalibrating = false;
+        return;
+    }
+    runCalibration(setupCentre().isSetupFinishing());
+}
+
+int32_t calibrateTouchScreenCommand(ParamList&, ParamList&, ParamList&)
+{
+    calibrateTouchScreen();
     return 0;
 }
 
 int32_t calibrateTouchScreenFromSetupCommand(ParamList&, ParamList&, ParamList&)
 {
-    if (gTsCalibrating)
-        return 0;
-    gTsCalibrating = true;
-    showMessageBox(currentText("TsCalNeeded"), 0, 0, 10, nullptr, true, 400, 170);
-    if (!setupCentre().isMiscSetupPageOpen()) {
-        gTsCalibrating = false;
-        return 0;
-    }
-    runCalibration(setupCentre().isSetupFinishing());
+    calibrateTouchScreenFromSetup();
     return 0;
 }

@@ -69,6 +69,12 @@ private:
 // Set while a calibration command runs; a second one is refused meanwhile.
 extern bool gTsCalibrating;
 
+// The calibration run until it ends, the miscellaneous setup page saved first when it is open;
+// refused while one runs.
+void calibrateTouchScreen();
+// The same after the notice that the grid changed, only while the miscellaneous setup page is
+// open; a FINISH that saved the page leaves setup after it.
+void calibrateTouchScreenFromSetup();
 // "Calibrate Touch Screen" and "Calibrate Touch Screen From Setup" (no arguments, answer 0).
 int32_t calibrateTouchScreenCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t calibrateTouchScreenFromSetupCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -1,16 +1,15 @@
 #include "setup/MeasurePage.h"
-#include "video/core/BusNames.h"
 
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupKeys.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
 #include "setup/PageParts.h"
 #include "ui/CheckBoxButton.h"
 #include "ui/CycleListButton.h"
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
+#include "video/core/VideoSettings.h"
 
 #include <initializer_list>
 #include <new>
@@ -249,9 +248,7 @@ void SetupCenterMeasureWindow::save()
         s.setCrosshairTimeout(text);
     if (Control* distance = value(kCrosshairDistance); distance != nullptr && typedValue(*distance, text))
         s.setCrosshairDistance(text);
-    ParamList input;
-    ParamList output;
-    CMD_Execute(cmd::kVedSetupNumPoints, input, output);
+    raiseVedPointCounts();
     if (Control* nist = value(kNist))
         SetupKeys::kNistTest.write(nist->isChecked() ? 1 : 0);
 }

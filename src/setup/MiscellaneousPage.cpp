@@ -5,8 +5,8 @@
 #include "devices/TouchScreen.h"
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
-#include "module/CommandBus.h"
 #include "programs/core/ProgramManager.h"
+#include "screens/TouchScreenCalibration.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"
@@ -171,9 +171,7 @@ void SetupCenterMiscellaneousWindow::save()
     if (Control* rows = value(kGridRows))
         rows->setFocus(true);
     if (s.getTsGridRows() != rowsBefore || s.getTsGridCols() != colsBefore) {
-        ParamList input;
-        ParamList output;
-        CMD_Execute(cmd::kCalibrateTouchScreenFromSetup, input, output);
+        calibrateTouchScreenFromSetup();
         // A FINISH that caused this save does not leave setup after the calibration.
         gSetupLeaveAllowed = false;
     }
@@ -185,9 +183,7 @@ bool SetupCenterMiscellaneousWindow::keyPress(int32_t key)
         return true;
     if (key != kKeyWide2)
         return false;
-    ParamList input;
-    ParamList output;
-    CMD_Execute(cmd::kCalibrateTouchScreen, input, output);
+    calibrateTouchScreen();
     gPaintScheduler.requestPaintIfNecessary();
     return true;
 }

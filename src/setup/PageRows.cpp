@@ -1,10 +1,7 @@
 #include "setup/PageRows.h"
-#include "video/core/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/DeviceContext.h"
-#include "module/CommandBus.h"
-#include "module/ParamList.h"
 #include "screens/SetupPage.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
@@ -52,15 +49,6 @@ bool typedWhole(Control& box, int32_t& out)
         return false;
     out = text.toLong();
     return true;
-}
-
-void exchangeVedSettings(int32_t mode, VedSetupRecord& record)
-{
-    ParamList input;
-    input.setLong(0, mode);
-    input.setPointer(1, &record);
-    ParamList output;
-    CMD_Execute(cmd::kVedSetupData, input, output);
 }
 
 bool chosen(Control* choice) { return choice != nullptr && choice->getValueText().toLong() != 0; }

@@ -15,7 +15,6 @@ CountPtr<Control> rowLabel(int32_t left, int32_t top, const char* key, int32_t h
 void addIfMade(Window& page, const CountPtr<Control>& control);
 
 class Control;
-struct VedSetupRecord;
 
 // The entries of a No/Yes choice.
 extern const char* const kNoYesItems[];
@@ -28,9 +27,6 @@ CountPtr<Control> rowBox(int32_t left, int32_t top, int32_t editType, int32_t ma
                          const char* maximum = nullptr);
 // A whole number typed into a box; false when the box was emptied, and the setting keeps its value.
 bool typedWhole(Control& box, int32_t& out);
-// The video edge-detection settings through "VedSetupData": mode 0 reads them into the record,
-// mode 1 stores the record and has the video take them up.
-void exchangeVedSettings(int32_t mode, VedSetupRecord& record);
 // A choice's entry is not the first (No/Yes: Yes); a missing choice answers false.
 bool chosen(Control* choice);
 // A No/Yes choice set to the flag; nothing when missing.

@@ -32,7 +32,7 @@ void SetupCenterProgrammingWindow::load()
         return;
     mRadius->setFocus(true);
     VedSetupRecord record;
-    exchangeVedSettings(0, record);
+    readVedSetup(record);
     mRadius->setValueText(QuickString(static_cast<unsigned long>(record.mStitchRadius)));
 }
 
@@ -40,11 +40,11 @@ void SetupCenterProgrammingWindow::save()
 {
     acceptInput();
     VedSetupRecord record;
-    exchangeVedSettings(0, record);
+    readVedSetup(record);
     int32_t radius = 0;
     if (mRadius.isValid() && typedWhole(*mRadius, radius) && radius >= kSmallestRadius && radius <= kLargestRadius)
         record.mStitchRadius = radius;
-    exchangeVedSettings(1, record);
+    storeVedSetup(record);
 }
 
 CountPtr<Control> makeProgrammingPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterProgrammingWindow); }

@@ -334,7 +334,7 @@ int32_t SetupWindow::leaveSetup()
     return sendSerialSettingsChanged() ? 1 : 0;
 }
 
-int32_t setupCommand(ParamList&, ParamList&, ParamList&)
+void toggleSetupCentre()
 {
     if (gSetupActive) {
         SetupWindow::leaveSetup();
@@ -342,6 +342,11 @@ int32_t setupCommand(ParamList&, ParamList&, ParamList&)
     } else {
         enterSetup();
     }
+}
+
+int32_t setupCommand(ParamList&, ParamList&, ParamList&)
+{
+    toggleSetupCentre();
     return 0;
 }
 

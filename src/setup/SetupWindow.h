@@ -79,7 +79,9 @@ void paintSetupPage(Control& page, DeviceContext& context, bool whole);
 // The window of that id, found from the frame, marked for repaint; absent: nothing.
 void markSetupWindowDirty(int16_t id);
 
-// "Setup": enters setup, or leaves it while it is active.
+// Enters setup, or leaves it while it is active: the Setup key's work.
+void toggleSetupCentre();
+// "Setup": the same by name.
 int32_t setupCommand(ParamList& input, ParamList& output, ParamList& registered);
 
 // The frame made into gSetupFrame, and the setup centre's answers to the modules below it

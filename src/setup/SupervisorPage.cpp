@@ -17,7 +17,7 @@
 #include "ui/DeepControl.h"
 #include "ui/EditBox.h"
 #include "ui/ToolkitIcons.h"
-#include "video/windows/BusNames.h"
+#include "video/windows/CrosshairCalibration.h"
 
 #include <new>
 
@@ -126,10 +126,7 @@ void SetupCenterSupervisorWindow::save()
         addTestPointFeatures();
     if (code == SetupSettings::PasswordCode::kCrosshairCalibration) {
         // Leaves setup for the calibration's pad, which comes back to setup when it ends.
-        ParamList input;
-        ParamList output;
-        input.setLong(0, 0);
-        CMD_Execute(cmd::kVedXhairCal, input, output);
+        startCrosshairCalibration();
     }
     settings.setLockSetup(QuickString(choiceToStore(*mLockSetup, settings.getLockSetup())));
     gProgramManager.setLocked(mLockPrograms->getValueText().toLong() != 0);

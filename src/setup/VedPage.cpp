@@ -156,7 +156,7 @@ void SetupCenterVedWindow::load()
     if (Control* camera = control(kCameraType))
         showChoice(*camera, gSystemConfig.getCameraType());
     VedSetupRecord record;
-    exchangeVedSettings(0, record);
+    readVedSetup(record);
     showWhole(control(kMinCount), record.mMinCount);
     showWhole(control(kContrast), record.mContrastThreshold);
     showWhole(control(kFocusFilter), record.mFocusThreshold);
@@ -185,7 +185,7 @@ void SetupCenterVedWindow::save()
         gSystemConfig.setCameraType(choiceToStore(*camera, cameraBefore));
 
     VedSetupRecord record;
-    exchangeVedSettings(0, record);
+    readVedSetup(record);
     if (Control* points = control(kMinCount); points != nullptr && typedWhole(*points, number))
         record.mMinCount = number;
     if (typedWithin(control(kContrast), 0, 100, number))
@@ -205,7 +205,7 @@ void SetupCenterVedWindow::save()
     gVideoArchiveImageStore.setArchiveCrosshair(chosen(control(kArchiveCrosshair)));
     if (typedWithin(control(kJpegQuality), 0, 100, number))
         gVideoArchive.setJpegQuality(number);
-    exchangeVedSettings(1, record);
+    storeVedSetup(record);
 
     if (gSystemConfig.getCameraType() != cameraBefore) {
         restartForNewConfiguration();

@@ -3,21 +3,19 @@
 // Setup key's work for the procedures that leave setup and come back.
 #include "tarvo/Wiring.h"
 
-#include "module/CommandBus.h"
 #include "module/LogHistory.h"
 #include "screens/MainState.h"
 #include "services/Setup.h"
-#include "setup/BusNames.h"
 #include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
 #include "ui/SetupFrameClient.h"
 
 namespace {
 
-// The Setup key's work is the "Setup" command's, run on the bus as the key runs it.
+// The Setup key's work is the "Setup" command's.
 class SetupKeyClient final : public SetupFrameClient {
 public:
-    void toggleSetup() override { CMD_Execute(cmd::kSetup); }
+    void toggleSetup() override { toggleSetupCentre(); }
 };
 
 SetupKeyClient gSetupKeyClient;

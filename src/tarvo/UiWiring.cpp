@@ -3,12 +3,11 @@
 // changed backlight, the keys that print or open the CNC's dialogs, and the power key's new part.
 #include "tarvo/Wiring.h"
 
-#include "cnc/BusNames.h"
+#include "cnc/GotoWindows.h"
 #include "devices/DisplaySwitch.h"
-#include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
-#include "reports/BusNames.h"
-#include "screens/BusNames.h"
+#include "reports/PrintJob.h"
+#include "screens/MainHandlers.h"
 #include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
@@ -27,19 +26,14 @@ public:
     void backlightChanged() override { gImageController.refreshDisplayValues(); }
     void unitKey(UnitKey key) override
     {
-        ParamList input;
-        ParamList output;
-        CMD_Execute(key == UnitKey::kPrint          ? cmd::kPrint
-                    : key == UnitKey::kGotoPosition ? cmd::kGotoPositionDialog
-                                                    : cmd::kGotoRotaryDialog,
-                    input, output);
+        if (key == UnitKey::kPrint)
+            printFromKey();
+        else if (key == UnitKey::kGotoPosition)
+            openGotoPositionDialog();
+        else
+            openGotoRotaryDialog();
     }
-    void newPartAsked() override
-    {
-        ParamList input;
-        ParamList output;
-        CMD_Execute(cmd::kNewPartEventUser, input, output);
-    }
+    void newPartAsked() override { askForNewPart(); }
 };
 
 UnitDesktopClient gDesktopClient;

@@ -56,7 +56,7 @@ int32_t readWord(ParamList& input)
 
 int32_t signalMeasurementFailure(ParamList& input, ParamList&, ParamList&)
 {
-    signal(readWord(input) == 1 ? 2 : kKindMeasurement);
+    noticeMeasurementFailure(readWord(input) == 1);
     return 0;
 }
 
@@ -66,18 +66,27 @@ int32_t signalConstructionFailure(ParamList& input, ParamList&, ParamList&)
     const char* reason = nullptr;
     if (input.getParam(1, cell) && cell.tag() == Param::kPointer)
         input.getPointer(1, reason);
-    gFailureNotices.setReason(reason);
-    signal(kKindConstruction);
+    noticeConstructionFailure(reason);
     return 0;
 }
 
 int32_t signalChangeTypeFailure(ParamList& input, ParamList&, ParamList&)
 {
-    signal(kKindChangeType, readWord(input));
+    noticeChangeTypeFailure(readWord(input));
     return 0;
 }
 
 }  // namespace
+
+void noticeMeasurementFailure(bool inProgramRun) { signal(inProgramRun ? 2 : kKindMeasurement); }
+
+void noticeConstructionFailure(const char* reasonKey)
+{
+    gFailureNotices.setReason(reasonKey);
+    signal(kKindConstruction);
+}
+
+void noticeChangeTypeFailure(int32_t fitStatus) { signal(kKindChangeType, fitStatus); }
 
 const char* FailureNotices::textKey(int32_t kind, int32_t fitStatus)
 {

@@ -60,7 +60,14 @@ extern FailureNotices gFailureNotices;
 // countdown unless a timed window is open or a part program is not idle. True when it opened.
 bool openPowerKeyWindow();
 
-// "Signal Measurement Failure" (input cell 0: 1 during a program run), "Signal Construction
+// The notices a failure asks for, recorded on the desktop (nothing without one): a measurement's,
+// during a program run or not; a construction's, with the text key of the refusal's reason (null:
+// none); a type change's, with the status of the fit that failed.
+void noticeMeasurementFailure(bool inProgramRun);
+void noticeConstructionFailure(const char* reasonKey = nullptr);
+void noticeChangeTypeFailure(int32_t fitStatus);
+
+// By name: "Signal Measurement Failure" (input cell 0: 1 during a program run), "Signal Construction
 // Failure" (input cell 1, when given: a pointer to the text key of the refusal's reason, a
 // zero-terminated text) and "Signal Change Type Failure" (input cell 0: the fit's status, 0
 // without).

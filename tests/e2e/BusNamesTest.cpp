@@ -1,5 +1,5 @@
 // The bus's names as the program registers them: each command and event the libraries register at
-// start is a constant of module/BusNames.h with that very text, and each constant is registered by
+// start is a constant of its owner's BusNames.h with that very text, and each constant is registered by
 // the libraries, by the window, page or procedure that answers it once that opens, or is only
 // asked or only raised.
 #include "module/CommandBus.h"

@@ -18,6 +18,7 @@
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
+#include "ui/DesktopWindow.h"
 
 #include <cmath>
 #include <functional>
@@ -91,13 +92,6 @@ int queuedAngleShapes(uint8_t type, uint16_t color)
         n += p.type == type && p.color == color;
     }
     return n;
-}
-
-int gConstructionFailures = 0;
-int32_t countConstructionFailure(ParamList&, ParamList&, ParamList&)
-{
-    ++gConstructionFailures;
-    return 0;
 }
 
 }  // namespace
@@ -229,8 +223,9 @@ TEST_F(AngleFeatureTest, theTypeCyclesAndMovesTheLegEndsOfAMeasuredAngle)
 
 TEST_F(AngleFeatureTest, aConstructedAngleIsRebuiltByTheConstructionOfItsNewType)
 {
-    CMD_Register("Signal Construction Failure", countConstructionFailure);
-    gConstructionFailures = 0;
+    // The desktop holds the failure notice for its next paint.
+    KeepGlobal<CountPtr<DesktopWindow>> keepDesktop(gDesktop);
+    gDesktop = new DesktopWindow();
     CountPtr<Feature> first(new LineFeature), second(new LineFeature);
     auto line = [](const CountPtr<Feature>& f, const PosVec& s, const PosVec& e) {
         MathLine& l = static_cast<MathLine&>(*f->getMathFeat());
@@ -268,12 +263,12 @@ TEST_F(AngleFeatureTest, aConstructedAngleIsRebuiltByTheConstructionOfItsNewType
     ASSERT_TRUE(f->zeroOnFeature(2));
     EXPECT_EQ(angleStr(f->binding().getConstruction()->getKey()), "Con180plusAng");
     EXPECT_NEAR(f->values().getAngle() / kDeg, 270.0, 1e-9);
-    EXPECT_EQ(gConstructionFailures, 0);
+    EXPECT_EQ(gDesktop->getPendingFailure(), 0);
 
     // A parent gone from the list: the rebuild fails and says so; the type is stored anyway.
     list().removeById(second->getId());
     ASSERT_TRUE(f->zeroOnFeature(3));
-    EXPECT_EQ(gConstructionFailures, 1);
+    EXPECT_EQ(gDesktop->getPendingFailure(), 3) << "the construction's notice";
     EXPECT_EQ(angleStr(f->binding().getConstruction()->getKey()), "Con180plusAng");
     EXPECT_EQ(static_cast<AngleFeature&>(*f).getAngleType(), 3);
 }

@@ -42,9 +42,12 @@ set(components ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/
     --components --limits ${PLANTED}/limits.txt --generated ${WORK}/src --generated ${WORK}/generated)
 foreach(figure "folders-in-cycles is 3, above the stored maximum 2" "largest-cycle is 3, above the stored maximum 2"
                "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 3, above the stored maximum 1"
-               "bus-largest-cycle is 4, above the stored maximum 3" "bus-upward-asks is 1, above the stored maximum 0")
+               "bus-largest-cycle is 4, above the stored maximum 3" "bus-upward-asks is 1, above the stored maximum 0"
+               "bus-downward-commands is 3, above the stored maximum 0")
   run_step(FALSE "${figure}" ${components})
 endforeach()
+run_step(FALSE "caller sends a command of top down the bus at 3: src/caller/Caller.cpp:32 cmd::kChimeTest, src/caller/Caller.cpp:37 cmd::kChimeTest, src/caller/Caller.cpp:41 cmd::kChimeTest"
+         ${components} --detail)
 
 # Configured again in the same tree, which spares the compiler checks.
 run_step(FALSE "Module upward uses top, which does not lie below it" ${configure} -DPLANT_UPWARD_USE=ON)

@@ -28,7 +28,7 @@
 
 namespace {
 
-// The current magnification's record as the camera gives it and "SetCurMagOeData" takes it.
+// The current magnification's record as the camera gives it and takes it back.
 struct MagRecord {
     MagOeData stored;
     bool readFails = false;
@@ -36,9 +36,9 @@ struct MagRecord {
     int writes = 0;
 };
 
-// The camera's side of the record: what "SetCurMagOeData" stored, unless its read fails.
+// The camera's side of the record: what it last stored, unless its read or its store fails.
 struct RecordCamera : OeCamera {
-    explicit RecordCamera(const MagRecord& record) : mRecord(record) {}
+    explicit RecordCamera(MagRecord& record) : mRecord(record) {}
     bool currentOeData(MagOeData& out) override
     {
         if (mRecord.readFails)
@@ -46,19 +46,16 @@ struct RecordCamera : OeCamera {
         out = mRecord.stored;
         return true;
     }
-    const MagRecord& mRecord;
+    bool storeOeData(const MagOeData& data) override
+    {
+        if (mRecord.writeFails)
+            return false;
+        mRecord.stored = data;
+        ++mRecord.writes;
+        return true;
+    }
+    MagRecord& mRecord;
 };
-
-int32_t setRecord(ParamList& input, ParamList&, ParamList& registered)
-{
-    MagOeData* in = nullptr;
-    MagRecord* record = nullptr;
-    if (!input.getPointer(0, in) || !registered.getPointer(0, record) || record->writeFails)
-        return 0;
-    record->stored = *in;
-    ++record->writes;
-    return 1;
-}
 
 int gSetupShown = 0;
 
@@ -110,10 +107,7 @@ protected:
         gSetupSettings->setEncoderResolution(0, 0.0005);
         gSetupSettings->setEncoderResolution(1, 0.0005);
         setAutoFinish(true);
-        ParamList registered;
-        registered.setPointer(0, &mRecord);
         mCameraInstalled.emplace(&mCamera, oeCamera, setOeCamera);
-        CMD_Register("SetCurMagOeData", setRecord, registered);
         CMD_Register("Setup", setupCommand);
         gSetupShown = 0;
         ASSERT_TRUE(startOpticalEdge());

@@ -23,23 +23,23 @@
 
 namespace {
 
-std::vector<std::string> gSignals;
 std::vector<std::string> gShownBoxes;
 int gRuns = 0;
 
-int32_t recordConstructionFailure(ParamList&, ParamList&, ParamList&)
+// The failure notice the desktop holds for its next paint, with the status of the fit that failed
+// for a type change, which the notice tells by.
+std::vector<std::string> signalledFailures()
 {
-    gSignals.push_back("construction");
-    return 0;
-}
-
-// With the status of the fit that failed, which the notice tells by.
-int32_t recordChangeTypeFailure(ParamList& input, ParamList&, ParamList&)
-{
-    int32_t status = -1;
-    input.getLong(0, status);
-    gSignals.push_back("change type " + std::to_string(status));
-    return 0;
+    switch (gDesktop.isValid() ? gDesktop->getPendingFailure() : 0) {
+    case 0:
+        return {};
+    case 3:
+        return {"construction"};
+    case 4:
+        return {"change type " + std::to_string(gDesktop->getPendingFitStatus())};
+    default:
+        return {"kind " + std::to_string(gDesktop->getPendingFailure())};
+    }
 }
 
 void closeShownBoxes(void*)
@@ -125,8 +125,6 @@ protected:
     {
         ScreenTest::SetUp();
         takeFontsAndTexts();
-        CMD_Register("Signal Construction Failure", recordConstructionFailure);
-        CMD_Register("Signal Change Type Failure", recordChangeTypeFailure);
         CMD_Register("Change Type Button", changeTypeButtonCommand);
         CMD_Register("Change Fit Routine Button", changeFitRoutineButtonCommand);
         CMD_Register("Change Tol Button", changeTolButtonCommand);
@@ -134,7 +132,8 @@ protected:
         gFeatureList = new FeatureList;
         addIdleCallback(closeShownBoxes, nullptr);
         mSteps.emplace();
-        gSignals.clear();
+        if (gDesktop.isValid())
+            gDesktop->signalFailure(0);
         gShownBoxes.clear();
         gRuns = 0;
         testUnit().setAutoDroEnabled(true);
@@ -150,6 +149,9 @@ protected:
         mSteps.reset();
         removeIdleCallback(closeShownBoxes);
         run(changeTolButtonCommand);  // takes a popup left open down
+        // A failure's notice would be shown by the last paint, with nobody left to close it.
+        if (gDesktop.isValid())
+            gDesktop->signalFailure(0);
         gLastFeature = nullptr;
         gFeatureList = nullptr;
         testUnit().setAutoDroEnabled(true);
@@ -258,7 +260,7 @@ TEST_F(ChangeCommandsTest, aDatumRelatedFeatureIsWarnedAboutAndStillOffersItsCon
     CountPtr<MathFeat> before = feature->getMathFeat();
     ASSERT_TRUE(open->touchPress(shown[2].at, 0));
     EXPECT_EQ(gRuns, 1);
-    EXPECT_EQ(gSignals, std::vector<std::string>{"construction"});
+    EXPECT_EQ(signalledFailures(), std::vector<std::string>{"construction"});
     EXPECT_TRUE(&*feature->getMathFeat() == &*before);
     EXPECT_TRUE(&*feature->binding().getConstruction() == &*second);
     EXPECT_EQ(popup(), nullptr);
@@ -272,7 +274,7 @@ TEST_F(ChangeCommandsTest, aSingleConstructionIsRebuiltAtOnceAndADeletedParentFa
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(gRuns, 1);
     EXPECT_DOUBLE_EQ(static_cast<MathPoint&>(*feature->getMathFeat()).getPos().x(), 6.0);
-    EXPECT_TRUE(gSignals.empty());
+    EXPECT_TRUE(signalledFailures().empty());
     EXPECT_TRUE(gAutoDroEnabled);
 
     // Two constructions, the parent deleted: choosing one reports a construction failure and
@@ -285,7 +287,7 @@ TEST_F(ChangeCommandsTest, aSingleConstructionIsRebuiltAtOnceAndADeletedParentFa
     ASSERT_NE(popup(), nullptr);
     run(changeTypeButtonCommand, 1);
     EXPECT_EQ(gRuns, 0);
-    EXPECT_EQ(gSignals, std::vector<std::string>{"construction"});
+    EXPECT_EQ(signalledFailures(), std::vector<std::string>{"construction"});
     EXPECT_TRUE(&*feature->getMathFeat() == &*before);
     EXPECT_EQ(popup(), nullptr);
 }
@@ -321,14 +323,15 @@ TEST_F(ChangeCommandsTest, fitsAreOfferedForMeasuredFeaturesAndTheCurrentOneChan
     open->touchPress(shown[0].at, 0);
     EXPECT_EQ(line->refits, 1);
     EXPECT_EQ(line->getFitType(), 0);
-    EXPECT_TRUE(gSignals.empty());
+    EXPECT_TRUE(signalledFailures().empty());
 }
 
 // The failure notice tells a circle over too short an arc (status 8) from any other failed fit.
 TEST_F(ChangeCommandsTest, aFailedRefitSignalsTheChangeTypeFailureWithItsFitStatus)
 {
     for (const int32_t status : {8, 3}) {
-        gSignals.clear();
+        if (gDesktop.isValid())
+            gDesktop->signalFailure(0);
         auto* circle = new ChoiceFeature;
         circle->setMathFeat(pointAt(1, nullptr));
         circle->counts().setPointCount(5);
@@ -342,7 +345,7 @@ TEST_F(ChangeCommandsTest, aFailedRefitSignalsTheChangeTypeFailureWithItsFitStat
         ASSERT_EQ(shown.size(), 2U);
         open->touchPress(shown[1].at, 0);
         EXPECT_EQ(circle->refits, 1);
-        EXPECT_EQ(gSignals, std::vector<std::string>{"change type " + std::to_string(status)});
+        EXPECT_EQ(signalledFailures(), std::vector<std::string>{"change type " + std::to_string(status)});
         EXPECT_EQ(circle->getFitType(), 0) << "the fit stays";
     }
 }

@@ -299,17 +299,19 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         std::function<Feature*()> make;
         std::vector<int32_t> after2;  // measurements begun by button 2
         std::vector<int32_t> after4;  // by button 4
+        bool offsetWindow;            // button 4 opens the feature's offset window instead
         bool create;
         bool repeat;
     };
+    // A line's offset window belongs to the three-dimensional class only.
     const Case cases[] = {
-        {"arc", [] { return new ArcFeature; }, {1}, {}, true, true},
-        {"circle", [] { return new CircleFeature; }, {}, {10}, true, true},
-        {"slot", [] { return new SlotFeature; }, {}, {11}, true, true},
-        {"rectangle", [] { return new RectangleFeature; }, {8}, {}, true, true},
-        {"line", [] { return new LineFeature; }, {5}, {}, true, true},
-        {"plane", [] { return new PlaneFeature; }, {6}, {}, true, true},
-        {"skew", [] { return new SkewFeature; }, {}, {}, true, false},
+        {"arc", [] { return new ArcFeature; }, {1}, {}, false, true, true},
+        {"circle", [] { return new CircleFeature; }, {}, {10}, false, true, true},
+        {"slot", [] { return new SlotFeature; }, {}, {11}, false, true, true},
+        {"rectangle", [] { return new RectangleFeature; }, {8}, {}, false, true, true},
+        {"line", [] { return new LineFeature; }, {5}, {}, false, true, true},
+        {"plane", [] { return new PlaneFeature; }, {6}, {}, true, true, true},
+        {"skew", [] { return new SkewFeature; }, {}, {}, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,8 +322,13 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         EXPECT_EQ(mMeasure.begun, c.after2);
         mMeasure.begun.clear();
         measure(c.make());
+        if (c.offsetWindow) {
+            mHost.pause(100);
+            mHost.keyDown(0x51);
+        }
         press(4);
         EXPECT_EQ(mMeasure.begun, c.after4);
+        EXPECT_TRUE(mHost.scriptDone()) << "an offset window opened took the quit";
         // The create window of the feature opens and is quit at once.
         measure(c.make());
         const int shown = mScreen.mainScreenShows;

@@ -23,7 +23,6 @@ protected:
         SetupCentreTest::SetUp();
         gDisplaySettings = new DisplaySettings;
         mConfig = gSystemConfig;
-        CMD_Register("VedSetupNumPoints", vedSetupNumPointsCommand);
         useTestPages("SetupMeasure");
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "storage/SramApi.h"
 #include "video/core/ImageController.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,19 +20,14 @@ namespace {
 
 using MiscW = SetupCenterMiscellaneousWindow;
 constexpr int kMiscX = 165, kMiscY = 95;
+const std::string kCalNeeded = "The touch screen will now be calibrated because the grid size has changed";
 
-// The calibration commands counted on their way to the real ones.
+// The calibration button's command counted on its way to the real one.
 int gCalibrations = 0;
-int gCalibrationsFromSetup = 0;
 int32_t countedCalibration(ParamList& in, ParamList& out, ParamList& registered)
 {
     ++gCalibrations;
     return calibrateTouchScreenCommand(in, out, registered);
-}
-int32_t countedCalibrationFromSetup(ParamList& in, ParamList& out, ParamList& registered)
-{
-    ++gCalibrationsFromSetup;
-    return calibrateTouchScreenFromSetupCommand(in, out, registered);
 }
 
 class MiscellaneousPage : public SetupCentreTest {
@@ -45,9 +41,7 @@ protected:
         mEndMessage = gProgramManager.isShowEndMessage();
         mBoxes.install();
         CMD_Register("Calibrate Touch Screen", countedCalibration);
-        CMD_Register("Calibrate Touch Screen From Setup", countedCalibrationFromSetup);
         gCalibrations = 0;
-        gCalibrationsFromSetup = 0;
         gTsCalibrating = false;
         useTestPages("SetupMiscellaneous");
     }
@@ -93,6 +87,10 @@ protected:
         mHost.pause(100);
         mHost.keyDown(0x1B);
     }
+    // The notices that the changed grid needs a calibration, each shown before one runs.
+    size_t calibrationNotices() { return std::ranges::count(mBoxes.texts(), kCalNeeded); }
+    // The calibration took the quit that quitNextCalibration queued.
+    bool calibrationRan() const { return mHost.scriptDone(); }
     // Leaves the page for another item, which saves it.
     static void selectOtherItem() { command("Select Setup Item", rowOf<MiscW>() == 100 ? 101 : 100); }
 
@@ -101,8 +99,6 @@ protected:
     ImageController mImage;
     bool mEndMessage = true;
 };
-
-const std::string kCalNeeded = "The touch screen will now be calibrated because the grid size has changed";
 
 }  // namespace
 
@@ -142,7 +138,7 @@ TEST_F(MiscellaneousPage, layoutAndLevelZero)
     EXPECT_EQ(s.getTsPressure(), pressure);
     EXPECT_EQ(s.getTsGridRows(), 3);
     EXPECT_FALSE(s.isShowTsCursor());
-    EXPECT_EQ(gCalibrationsFromSetup, 0);
+    EXPECT_EQ(calibrationNotices(), 0u);
 }
 
 TEST_F(MiscellaneousPage, aChangedGridCalibratesFromSetupAndSetupStays)
@@ -154,7 +150,8 @@ TEST_F(MiscellaneousPage, aChangedGridCalibratesFromSetupAndSetupStays)
     selectOtherItem();
     EXPECT_EQ(gSetupSettings->getTsGridRows(), 4);
     EXPECT_EQ(sramRead(1, "TsGridRows", int32_t(0)), 4);
-    EXPECT_EQ(gCalibrationsFromSetup, 1);
+    EXPECT_EQ(calibrationNotices(), 1u);
+    EXPECT_TRUE(calibrationRan());
     EXPECT_EQ(mBoxes.texts(), std::vector<std::string>{kCalNeeded});
     EXPECT_TRUE(gSetupActive);
     EXPECT_FALSE(gTsCalibrating);
@@ -162,7 +159,7 @@ TEST_F(MiscellaneousPage, aChangedGridCalibratesFromSetupAndSetupStays)
     // The same grid again: nothing runs.
     command("Select Setup Item", rowOf<MiscW>());
     selectOtherItem();
-    EXPECT_EQ(gCalibrationsFromSetup, 1);
+    EXPECT_EQ(calibrationNotices(), 1u);
 
     // Five rows: the limits message, nothing stored, no calibration.
     command("Select Setup Item", rowOf<MiscW>());
@@ -170,7 +167,7 @@ TEST_F(MiscellaneousPage, aChangedGridCalibratesFromSetupAndSetupStays)
     EXPECT_EQ(mBoxes.texts(), (std::vector<std::string>{kCalNeeded, "The value must be from 3 to 4"}));
     selectOtherItem();
     EXPECT_EQ(gSetupSettings->getTsGridRows(), 4);
-    EXPECT_EQ(gCalibrationsFromSetup, 1);
+    EXPECT_EQ(calibrationNotices(), 1u);
     EXPECT_TRUE(gSetupActive);
 }
 
@@ -182,7 +179,8 @@ TEST_F(MiscellaneousPage, finishWithAChangedGridLeavesSetupOnceAfterTheCalibrati
     quitNextCalibration();
     key(kKeyFinish);
     EXPECT_EQ(gSetupSettings->getTsGridCols(), 4);
-    EXPECT_EQ(gCalibrationsFromSetup, 1);
+    EXPECT_EQ(calibrationNotices(), 1u);
+    EXPECT_TRUE(calibrationRan());
     EXPECT_EQ(mBoxes.texts(), std::vector<std::string>{kCalNeeded});
     EXPECT_FALSE(gSetupActive);
     EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
@@ -240,7 +238,7 @@ TEST_F(MiscellaneousPage, entriesAreStoredAndEmptiedBoxesKeepTheirSettings)
     EXPECT_EQ(s.getTouchZone(), 8);
     EXPECT_EQ(s.getTsRepeatDelay(), 250);
     EXPECT_EQ(s.getTsGridRows(), 3);
-    EXPECT_EQ(gCalibrationsFromSetup, 0);
+    EXPECT_EQ(calibrationNotices(), 0u);
 }
 
 TEST_F(MiscellaneousPage, aCalibrationInSetupStoresTheGridAndShowsThePressure)
@@ -269,7 +267,7 @@ TEST_F(MiscellaneousPage, wide2CalibratesAlsoWhileABoxHasTheFocus)
     key(kKeyDigit0 + 5);
     quitNextCalibration();
     gSetupFrame->keyPress(kKeyWide2);
-    EXPECT_EQ(gCalibrations, 1);
+    EXPECT_TRUE(calibrationRan());
     EXPECT_FALSE(gTsCalibrating);
     EXPECT_TRUE(gSetupActive);
 }

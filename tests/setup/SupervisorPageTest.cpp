@@ -215,6 +215,10 @@ TEST_F(SupervisorPage, theCrosshairCodeRunsTheCalibrationAndKeepsTheLevel)
     gRun.clear();
     typeDigits("205938");
     key(16);
-    EXPECT_EQ(gRun, std::vector<std::string>{"VedXhairCal 0"});
+    // Setup is left at once; the pad's stage waits for the next main-loop step.
+    EXPECT_FALSE(gSetupActive);
+    EXPECT_TRUE(gRun.empty());
+    CMD_ProcessPosted();
+    EXPECT_EQ(gRun, std::vector<std::string>{"VedXhairCal 1"});
     EXPECT_EQ(gSystemConfig.getPasswordLevel(), 2);
 }

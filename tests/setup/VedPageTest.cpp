@@ -38,7 +38,6 @@ protected:
         registerSetupPage("Programming", nullptr);
         gDisplaySettings = new DisplaySettings;
         gDisplaySettings->setDms(false);
-        CMD_Register("VedSetupData", vedSetupDataCommand);
         CMD_Register("VA Set Image Number", setImageNumberCommand);
     }
     void TearDown() override
@@ -198,11 +197,7 @@ TEST_F(VideoPages, anUnchangedSaveWritesTheRecordBackAsReadAndKeepsRunning)
     sramWrite(vedKeys::kStitchSection, "stitchRadius", int32_t(17));
     open();
     VedSetupRecord before;
-    ParamList input;
-    input.setLong(0, 0);
-    input.setPointer(1, &before);
-    ParamList output;
-    CMD_Execute("VedSetupData", input, output);
+    readVedSetup(before);
     resetVedSettings();
     leave();
     const std::pair<const char*, int32_t> whole[] = {

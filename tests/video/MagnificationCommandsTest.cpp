@@ -3,9 +3,11 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "partprograms/ProgramControl.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "programs/core/ProgramCursor.h"
 #include "support/RecordBytes.h"
 #include "support/fakes/MachineFake.h"
+#include "video/core/OeCameraAnswer.h"
 #include "video/core/ProgramMagnificationControl.h"
 
 #include <cmath>
@@ -135,6 +137,23 @@ TEST_F(MagnificationCommands, opticalEdgeDataAndTheArtifactDiameter)
     LogCapture log;
     EXPECT_EQ(CMD_Execute("GetCurMagOeData", null, none), 0);
     EXPECT_TRUE(log.contains("cmdGetCurMagOeData error"));
+}
+
+// The optical edge's calibrations store the sensor record through the camera's answer.
+TEST_F(MagnificationCommands, theOpticalEdgeRecordIsStoredAsTheCurrentMagnifications)
+{
+    MagOeData data;
+    data.mEdgeZone = 0.5;
+    data.mScreenGain = 42;
+    EXPECT_FALSE(videoOeCamera().storeOeData(data)) << "without a magnification";
+    EXPECT_EQ(sramRead(MagnificationList::kSection, "MagOeScreenGain0", int32_t(-1)), -1);
+    gMagnificationList.load();
+    ASSERT_TRUE(videoOeCamera().storeOeData(data));
+    EXPECT_EQ(sramRead(MagnificationList::kSection, "MagOeScreenGain0", int32_t(0)), 42);
+    MagOeData back;
+    ASSERT_TRUE(videoOeCamera().currentOeData(back));
+    EXPECT_EQ(back.mEdgeZone, 0.5);
+    EXPECT_EQ(back.mScreenGain, 42);
 }
 
 TEST_F(MagnificationCommands, newAndDeleteWorkOnTheList)

@@ -23,7 +23,9 @@ files the names of several modules. Its strongly connected components show which
 tested apart; the limits file stores the most modules in the largest component and on cycles, top
 folders of src/ with a module on a cycle, module pairs that know each other both ways and service
 uses of a higher module, the same with the bus counted (the `bus-` figures, with the named asks of
-a higher module), and a tree above any is refused. --detail lists the pairs and the uses.
+a higher module and the commands sent by name down to a module the sender declares, which it may
+call with typed arguments instead), and a tree above any is refused. --detail lists the pairs, the
+uses and the commands sent down.
 
 A module's files include those the build makes for it: each --generated folder mirrors the module
 folders (the build's own src/ and generated/ trees), and a file made there under a module's folder
@@ -51,6 +53,12 @@ BUS_NAMESPACE = re.compile(r'^\s*namespace\s+(cmd|evt)\b')
 BUS_HEADING = re.compile(r'^//\s*([\w/]+):\s')
 BUS_DECLARATION = re.compile(r'\bconstexpr\s+(?:CommandName|EventName)\s+(\w+)\s*\{')
 BUS_USE = re.compile(r'(?<![\w:])(cmd|evt)::(k\w+)\b')
+# A command sent by name: the bus's own calls and a module's helpers that take a CommandName and
+# send it (`void runByName(CommandName command)`).
+BUS_SEND = re.compile(r'\b(CMD_Execute|CMD_Post)\s*\(')
+BUS_SENDER = re.compile(r'\b(\w+)\s*\(\s*(?:const\s+)?CommandName\b(?!\s*\()')
+DEFINED_AFTER = re.compile(r'\s*(\w[\w:<>]*)\s+$')  # a return type before the name: a definition
+STATEMENT_WORDS = {'return', 'else', 'throw', 'co_return', 'case'}
 
 
 def read_table(path):
@@ -188,6 +196,43 @@ class Tree:
                     if use.group(0) in self.bus_owner:
                         yield path, number, 'bus', use.group(0), line
 
+    def sends_of(self, folder):
+        """Yields (path, number, name) for each command the module sends by its constant: a name
+        in the first argument of a call of the bus or of one of the module's own senders, however
+        the call is spread over lines (a choice between names sends each)."""
+        senders = {'CMD_Execute', 'CMD_Post'}
+        for path in self.files[folder]:
+            if path not in self.bus_headers:
+                for match in BUS_SENDER.finditer('\n'.join(self.source(path))):
+                    if not match.group(1).startswith('CMD_'):
+                        senders.add(match.group(1))
+        call = re.compile(r'(?<![\w.>:])(%s)\s*\(' % '|'.join(sorted(senders)))
+        for path in self.files[folder]:
+            if path in self.bus_headers:
+                continue
+            text = '\n'.join(self.source(path))
+            for match in call.finditer(text):
+                # The line of a definition (`void runByName(CommandName command)`) sends nothing.
+                start = text.rfind('\n', 0, match.start()) + 1
+                before = DEFINED_AFTER.match(text[start:match.start()])
+                if BUS_SENDER.match(text, match.start()) or (before and before.group(1) not in STATEMENT_WORDS):
+                    continue
+                depth, end = 0, match.end()
+                while end < len(text):
+                    c = text[end]
+                    if c in '([{':
+                        depth += 1
+                    elif c in ')]}':
+                        if depth == 0:
+                            break
+                        depth -= 1
+                    elif c == ',' and depth == 0:
+                        break
+                    end += 1
+                for use in BUS_USE.finditer(text, match.end(), end):
+                    if use.group(1) == 'cmd' and use.group(0) in self.bus_owner:
+                        yield path, text.count('\n', 0, use.start()) + 1, use.group(0)
+
     def where(self, path, number):
         return '%s:%d' % (os.path.relpath(path, os.path.dirname(self.root)), number)
 
@@ -306,6 +351,18 @@ def upward_uses(tree, wanted):
     return found
 
 
+def downward_commands(tree):
+    """Sender -> owner -> the commands sent by name to an owner below the sender that the sender
+    declares among the modules it uses, and so may call."""
+    found = {}
+    for folder in tree.order:
+        for path, number, name in tree.sends_of(folder):
+            owner = tree.bus_owner[name]
+            if tree.level[owner] < tree.level[folder] and tree.names[owner] in tree.uses[folder]:
+                found.setdefault(folder, {}).setdefault(owner, []).append('%s %s' % (tree.where(path, number), name))
+    return found
+
+
 def measure_graph(tree, graph, upward):
     components = strong_components(tree.order, graph)
     cycles = [c for c in components if len(c) > 1]
@@ -321,10 +378,10 @@ def measure_graph(tree, graph, upward):
     return components, cycles, both_ways, measured, sites
 
 
-def print_upward(tree, upward, verb):
+def print_upward(tree, upward, verb, after=''):
     for folder in tree.order:
         for owner, places in sorted(upward.get(folder, {}).items(), key=lambda p: tree.level[p[0]]):
-            print('layercheck:   %s %s %s at %d: %s' % (folder, verb, owner, len(places), ', '.join(places)))
+            print('layercheck:   %s %s %s%s at %d: %s' % (folder, verb, owner, after, len(places), ', '.join(places)))
 
 
 def report_components(tree, figures, detail):
@@ -345,17 +402,20 @@ def report_components(tree, figures, detail):
     asks = upward_uses(tree, 'bus')
     components, cycles, both_ways, bus, sites = measure_graph(tree, tree.edges(bus=True), asks)
     bus['upward-asks'] = sites
+    downward = downward_commands(tree)
+    bus['downward-commands'] = sum(len(p) for owners in downward.values() for p in owners.values())
     print('layercheck: with the bus counted, %d strongly connected components; %d modules (%d top folders) in '
           'cycles, the largest of %d; %d module pairs that know each other both ways; %d bus names used below '
-          'their owner'
+          'their owner; %d commands sent down the bus to a module the sender may call'
           % (len(components), bus['modules-in-cycles'], bus['folders-in-cycles'], bus['largest-cycle'],
-             len(both_ways), sites))
+             len(both_ways), sites, bus['downward-commands']))
     for component in cycles:
         print('layercheck:   with the bus, cycle of %d: %s' % (len(component), ' '.join(component)))
     if detail:
         for a, b in both_ways:
             print('layercheck:   with the bus, both ways: %s %s' % (a, b))
         print_upward(tree, asks, 'names a bus name of')
+        print_upward(tree, downward, 'sends a command of', ' down the bus')
     measured.update(('bus-' + name, value) for name, value in bus.items())
     faults = []
     for name, value in measured.items():

@@ -1,5 +1,4 @@
 #include "features/core/AngleFeature.h"
-#include "ui/BusNames.h"
 
 #include "features/core/ToleranceBinding.h"
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "storage/TokenFile.h"
+#include "ui/FailureNotices.h"
 
 namespace {
 
@@ -239,8 +239,7 @@ bool AngleFeature::zeroOnFeature(int32_t type)
         CountPtr<Construction> chosen;
         if (list.isValid() && list->get(uint32_t(next), chosen) && chosen.isValid() && !isCurrentConstruction(chosen) &&
             !rebuildLastFeature(chosen)) {
-            ParamList input, output;
-            CMD_Execute(cmd::kSignalConstructionFailure, input, output);
+            noticeConstructionFailure();
         }
     } else {
         moveLegEnds(old < 0 || old >= kTypeCount ? 0 : old, next);

@@ -203,22 +203,31 @@ OffsetPlaneWindow::OffsetPlaneWindow() : OffsetWindow(ScrRect(250, 210, 550, 390
 
 OffsetPlaneWindow::~OffsetPlaneWindow() = default;
 
-int32_t rotateAxisCommand(ParamList&, ParamList&, ParamList&)
+void openRotateAxisWindow()
 {
     if (gSystemConfig.isFull3D())
         runWindow(new RotateAxisWindow);
+}
+
+void openOffsetLineWindow() { runWindow(new OffsetLineWindow); }
+
+void openOffsetPlaneWindow() { runWindow(new OffsetPlaneWindow); }
+
+int32_t rotateAxisCommand(ParamList&, ParamList&, ParamList&)
+{
+    openRotateAxisWindow();
     return 0;
 }
 
 int32_t offsetLineCommand(ParamList&, ParamList&, ParamList&)
 {
-    runWindow(new OffsetLineWindow);
+    openOffsetLineWindow();
     return 0;
 }
 
 int32_t offsetPlaneCommand(ParamList&, ParamList&, ParamList&)
 {
-    runWindow(new OffsetPlaneWindow);
+    openOffsetPlaneWindow();
     return 0;
 }
 

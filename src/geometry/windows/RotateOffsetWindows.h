@@ -61,6 +61,10 @@ public:
 };
 
 void registerRotateOffsetCommands();
+// Each window run until it closes; the rotation only on the three-dimensional class.
+void openRotateAxisWindow();
+void openOffsetLineWindow();
+void openOffsetPlaneWindow();
 
 int32_t rotateAxisCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t offsetLineCommand(ParamList& input, ParamList& output, ParamList& registered);

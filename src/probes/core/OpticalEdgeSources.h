@@ -1,6 +1,6 @@
 #pragma once
 // What the optical edge takes from the modules above it, in its own terms: the current
-// magnification's sensor record and automatic circle (the video core answers), the machine's axis speeds (the CNC
+// magnification's sensor record, read and stored, and automatic circle (the video core answers), the machine's axis speeds (the CNC
 // answers), the measurement that takes the circle's edge points (the measurement answers) and the
 // calibrations that wait for a finished feature's reading (the optical edge's procedures answer).
 // The program's wiring installs each; until then each answers as if nothing were attached: no
@@ -21,6 +21,8 @@ public:
     virtual bool hasMagnification() { return false; }
     // The current magnification's sensor record; false, the record untouched, without one.
     virtual bool currentOeData(MagOeData&) { return false; }
+    // The record stored as the current magnification's; false, nothing stored, without one.
+    virtual bool storeOeData(const MagOeData&) { return false; }
     // The automatic circle's travel from the start (mm) and its eight-point flag.
     virtual double circleTravel() { return 100.0; }
     virtual bool isEightPointCircle() { return false; }

@@ -1,6 +1,5 @@
 #include "probes/windows/OeSetup.h"
 #include "probes/windows/BusNames.h"
-#include "video/core/BusNames.h"
 
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
@@ -8,6 +7,7 @@
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeHardware.h"
+#include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "screens/MainTopLeftWindow.h"
 #include "screens/MainWindow.h"
@@ -24,10 +24,7 @@ bool changeCurMag(const char* name, const char* error, MagOeData& record, Change
     gOtLog << name << '\n';
     if (OeGetCurMagOeData(record)) {
         change(record);
-        ParamList input;
-        ParamList output;
-        input.setPointer(0, &record);
-        if (CMD_Execute(cmd::kSetCurMagOeData, input, output) != 0)
+        if (oeCamera().storeOeData(record))
             return true;
     }
     gOtLog << error << '\n';

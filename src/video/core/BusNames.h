@@ -12,7 +12,7 @@ inline constexpr CommandName kGetArtifactDiameter{"Get Artifact Diameter"};  // 
 inline constexpr CommandName kGetCurMagOeData{"GetCurMagOeData"};            // answered by getCurMagOeDataCommand
 inline constexpr CommandName kGetPixelRes{"Get Pixel Res"};                  // answered by getPixelRes
 inline constexpr CommandName kNewMag{"New Mag"};                             // answered by newMag
-inline constexpr CommandName kSetCurMagOeData{"SetCurMagOeData"};            // answered by setCurMagOeData
+inline constexpr CommandName kSetCurMagOeData{"SetCurMagOeData"};            // answered by setCurMagOeDataCommand
 inline constexpr CommandName kSetHalvaneRes{"Set Halvane Res"};              // answered by setHalvaneRes
 inline constexpr CommandName kSetPixelRes{"Set Pixel Res"};                  // answered by setPixelRes
 // answered by vedCanChangeThresholdCommand

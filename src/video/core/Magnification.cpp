@@ -546,6 +546,16 @@ bool getCurMagOeData(MagOeData& out)
     return true;
 }
 
+bool setCurMagOeData(const MagOeData& data)
+{
+    CountPtr<Magnification> mag;
+    if (!gMagnificationList.getCurrentMag(mag))
+        return false;
+    mag->mOeData = data;
+    gMagnificationList.saveMag(mag);
+    return true;
+}
+
 bool getCurMagCameraValues(CameraMagnification& out)
 {
     CountPtr<Magnification> mag;

@@ -127,5 +127,7 @@ bool getCurMagHalvaneValues(double circle[2], double square[2]);
 void setCurMagHalvaneType(uint8_t type);
 void cycleCurMagHalvaneType();
 bool getCurMagOeData(MagOeData& out);
+// Stores the record as the current magnification's; false, nothing stored, without one.
+bool setCurMagOeData(const MagOeData& data);
 // What the position conversion reads of the current magnification.
 bool getCurMagCameraValues(CameraMagnification& out);

@@ -107,14 +107,11 @@ int32_t changeMagButton(ParamList& input, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t setCurMagOeData(ParamList& input, ParamList&, ParamList&)
+int32_t setCurMagOeDataCommand(ParamList& input, ParamList&, ParamList&)
 {
     MagOeData* data = nullptr;
-    CountPtr<Magnification> mag;
-    if (input.getPointer(0, data) && data != nullptr && gMagnificationList.getCurrentMag(mag)) {
-        mag->mOeData = *data;
-        gMagnificationList.saveMag(mag);
-    }
+    if (input.getPointer(0, data) && data != nullptr)
+        setCurMagOeData(*data);
     return 1;
 }
 
@@ -141,7 +138,7 @@ void registerMagnificationLibrary()
     CMD_Register(cmd::kSetHalvaneRes, setHalvaneRes);
     CMD_Register(cmd::kGetArtifactDiameter, getArtifactDiameter);
     CMD_Register(cmd::kChangeMagButton, changeMagButton);
-    CMD_Register(cmd::kSetCurMagOeData, setCurMagOeData);
+    CMD_Register(cmd::kSetCurMagOeData, setCurMagOeDataCommand);
     CMD_Register(cmd::kGetCurMagOeData, getCurMagOeDataCommand);
     registerMagnificationStep();
     // The image and light steps are the video module's other state steps.

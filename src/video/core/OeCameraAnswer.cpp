@@ -16,6 +16,7 @@ public:
         out = mag->mOeData;
         return true;
     }
+    bool storeOeData(const MagOeData& data) override { return setCurMagOeData(data); }
     // 100 and four points without a magnification, as the circle always had.
     double circleTravel() override
     {

@@ -79,41 +79,36 @@ int32_t minSkewPts() { return gSetupSettings.isValid() ? gSetupSettings->getMinS
 
 }  // namespace
 
-int32_t vedSetupDataCommand(ParamList& input, ParamList&, ParamList&)
+void readVedSetup(VedSetupRecord& record)
 {
-    int32_t direction = 0;
-    VedSetupRecord* record = nullptr;
-    input.getLong(0, direction);
-    if (!input.getPointer(1, record) || record == nullptr)
-        return 1;
-    if (direction == 1) {
-        VedKeys::kMinCount.write(limitMinCount(record->mMinCount));
-        if (record->mContrastThreshold <= 100)
-            VedKeys::kContrastThreshold.write(record->mContrastThreshold);
-        VedKeys::kFocusThreshold.write(record->mFocusThreshold);
-        if (std::isfinite(record->mCameraSkew))
-            setCameraSkew(record->mCameraSkew);
-        writeFlag(VedKeys::kAllowDroZeroing, record->mAllowDroZeroing);
-        writeFlag(VedKeys::kAllowTeaching, record->mAllowTeaching);
-        writeFlag(VedKeys::kLockContrast, record->mLockContrast);
-        VedKeys::kActiveCrosshairRadius.write(record->mActiveCrosshairRadius);
-        VedKeys::kStitchRadius.write(record->mStitchRadius);
-        loadVedSettings();
-        return 1;
-    }
-    record->mCameraSkew = readDouble(VedKeys::kCameraSkew);
-    record->mMinCount = getMinCount();
-    record->mContrastThreshold = VedKeys::kContrastThreshold.read();
-    record->mFocusThreshold = VedKeys::kFocusThreshold.read();
-    record->mActiveCrosshairRadius = VedKeys::kActiveCrosshairRadius.read();
-    record->mStitchRadius = readStitchRadius();
-    record->mAllowDroZeroing = readFlag(VedKeys::kAllowDroZeroing);
-    record->mAllowTeaching = readFlag(VedKeys::kAllowTeaching);
-    record->mLockContrast = readFlag(VedKeys::kLockContrast);
-    return 1;
+    record.mCameraSkew = readDouble(VedKeys::kCameraSkew);
+    record.mMinCount = getMinCount();
+    record.mContrastThreshold = VedKeys::kContrastThreshold.read();
+    record.mFocusThreshold = VedKeys::kFocusThreshold.read();
+    record.mActiveCrosshairRadius = VedKeys::kActiveCrosshairRadius.read();
+    record.mStitchRadius = readStitchRadius();
+    record.mAllowDroZeroing = readFlag(VedKeys::kAllowDroZeroing);
+    record.mAllowTeaching = readFlag(VedKeys::kAllowTeaching);
+    record.mLockContrast = readFlag(VedKeys::kLockContrast);
 }
 
-int32_t vedSetupNumPointsCommand(ParamList&, ParamList&, ParamList&)
+void storeVedSetup(const VedSetupRecord& record)
+{
+    VedKeys::kMinCount.write(limitMinCount(record.mMinCount));
+    if (record.mContrastThreshold <= 100)
+        VedKeys::kContrastThreshold.write(record.mContrastThreshold);
+    VedKeys::kFocusThreshold.write(record.mFocusThreshold);
+    if (std::isfinite(record.mCameraSkew))
+        setCameraSkew(record.mCameraSkew);
+    writeFlag(VedKeys::kAllowDroZeroing, record.mAllowDroZeroing);
+    writeFlag(VedKeys::kAllowTeaching, record.mAllowTeaching);
+    writeFlag(VedKeys::kLockContrast, record.mLockContrast);
+    VedKeys::kActiveCrosshairRadius.write(record.mActiveCrosshairRadius);
+    VedKeys::kStitchRadius.write(record.mStitchRadius);
+    loadVedSettings();
+}
+
+void raiseVedPointCounts()
 {
     if (getLinePointsForAngle() < fwdLine())
         VedKeys::kLinePoints.write(fwdLine());
@@ -121,6 +116,25 @@ int32_t vedSetupNumPointsCommand(ParamList&, ParamList&, ParamList&)
         VedKeys::kCirclePoints.write(fwdCircle());
     if (getArcPoints() < fwdArc())
         VedKeys::kArcPoints.write(fwdArc());
+}
+
+int32_t vedSetupDataCommand(ParamList& input, ParamList&, ParamList&)
+{
+    int32_t direction = 0;
+    VedSetupRecord* record = nullptr;
+    input.getLong(0, direction);
+    if (!input.getPointer(1, record) || record == nullptr)
+        return 1;
+    if (direction == 1)
+        storeVedSetup(*record);
+    else
+        readVedSetup(*record);
+    return 1;
+}
+
+int32_t vedSetupNumPointsCommand(ParamList&, ParamList&, ParamList&)
+{
+    raiseVedPointCounts();
     return 1;
 }
 

@@ -26,8 +26,8 @@ extern bool gVedAllowDroZeroing;
 extern bool gVedAllowTeaching;
 extern bool gVedLockContrast;
 
-// The record exchanged with the VED setup page ("VedSetupData"): after a leading 8-byte field
-// this code leaves alone, in this order.
+// The record exchanged with the VED setup page (readVedSetup, storeVedSetup; "VedSetupData" by
+// name): after a leading 8-byte field this code leaves alone, in this order.
 struct VedSetupRecord {
     double mUnused = 0.0;
     double mCameraSkew = 0.0;
@@ -74,6 +74,14 @@ void loadVedSettings();
 
 // The copies back to their start values, for tests.
 void resetVedSettings();
+
+// The setup page's values as stored (a skew that is not a number reads as its default, the stitch
+// radius limited). The store limits the minimum count, leaves the threshold above 100 and a skew
+// that is not a number as they were, and has the video take the values up.
+void readVedSetup(VedSetupRecord& record);
+void storeVedSetup(const VedSetupRecord& record);
+// The stored line, circle and arc counts raised to their fit minimums.
+void raiseVedPointCounts();
 
 class ParamList;
 // "VedSetupData": in long 0 the direction (1 stores, else reads), in pointer 1 a VedSetupRecord.

@@ -109,20 +109,25 @@ void XhairCalWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
     setDirty(false);
 }
 
+void startCrosshairCalibration()
+{
+    // Showing the main screen ends the setup centre's cover.
+    sramSave();
+    showMainScreen();
+    if (MainWindow* main = mainWindow())
+        main->setViewMode(0, false);
+    // The pad opens once the screen has changed.
+    ParamList next, output;
+    next.setLong(0, 1);
+    CMD_Post(cmd::kVedXhairCal, next, output);
+}
+
 int32_t vedXhairCalCommand(ParamList& input, ParamList&, ParamList&)
 {
     int32_t stage = -1;
     input.getLong(0, stage);
     if (stage == 0) {
-        // Showing the main screen ends the setup centre's cover.
-        sramSave();
-        showMainScreen();
-        if (MainWindow* main = mainWindow())
-            main->setViewMode(0, false);
-        // The pad opens once the screen has changed.
-        ParamList next, output;
-        next.setLong(0, 1);
-        CMD_Post(cmd::kVedXhairCal, next, output);
+        startCrosshairCalibration();
     } else if (stage == 1) {
         gSavedCrosshair = currentPlace();
         CountPtr<Control> pad(new (std::nothrow) XhairCalWindow);

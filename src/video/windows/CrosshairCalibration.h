@@ -19,7 +19,10 @@ public:
     void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override;
 };
 
-// "VedXhairCal": 0 leaves setup and posts itself with 1; 1 runs the pad, then "Setup".
+// The calibration's start: setup left for the main screen, and "VedXhairCal" posted with 1, which
+// opens the pad once the screen has changed.
+void startCrosshairCalibration();
+// "VedXhairCal": 0 starts the calibration; 1 runs the pad, then "Setup".
 int32_t vedXhairCalCommand(ParamList& input, ParamList& output, ParamList& registered);
 // "VedXhairCalMove": one step by the button id.
 int32_t vedXhairCalMove(ParamList& input, ParamList& output, ParamList& registered);

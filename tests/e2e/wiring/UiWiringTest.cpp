@@ -2,9 +2,13 @@
 // inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
 
+#include "features/core/FeatureList.h"
+#include "misc/SystemConfig.h"
+#include "misc/SystemProjection.h"
 #include "services/Toolkit.h"
 #include "services/UnitState.h"
 #include "string/String.h"
+#include "ui/DesktopClient.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"
@@ -40,9 +44,24 @@ void modalStateReachesTheDevices()
     EXPECT_FALSE(gUnitState.modalActive());
 }
 
+// The desktop's new part (the power key's) reaches the screens: with nothing in the list it asks
+// nothing and starts the part, whose projection is the machine class's own.
+void newPartReachesTheScreens()
+{
+    const CountPtr<FeatureList> list = gFeatureList;
+    const int32_t projection = gSystemProjection.getCode();
+    gFeatureList = new FeatureList;
+    gSystemProjection.setCode(1);
+    desktopClient().newPartAsked();
+    EXPECT_EQ(gSystemProjection.getCode(), gSystemConfig.isFull3D() ? 4 : 3);
+    gFeatureList = list;
+    gSystemProjection.setCode(projection);
+}
+
 const Links kUiLinks{
     {"display switch", displaySwitchIsThePaintSchedulers},
     {"modal state", modalStateReachesTheDevices},
+    {"new part", newPartReachesTheScreens},
 };
 
 }  // namespace

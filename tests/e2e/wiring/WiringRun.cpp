@@ -129,6 +129,7 @@ const char* const kRunOrder[] = {
     "board warnings",
     "display switch",
     "modal state",
+    "new part",
     "USB mouse",
     "unit state",
     "picker commands",

@@ -26,4 +26,17 @@ int callerSplit()
 }
 // clang-format on
 int callerPassed() { return ringOf(chime()); }
+// top lies below and caller declares it: each send by name could be a typed call, on one line, split
+// over lines or through a helper of caller's own that takes the name.
+#include "top/BusNames.h"
+int callerSends() { return CMD_Execute(cmd::kChimeTest); }
+// clang-format off
+int callerSendsSplit()
+{
+    return CMD_Execute(
+        cmd::kChimeTest);
+}
+// clang-format on
+int sendByName(CommandName command) { return CMD_Execute(command); }
+int callerSendsThroughHelper() { return sendByName(cmd::kChimeTest); }
 #include "CallerMade.inc"

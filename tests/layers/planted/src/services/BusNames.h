@@ -3,6 +3,8 @@
 struct CommandName {
     const char* text;
 };
+// The bus's send, as module/CommandBus.h declares it.
+int CMD_Execute(CommandName name);
 namespace cmd {
 
 // top: its chime
