@@ -768,6 +768,15 @@ std::string report(const std::vector<textFit::Failure>& failures)
     return text;
 }
 
+// The planted failures of the language that name what.
+int plantedFound(const std::string& language, const std::string& what)
+{
+    int n = 0;
+    for (const textFit::Failure& f : gPlantedFailures)
+        n += f.language == language && f.what.find(what) != std::string::npos ? 1 : 0;
+    return n;
+}
+
 struct KeptUnit {
     KeepGlobal<SystemProjection> projection{gSystemProjection};
     KeepGlobal<ProbeSettings> probeSettings{gProbeSettings};
@@ -824,16 +833,10 @@ void walkTouchProbeUnit()
     // The value, the tab label, the probe page's button and the destination's label of setup's
     // print page, each once.
     ASSERT_EQ(gPlantedFailures.size(), 4U) << report(gPlantedFailures);
-    const auto found = [](const std::string& language, const std::string& what) {
-        int n = 0;
-        for (const textFit::Failure& f : gPlantedFailures)
-            n += f.language == language && f.what.find(what) != std::string::npos ? 1 : 0;
-        return n;
-    };
-    EXPECT_EQ(found("en", "\"" + gPlantedValue), 1) << report(gPlantedFailures);
-    EXPECT_EQ(found("de", "ProgramTab"), 1) << report(gPlantedFailures);
-    EXPECT_EQ(found("cs", "ProbeTeach"), 1) << report(gPlantedFailures);
-    EXPECT_EQ(found("de", "SetupPrintDestination"), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("en", "\"" + gPlantedValue), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("de", "ProgramTab"), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("cs", "ProbeTeach"), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("de", "SetupPrintDestination"), 1) << report(gPlantedFailures);
 
     // The probe pages in German and Czech, each language chosen for a run of its own.
     for (int32_t code : {1, 4}) {
@@ -877,42 +880,27 @@ void walkVideoUnit()
             drawn = drawn || text == currentText(key);
         EXPECT_TRUE(drawn) << key;
     }
-    // The planted tab label, fit name and value are found, each once.
+    // Each planted text is found: once where one place shows it, twice for the destination's label
+    // (on setup's print page and in PRINT's window), once or more for the fit name.
     ASSERT_FALSE(gPlantedValue.empty());
-    std::map<std::string, int> found;
-    for (const textFit::Failure& f : gPlantedFailures) {
-        if (f.language == "de" && f.what.find("ProgramTab") != std::string::npos)
-            ++found["tab"];
-        if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
-            ++found["fit name"];
-        if (f.language == "fr" && f.what.find("ProbeAngle1") != std::string::npos)
-            ++found["title"];
-        if (f.language == "de" && f.what.find("ProgramEditWarning") != std::string::npos)
-            ++found["box"];
-        if (f.language == "de" && f.what.find("ProgramTempEditWarning") != std::string::npos)
-            ++found["temporary edit box"];
-        if (f.language == "de" && f.what.find("ProgEndMsg") != std::string::npos)
-            ++found["end box"];
-        if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
-            ++found["value"];
-        if (f.language == "de" && f.what.find("SetupPrintDestination") != std::string::npos)
-            ++found["print window"];
-        if (f.language == "de" && f.what.find("NoPrinterFound") != std::string::npos)
-            ++found["no printer box"];
-        if (f.language == "de" && f.what.find("Next>") != std::string::npos)
-            ++found["configurator"];
+    struct Plant {
+        const char* language;
+        std::string what;
+        int times;  // 0: at least once
+    };
+    const Plant plants[] = {
+        {"de", "ProgramTab", 1},  {"es", "ConLSBFCircle", 0},         {"en", "\"" + gPlantedValue, 1},
+        {"fr", "ProbeAngle1", 1}, {"de", "ProgramEditWarning", 1},    {"de", "ProgramTempEditWarning", 1},
+        {"de", "ProgEndMsg", 1},  {"de", "SetupPrintDestination", 2}, {"de", "NoPrinterFound", 1},
+        {"de", "Next>", 1},
+    };
+    for (const Plant& plant : plants) {
+        const int n = plantedFound(plant.language, plant.what);
+        if (plant.times == 0)
+            EXPECT_GE(n, 1) << plant.what << "\n" << report(gPlantedFailures);
+        else
+            EXPECT_EQ(n, plant.times) << plant.what << "\n" << report(gPlantedFailures);
     }
-    EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
-    EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["title"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["box"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["temporary edit box"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["end box"], 1) << report(gPlantedFailures);
-    // On setup's print page and in PRINT's window.
-    EXPECT_EQ(found["print window"], 2) << report(gPlantedFailures);
-    EXPECT_EQ(found["no printer box"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["configurator"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()
