@@ -31,27 +31,33 @@ const char* const kDestinationChoices[] = {"ListUSBPrinter", "ListSerialDevice",
 const char* const kReportChoices[] = {"ListStandard", "ListTolerance",     "ListExport", "ListLegacyExport",
                                       "List32Column", "ListActualsReport", nullptr};
 
+// Room for the longest label of every language ("Type de rapport:") and its choices.
+constexpr int16_t kLabelWidth = 170;
+constexpr int16_t kListLeft = 10 + kLabelWidth;
+constexpr int16_t kListWidth = 150;
+constexpr int16_t kWindowWidth = kListLeft + kListWidth + 10;
+
 CountPtr<Control> selectionLabel(int16_t top, const char* key)
 {
-    return CountPtr<Control>(new TextButtonIcon(ScrRect(10, top, 140, 30, ScrRect::kOriginSize), 0, "", nullptr, key, 0,
-                                                14, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false,
-                                                false));
+    return CountPtr<Control>(new TextButtonIcon(ScrRect(10, top, kLabelWidth, 30, ScrRect::kOriginSize), 0, "", nullptr,
+                                                key, 0, 14, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr,
+                                                false, false));
 }
 
 }  // namespace
 
 PrintSelectionWindow::PrintSelectionWindow(int32_t destination, int32_t report)
-    : ModalWindow(ScrRect(260, 245, 280, 110, ScrRect::kOriginSize), 0, false, 0.0), mDestination(destination),
-      mReport(report)
+    : ModalWindow(ScrRect(400 - kWindowWidth / 2, 245, kWindowWidth, 110, ScrRect::kOriginSize), 0, false, 0.0),
+      mDestination(destination), mReport(report)
 {
-    addChild(CountPtr<Control>(new DeepControl(ScrRect(0, 0, 280, 110, ScrRect::kOriginSize), 0)));
+    addChild(CountPtr<Control>(new DeepControl(ScrRect(0, 0, kWindowWidth, 110, ScrRect::kOriginSize), 0)));
     addChild(selectionLabel(25, "SetupPrintDestination"));
     mDestinationList =
-        CountPtr<Control>(new CycleListButton(ScrRect(150, 26, 120, 30, ScrRect::kOriginSize), 0, kDestinationChoices,
-                                              destination, 0, 14, nullptr, 0, nullptr, 0));
+        CountPtr<Control>(new CycleListButton(ScrRect(kListLeft, 26, kListWidth, 30, ScrRect::kOriginSize), 0,
+                                              kDestinationChoices, destination, 0, 14, nullptr, 0, nullptr, 0));
     addChild(mDestinationList);
     addChild(selectionLabel(55, "SetupReportList"));
-    mReportList = CountPtr<Control>(new CycleListButton(ScrRect(150, 56, 100, 30, ScrRect::kOriginSize), 0,
+    mReportList = CountPtr<Control>(new CycleListButton(ScrRect(kListLeft, 56, kListWidth, 30, ScrRect::kOriginSize), 0,
                                                         kReportChoices, report, 0, 14, nullptr, 0, nullptr, 0));
     addChild(mReportList);
     setDirty(true);

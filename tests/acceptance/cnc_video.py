@@ -14,7 +14,7 @@ import time
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
                        goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
 from driver import SOURCE, Failure, expect, figure, run, step
-from setup_restart import in_setup, leave_setup, save_settings_dark, supervisor_code
+from setup_restart import in_setup, leave_setup, open_configurator, supervisor_code
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
 FOCUS_TOLERANCE = 30  # counts
@@ -198,7 +198,6 @@ def over_the_plate(unit, at):
 
 # The extra menu's configurator (Setup, Display, behind the supervisor code): its second row on
 # a CNC unit ends with the switches (fine speed, axis lock, part following, motors) and go to feature.
-PAGE_UP, DISPLAY_PAGE, CONFIGURE = (50, 553), (50, 442), (508, 540)
 FINE_SPEED_CELL, MOTORS_CELL, CONFIGURATOR_DONE = (359, 126), (638, 126), (645, 439)
 # The menu's own icons stand 80 pixels apart from 176; the two added follow the machine's five.
 FINE_SPEED_ICON, MOTORS_ICON = (576, 553), (656, 553)
@@ -213,13 +212,7 @@ def cnc_switches(unit):
     touches each and its icon turns; with the motors on again a typed go-to moves the stage."""
     step("the fine speed and motors switches added to the extra menu")
     supervisor_code(unit)
-    unit.wait_screen("the supervisor's pages open", lambda p: save_settings_dark(p) > 20, 10)
-    for _ in range(12):
-        unit.touch(*PAGE_UP)
-    unit.touch(*DISPLAY_PAGE)
-    unit.wait_screen("the Display page", lambda p: p.count(lambda c: sum(c) < 200, (440, 520, 140, 40)) > 30, 10)
-    unit.touch(*CONFIGURE)
-    unit.wait_screen("the configurator", lambda p: p.pixel(400, 300) == (255, 255, 255) and p.pixel(400, 10) != (255, 255, 255), 10)
+    open_configurator(unit)
     unit.screenshot("configurator")
     unit.touch(*FINE_SPEED_CELL)
     unit.touch(*MOTORS_CELL)

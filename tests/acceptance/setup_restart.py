@@ -80,6 +80,23 @@ def supervisor_code(unit):
     enter_code(unit)
 
 
+# The page list's Display row with the list at its top, and that page's Extra menu button.
+PAGE_UP, DISPLAY_PAGE, CONFIGURE = (50, 553), (50, 442), (508, 540)
+
+
+def open_configurator(unit):
+    """From the supervisor's open pages: the list scrolled to its top, the Display page, and its
+    button to the Extra menu's configurator."""
+    unit.wait_screen("the supervisor's pages open", lambda p: save_settings_dark(p) > 20, 10)
+    for _ in range(12):
+        unit.touch(*PAGE_UP)
+    unit.touch(*DISPLAY_PAGE)
+    unit.wait_screen("the Display page", lambda p: p.count(lambda c: sum(c) < 200, (440, 520, 140, 40)) > 30, 10)
+    unit.touch(*CONFIGURE)
+    unit.wait_screen("the configurator",
+                     lambda p: p.pixel(400, 300) == (255, 255, 255) and p.pixel(400, 10) != (255, 255, 255), 10)
+
+
 def save_settings_dark(p):
     """Grey while the page is locked, black once the code has opened it."""
     return p.count(lambda c: sum(c) < 200, SAVE_SETTINGS_TEXT)

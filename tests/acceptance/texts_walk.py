@@ -2,8 +2,10 @@
 each language on the Languages page (its own name in its own script there) and turns the unit off
 and on, then walks the main screen, the picture's tool box, a point measured, the Program tab and
 the keyboard that asks for a new program's name, an angle's and a skew's titles, the Extra and
-Archive tabs, POWER's countdown, the About box and setup's
-first page. The tool box's labels sit on their buttons' faces (no white box round a glyph).
+Archive tabs, POWER's countdown, PRINT's box when there is no printer, the About box, setup's
+first page and, with the supervisor's code, the Extra menu configurator and its next page (in
+German and Japanese). The tool box's labels sit on their buttons' faces (no white box round a
+glyph).
 The unit, told to log each text it draws with characters left out
 (TARVO_LOG_TEXT_CUTS), logs none (a line it logs reads as UTF-8; a number a field shows whole is
 no cut). The
@@ -15,6 +17,7 @@ import shutil
 import time
 
 from driver import KEYS, expect, figure, run, step
+from setup_restart import PAGE_DOWN, SUPERVISOR_PAGE_SCROLLED, enter_code, open_configurator
 from video_steps import PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
 
 KEYS.setdefault("POWER", (1182, 792))  # the bezel's power key (platform/host/PanelLayout.h)
@@ -27,6 +30,12 @@ PROGRAM_TAB, RECORD, POINT_TOOL = (607, 495), (182, 553), (182, 553)
 ANGLE_TOOL, SKEW_TOOL = (578, 553), (745, 553)
 EXTRA_TAB, ARCHIVE_TAB, MEASURE_TAB = (385, 495), (495, 495), (715, 495)
 BOX_BLUE = (151, 175, 207)
+# The Extra menu configurator's Next> and Done; its visit costs a supervisor code, so the walk
+# makes it in a Latin and a Japanese table only (the fit check lays out every language's labels).
+CONFIGURATOR_NEXT, CONFIGURATOR_DONE = (334, 439), (645, 439)
+CONFIGURATOR_LANGUAGES = ("de", "ja")
+# The unit prints into a folder that cannot be made: PRINT finds no printer.
+NO_PRINTER = "/dev/null/print"
 SHOTS = os.environ.get("TARVO_TEXTS_SHOTS") or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"),
                                                              "texts_walk-shots")
 
@@ -142,6 +151,17 @@ def walk(unit, language):
         unit.key("QUIT")
         unit.wait_main()
 
+    # PRINT on the Measure tab with no printer: the box that says so.
+    bar = unit.screen().crop(140, 525, 640, 60).data
+    unit.touch(*MEASURE_TAB)
+    unit.wait_screen("the measure tab's bar", lambda p: p.crop(140, 525, 640, 60).data != bar, 10)
+    with unit.asked("PRINT's box"):
+        unit.key("PRINT")
+        unit.wait_box("no printer")
+        keep(unit, "print-box", language)
+        unit.answer(0, "no printer")
+        unit.wait_main()
+
     open_setup(unit)
     keep(unit, "about", language)
     unit.touch(*SETUP)
@@ -150,8 +170,25 @@ def walk(unit, language):
     unit.touch(*SETUP)
     unit.wait_screen("the setup pages", in_setup)
     keep(unit, "setup", language)
+    if language in CONFIGURATOR_LANGUAGES:
+        configurator(unit, language)
     unit.key("QUIT")
     unit.wait_main()
+
+
+def configurator(unit, language):
+    """The supervisor's code, then the Display page's Extra menu configurator: its buttons, a page
+    turned with Next>, then Done back to setup."""
+    for _ in range(12):
+        unit.touch(*PAGE_DOWN)
+    unit.touch(*SUPERVISOR_PAGE_SCROLLED)
+    enter_code(unit)
+    open_configurator(unit)
+    keep(unit, "configurator", language)
+    unit.touch(*CONFIGURATOR_NEXT)
+    keep(unit, "configurator-next", language)
+    unit.touch(*CONFIGURATOR_DONE)
+    unit.wait_screen("setup again", in_setup, 10)
 
 
 def readable(line):
@@ -178,4 +215,4 @@ def scenario(unit):
 
 
 if __name__ == "__main__":
-    run(scenario, "texts_walk", machine="video", env={"TARVO_LOG_TEXT_CUTS": "1"})
+    run(scenario, "texts_walk", machine="video", env={"TARVO_LOG_TEXT_CUTS": "1", "TARVO_PRINT": NO_PRINTER})

@@ -3,8 +3,9 @@
 // level 2. On the touch-probe unit they open the probe window's two pages and the Teach Probe
 // window and measure a plane with three touches; on the video unit they measure a circle, open
 // its tabs, begin an angle and a skew, record, edit and run a program to its end from the Program
-// tab (its questions, name keyboard and end box drawn before they are answered), press PRINT and
-// open the Extra and Archive tabs with an image taken. Every text drawn on the way is kept with its place, and each
+// tab (its questions, name keyboard and end box drawn before they are answered), press PRINT (also
+// asked where to, and with no printer), open the Extra and Archive tabs with an image taken and
+// turn the Extra menu configurator's pages. Every text drawn on the way is kept with its place, and each
 // language's text of the same key is laid out there with the same font (TextFit.h); each box is a
 // scene of its own. Texts planted too long for their places are found: a button's label, a tab's
 // label, a measuring title, a box's question, a fit name past the screen's edge and a value (the
@@ -29,10 +30,12 @@
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStepProgramSettings.h"
 #include "programs/core/ProgramStore.h"
+#include "screens/ExtraMenuConfigurator.h"
 #include "screens/MainHandlers.h"
 #include "screens/MainHelpWindow.h"
 #include "screens/MainTabsWindow.h"
 #include "screens/MainWindow.h"
+#include "screens/PrintSession.h"
 #include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "setup/SetupWindow.h"
@@ -274,9 +277,80 @@ void walkMeasuredCircle(std::vector<std::function<bool()>>& steps)
     });
 }
 
+// What PRINT shows beside its title: with setup's print button set to ask, the window that asks
+// where to and which report (drawn, then FINISH); with the printer gone (its folder cannot be
+// made), the box that says so. The print button and the printer are put back.
+void walkPrintBoxes(std::vector<std::function<bool()>>& steps)
+{
+    static int32_t button = 0;
+    static std::string printer;
+    static bool hadPrinter = false;
+    static int drawn = 0;
+    static size_t boxes = 0;
+    // The print before has ended: one asked for while it runs is refused.
+    steps.push_back([] { return !PrintSession::running(); });
+    steps.push_back([] {
+        const char* saved = std::getenv("TARVO_PRINT");
+        hadPrinter = saved != nullptr;
+        printer = saved != nullptr ? saved : "";
+        setenv("TARVO_PRINT", "/dev/null/print", 1);
+        button = gSetupSettings->getPrintButton();
+        gSetupSettings->setPrintButton(2);
+        boxes = gRoad.boxTexts.size();
+        drawn = 0;
+        shellRoad::key(kPrint);
+        return true;
+    });
+    // Answered once it has been drawn, as a box is.
+    steps.push_back([] { return gUnitState.modalActive() && ++drawn == 2; });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return true;
+    });
+    steps.push_back(
+        [] { return !gUnitState.modalActive() && gRoad.boxTexts.size() > boxes && !PrintSession::running(); });
+    steps.push_back([] {
+        gSetupSettings->setPrintButton(button);
+        if (hadPrinter)
+            setenv("TARVO_PRINT", printer.c_str(), 1);
+        else
+            unsetenv("TARVO_PRINT");
+        return true;
+    });
+}
+
+// The Extra menu's configurator, from the setup centre: drawn, its pages turned on and back, then
+// Done, which leaves it for the setup centre, and out.
+void walkExtraMenuConfigurator(std::vector<std::function<bool()>>& steps)
+{
+    static int drawn = 0;
+    steps.push_back([] {
+        CMD_Execute("Setup");
+        return gSetupActive;
+    });
+    steps.push_back([] {
+        drawn = 0;
+        CMD_Post("ConfigureExtraMenu", ParamList(), ParamList());
+        return true;
+    });
+    for (int16_t button : {1, 0, 3}) {
+        steps.push_back([] { return gExtraMenuConfigurator != nullptr && ++drawn >= 2; });
+        steps.push_back([button] {
+            drawn = 0;
+            command("EmiConfigButton", button);  // Next>, <Back, Done
+            return true;
+        });
+    }
+    steps.push_back([] { return gExtraMenuConfigurator == nullptr && gSetupActive; });
+    steps.push_back([] {
+        shellRoad::key(kFinish);
+        return !gSetupActive;
+    });
+}
+
 // The Program tab's bar through a program's life: recording asked for (its question, the name
 // keyboard), a point recorded, the recording finished, the program edited twice (its questions)
-// and run to its end (its prompt, then its end box); then PRINT, the Extra tab's two pages and
+// and run to its end (its prompt, then its end box); then PRINT (and its window and box), the Extra tab's two pages and
 // the Archive tab with an image taken and the archive's view.
 void walkProgramBar(std::vector<std::function<bool()>>& steps)
 {
@@ -352,6 +426,7 @@ void walkProgramBar(std::vector<std::function<bool()>>& steps)
         return true;
     });
     noBox();
+    walkPrintBoxes(steps);
     // The Extra tab (the strip's leftmost of five) and its next page, then the Archive tab.
     auto tabOf = [&steps](int x, int16_t kind) {
         steps.push_back([x, kind] {
@@ -633,6 +708,13 @@ void checkAtEnd(std::vector<std::function<bool()>>& steps, bool boxes)
                     end += String("Das Programm ist beendet. ");
                 language.texts->insert("ProgramTempEditWarning", temporary);
                 language.texts->insert("ProgEndMsg", end);
+                // PRINT's window and box, and the Extra menu configurator's page button.
+                language.texts->insert("SetupPrintDestination", String("Ausgabeziel des Protokolls:"));
+                String noPrinter;
+                for (int i = 0; i < 6; ++i)
+                    noPrinter += String("Es wurde kein gueltiger Drucker gefunden. ");
+                language.texts->insert("NoPrinterFound", noPrinter);
+                language.texts->insert("Next>", String("Naechste Seite >"));
             }
         }
         // A French angle title planted too long for the title even at its smallest size.
@@ -684,6 +766,15 @@ std::string report(const std::vector<textFit::Failure>& failures)
     for (const auto& [language, count] : perLanguage)
         text += language + " " + std::to_string(count) + " failures\n";
     return text;
+}
+
+// The planted failures of the language that name what.
+int plantedFound(const std::string& language, const std::string& what)
+{
+    int n = 0;
+    for (const textFit::Failure& f : gPlantedFailures)
+        n += f.language == language && f.what.find(what) != std::string::npos ? 1 : 0;
+    return n;
 }
 
 struct KeptUnit {
@@ -739,13 +830,13 @@ void walkTouchProbeUnit()
     EXPECT_NE(gPlantedBoxFailures[0].what.find("TsNeedsCalibration"), std::string::npos) << gPlantedBoxFailures[0].what;
     // The plane's angle was drawn and checked: the value planted is one.
     EXPECT_NE(gPlantedValue.find("\u00B0"), std::string::npos) << gPlantedValue;
-    ASSERT_EQ(gPlantedFailures.size(), 3U) << report(gPlantedFailures);
-    EXPECT_EQ(gPlantedFailures[0].language, "en");
-    EXPECT_NE(gPlantedFailures[0].what.find("\"" + gPlantedValue), std::string::npos) << gPlantedFailures[0].what;
-    EXPECT_EQ(gPlantedFailures[1].language, "de");
-    EXPECT_NE(gPlantedFailures[1].what.find("ProgramTab"), std::string::npos) << gPlantedFailures[1].what;
-    EXPECT_EQ(gPlantedFailures[2].language, "cs");
-    EXPECT_NE(gPlantedFailures[2].what.find("ProbeTeach"), std::string::npos) << gPlantedFailures[2].what;
+    // The value, the tab label, the probe page's button and the destination's label of setup's
+    // print page, each once.
+    ASSERT_EQ(gPlantedFailures.size(), 4U) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("en", "\"" + gPlantedValue), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("de", "ProgramTab"), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("cs", "ProbeTeach"), 1) << report(gPlantedFailures);
+    EXPECT_EQ(plantedFound("de", "SetupPrintDestination"), 1) << report(gPlantedFailures);
 
     // The probe pages in German and Czech, each language chosen for a run of its own.
     for (int32_t code : {1, 4}) {
@@ -779,41 +870,37 @@ void walkVideoUnit()
         walkMeasuredCircle(steps);
         walkProgramBar(steps);
         walkSetup(steps);
+        walkExtraMenuConfigurator(steps);
     });
     // The program's two last boxes were drawn and so checked: the temporary edit's question and
     // the run's end.
-    for (const char* key : {"ProgramTempEditWarning", "ProgEndMsg"}) {
+    for (const char* key : {"ProgramTempEditWarning", "ProgEndMsg", "NoPrinterFound"}) {
         bool drawn = false;
         for (const String& text : gRoad.boxTexts)
             drawn = drawn || text == currentText(key);
         EXPECT_TRUE(drawn) << key;
     }
-    // The planted tab label, fit name and value are found, each once.
+    // Each planted text is found: once where one place shows it, twice for the destination's label
+    // (on setup's print page and in PRINT's window), once or more for the fit name.
     ASSERT_FALSE(gPlantedValue.empty());
-    std::map<std::string, int> found;
-    for (const textFit::Failure& f : gPlantedFailures) {
-        if (f.language == "de" && f.what.find("ProgramTab") != std::string::npos)
-            ++found["tab"];
-        if (f.language == "es" && f.what.find("ConLSBFCircle") != std::string::npos)
-            ++found["fit name"];
-        if (f.language == "fr" && f.what.find("ProbeAngle1") != std::string::npos)
-            ++found["title"];
-        if (f.language == "de" && f.what.find("ProgramEditWarning") != std::string::npos)
-            ++found["box"];
-        if (f.language == "de" && f.what.find("ProgramTempEditWarning") != std::string::npos)
-            ++found["temporary edit box"];
-        if (f.language == "de" && f.what.find("ProgEndMsg") != std::string::npos)
-            ++found["end box"];
-        if (f.language == "en" && f.what.find("\"" + gPlantedValue) != std::string::npos)
-            ++found["value"];
+    struct Plant {
+        const char* language;
+        std::string what;
+        int times;  // 0: at least once
+    };
+    const Plant plants[] = {
+        {"de", "ProgramTab", 1},  {"es", "ConLSBFCircle", 0},         {"en", "\"" + gPlantedValue, 1},
+        {"fr", "ProbeAngle1", 1}, {"de", "ProgramEditWarning", 1},    {"de", "ProgramTempEditWarning", 1},
+        {"de", "ProgEndMsg", 1},  {"de", "SetupPrintDestination", 2}, {"de", "NoPrinterFound", 1},
+        {"de", "Next>", 1},
+    };
+    for (const Plant& plant : plants) {
+        const int n = plantedFound(plant.language, plant.what);
+        if (plant.times == 0)
+            EXPECT_GE(n, 1) << plant.what << "\n" << report(gPlantedFailures);
+        else
+            EXPECT_EQ(n, plant.times) << plant.what << "\n" << report(gPlantedFailures);
     }
-    EXPECT_EQ(found["tab"], 1) << report(gPlantedFailures);
-    EXPECT_GE(found["fit name"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["value"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["title"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["box"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["temporary edit box"], 1) << report(gPlantedFailures);
-    EXPECT_EQ(found["end box"], 1) << report(gPlantedFailures);
 }
 
 void walkCncUnit()

@@ -8,6 +8,7 @@
 #include "geometry/core/MathCylinder.h"
 #include "misc/DisplaySettings.h"
 #include "support/TestSupport.h"
+#include "text/TextList.h"
 #include "tolerances/core/BiDir2Tol.h"
 #include "tolerances/core/ToleranceKinds.h"
 
@@ -111,6 +112,12 @@ TEST_F(DisplayTest, aSpaceCylinderIsShownInThePlaneAcrossItsAxis)
 
 TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
 {
+    // The count's "of" and the missing result's word are the unit's language's.
+    KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("OfNeeded", String("von #"));
+    gCurrentText->insert("Error", String("Fehler"));
     CountPtr<Feature> bare = feature(1, "1");
     bare->counts().setPointCount(9);
     EXPECT_EQ(bare->values().getAxisValue(0, true), 1000000.0);
@@ -121,7 +128,7 @@ TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
     EXPECT_TRUE(second.isEmpty());
     EXPECT_EQ(kind, 7);
     EXPECT_TRUE(featureRows::getCountText(*bare).isEmpty());
-    EXPECT_EQ(str(bare->values().getUcsText()), "error");
+    EXPECT_EQ(str(bare->values().getUcsText()), "Fehler");
     EXPECT_EQ(std::string(featureRows::getProbeAllPrompt(*bare).c_str()), "ProbeMagics");
 
     CountPtr<Feature> f = circleAt(0, 0, 0, Projection::kXY);
@@ -130,7 +137,12 @@ TEST_F(DisplayTest, countsUcsAndThePromptOfAFeatureWithoutResult)
         points->addPoint(ProbedPt());
     f->getMathFeat()->setProbedPoints(points);
     f->counts().setPointCount(9);
-    EXPECT_EQ(str(featureRows::getCountText(*f)), "7 of 9");
+    EXPECT_EQ(str(featureRows::getCountText(*f)), "7 von 9");
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("OfNeeded", String("/ #"));
+    EXPECT_EQ(str(featureRows::getCountText(*f)), "7 / 9");
+    gCurrentText = nullptr;  // the labels below are their keys
     EXPECT_EQ(str(featureRows::getCountLabel(*f)), "NumPts");
     f->counts().setPointCount(7);
     EXPECT_EQ(str(featureRows::getCountText(*f)), "7");

@@ -7,6 +7,8 @@
 #include "misc/SetupSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainTopLeftWindow.h"
+#include "support/TestSupport.h"
+#include "text/TextList.h"
 #include "ui/EditBox.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +48,9 @@ std::vector<CountPtr<Control>> editBoxes(Window& window)
 
 class ProbeTeachWindowTest : public ProbesTest {
 protected:
-    void SetUp() override
+    // The window's texts, its "of #" given.
+    static void addTexts(const char* of)
     {
-        ProbesTest::SetUp();
         static const char* const kTexts[][2] = {
             {"TeachingPosition", "Teaching Position:"},
             {"TeachingProbe", "Teaching Probe:"},
@@ -57,6 +59,12 @@ protected:
         };
         for (const auto& text : kTexts)
             gCurrentText->add(text[0], "", text[1]);
+        gCurrentText->add("OfNeeded", "", of);
+    }
+    void SetUp() override
+    {
+        ProbesTest::SetUp();
+        addTexts("of #");
         gProbeSettings.setQualificationSphereDiameter(10.0);
         startProbeHolderManager();
         gProbeHolderManager->createHolder(1);
@@ -259,6 +267,7 @@ TEST_F(ProbeTeachWindowTest, theQualificationDisplayCountsThePoints)
     gProbeHolderManager->addQualificationPoint(PosVec(-6, 0, 0), UnitVec(1, 0, 0));
     // The same texts drawn by hand where the display puts them, the last glyphs drawn.
     const ScrRect& rect = *window.getRect();
+    const char* of = "  of  ";
     const auto drawnLast = [&](bool ofTotal) {
         GlyphContext shown;
         window.paint(shown, 0, 0, 0);
@@ -277,7 +286,7 @@ TEST_F(ProbeTeachWindowTest, theQualificationDisplayCountsThePoints)
         y += 50;
         text("2", 30);
         if (ofTotal) {
-            text("  of  ", 20);
+            text(of, 20);
             text("4", 30);
         }
         x += 10;
@@ -290,6 +299,16 @@ TEST_F(ProbeTeachWindowTest, theQualificationDisplayCountsThePoints)
     EXPECT_TRUE(drawnLast(true));
     EXPECT_FALSE(drawnLast(false));
     EXPECT_EQ(window.childCount(), 0);
+    // The "of" is the unit's language's.
+    {
+        KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+        gCurrentText = new TextList;
+        gCurrentText->init();
+        addTexts("von #");
+        of = "  von  ";
+        EXPECT_TRUE(drawnLast(true));
+        of = "  of  ";
+    }
     // Counting freely, only the points taken.
     setAutoFinish(false);
     EXPECT_TRUE(drawnLast(false));

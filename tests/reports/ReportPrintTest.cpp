@@ -578,7 +578,7 @@ TEST_F(PrintJobTest, SelectionWindowTakesBothChoicesOrCancels)
         EXPECT_EQ(window.isCancelled(), c.cancelled);
         EXPECT_EQ(window.getDestination(), c.destination);
         EXPECT_EQ(window.getReport(), c.report);
-        EXPECT_EQ(window.getRect()->getLeft(), 260);
+        EXPECT_EQ(window.getRect()->getLeft() + window.getRect()->getRight(), 799) << "centred";
         EXPECT_EQ(window.getRect()->getTop(), 245);
         if (c.key == 5)
             window.close(false);

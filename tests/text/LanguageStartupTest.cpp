@@ -85,7 +85,7 @@ const Lookup kLookups[] = {
     {1, "SendThreePlus", u"3+ senden"},
     {1, "Progress", u" # von $"},
     {1, "Cancel", u"Abbruch"},
-    {1, "<Back", u"<zur\u00FCck"},
+    {1, "<Back", u"< Zur\u00FCck"},
     {1, "LanguageChangedMessage", u"Sprache wird nach Neustart ge\u00E4ndert."},
     {1, "BothValuesFailed", u"Wert von # zu "},
     {1, "NewPartMsg2", u" Sekunden. Taste ENTER zum L\u00F6schen der Elemente."},

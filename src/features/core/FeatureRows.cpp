@@ -51,8 +51,13 @@ String getCountText(Feature& feature)
         const int32_t kept = result->getPointCount();
         text.append(int(kept));
         if (kept != read) {
-            text.append(" of ");
-            text.append(int(read));
+            // "7 of 9": the unit's words round the points read.
+            String of = featureClass::text("OfNeeded");
+            String total;
+            total.append(int(read));
+            of.strReplace('#', total);
+            text.append(" ");
+            text.append(of);
         }
         return text;
     }

@@ -160,7 +160,7 @@ String FeatureValues::formatAxisValue(int16_t axis) const
 String FeatureValues::getUcsText() const
 {
     if (!mResult.isValid())
-        return String("error");
+        return featureClass::text("Error");
     String text("  ");
     const int32_t ucs = mResult->traits().getUcsIndex();
     if (ucs == 0)

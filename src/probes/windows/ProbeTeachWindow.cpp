@@ -216,8 +216,22 @@ void ProbeWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
         penY += 50;
         drawText(context, decimalText(long(probeHolderManager()->getQualificationPointCount())), 30, penX, penY);
         if (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0) {
-            drawText(context, String("  of  "), 20, penX, penY);
+            // "of #" in the unit's language, its total drawn in the count's larger size.
+            const String of = currentText("OfNeeded");
+            uint32_t mark = 0;
+            while (mark < of.length() && of[mark] != '#')
+                ++mark;
+            String before(of);
+            before.strDelete(mark, of.length() - mark);
+            String after(of);
+            after.strDelete(0, mark < of.length() ? mark + 1 : mark);
+            String lead("  ");
+            lead += before;
+            lead += " ";
+            drawText(context, lead, 20, penX, penY);
             drawText(context, decimalText(long(gSetupSettings->getFwdSphere())), 30, penX, penY);
+            if (!after.isEmpty())
+                drawText(context, after, 20, penX, penY);
         }
         penX += 10;
         drawText(context, currentText("Points"), 20, penX, penY);
