@@ -1,6 +1,7 @@
 #include "archive/DataBar.h"
 #include "archive/BusNames.h"
 
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchive.h"
 #include "archive/VqfImage.h"
 #include "features/core/Feature.h"
@@ -136,9 +137,7 @@ void VideoArchive::beginFeatureData()
         gFeatureList->setCur(chosen, current);
         mDataFeature = feature;
         markDataPane(kViewerPane);
-        ParamList input;
-        ParamList output;
-        CMD_Execute(cmd::kVaClearFeatureData, input, output);
+        rebuildViewerFeatureData();
         return;
     }
     archiveMessage("VADataNoFeatures", MessageBoxWindow::kOk);

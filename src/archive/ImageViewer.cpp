@@ -599,10 +599,15 @@ int32_t vaAddMarkupTextCommand(ParamList& input, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t vaClearFeatureDataCommand(ParamList&, ParamList&, ParamList&)
+void rebuildViewerFeatureData()
 {
     if (gVAViewerWindow != nullptr)
         gVAViewerWindow->rebuildRows();
+}
+
+int32_t vaClearFeatureDataCommand(ParamList&, ParamList&, ParamList&)
+{
+    rebuildViewerFeatureData();
     return 1;
 }
 

@@ -87,5 +87,7 @@ extern VAViewerWindow* gVAViewerWindow;
 // "VA Add Markup Text" (argument 0: the String of the new text) and "VA Clear Feature Data"; the
 // registration also enters the snapshot commands "VideoArchive" and "LoadJpegImage".
 int32_t vaAddMarkupTextCommand(ParamList& input, ParamList& output, ParamList& registered);
+// The open viewer's feature data rows made again from the feature list; nothing without a viewer.
+void rebuildViewerFeatureData();
 int32_t vaClearFeatureDataCommand(ParamList& input, ParamList& output, ParamList& registered);
 void registerViewerCommands();

@@ -667,22 +667,28 @@ int32_t vaGetFileNameCommand(ParamList& input, ParamList& output, ParamList&)
     return 1;
 }
 
-int32_t vaGetCurrentFileNameCommand(ParamList& input, ParamList&, ParamList&)
+void selectedImageTitle(String& title)
 {
-    String* text = nullptr;
-    if (gFolderViewWindow == nullptr || !input.getPointer(0, text) || text == nullptr || !gFeatureList.isValid())
-        return 1;
+    if (gFolderViewWindow == nullptr || !gFeatureList.isValid())
+        return;
     // The title is painted often: the id is the list's, no image is read for it.
     const int32_t id = gVideoArchiveImageList.idAt(gFolderViewWindow->getSelectedIndex());
     if (!gVideoArchiveImageStore.isListed(id))
-        return 1;
+        return;
     for (int32_t i = 0; i < gFeatureList->getCount(); ++i) {
         CountPtr<Feature> feature;
         if (gFeatureList->getAt(i, feature) && feature.isValid() && feature->getType() == kVideoImageFeatureType &&
             static_cast<VideoImageFeature&>(*feature).getImageId() == id) {
-            *text = feature->getLabel();
-            return 1;
+            title = feature->getLabel();
+            return;
         }
     }
+}
+
+int32_t vaGetCurrentFileNameCommand(ParamList& input, ParamList&, ParamList&)
+{
+    String* text = nullptr;
+    if (input.getPointer(0, text) && text != nullptr)
+        selectedImageTitle(*text);
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "containers/CountPtr.h"
 #include "string/QuickString.h"
+#include "string/String.h"
 #include "ui/ButtonFace.h"
 #include "ui/Window.h"
 
@@ -106,6 +107,9 @@ extern VAFolderViewWindow* gFolderViewWindow;
 
 // "VA Check Item", "VA Handle Folder Press", "Get VA Folder View Bitmap", "VA Get Column Name",
 // "VA Get File Name", "VA Get Current File Name".
+// The label of the image feature of the folder view's selected image into title; title is left
+// as it is without a folder view, a listed selection or such a feature.
+void selectedImageTitle(String& title);
 int32_t vaCheckItemCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t vaHandleFolderPressCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t getVaFolderViewBitmapCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -1,7 +1,7 @@
 #include "archive/VideoArchive.h"
 #include "archive/ArchiveKeys.h"
 #include "archive/ArchivePrinting.h"
-#include "archive/BusNames.h"
+#include "archive/ImageViewer.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
 #include "clientex/DemoStage.h"
@@ -10,7 +10,6 @@
 #include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "module/ParamList.h"
 #include "screens/BusNames.h"
 #include "screens/MainTopLeftWindow.h"
 #include "text/TextList.h"
@@ -46,13 +45,6 @@ void repaint(std::initializer_list<int16_t> panes)
         markDirty(id);
     gPaintScheduler.requestPaintIfNecessary();
     gPaintScheduler.flush();
-}
-
-void clearFeatureData()
-{
-    ParamList input;
-    ParamList output;
-    CMD_Execute(cmd::kVaClearFeatureData, input, output);
 }
 
 }  // namespace
@@ -103,13 +95,13 @@ void VideoArchive::setMode(int32_t mode)
 void VideoArchive::setDataTab(int32_t tab)
 {
     mDataTab = tab;
-    clearFeatureData();
+    rebuildViewerFeatureData();
 }
 
 void VideoArchive::setDataFeature(const CountPtr<Feature>& feature)
 {
     mDataFeature = feature;
-    clearFeatureData();
+    rebuildViewerFeatureData();
 }
 
 void VideoArchive::freezeFrame()

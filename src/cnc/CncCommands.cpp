@@ -172,20 +172,25 @@ void handleProgrammableKey(int32_t button)
     }
 }
 
-int32_t autoFocusCommand(ParamList&, ParamList&, ParamList&)
+void autoFocus()
 {
     gAbortRequest = false;
     gAutoFocus.initialize();
     if (!gAutoFocus.isAvailable() || !gAutoFocus.isZCnc())
-        return 0;
+        return;
     PosVec focus;
     if (gAutoFocus.scan(focus, kScanLimit) == 1) {
         if (!gProgramManager.isRunning())
             gProgramManager.addStep(new ProgramStepAutoFocus(focus, gCoordinateConverter.getCurrentQ()));
-        return 0;
+        return;
     }
     if (!gAbortRequest)
         warn("HeightFailedWarn");
+}
+
+int32_t autoFocusCommand(ParamList&, ParamList&, ParamList&)
+{
+    autoFocus();
     return 0;
 }
 
@@ -205,15 +210,19 @@ int32_t autoFocusTeachCommand(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
+void jogUp() { gCncJog.start(true); }
+
+void jogDown() { gCncJog.start(false); }
+
 int32_t jogUpCommand(ParamList&, ParamList&, ParamList&)
 {
-    gCncJog.start(true);
+    jogUp();
     return 0;
 }
 
 int32_t jogDownCommand(ParamList&, ParamList&, ParamList&)
 {
-    gCncJog.start(false);
+    jogDown();
     return 0;
 }
 

@@ -40,6 +40,13 @@ int32_t programmableFunctionCode(int32_t position);
 // Runs the function of button 0 to 6; another number does nothing.
 void handleProgrammableKey(int32_t button);
 
+// The Z scan to focus, recorded as a step while a program is taught; a warning when it fails
+// unaborted.
+void autoFocus();
+// The Z jog ramp up or down, as the jog buttons start it.
+void jogUp();
+void jogDown();
+
 int32_t autoFocusCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t autoFocusTeachCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t jogUpCommand(ParamList& input, ParamList& output, ParamList& registered);

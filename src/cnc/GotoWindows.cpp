@@ -331,30 +331,29 @@ int32_t gotoRotaryDialogCommand(ParamList&, ParamList&, ParamList&)
     return 0;
 }
 
-int32_t gotoHereCommand(ParamList&, ParamList&, ParamList&)
+void gotoHere()
 {
     PosVec p;
     gCoordinateConverter.getPartPosition(p);
     const double q = gCoordinateConverter.getCurrentQ();
     if (gotoPartPosition(p, q))
         recordGoto(p, q);
-    return 0;
 }
 
-int32_t gotoSelectedFeatureCommand(ParamList&, ParamList&, ParamList&)
+void gotoSelectedFeature()
 {
     const CountPtr<Feature> feature = gLastFeature;
     if (!feature.isValid() || !feature->hasPosition()) {
         showMessageBox(lookupText("NoSelectedGotoFeats"), MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindYellow,
                        10, nullptr, true, 400, 170);
-        return 0;
+        return;
     }
     const CountPtr<MathFeat> result = feature->getMathFeat();
     if (!result.isValid())
-        return 0;
+        return;
     PosVec world;
     if (!result->getCenter(world))
-        return 0;
+        return;
     const CountPtr<RefFrame> measureFrame = result->getMeasureFrame();
     if (measureFrame.isValid())
         measureFrame->frameToWorld(world);
@@ -362,11 +361,22 @@ int32_t gotoSelectedFeatureCommand(ParamList&, ParamList&, ParamList&)
     double x = NAN, y = NAN, z = NAN;
     if (!gCoordinateConverter.uncorrectStagePosition(world, x, y, z) ||
         !sendCounts(x, y, z, gCoordinateConverter.qAngleToCounts(q)))
-        return 0;
+        return;
     PosVec shown = world;
     const CountPtr<RefFrame> displayFrame = result->getDisplayFrame();
     if (displayFrame.isValid())
         displayFrame->worldToFrame(shown);
     recordGoto(shown, q);
+}
+
+int32_t gotoHereCommand(ParamList&, ParamList&, ParamList&)
+{
+    gotoHere();
+    return 0;
+}
+
+int32_t gotoSelectedFeatureCommand(ParamList&, ParamList&, ParamList&)
+{
+    gotoSelectedFeature();
     return 0;
 }

@@ -91,6 +91,11 @@ bool gotoPartPosition(const PosVec& part, double q);
 void openGotoPositionDialog();
 void openGotoRotaryDialog();
 
+// The four-axis move to the part position shown now, and to the centre of the last feature (a
+// message box when it has none); each recorded as a step while a program is taught.
+void gotoHere();
+void gotoSelectedFeature();
+
 int32_t gotoPositionDialogCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t gotoRotaryDialogCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t gotoHereCommand(ParamList& input, ParamList& output, ParamList& registered);

@@ -1,5 +1,4 @@
 #include "serial/Rs232PcCommandDevice.h"
-#include "probes/windows/BusNames.h"
 
 #include "devices/AxisMotion.h"
 #include "devices/InputEvents.h"
@@ -9,7 +8,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
+#include "probes/windows/OeSetup.h"
 #include "storage/SramApi.h"
 
 #include <cstdio>
@@ -105,7 +104,7 @@ void Rs232PcCommandDevice::handleLine(const char* line)
         startOeTest();
         break;
     case kOeTeach:
-        CMD_Execute(cmd::kOeTeachNoSetup);
+        OeTeachStart(false);
         break;
     case kEnablePoe:
         if (gSetupSettings.isValid())

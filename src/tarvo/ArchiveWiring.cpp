@@ -2,9 +2,8 @@
 // bar's archive tab (archive/ArchiveToolBar.cpp) and the main screens' asks of its views.
 #include "archive/ArchiveService.h"
 #include "archive/ArchiveToolBar.h"
-#include "archive/BusNames.h"
-#include "module/CommandBus.h"
-#include "module/ParamList.h"
+#include "archive/ImageViewer.h"
+#include "archive/VAFolderViewWindow.h"
 #include "screens/ArchiveTabButtons.h"
 #include "screens/ArchiveViewClient.h"
 #include "services/Archive.h"
@@ -13,22 +12,11 @@
 
 namespace {
 
-// The archive's commands answer, as the screens ran them by name.
+// The archive's views answer, by the functions their commands of the same names run.
 class UnitArchiveViewClient final : public ArchiveViewClient {
 public:
-    void rebuildFeatureData() override
-    {
-        ParamList none;
-        ParamList out;
-        CMD_Execute(cmd::kVaClearFeatureData, none, out);
-    }
-    void selectedImageTitle(String& title) override
-    {
-        ParamList input;
-        input.setPointer(0, &title);
-        ParamList output;
-        CMD_Execute(cmd::kVaGetCurrentFileName, input, output);
-    }
+    void rebuildFeatureData() override { rebuildViewerFeatureData(); }
+    void selectedImageTitle(String& title) override { ::selectedImageTitle(title); }
 };
 
 UnitArchiveViewClient gArchiveViewClient;

@@ -6,7 +6,9 @@
 #include "tarvo/Wiring.h"
 
 #include "cnc/BusNames.h"
+#include "cnc/CncCommands.h"
 #include "cnc/CncPages.h"
+#include "cnc/GotoWindows.h"
 #include "cnc/MachineService.h"
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
@@ -30,15 +32,15 @@ public:
 
 CncKeypadClient gKeypadClient;
 
-// The screens' moves are the CNC's commands, as their icons and buttons ran them by name.
+// The screens' moves are the CNC's own functions, which its commands of the same names run.
 class CncMotionClient final : public MotionClient {
 public:
-    void gotoSelectedFeature() override { CMD_Execute(cmd::kGotoSelectedFeature); }
-    void gotoHere() override { CMD_Execute(cmd::kGotoHere); }
-    void openGotoPosition() override { CMD_Execute(cmd::kGotoPositionDialog); }
-    void autoFocus() override { CMD_Execute(cmd::kAutoFocus); }
-    void jogUp() override { CMD_Execute(cmd::kJogUp); }
-    void jogDown() override { CMD_Execute(cmd::kJogDown); }
+    void gotoSelectedFeature() override { ::gotoSelectedFeature(); }
+    void gotoHere() override { ::gotoHere(); }
+    void openGotoPosition() override { openGotoPositionDialog(); }
+    void autoFocus() override { ::autoFocus(); }
+    void jogUp() override { ::jogUp(); }
+    void jogDown() override { ::jogDown(); }
 };
 
 CncMotionClient gMotionClient;

@@ -3,8 +3,7 @@
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncSwitches.h"
-#include "module/CommandBus.h"
-#include "probes/windows/BusNames.h"
+#include "probes/windows/OeSetup.h"
 #include "programs/send/SendPromptService.h"
 #include "screens/ExtraMenuClient.h"
 #include "services/SendPrompt.h"
@@ -16,7 +15,7 @@ public:
     void openSendPrompt() override { sendPromptService().runSendPromptWindow(); }
     bool isCncSwitchOn(CncSwitch which) override { return ::isCncSwitchOn(which); }
     void toggleCncSwitch(CncSwitch which) override { ::toggleCncSwitch(which); }
-    void teachOpticalEdge() override { CMD_Execute(cmd::kOeTeachNoSetup); }
+    void teachOpticalEdge() override { OeTeachStart(false); }
 };
 
 UnitExtraMenuClient gExtraMenuClient;

@@ -7,8 +7,11 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
+#include "probes/core/OpticalEdge.h"
+#include "probes/core/OpticalEdgeHardware.h"
+#include "probes/windows/OeSetup.h"
+#include "screens/MainTopLeftWindow.h"
 #include "serial/Rs232PcCommandDevice.h"
 #include "support/TestSupport.h"
 
@@ -117,22 +120,26 @@ TEST_F(HostCommands, thePositionCommandAnswersTheNewPointOnce)
     EXPECT_EQ(answerOf("S\r").rfind("D, ", 0), 0u);
 }
 
-// "ENABLE POE" switches the position-on-edge output on; "OE TEACH" runs the teaching command.
+// "ENABLE POE" switches the position-on-edge output on; "OE TEACH" begins the optical edge's
+// teach at its first, dark step without leaving or coming back to setup.
 TEST_F(HostCommands, theOpticalEdgeCommandsReachTheirHandlers)
 {
-    BusRegistrationScope bus;
-    const bool wasRunning = G_moduleState.exchange(true);
-    static int32_t teaches = 0;
-    teaches = 0;
-    CMD_Register("OeTeachNoSetup", [](ParamList&, ParamList&, ParamList&) -> int32_t {
-        ++teaches;
-        return 0;
-    });
+    KeepGlobal<int32_t> keepMode{gOeMode};
+    KeepGlobal<int32_t> keepStep{gOeTeachStep};
+    KeepGlobal<bool> keepFromSetup{gOeTeachFromSetup};
+    KeepGlobal<MagOeData> keepTeachData{gOeTeachData};
+    gOeMode = 0;
+    gOeTeachStep = 0;
+    gOeTeachFromSetup = true;
+    const int32_t prompts = titleMessageCount();
     EXPECT_FALSE(gSetupSettings->isPoeEnabled());
     EXPECT_EQ(answerOf("ENABLE POE\rOE TEACH\r"), "");
     EXPECT_TRUE(gSetupSettings->isPoeEnabled());
-    EXPECT_EQ(teaches, 1);
-    G_moduleState = wasRunning;
+    EXPECT_EQ(gOeMode, 1);
+    EXPECT_EQ(gOeTeachStep, 1);
+    EXPECT_FALSE(gOeTeachFromSetup);
+    EXPECT_EQ(titleMessageCount(), prompts + 1);
+    clearTitleMessages();
 }
 
 // On a unit with optical-edge hardware, "OE START TEST" sets it up for the factory's edge test

@@ -68,6 +68,9 @@ int32_t cmdOeInstall(ParamList& input, ParamList& output, ParamList& registered)
 // The install window's live reading and gauges, when the window is open.
 void OeInstallLiveReadings();
 
+// The teach's first step, dark inside; fromSetup leaves the setup centre now and comes back to it
+// when the teach ends.
+void OeTeachStart(bool fromSetup);
 int32_t cmdOeTeach(ParamList& input, ParamList& output, ParamList& registered);
 int32_t cmdOeTeachNoSetup(ParamList& input, ParamList& output, ParamList& registered);
 // ENTER and QUIT of the teach; the key passes on.

@@ -13,9 +13,7 @@
 int32_t gOeTeachStep = 0;
 bool gOeTeachFromSetup = false;
 
-namespace {
-
-int32_t startTeach(bool fromSetup)
+void OeTeachStart(bool fromSetup)
 {
     gOtLog << "cmdOeTeach" << '\n';
     gOeTeachFromSetup = fromSetup;
@@ -26,8 +24,9 @@ int32_t startTeach(bool fromSetup)
     gOeTeachStep = 1;
     gOeTeachData = MagOeData();
     OE_Initialize(gOeTeachData);
-    return 1;
 }
+
+namespace {
 
 void backToSetup()
 {
@@ -37,9 +36,17 @@ void backToSetup()
 
 }  // namespace
 
-int32_t cmdOeTeach(ParamList&, ParamList&, ParamList&) { return startTeach(true); }
+int32_t cmdOeTeach(ParamList&, ParamList&, ParamList&)
+{
+    OeTeachStart(true);
+    return 1;
+}
 
-int32_t cmdOeTeachNoSetup(ParamList&, ParamList&, ParamList&) { return startTeach(false); }
+int32_t cmdOeTeachNoSetup(ParamList&, ParamList&, ParamList&)
+{
+    OeTeachStart(false);
+    return 1;
+}
 
 bool OeTeachEnter()
 {

@@ -53,7 +53,7 @@ namespace wiring {
 namespace {
 
 // The main screens' moves (the extra menu's icons, the recording tool bar) are the CNC's commands:
-// a jog either way ramps the CNC's jog until the next idle tick; while recording, going here and
+// a jog either way ramps the CNC's jog that way until the next idle tick; while recording, going here and
 // going to the selected feature each record a go-to.
 void screensMovesAreTheCncCommands()
 {
@@ -61,6 +61,7 @@ void screensMovesAreTheCncCommands()
     for (bool up : {true, false}) {
         up ? motion.jogUp() : motion.jogDown();
         EXPECT_TRUE(gCncJog.isActive()) << (up ? "up" : "down");
+        EXPECT_EQ(gCncJog.isUp(), up);
         gCncJog.tick();
         EXPECT_FALSE(gCncJog.isActive());
     }

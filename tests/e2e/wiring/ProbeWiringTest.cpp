@@ -200,11 +200,16 @@ void closingChecksAnswer()
     EXPECT_FALSE(probes().isOeCrossCalMeasuring());
     EXPECT_EQ(CMD_Execute("OeCrossCalFinish"), 1);
     EXPECT_EQ(gOeMode, 0);
-    // The extra menu's teach starts outside setup; QUIT ends it.
+    // The extra menu's teach starts outside setup, not to come back to it; QUIT ends it.
+    const bool keptFromSetup = gOeTeachFromSetup;
+    gOeTeachFromSetup = true;
     extraMenuClient().teachOpticalEdge();
     EXPECT_EQ(gOeMode, 1);
+    EXPECT_EQ(gOeTeachStep, 1);
+    EXPECT_FALSE(gOeTeachFromSetup);
     EXPECT_FALSE(probes().opticalEdgeKeyPress(kOeQuitKey));
     EXPECT_EQ(gOeMode, 0);
+    gOeTeachFromSetup = keptFromSetup;
     // The idle step's optical-edge service.
     EXPECT_FALSE(probes().serviceOpticalEdge());
     gOeMode = keptMode;
