@@ -36,7 +36,12 @@ CncKeypadClient gKeypadClient;
 class CncMotionClient final : public MotionClient {
 public:
     void gotoSelectedFeature() override { ::gotoSelectedFeature(); }
-    void gotoHere() override { ::gotoHere(); }
+    void gotoHere() override
+    {
+        // The command by name read the stage afresh first; the recorded go-to keeps that position.
+        runBoardServiceHook();
+        ::gotoHere();
+    }
     void openGotoPosition() override { openGotoPositionDialog(); }
     void autoFocus() override { ::autoFocus(); }
     void jogUp() override { ::jogUp(); }
