@@ -48,6 +48,8 @@ int32_t getCurrentUcsCommand(ParamList& input, ParamList& output, ParamList& reg
 int32_t getCurrentProbeCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t ucsChangeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
 int32_t changeProbeButtonCommand(ParamList& input, ParamList& output, ParamList& registered);
+// What the probe button and "Change Probe Button" do: the probes change the probe.
+void changeProbeButton();
 int32_t resetProbeDataCommand(ParamList& input, ParamList& output, ParamList& registered);
 
 // Events: (arguments, registered) -> 0.

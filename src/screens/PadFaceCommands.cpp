@@ -135,12 +135,11 @@ int32_t ucsChangeButtonCommand(ParamList&, ParamList&, ParamList&)
     return 1;
 }
 
+void changeProbeButton() { probes().changeProbe(); }
+
 int32_t changeProbeButtonCommand(ParamList&, ParamList&, ParamList&)
 {
-    Probes& probes = ::probes();
-    if (!hasProbeManager() || isProbeCalibrating() || isLocatingSphere() || probes.isProbeWindowOpen())
-        return 1;
-    probes.runProbeWindow();
+    changeProbeButton();
     return 1;
 }
 

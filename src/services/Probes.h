@@ -25,6 +25,9 @@ public:
     virtual void runProbeWindow();
     virtual void closeProbeWindow(int32_t result);
     virtual void probeWindowButton(int32_t page);
+    // The probe button's press, and a holder's announced tip change: opens the window unless no
+    // holder manager is there, a tip qualification or the sphere's location runs, or it is open.
+    virtual void changeProbe();
 
     // The optical edge: whether it is enabled, its probe type allows it and no calibration runs
     // (the manual board asks), its sensor's keys (ENTER, QUIT) when no DRO row took them (true when

@@ -280,7 +280,7 @@ TEST_F(ProbeHolderTest, twoTouchesOnTheSphereTeachTheSameTipAgain)
     EXPECT_EQ(plainText(title), "Probe change: touch new tip to ball");
     EXPECT_TRUE(holder()->isTeaching());
     EXPECT_TRUE(gProbeHolderManager->isTeachingTip());
-    EXPECT_EQ(takeCommands(), std::vector<std::string>{"Change Probe Button -1"});
+    EXPECT_EQ(takeCommands(), std::vector<std::string>{"changeProbe"});
     touchAt(PosVec(2.6, 1.0, 1.0));
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 0"});
     EXPECT_FALSE(holder()->isTeaching());
@@ -306,7 +306,7 @@ TEST_F(ProbeHolderTest, twoTouchesOnTheSphereTeachTheSameTipAgain)
     EXPECT_EQ(gPointsEntered, 3);
     EXPECT_TRUE(holder()->isTeaching());
     touchAt(PosVec(2.6, 1.0, 1.0));
-    EXPECT_EQ(takeCommands(), (std::vector<std::string>{"Change Probe Button -1", "Teach Probe 0"}));
+    EXPECT_EQ(takeCommands(), (std::vector<std::string>{"changeProbe", "Teach Probe 0"}));
     EXPECT_FALSE(holder()->isTeaching());
 }
 

@@ -342,6 +342,37 @@ TEST_F(ProbeTeachWindowTest, theWindowRunsUntilItIsClosed)
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"}) << "the tip is not qualified";
 }
 
+// A change of probe (the probe button, a tip announced on the sphere) runs the window only with a
+// holder manager, no qualification or location running and no window open: FINISH queued is left
+// for the one run allowed.
+TEST_F(ProbeTeachWindowTest, aChangeOfProbeRunsTheWindowOnlyWhenNothingElseRuns)
+{
+    Probes& service = probesService();
+    mHost.pause(100);
+    mHost.keyDown(0x46);
+    {
+        KeepGlobal<CountPtr<ProbeHolderManager>> kept{gProbeHolderManager};
+        gProbeHolderManager = CountPtr<ProbeHolderManager>();
+        service.changeProbe();
+    }
+    gProbeHolderManager->setCalibrating(true);
+    service.changeProbe();
+    gProbeHolderManager->setCalibrating(false);
+    gProbeHolderManager->setLocatingSphere(true);
+    service.changeProbe();
+    gProbeHolderManager->setLocatingSphere(false);
+    open();
+    service.changeProbe();
+    gDesktop->removeChild(&*mWindow);
+    mWindow = CountPtr<Control>();
+    ASSERT_EQ(gProbeWindow, nullptr);
+    EXPECT_FALSE(mHost.scriptDone()) << "no window ran while something else did";
+    service.changeProbe();
+    EXPECT_EQ(gProbeWindow, nullptr);
+    EXPECT_TRUE(mHost.scriptDone()) << "the window ran until FINISH";
+    EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"});
+}
+
 // QUIT in the main window ends the qualification and the location after it, and the open window
 // lays out its page again (its edit boxes made anew) in place of the qualification display.
 TEST_F(ProbeTeachWindowTest, quitEndsTheCalibrationAndTheWindowShowsItsPageAgain)

@@ -38,6 +38,27 @@ int32_t recordProbeCommand(ParamList& input, ParamList&, ParamList& registered)
     return 1;
 }
 
+// The probes' service, recording each change of probe asked (as "changeProbe") instead of running
+// the Teach Probe window's loop.
+struct RecordingProbes final : Probes {
+    Probes& real = probesService();
+    bool isCalibrating() override { return real.isCalibrating(); }
+    bool isLocatingSphere() override { return real.isLocatingSphere(); }
+    bool isProbeWindowOpen() override { return real.isProbeWindowOpen(); }
+    void runProbeWindow() override { real.runProbeWindow(); }
+    void closeProbeWindow(int32_t result) override { real.closeProbeWindow(result); }
+    void probeWindowButton(int32_t page) override { real.probeWindowButton(page); }
+    void changeProbe() override { gProbeCommands.push_back("changeProbe"); }
+    bool isOpticalEdgeActive() override { return real.isOpticalEdgeActive(); }
+    bool opticalEdgeKeyPress(int32_t key) override { return real.opticalEdgeKeyPress(key); }
+    bool serviceOpticalEdge() override { return real.serviceOpticalEdge(); }
+    void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override { real.drawEdgeIcon(context, x, y); }
+    bool isOeDistanceCalMeasuring() override { return real.isOeDistanceCalMeasuring(); }
+    void oeDistanceCalMeasure(double xyLength) override { real.oeDistanceCalMeasure(xyLength); }
+    bool isOeCrossCalMeasuring() override { return real.isOeCrossCalMeasuring(); }
+    void oeCrossCalMeasure(double x, double y) override { real.oeCrossCalMeasure(x, y); }
+} gRecordingProbes;
+
 const char* const kProbeCommands[] = {"Teach Probe", "Change Probe Button", "Locate Now", "Reset Probe Data"};
 
 // Each event's words live until cleared: the event carries a pointer to them.
@@ -59,7 +80,7 @@ void ProbesTest::SetUp()
     gCncBd = &mBoard;
     for (int axis = 0; axis < 3; ++axis)
         gSetupSettings->setEncoderResolution(axis, 0.001);
-    mProbesInstalled.emplace(&probesService(), probes, setProbes);
+    mProbesInstalled.emplace(&gRecordingProbes, probes, setProbes);
     mTipInstalled.emplace(&holderConversionProbe(), conversionProbe, setConversionProbe);
     mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
     mEventsInstalled.emplace(&teachWindowEvents(), probeHolderEvents, setProbeHolderEvents);

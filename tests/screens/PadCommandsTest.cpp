@@ -503,10 +503,8 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
     ParamList input;
     ParamList output;
     run(changeProbeButtonCommand, input, output);
-    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(mProbes.probeChanges, 1) << "the probe button asks the probes for a change";
     mProbes.windowOpen = true;
-    run(changeProbeButtonCommand, input, output);
-    EXPECT_EQ(mProbes.windowsRun, 1) << "not while the probe window is open";
 
     // Reset with the window open: the sphere position without the error map, then Yes acts on page 1.
     LogCapture log;
@@ -524,18 +522,13 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
     EXPECT_TRUE(log.contains("future development: warn the user to reset the error comp offsets"));
     EXPECT_EQ(mProbes.pages, (std::vector<int32_t>{1}));
 
-    // A calibration or the sphere's location keeps the window shut; without a manager neither
-    // command acts.
+    // Without a manager the reset does nothing.
     mProbes.windowOpen = false;
-    gProbeHolderManager->setLocatingSphere(true);
-    run(changeProbeButtonCommand, input, output);
-    EXPECT_EQ(mProbes.windowsRun, 1) << "not while the sphere is located";
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
     gProbeSettings.setQualSphere(1.0, 2.0, 3.0);
     run(resetProbeDataCommand, input, output);
-    run(changeProbeButtonCommand, input, output);
-    EXPECT_EQ(mProbes.windowsRun, 1);
     EXPECT_EQ(gProbeSettings.getQualSphereX(), 1.0) << "nothing reset without a manager";
+    EXPECT_EQ(mProbes.windowsRun, 0) << "the probe window is the probes' to open";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "probes/windows/ProbeTeachWindow.h"
 #include "screens/MainState.h"
 #include "screens/MainTopLeftWindow.h"
+#include "screens/PadCommands.h"
 #include "screens/PadIcons.h"
 #include "services/MainScreen.h"
 #include "services/Probes.h"
@@ -37,6 +38,12 @@ public:
     {
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(page);
+    }
+    void changeProbe() override
+    {
+        if (!hasProbeManager() || isProbeCalibrating() || ::isLocatingSphere() || gProbeWindow != nullptr)
+            return;
+        ::runProbeWindow();
     }
 
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
@@ -81,8 +88,9 @@ public:
     void tipChangeAsked(const char* promptKey) override
     {
         pushTitleMessage(currentText(promptKey));
+        // As a press of the probe button.
         if (gProbeWindow == nullptr)
-            CMD_Execute(cmd::kChangeProbeButton);
+            changeProbeButton();
         if (gProbeWindow != nullptr)
             gProbeWindow->showPage(0);
     }

@@ -28,6 +28,7 @@ public:
     }
     void closeProbeWindow(int32_t) override { windowOpen = false; }
     void probeWindowButton(int32_t page) override { pages.push_back(page); }
+    void changeProbe() override { ++probeChanges; }
 
     bool isOpticalEdgeActive() override { return edgeActive; }
     bool opticalEdgeKeyPress(int32_t key) override
@@ -55,6 +56,7 @@ public:
     int windowsRun = 0;
     std::function<void()> whileWindowRuns;
     std::vector<int32_t> pages;
+    int probeChanges = 0;
     // The optical edge and its calibrations.
     bool edgeActive = false;
     int32_t edgeKeyUsed = -1;  // the one key the sensor uses
