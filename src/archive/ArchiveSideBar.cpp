@@ -1,7 +1,6 @@
 #include "archive/ArchiveSideBar.h"
 #include "archive/BusNames.h"
 #include "programs/core/BusNames.h"
-#include "ui/BusNames.h"
 
 #include "archive/ArchiveIcons.h"
 #include "archive/VAFolderViewWindow.h"
@@ -22,6 +21,7 @@
 #include "screens/MainWindow.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
+#include "ui/MainKeybdWindow.h"
 #include "ui/PaintScheduler.h"
 
 #include <new>
@@ -39,23 +39,17 @@ constexpr int32_t kMaxTyped = 256;
 bool askOnKeyboard(String& text, const char* titleKey, bool naming, bool keywords)
 {
     String title = currentText(titleKey);
-    ParamList input;
-    input.setPointer(0, &text);
-    input.setLong(1, 0);
-    input.setLong(2, naming ? 0 : 1);
-    input.setLong(3, kMaxTyped);
-    input.setPointer(4, nullptr);
-    input.setLong(5, keywords ? 0 : 1);
-    input.setLong(6, 0);
-    input.setPointer(7, &title);
-    input.setLong(8, 1);
+    KeybdRequest request;
+    request.text = &text;
+    request.multiLine = !naming;
+    request.maxLength = kMaxTyped;
+    request.allowEmpty = !keywords;
+    request.title = &title;
+    request.wordList = true;
     // The text box's and feature data's option buttons are the archive's.
-    input.setPointer(9, cmd::kVaHandleTextEditPress.text);
-    input.setPointer(10, cmd::kGetVaTextEditBitmap.text);
-    ParamList output;
-    CMD_Execute(cmd::kKeybd, input, output);
-    int32_t accepted = 0;
-    return output.count() > 0 && output.getLong(0, accepted) && accepted != 0;
+    request.optionPress = cmd::kVaHandleTextEditPress.text;
+    request.optionBitmap = cmd::kGetVaTextEditBitmap.text;
+    return runKeyboard(request);
 }
 
 void markPanes()

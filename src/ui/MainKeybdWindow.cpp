@@ -66,6 +66,9 @@ ScrRect box(int32_t left, int32_t top, int32_t width, int32_t height)
     return ScrRect(left, top, width, height, ScrRect::kOriginSize);
 }
 
+// Stands in for the modal keyboard while set.
+KeybdAnswer gKeybdAnswer = nullptr;
+
 bool readLongFlag(ParamList& input, uint32_t index)
 {
     int32_t value = 0;
@@ -76,37 +79,55 @@ bool readLongFlag(ParamList& input, uint32_t index)
 int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
 {
     gKeybdAccepted = 0;
-    String* text = nullptr;
-    Control* target = nullptr;
-    String* title = nullptr;
-    bool masked = false, multiLine = false, allowEmpty = false, numberPad = false, wordList = false;
-    int32_t maxLength = 0;
-    const char* optionPress = nullptr;
-    const char* optionBitmap = nullptr;
+    KeybdRequest request;
     try {
-        input.getPointer(0, text);
-        masked = readLongFlag(input, 1);
-        multiLine = readLongFlag(input, 2);
-        input.getLong(3, maxLength);
-        input.getPointer(4, target);
-        allowEmpty = readLongFlag(input, 5);
-        numberPad = readLongFlag(input, 6);
-        input.getPointer(7, title);
-        wordList = readLongFlag(input, 8);
+        input.getPointer(0, request.text);
+        request.masked = readLongFlag(input, 1);
+        request.multiLine = readLongFlag(input, 2);
+        input.getLong(3, request.maxLength);
+        input.getPointer(4, request.target);
+        request.allowEmpty = readLongFlag(input, 5);
+        request.numberPad = readLongFlag(input, 6);
+        input.getPointer(7, request.title);
+        request.wordList = readLongFlag(input, 8);
         if (input.count() > 10) {
-            input.getPointer(9, optionPress);
-            input.getPointer(10, optionBitmap);
+            input.getPointer(9, request.optionPress);
+            input.getPointer(10, request.optionBitmap);
         }
     } catch (const ParamError&) {
         gOtLog << "Keybd: unreadable arguments\n";
         output.setLong(0, 0);
         return 0;
     }
+    output.setLong(0, runKeyboard(request) ? 1 : 0);
+    return 0;
+}
+
+int32_t noWordList(ParamList&, ParamList&, ParamList&) { return 0; }
+
+int32_t noWordListBitmap(ParamList&, ParamList& output, ParamList&)
+{
+    output.setLong(0, 0);
+    return 0;
+}
+
+}  // namespace
+
+KeybdAnswer setKeybdAnswer(KeybdAnswer answer)
+{
+    KeybdAnswer old = gKeybdAnswer;
+    gKeybdAnswer = answer;
+    return old;
+}
+
+bool runKeyboard(const KeybdRequest& request)
+{
+    if (gKeybdAnswer != nullptr)
+        return gKeybdAnswer(request);
+    gKeybdAccepted = 0;
     // Without the desktop no touch or key could ever reach the keyboard to close it.
-    if (text == nullptr || title == nullptr || !gDesktop.isValid()) {
-        output.setLong(0, 0);
-        return 0;
-    }
+    if (request.text == nullptr || request.title == nullptr || !gDesktop.isValid())
+        return false;
     // A keyboard opened from inside a running one (through a handler of one of its buttons)
     // takes over the shared state; the outer keyboard gets it back when the inner one ends.
     MainKeybdWindow* outer = openKeyboard();
@@ -123,12 +144,14 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
     }
 
     // Held here as well as in gKeybdWindow, so that the loop never runs on a released keyboard.
-    CountPtr<Control> keyboard(new MainKeybdWindow(text, masked, multiLine, static_cast<uint32_t>(maxLength), target,
-                                                   allowEmpty, numberPad, title, wordList, optionPress, optionBitmap));
+    CountPtr<Control> keyboard(new MainKeybdWindow(request.text, request.masked, request.multiLine,
+                                                   static_cast<uint32_t>(request.maxLength), request.target,
+                                                   request.allowEmpty, request.numberPad, request.title,
+                                                   request.wordList, request.optionPress, request.optionBitmap));
     gKeybdWindow = keyboard;
     gDesktop->addChild(keyboard);
     static_cast<MainKeybdWindow&>(*keyboard).runModal();
-    output.setLong(0, gKeybdAccepted);
+    const bool accepted = gKeybdAccepted != 0;
     if (nested) {
         gKeybdWindow = outerWindow;
         gKeybdTextField = outerField;
@@ -136,18 +159,8 @@ int32_t keybdCommand(ParamList& input, ParamList& output, ParamList&)
         gKeybdMaxLength = outerMax;
         gKeybdAccepted = 0;
     }
-    return 0;
+    return accepted;
 }
-
-int32_t noWordList(ParamList&, ParamList&, ParamList&) { return 0; }
-
-int32_t noWordListBitmap(ParamList&, ParamList& output, ParamList&)
-{
-    output.setLong(0, 0);
-    return 0;
-}
-
-}  // namespace
 
 MainKeybdWindow* openKeyboard()
 {

@@ -94,6 +94,30 @@ MainKeybdWindow* openKeyboard();
 // Called by a control that may be a keyboard target when it is destroyed.
 void keybdForgetTarget(const Control* target);
 
+// One opening of the keyboard: the cells of "Keybd" above, typed.
+struct KeybdRequest {
+    String* text = nullptr;
+    bool masked = false;
+    bool multiLine = false;
+    int32_t maxLength = 0;
+    Control* target = nullptr;
+    bool allowEmpty = false;
+    bool numberPad = false;
+    String* title = nullptr;
+    bool wordList = false;
+    const char* optionPress = nullptr;
+    const char* optionBitmap = nullptr;
+};
+
+// What "Keybd" does: runs the keyboard modally on the desktop; true when the text was accepted.
+// Without a text, a title or the desktop nothing opens (false).
+bool runKeyboard(const KeybdRequest& request);
+
+// An answer that stands in for the modal keyboard in runKeyboard (a test's typist); returns the
+// one it replaces. Null puts the keyboard back.
+using KeybdAnswer = bool (*)(const KeybdRequest& request);
+KeybdAnswer setKeybdAnswer(KeybdAnswer answer);
+
 // "Keybd" and its word-list companions "Dictionary", "Get Dictionary Bitmap" and "Scroll
 // Dictionary", which answer nothing since no word list is ever shown.
 void registerKeybdCommands();

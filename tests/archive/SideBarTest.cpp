@@ -20,8 +20,11 @@
 #include "screens/MainWindow.h"
 #include "screens/ToolBarIcons.h"
 #include "support/ScopedUnitState.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "text/EnglishText.h"
 #include "text/TextList.h"
+
+#include <optional>
 
 namespace sideBarTest {
 
@@ -41,20 +44,16 @@ std::string gOpenedWith;
 std::string gOpenedTitle;
 std::string gOpenedOptions;
 
-int32_t keyboard(ParamList& input, ParamList& output, ParamList&)
+bool keyboard(const KeybdRequest& request)
 {
-    String* text = nullptr;
-    String* title = nullptr;
-    gOpenedTitle = input.getPointer(7, title) && title != nullptr ? narrow(*title) : "";
-    gOpenedWith = input.getPointer(0, text) && text != nullptr ? narrow(*text) : "";
-    const char* press = nullptr;
-    const char* bitmap = nullptr;
-    if (input.count() > 10 && input.getPointer(9, press) && input.getPointer(10, bitmap))
-        gOpenedOptions = std::string(press != nullptr ? press : "") + " | " + (bitmap != nullptr ? bitmap : "");
-    if (gAccept && text != nullptr)
-        *text = String(gTyped.c_str());
-    output.setLong(0, gAccept ? 1 : 0);
-    return 1;
+    gOpenedTitle = request.title != nullptr ? narrow(*request.title) : "";
+    gOpenedWith = request.text != nullptr ? narrow(*request.text) : "";
+    if (request.optionPress != nullptr || request.optionBitmap != nullptr)
+        gOpenedOptions = std::string(request.optionPress != nullptr ? request.optionPress : "") + " | " +
+                         (request.optionBitmap != nullptr ? request.optionBitmap : "");
+    if (gAccept && request.text != nullptr)
+        *request.text = String(gTyped.c_str());
+    return gAccept;
 }
 
 class SideBar : public ScreenArchiveTest {
@@ -64,7 +63,7 @@ protected:
         ScreenArchiveTest::SetUp();
         mWasRunning = G_moduleState.load();
         G_moduleState = true;
-        CMD_Register("Keybd", keyboard);
+        mTypist.emplace(keyboard);
         gAccept = true;
         gOpenedTitle = "(closed)";
         gOpenedOptions = "";
@@ -75,6 +74,7 @@ protected:
     void TearDown() override
     {
         mView = CountPtr<Control>();
+        mTypist.reset();
         G_moduleState = mWasRunning;
         ScreenArchiveTest::TearDown();
     }
@@ -101,6 +101,7 @@ protected:
     }
 
     CountPtr<Control> mView;
+    std::optional<KeybdAnswerScope> mTypist;
     bool mWasRunning = false;
     BusRegistrationScope mBus;
     KeepGlobal<CountPtr<FeatureList>> mKeepFeatures{gFeatureList};

@@ -35,6 +35,7 @@
 #include "storage/TokenFile.h"
 #include "string/String.h"
 #include "support/TestSupport.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -270,14 +271,11 @@ long roadFileSize(const std::string& path)
 
 const char* gRoadProgramName = "Road";
 
-int32_t roadKeybd(ParamList& input, ParamList& output, ParamList&)
+bool roadKeybd(const KeybdRequest& request)
 {
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = gRoadProgramName;
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
+    if (request.text != nullptr)
+        *request.text = gRoadProgramName;
+    return request.text != nullptr;
 }
 
 // A part program recorded by hand and run: a circle and a line measured while recording, then
@@ -447,7 +445,7 @@ bool programRoadStep()
             road.done = true;
             return false;
         }
-        // Run ends the recording: the program is saved under the name "Keybd" gives, then run.
+        // Run ends the recording: the program is saved under the name the keyboard gives, then run.
         gProgramControl.runButton();
         if (!gProgramManager.isRunning())
             return programRoadStop("the recorded program does not run");
@@ -509,7 +507,7 @@ TEST(MeasuringRoad, aCircleIsMeasuredUndoneAndLeftByHand)
     setenv("TARVO_HOME", home.path().c_str(), 1);
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
-    CMD_Register("Keybd", roadKeybd);
+    KeybdAnswerScope typist{roadKeybd};
     gProgramManager.setLocked(true);
     gRoad = Road();
     gRoadBoxSeen = false;
@@ -529,8 +527,8 @@ TEST(MeasuringRoad, aRecordedCircleAndLineRunAgainFromTheSamePositions)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    // Before any run registers the keyboard window's: the name of the recorded program.
-    CMD_Register("Keybd", roadKeybd);
+    // The name of the recorded program.
+    KeybdAnswerScope typist{roadKeybd};
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
     gProgramManager.setLocked(false);
@@ -586,7 +584,7 @@ TEST(MeasuringRoad, aProgramOnTheDriveRunsAfterTheUnitStartsAgain)
     } drive(home.file("usb"));
     gRoadProgramName = "TWO";
     const int16_t tab = gCurrentMainTab;
-    CMD_Register("Keybd", roadKeybd);
+    KeybdAnswerScope typist{roadKeybd};
     shellRoad::firstStart();
     ASSERT_TRUE(shellRoad::configured());
     gProgramManager.setLocked(false);

@@ -17,6 +17,7 @@
 #include "screens/MainTabsWindow.h"
 #include "screens/PadIcons.h"
 #include "support/TestSupport.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "ui/DesktopWindow.h"
 #include "ui/ModalWindow.h"
 
@@ -47,16 +48,6 @@ struct EditorRoad {
 } gEditorRoad;
 
 bool gEditorConfigured = false;
-
-int32_t editorKeybd(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "EDIT";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
 
 // A new unit answered No to its questions and kept as the CNC machine it starts as, in two dimensions.
 void configureCncUnit(void*)
@@ -218,7 +209,7 @@ TEST(ProgramEditorRoad, theGotoKeyOpensItsWindowAfterAProgramIsRecorded)
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    CMD_Register("Keybd", editorKeybd);
+    KeybdNameScope typist{"EDIT"};
     runEditorRoad(0);
     EXPECT_TRUE(gEditorRoad.gotoBefore) << "the key opens the go-to window on a fresh unit";
     EXPECT_TRUE(gEditorRoad.gotoAfter) << "and again once a program is recorded";
@@ -228,7 +219,7 @@ TEST(ProgramEditorRoad, theScrollKeyOntoAnAutoFocusStepLeavesItsXBoxTakingDigits
 {
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
-    CMD_Register("Keybd", editorKeybd);
+    KeybdNameScope typist{"EDIT"};
     runEditorRoad(10);
     EXPECT_TRUE(gEditorRoad.focusAfterTick) << "the X box keeps the input focus after the next tick";
     EXPECT_EQ(gEditorRoad.typed, 5.0) << "a digit and ENTER go into the X box";

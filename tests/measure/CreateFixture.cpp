@@ -107,16 +107,6 @@ void watchWindows()
     snapshot(*window, gShownWindows.back());
 }
 
-int32_t answerRecordingName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "Created";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
-
 }  // namespace
 
 void CreateTest::SetUp()
@@ -128,7 +118,6 @@ void CreateTest::SetUp()
     EVT_Register("Show FL Event", 128, true, showFlEvent);
     EVT_Register("Show DRO Event", 128, true, showDroEvent);
     EVT_Register("Restart Create Feature", 128, true, restartCreateFeature);
-    CMD_Register("Keybd", answerRecordingName);
     for (const char* key :
          {"CreateCircle", "CreateCircles", "CreatePoint", "CreatePoints", "IncorrectCreateData", "Featurelistfull"})
         gCurrentText->insert(key, String(key));

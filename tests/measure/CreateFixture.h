@@ -5,6 +5,7 @@
 // it appeared and answers every message box (its text is kept).
 
 #include "ScreenFixture.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/MainLoopSteps.h"
 
 #include "clientex/HostShell.h"
@@ -107,4 +108,6 @@ protected:
     std::optional<MainLoopSteps> mSteps;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
     std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
+    // The name a recording asks for.
+    KeybdNameScope mTypist{"Created"};
 };

@@ -13,19 +13,14 @@
 
 namespace {
 
-int32_t scriptedKeybd(ParamList& input, ParamList& output, ParamList&)
+bool scriptedKeybd(const KeybdRequest& request)
 {
     ++ProgramTest::sKeybdCalls;
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (ProgramTest::sNames.empty() || text == nullptr) {
-        output.setLong(0, 0);
-        return 1;
-    }
-    *text = ProgramTest::sNames.front().c_str();
+    if (ProgramTest::sNames.empty() || request.text == nullptr)
+        return false;
+    *request.text = ProgramTest::sNames.front().c_str();
     ProgramTest::sNames.pop_front();
-    output.setLong(0, 1);
-    return 1;
+    return true;
 }
 
 }  // namespace
@@ -75,8 +70,7 @@ void ProgramTest::SetUp()
     // Cheap digests for the default access codes the setup settings make.
     CodeDigest::setIterations(16);
     UiTest::SetUp();
-    // Registered before the library, so the scripted keyboard answers.
-    CMD_Register("Keybd", scriptedKeybd);
+    mTypist.emplace(scriptedKeybd);
     registerMessageBoxCommands();
     registerProgramLibrary();
     registerStepKind("TestStep", TestStep::make);
@@ -126,6 +120,7 @@ void ProgramTest::TearDown()
     mVideoInstalled.reset();
     mAxisBoardInstalled.reset();
     mMachineInstalled.reset();
+    mTypist.reset();
     gDatum = nullptr;
     gRefFrames.removeAll();
     gPalletRefFrames.removeAll();

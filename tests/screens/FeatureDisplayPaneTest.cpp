@@ -1,6 +1,7 @@
 #include "MeasuredAngle.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "containers/Stack.h"
@@ -95,16 +96,6 @@ struct DeletableStep : ProgramStep {
     using ProgramStep::save;
     static ProgramStep* make() { return new DeletableStep; }
 };
-
-int32_t answerPaneRunName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "PaneRun";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
 
 bool isNone(const ScrRect& r) { return r.getLeft() == -1 && r.getTop() == -1 && r.getRight() == -1; }
 
@@ -362,7 +353,7 @@ TEST_F(FeatureDisplayPane, theProgramDisplayWithoutProgramsSaysSo)
 
 TEST_F(FeatureDisplayPane, cancelDeletesAStepAfterTheFirstWhenTheOperatorAgrees)
 {
-    CMD_Register("Keybd", answerPaneRunName);
+    KeybdNameScope typist{"PaneRun"};
     gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     registerStepKind("DeletableStep", DeletableStep::make);

@@ -1,5 +1,6 @@
 #include "EditBoxFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 
@@ -38,17 +39,6 @@ int32_t recordSetup(ParamList&, ParamList&, ParamList&)
 {
     ++gSetupEntered;
     return 0;
-}
-
-// The name keyboard of a new recording answers at once.
-int32_t nameTheRecording(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "HelpRun";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
 }
 
 class HelpWindow : public EntryTest {
@@ -197,7 +187,7 @@ TEST_F(HelpWindow, inSetupOnlyOkWhichCloses)
 
 TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
 {
-    CMD_Register("Keybd", nameTheRecording);
+    KeybdNameScope typist{"HelpRun"};
     gProgramControl.record();
     gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());

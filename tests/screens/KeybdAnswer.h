@@ -1,10 +1,9 @@
 #pragma once
-// The on-screen keyboard of the screens' tests: the first registration of "Keybd" serves the whole
-// test program, so every test that asks for a program name registers this one. It answers the
-// queued names in turn, then "PadRun".
+// The on-screen keyboard of the screens' tests that ask for program names: it answers the queued
+// names in turn, then "PadRun". Installed with a KeybdAnswerScope.
 
-#include "module/ParamList.h"
 #include "string/String.h"
+#include "support/fakes/KeybdAnswerScope.h"
 
 #include <deque>
 #include <string>
@@ -15,17 +14,14 @@ inline std::deque<std::string>& queuedKeybdNames()
     return names;
 }
 
-inline int32_t answerKeybdName(ParamList& input, ParamList& output, ParamList&)
+inline bool answerKeybdName(const KeybdRequest& request)
 {
-    String* text = nullptr;
-    input.getPointer(0, text);
     std::string name = "PadRun";
     if (!queuedKeybdNames().empty()) {
         name = queuedKeybdNames().front();
         queuedKeybdNames().pop_front();
     }
-    if (text != nullptr)
-        *text = name.c_str();
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
+    if (request.text != nullptr)
+        *request.text = name.c_str();
+    return request.text != nullptr;
 }

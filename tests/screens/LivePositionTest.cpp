@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "features/core/ArcFeature.h"
@@ -50,19 +51,11 @@ void countDrawing(Feature& feature, DeviceContext&, const ScrRect&, const Vec3*,
     ++(isLive ? counted.live : counted.still);
 }
 
-int32_t answerRunName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "LiveRun";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
-
 class LivePosition : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
+    // The name a recording asks for.
+    KeybdNameScope mTypist{"LiveRun"};
 
 protected:
     void SetUp() override
@@ -116,7 +109,6 @@ protected:
 
     static void startRun()
     {
-        CMD_Register("Keybd", answerRunName);
         gProgramControl.record();
         ASSERT_TRUE(gProgramManager.isRecording());
         gProgramControl.runButton();

@@ -1,6 +1,7 @@
 #include "AnsweredBoxes.h"
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/ProgramFiles.h"
 
 #include "features/core/FeatureList.h"
@@ -21,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-int32_t nameTheChoosersRun(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "ChooserRun";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
 
 class PadChoosers : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
@@ -120,7 +111,7 @@ TEST_F(PadChoosers, theOpticalEdgeChooserKeepsToTheFamilyWhileMeasuring)
 
     // The same while a program runs.
     testUnit().setMeasuring(false);
-    CMD_Register("Keybd", nameTheChoosersRun);
+    KeybdNameScope typist{"ChooserRun"};
     gProgramControl.record();
     gProgramControl.runButton();
     ASSERT_TRUE(gProgramManager.isRunning());

@@ -112,7 +112,6 @@ protected:
 
     static void startProgramRun()
     {
-        CMD_Register("Keybd", answerKeybdName);
         gProgramControl.record();
         ASSERT_TRUE(gProgramManager.isRecording());
         gProgramControl.runButton();
@@ -167,6 +166,8 @@ protected:
     ProbesFake mProbes;
     VideoFake mVideo;
     ArchiveFake mArchive;
+    // The name a recording asks for.
+    KeybdAnswerScope mTypist{answerKeybdName};
 };
 
 TEST_F(PadCommands, theVideoButtonPressedAgainGoesToLargeVideoAndBack)
@@ -299,7 +300,6 @@ TEST_F(PadCommands, theInchMmEventRepaintsTheUnitsFaceBesideTheUndoButton)
     EXPECT_EQ(area(670, 726, 2, 67), millimetres);
 
     // While recording each toggle is a settings step; a later one replaces it.
-    CMD_Register("Keybd", answerKeybdName);
     gProgramControl.record();
     ASSERT_TRUE(gProgramManager.isRecording());
     CMD_Execute("Toggle Inch / MM", none, out);

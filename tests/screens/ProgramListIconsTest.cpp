@@ -41,6 +41,7 @@ namespace {
 
 class ProgramListIcons : public ScreenTest {
     ProgramFilesScope mProgramFiles;
+    KeybdAnswerScope mTypist{answerKeybdName};
 
 protected:
     void SetUp() override
@@ -49,7 +50,6 @@ protected:
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
-        CMD_Register("Keybd", answerKeybdName);
         CMD_Register("Select Feature", selectFeatureCommand);
         CMD_Register("Get Feature Info", getFeatureInfoCommand);
         mOldDisplaySettings = gDisplaySettings;

@@ -57,6 +57,7 @@ struct PanePaintCounter : Control {
 class ProgramPane : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
+    KeybdAnswerScope mTypist{answerKeybdName};
 
 protected:
     void SetUp() override
@@ -69,7 +70,6 @@ protected:
             gCurrentText->insert(key, key);
         gCurrentText->insert("RunProgram", "Run #?");
         gCurrentText->insert("NoPrograms", "No Programs");
-        CMD_Register("Keybd", answerKeybdName);
         CMD_Register("Get Program Info", getProgramInfoCommand);
         CMD_Register("Select Program", selectProgramCommand);
         ParamList dro;

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/MotionFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
@@ -47,19 +48,11 @@ struct MeasureRecorder {
     std::vector<int32_t> skewOrLevel;
 };
 
-int32_t answerBarProgramName(ParamList& input, ParamList& output, ParamList&)
-{
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = "BarProgram";
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
-}
-
 class ToolBar : public ScreenTest {
     // Recorded programs are saved as files, which hold the part.
     ProgramFilesScope mProgramFiles;
+    // The name a recording asks for.
+    KeybdNameScope mTypist{"BarProgram"};
 
 protected:
     void SetUp() override
@@ -85,7 +78,6 @@ protected:
         CMD_Register("Get Prog TB State2", getProgTbState2Command);
         CMD_Register("Get Archive TB State", getArchiveTbStateCommand);
         CMD_Register("Get Archive TB State2", getArchiveTbState2Command);
-        CMD_Register("Keybd", answerBarProgramName);
         mConfig = gSystemConfig;
         gDisplaySettings = new DisplaySettings();
         gDatum = new Datum;

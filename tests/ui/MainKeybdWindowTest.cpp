@@ -4,6 +4,7 @@
 #include "graphicsapi/core/ScreenColor.h"
 #include "platform/host/PngDump.h"
 #include "support/TestSupport.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/DeepControl.h"
@@ -149,6 +150,72 @@ TEST_F(KeybdTest, KeybdOpensNothingWithoutTextOrTitle)
     EXPECT_EQ(accepted, 0);
     EXPECT_FALSE(gKeybdWindow.isValid());
     EXPECT_TRUE(log.contains("Keybd: unreadable arguments"));
+}
+
+// "Keybd" and the typed keyboard are one: every cell reaches runKeyboard as its field, and the
+// keyboard's verdict is output cell 0. A typist standing in answers at once and goes with its scope.
+TEST_F(KeybdTest, TheCommandHandsEveryCellToTheTypedKeyboard)
+{
+    static KeybdRequest seen;
+    static bool verdict = false;
+    String text("abc");
+    String title("Title");
+    static const char* const kPress = "Press";
+    static const char* const kBitmap = "Bitmap";
+    struct Case {
+        int32_t flags;  // masked, multi-line, allow empty, number pad, word list as bits 0..4
+        int32_t maxLength;
+        bool target;
+        bool options;
+        bool verdict;
+    };
+    const Case cases[] = {{0, 0, false, false, false},
+                          {31, 12, true, true, true},
+                          {0b10101, 3, false, true, true},
+                          {0b01010, 256, true, false, false}};
+    {
+        KeybdAnswerScope typist{[](const KeybdRequest& request) {
+            seen = request;
+            return verdict;
+        }};
+        for (const Case& c : cases) {
+            Args a;
+            a.text = &text;
+            a.title = &title;
+            a.masked = c.flags & 1;
+            a.multiLine = (c.flags >> 1) & 1;
+            a.allowEmpty = (c.flags >> 2) & 1;
+            a.numberPad = (c.flags >> 3) & 1;
+            a.wordList = (c.flags >> 4) & 1;
+            a.maxLength = c.maxLength;
+            a.target = c.target ? static_cast<Control*>(&*gDesktop) : nullptr;
+            if (c.options) {
+                a.optionPress = kPress;
+                a.optionBitmap = kBitmap;
+            }
+            verdict = c.verdict;
+            seen = KeybdRequest();
+            EXPECT_EQ(runKeybd(a), c.verdict ? 1 : 0) << c.flags;
+            EXPECT_EQ(seen.text, &text);
+            EXPECT_EQ(seen.title, &title);
+            EXPECT_EQ(seen.masked, (c.flags & 1) != 0) << c.flags;
+            EXPECT_EQ(seen.multiLine, (c.flags & 2) != 0) << c.flags;
+            EXPECT_EQ(seen.allowEmpty, (c.flags & 4) != 0) << c.flags;
+            EXPECT_EQ(seen.numberPad, (c.flags & 8) != 0) << c.flags;
+            EXPECT_EQ(seen.wordList, (c.flags & 16) != 0) << c.flags;
+            EXPECT_EQ(seen.maxLength, c.maxLength);
+            EXPECT_EQ(seen.target, a.target);
+            EXPECT_EQ(seen.optionPress, c.options ? kPress : nullptr);
+            EXPECT_EQ(seen.optionBitmap, c.options ? kBitmap : nullptr);
+            EXPECT_FALSE(gKeybdWindow.isValid()) << "the typist opens no keyboard";
+        }
+    }
+    // Its scope over, the real keyboard answers again: here it refuses without a title.
+    seen = KeybdRequest();
+    KeybdRequest untitled;
+    untitled.text = &text;
+    EXPECT_FALSE(runKeyboard(untitled));
+    EXPECT_EQ(seen.text, nullptr) << "the typist is gone";
 }
 
 TEST_F(KeybdTest, TheCharacterSetsFollowTheModeKeyAndShift)

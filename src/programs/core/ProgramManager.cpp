@@ -1,9 +1,7 @@
 #include "programs/core/ProgramManager.h"
-#include "ui/BusNames.h"
 
 #include "geometry/core/Datum.h"
 #include "geometry/core/ProbedPointList.h"
-#include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramCursor.h"
@@ -14,6 +12,7 @@
 #include "storage/SettingKey.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
+#include "ui/MainKeybdWindow.h"
 #include "ui/MessageBoxWindow.h"
 
 // The key to the unit's program state, which only this file makes.
@@ -41,27 +40,13 @@ struct ProgramKeys {
 
 bool askKeyboardText(String& text, int32_t mode, int32_t maxLength, const String& title)
 {
-    ParamList input;
-    ParamList output;
     String prompt = title;
-    input.setPointer(0, &text);
-    input.setLong(1, 0);
-    input.setLong(2, mode);
-    input.setLong(3, maxLength);
-    input.setPointer(4, nullptr);
-    input.setLong(5, 0);
-    input.setLong(6, 0);
-    input.setPointer(7, &prompt);
-    input.setLong(8, 0);
-    CMD_Execute(cmd::kKeybd, input, output);
-    int32_t answer = 0;
-    try {
-        if (output.count() == 0 || !output.getLong(0, answer))
-            answer = 0;
-    } catch (const ParamError&) {
-        answer = 0;
-    }
-    return answer != 0;
+    KeybdRequest request;
+    request.text = &text;
+    request.multiLine = mode != 0;
+    request.maxLength = maxLength;
+    request.title = &prompt;
+    return runKeyboard(request);
 }
 
 int32_t showProgramMessage(const char* key, int32_t buttonSet, int32_t kind, int32_t width, int32_t height)

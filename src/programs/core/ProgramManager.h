@@ -156,7 +156,7 @@ private:
 
 extern ProgramManager gProgramManager;
 
-// The on-screen keyboard ("Keybd") on the text, edited in place: the mode, at most maxLength
+// The on-screen keyboard (runKeyboard) on the text, edited in place: the mode, at most maxLength
 // characters, under the title (none when empty); false when the operator cancelled.
 bool askKeyboardText(String& text, int32_t mode, int32_t maxLength, const String& title = String());
 

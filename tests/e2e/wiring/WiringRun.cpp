@@ -17,6 +17,7 @@
 #include "serial/Rs232PortTable.h"
 #include "services/AxisBoard.h"
 #include "string/String.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -263,16 +264,13 @@ void checkEveryLink()
 }
 
 // The keyboard's answer to "Start Recording": a program name.
-int32_t namedKeybd(ParamList& input, ParamList& output, ParamList&)
+bool namedKeybd(const KeybdRequest& request)
 {
-    String* text = nullptr;
-    input.getPointer(0, text);
     // A new name each time: a program name taken already is asked for again.
     static int count = 0;
-    if (text != nullptr)
-        *text = ("Wired" + std::to_string(++count)).c_str();
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
+    if (request.text != nullptr)
+        *request.text = ("Wired" + std::to_string(++count)).c_str();
+    return request.text != nullptr;
 }
 
 bool gAskedForCalibration = false;
@@ -306,7 +304,7 @@ void runAndCheckTheProgram()
     setShellHost(&host);
     addIdleCallback(idleCallbackWithChecks, nullptr);
     gChecked = false;
-    CMD_Register("Keybd", namedKeybd);
+    KeybdAnswerScope typist{namedKeybd};
     gProgramManager.setLocked(true);  // a new unit's settings image says otherwise
 
     // Boards are never deleted: a board chosen by an earlier run in this process stays.
