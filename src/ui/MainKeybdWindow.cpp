@@ -12,6 +12,8 @@
 #include "ui/GraphicalItem.h"
 #include "ui/TextField.h"
 
+#include <new>
+
 CountPtr<Control> gKeybdWindow;
 String gKeybdText;
 uint32_t gKeybdMaxLength = MainKeybdWindow::kNoLimit;
@@ -144,10 +146,13 @@ bool runKeyboard(const KeybdRequest& request)
     }
 
     // Held here as well as in gKeybdWindow, so that the loop never runs on a released keyboard.
-    CountPtr<Control> keyboard(new MainKeybdWindow(request.text, request.masked, request.multiLine,
-                                                   static_cast<uint32_t>(request.maxLength), request.target,
-                                                   request.allowEmpty, request.numberPad, request.title,
-                                                   request.wordList, request.optionPress, request.optionBitmap));
+    // A typed caller has no bus to catch a failed allocation: none opens.
+    CountPtr<Control> keyboard(new (std::nothrow) MainKeybdWindow(
+        request.text, request.masked, request.multiLine, static_cast<uint32_t>(request.maxLength), request.target,
+        request.allowEmpty, request.numberPad, request.title, request.wordList, request.optionPress,
+        request.optionBitmap));
+    if (!keyboard.isValid())
+        return false;
     gKeybdWindow = keyboard;
     gDesktop->addChild(keyboard);
     static_cast<MainKeybdWindow&>(*keyboard).runModal();

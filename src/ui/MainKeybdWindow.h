@@ -1,5 +1,5 @@
 #pragma once
-// The modal on-screen keyboard, opened by the command "Keybd" wherever the operator must type a
+// The modal on-screen keyboard, opened by runKeyboard (or "Keybd") wherever the operator must type a
 // text: text edit boxes, part-program names and messages, the video archive's texts. It covers
 // the whole screen and edits one text at its end only (there is no cursor): letter keys in four
 // modes (0 lower case, 1 upper case, 2 symbols, 3 international), Shift, Space, the character-set
