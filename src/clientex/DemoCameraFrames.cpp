@@ -76,7 +76,8 @@ void DemoCameraFrames::deliverFrames(uint32_t now)
 
 bool DemoCameraFrames::newestFrame(DeliveredFrame& frame) const
 {
-    if (mDelivered == 0)
+    // None yet, or the newest handed over is no longer held (a delay past the ring's length).
+    if (mDelivered == 0 || mDelivered + kHeldFrames <= mLatched)
         return false;
     frame = mHeld[(mDelivered - 1) % kHeldFrames];
     return true;

@@ -3,7 +3,8 @@
 // switches, screen saver), in the two steps the host shell's start-up runs: initializeHardware
 // before the settings image is open, initializeHardwareDevices once the settings and the language
 // tables are ready. shutdownHardware deletes the devices at the end, stops the saver and takes the
-// bring-up's idle callbacks away. The axis board, the ports and the cameras lie above the devices: the start-up brings them up beside these steps.
+// bring-up's idle callbacks away. The axis board, the ports and the cameras lie above the devices:
+// the start-up brings them up beside these steps.
 
 #include "string/String.h"
 

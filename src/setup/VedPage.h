@@ -55,5 +55,5 @@ CountPtr<Control> makeVedPage();
 // "VA Set Image Number": asks the number the next archived image gets (a lower one only after the
 // warning that files may be overwritten), then shows the setup page again.
 int32_t setImageNumberCommand(ParamList& input, ParamList& output, ParamList& registered);
-// Registers "VA Set Image Number"; at start-up, before the video library that names it.
+// Registers "VA Set Image Number" at start-up.
 void registerSetupCommands();

@@ -563,25 +563,7 @@ TEST(MeasuringRoad, aProgramOnTheDriveRunsAfterTheUnitStartsAgain)
     TempDir home;
     setenv("TARVO_HOME", home.path().c_str(), 1);
     // A drive folder of its own, fresh like the unit's.
-    struct DriveFolder {
-        std::string old;
-        bool held = false;
-        explicit DriveFolder(const std::string& path)
-        {
-            const char* value = std::getenv("TARVO_USB");
-            held = value != nullptr;
-            old = held ? value : "";
-            setenv("TARVO_USB", path.c_str(), 1);
-        }
-        // Unset when it was: an empty drive folder is another folder for the programs started later.
-        ~DriveFolder()
-        {
-            if (held)
-                setenv("TARVO_USB", old.c_str(), 1);
-            else
-                unsetenv("TARVO_USB");
-        }
-    } drive(home.file("usb"));
+    const KeepEnv drive("TARVO_USB", home.file("usb"));
     gRoadProgramName = "TWO";
     const int16_t tab = gCurrentMainTab;
     KeybdAnswerScope typist{roadKeybd};

@@ -864,7 +864,9 @@ void walkVideoUnit()
     setenv("TARVO_HOME", home.path().c_str(), 1);
     // The archive's drive of its own: the image taken stays off the drive the other tests share.
     TempDir usb;
-    setenv("TARVO_USB", usb.path().c_str(), 1);
+    const KeepEnv drive("TARVO_USB", usb.path());
+    // The print boxes' walk takes the printer away; put back also when the walk stops early.
+    const KeepEnv print("TARVO_PRINT");
     walkAndCheck(configureVideo, [](std::vector<std::function<bool()>>& steps) {
         walkMainTabs(steps);
         walkMeasuredCircle(steps);

@@ -4,7 +4,7 @@
 // of features in the program files, the program library registered, the test step's kind, the
 // part programs' own answers to the modules below, the shared fakes of the measurement and the main
 // screens that the steps ask, and one object that plays the optics and a CNC board that records its
-// commands; recording, editing and the run use the real feature list. the keyboard answers the names a test queues (an empty queue cancels).
+// commands; recording, editing and the run use the real feature list. The keyboard answers the names a test queues (an empty queue cancels).
 // Message texts are their keys (no language tables), so a test reads which box was shown from
 // the multiline texts drawn. The end message is off unless a test turns it on.
 

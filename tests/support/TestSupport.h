@@ -3,6 +3,7 @@
 // put back as it was found.
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,34 @@ public:
 private:
     T& mGlobal;
     T mSaved;
+};
+
+// Puts an environment variable back when this ends, or unsets it when it was unset (an empty
+// folder named there is another folder for the programs started later); the second form sets it
+// for as long as this lives.
+class KeepEnv {
+public:
+    explicit KeepEnv(const char* name) : mName(name)
+    {
+        const char* old = std::getenv(name);
+        mHeld = old != nullptr;
+        mOld = mHeld ? old : "";
+    }
+    KeepEnv(const char* name, const std::string& value) : KeepEnv(name) { setenv(name, value.c_str(), 1); }
+    ~KeepEnv()
+    {
+        if (mHeld)
+            setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+    KeepEnv(const KeepEnv&) = delete;
+    KeepEnv& operator=(const KeepEnv&) = delete;
+
+private:
+    std::string mName;
+    std::string mOld;
+    bool mHeld = false;
 };
 
 // A length as the display shows it with its default settings, written out here rather than asked

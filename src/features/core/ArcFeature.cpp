@@ -14,8 +14,6 @@
 
 #include <cmath>
 
-namespace {}  // namespace
-
 ArcFeature::ArcFeature() { setMathFeat(CountPtr<MathFeat>(new MathArc)); }
 
 ArcFeature::ArcFeature(const ArcFeature& other) : Feature() { *this = other; }

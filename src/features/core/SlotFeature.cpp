@@ -13,8 +13,6 @@
 #include "programs/core/ProgramManager.h"
 #include "services/MainScreen.h"
 
-namespace {}  // namespace
-
 namespace centreLineShape {
 
 bool resultRow(Feature& feature, int32_t row, String& label, String& secondLabel, String& value,

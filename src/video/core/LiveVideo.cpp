@@ -351,7 +351,7 @@ bool VideoProbeTix::trackEdge()
     int32_t markerX = 0, markerY = 0;
     vedGetOverlayOffset(gVideoGeometry, imagePos[0], imagePos[1], markerX, markerY);
     const bool moved = markerX != mMarkerX || markerY != mMarkerY;
-    if (moved)
+    if (moved && mMarkerShown)
         gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
     redrawPointMarkers();
     mMarkerX = markerX;
