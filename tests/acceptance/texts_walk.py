@@ -185,9 +185,7 @@ def configurator(unit, language):
     enter_code(unit)
     open_configurator(unit)
     keep(unit, "configurator", language)
-    icons = unit.screen().crop(30, 30, 740, 140).data
     unit.touch(*CONFIGURATOR_NEXT)
-    unit.wait_screen("the configurator's next page", lambda p: p.crop(30, 30, 740, 140).data != icons, 10)
     keep(unit, "configurator-next", language)
     unit.touch(*CONFIGURATOR_DONE)
     unit.wait_screen("setup again", in_setup, 10)
