@@ -48,14 +48,13 @@ bool valueText(double value, int32_t kind, const String& text, String& out)
                    : kind == kReportLineAngle       ? gDisplaySettings->formatHalfAngle(value)
                    : kind == kReportLineAngleSigned ? gDisplaySettings->formatLineAngle(value)
                                                     : gDisplaySettings->formatAngleSigned(value);
-    const int32_t blanks = kind == kReportAngle || kind == kReportLineAngle ? 1 : 2;
-    uint32_t from = 0;
-    while (from < static_cast<uint32_t>(blanks) && from < shown.length() && shown[from] == ' ')
-        ++from;
+    // The text keeps its leading blanks: with the one mark it loses (the degree sign here in
+    // decimal degrees, the seconds mark in the output) it is as wide as a length, so its column's
+    // values end in one place.
     const bool dms = gDisplaySettings->isDms();
     bool degreeSeen = false;
     out = String();
-    for (uint32_t i = from; i < shown.length(); ++i) {
+    for (uint32_t i = 0; i < shown.length(); ++i) {
         const String::Char c = shown[i];
         if (c == 0xB0 && !degreeSeen) {
             degreeSeen = true;

@@ -23,11 +23,13 @@
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
+#include "tolerances/core/BiDirTol.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -269,6 +271,51 @@ TEST_F(ReportPrintTest, SeparatorModesLayTheCellsOut)
         }
         EXPECT_EQ(lines, c.lines) << device.written;
     }
+}
+
+// Read as the operator reads the page: every value of a column ends at the column's right edge,
+// an angle (in degrees, minutes and seconds, whose seconds mark the output drops, or in decimal
+// degrees, whose degree sign the report drops) as a length does.
+TEST_F(ReportPrintTest, AnglesEndWhereTheLengthsOfTheirColumnEnd)
+{
+    addCircle(1, PosVec(1.5, -2.25, 0.0), 3.0);
+    CountPtr<Feature> inclined = line(PosVec(0.0, 0.0, 0.0), PosVec(1.0, 0.5, 0.0));
+    inclined->setId(2);
+    inclined->setName(String("2"));
+    const double degree = std::acos(-1.0) / 180.0;
+    const double angle = inclined->values().getAngle();
+    inclined->tolerances().add(share(new LineAngleTol(2, 5, 0, angle, angle + 0.5 * degree, degree, degree, 0)));
+    gFeatureList->add(inclined);
+    CountPtr<Feature> tilted = plane(UnitVec(0.0, std::sin(100 * degree), std::cos(100 * degree)));
+    tilted->setId(3);
+    tilted->setName(String("3"));
+    gFeatureList->add(tilted);
+    const std::regex number("-?[0-9]+[.][0-9]+([.][0-9]+)?");
+    for (int32_t index : {0, 1})
+        for (bool dms : {true, false}) {
+            SCOPED_TRACE(std::string(index == 0 ? "Standard Report" : "Tolerance Report") + (dms ? ", DMS" : ", DD"));
+            gDisplaySettings->setDms(dms);
+            PageDevice device;
+            gReportManager.getTemplate(index)->print(device, kPrintFile, 0);
+            const std::vector<std::string> lines = device.lines();
+            // The line's and the plane's angle lines (the plane has no tolerance), "<" by label or ID.
+            int angles = 0;
+            for (size_t i = 8; i < lines.size(); ++i) {
+                if (lines[i].empty() || lines[i][0] != '|')
+                    continue;
+                angles += lines[i].find('<') != std::string::npos;
+                // Each cell between two bars: its text, with its right edge at the next bar.
+                for (size_t left = 0, right; (right = lines[i].find('|', left + 1)) != std::string::npos; left = right) {
+                    const std::string cell = lines[i].substr(left + 1, right - left - 1);
+                    std::smatch found;
+                    if (!std::regex_search(cell, found, number))
+                        continue;
+                    EXPECT_EQ(size_t(found.position(0) + found.length(0)), cell.size()) << "'" << cell << "'\n"
+                                                                                        << device.written;
+                }
+            }
+            EXPECT_EQ(angles, index == 0 ? 2 : 1) << device.written;
+        }
 }
 
 TEST_F(ReportPrintTest, ABlockThatDoesNotFitStartsAPageWithTitles)
