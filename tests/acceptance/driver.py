@@ -8,6 +8,7 @@ and names them.
 """
 
 import contextlib
+import html
 import os
 import re
 import shutil
@@ -270,6 +271,30 @@ def report_features(rows):
             features[-1].values[m.group(1)] = float(m.group(2))
             features[-1].rows.append(row.text.strip())
     return features
+
+
+def report_numbers_short_of_their_bars(pdf):
+    """The numbers of a printed report that do not end at the bar closing their cell, as the page
+    places them (the word boxes of the PDF, one font cell a character: pdftotext -layout moves
+    words): (the row's words, the number, the gap in cells) for each."""
+    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True).stdout
+    rows = {}
+    for m in re.finditer(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>', out):
+        text = html.unescape(m.group(4))
+        rows.setdefault(round(float(m.group(2)), 1), []).append((float(m.group(1)), float(m.group(3)), text))
+    short = []
+    for words in rows.values():
+        words.sort()
+        # Each character's left edge on the row; a bar's edge closes a cell.
+        chars = [(x0 + i * (x1 - x0) / len(t), c) for x0, x1, t in words for i, c in enumerate(t)]
+        cell = (words[0][1] - words[0][0]) / len(words[0][2])
+        for x0, x1, t in words:
+            for n in re.finditer(r"-?\d+\.\d+(?:\.\d+)?", t):
+                end = x0 + n.end() * cell
+                bar = next((x for x, c in chars if c == "|" and x >= end - cell / 2), None)
+                if bar is not None and abs(bar - end) > cell / 2:
+                    short.append((" ".join(w[2] for w in words), n.group(0), round((bar - end) / cell)))
+    return short
 
 
 class Display:

@@ -2,7 +2,8 @@
 over the plate): on the fresh unit, and again once the operator has taught the edge (ENTER with
 the sensor over the plate, ENTER over the back light), a line of the plate's straight left edge is
 measured by crossing it with the stage at four heights (drags back and forth), each crossing a
-point. The line's position and angle agree with the scene.
+point. The line's position and angle agree with the scene, and on the printed page the angle ends
+where the lengths of its column end.
 
 Tolerance: a drag moves the stage one window pixel (10 counts, 0.005 mm) a step, and the sensor
 reports a crossing at the first position past the edge, so each point lies up to one step past the
@@ -12,7 +13,7 @@ import math
 import re
 import time
 
-from driver import SCENE, expect, figure, near, report_features, run, step
+from driver import SCENE, expect, figure, near, report_features, report_numbers_short_of_their_bars, run, step
 from setup_restart import SUPERVISOR_PAGE, enter_code, in_setup, open_setup
 from video_steps import LINE_TOOL
 
@@ -107,6 +108,9 @@ def measure_line(unit, what):
     near("line position X", line.value("X"), edge, STEP_MM)
 
     angle = printed_angle(unit.last_report_text, line.name)
+    # On the page the angle ends where the X above it ends, as every value ends at its cell's bar.
+    short = report_numbers_short_of_their_bars(unit.last_report_pdf)
+    expect(not short, "the report's values short of their cells' right edges: %s" % short)
     # A line's direction is either way along it.
     near("line angle (degrees)", angle % 180, 90.0, math.degrees(math.atan(STEP_MM / (HEIGHTS[-1] - HEIGHTS[0]))))
 

@@ -48,6 +48,8 @@ PLACEHOLDERS = "#$~"
 KEY_MARKS = "WL"
 LANGUAGE_MARKS = "CRSTJrp"
 LINE_BREAK = "\x0b"
+# Full-width marks carry their own gap: a blank after one doubles it ("设置： 语言").
+FULL_WIDTH_MARKS = "、。，：；？！）」』】"
 
 
 class TableError(Exception):
@@ -227,6 +229,9 @@ def read_table(path, keys, wanted=None, english=None, one_line=False, optional=N
         elif breaks and english is not None and not one_line:
             if text.count("\n") != english.get(key, "").count("\n"):
                 errors.append("%s: key '%s' needs the line break of its English text" % (where, key))
+        gap = next((m for m in FULL_WIDTH_MARKS if m + " " in text), None)
+        if gap is not None:
+            errors.append("%s: key '%s' has a blank after the full-width '%s'" % (where, key, gap))
         if "\r" in text or LINE_BREAK in text:
             errors.append("%s: key '%s' holds a raw control character" % (where, key))
     for key in wanted:
