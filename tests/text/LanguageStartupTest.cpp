@@ -105,7 +105,7 @@ const Lookup kLookups[] = {
     {2, "Progress", u" # sur $"},
     {2, "FreeNodes", u"N\u0153uds libres:"},
     {2, "NewPartMsg1", u"Arr\u00EAt de l'affichage dans "},
-    {2, "NewPartMsg2", u" secondes. Appuyer sur ENTER pour supprimer toutes les figures et reprendre."},
+    {2, "NewPartMsg2", u" secondes. Appuyer sur ENTER pour supprimer tous les \u00E9l\u00E9ments et reprendre."},
     {3, "Finish", u"Finish"},
     {3, "Cancel", u"Cancella"},
     {3, "Left1", u"Sinistra 1"},
