@@ -305,7 +305,8 @@ TEST_F(ReportPrintTest, AnglesEndWhereTheLengthsOfTheirColumnEnd)
                     continue;
                 angles += lines[i].find('<') != std::string::npos;
                 // Each cell between two bars: its text, with its right edge at the next bar.
-                for (size_t left = 0, right; (right = lines[i].find('|', left + 1)) != std::string::npos; left = right) {
+                for (size_t left = 0, right; (right = lines[i].find('|', left + 1)) != std::string::npos;
+                     left = right) {
                     const std::string cell = lines[i].substr(left + 1, right - left - 1);
                     std::smatch found;
                     if (!std::regex_search(cell, found, number))
