@@ -1,8 +1,8 @@
 // The simulated camera module: a camera looking down on the simulated stage. Each saved
 // frame is rendered from the stage scene around the stage position in the module object, blurred
 // by the distance of Z from focus, with the overlay points drawn over it (640 x 480); a made scene
-// of the simulation settings is saved as the in-memory frames show it. Frames in
-// memory (command 40) come from the scenes and settings of SimCamera.h, set through the exported
+// of the simulation settings is saved as the panel shows the in-memory frames. Frames in memory
+// (command 40) come from the scenes and settings of SimCamera.h, set through the exported
 // simulation control.
 
 #include "platform/camera/CameraModuleAbi.h"
@@ -84,7 +84,9 @@ int plotPoint(const uint8_t* record)
     return 1;
 }
 
-// A made scene ("[CameraSim] Scene" 2 and above) is saved as the camera sees it, at its frame size.
+// A made scene ("[CameraSim] Scene" 2 and above) is saved at the camera's frame size as the panel
+// shows its frames: the camera's picture turned by a half turn, its first pixel the file's last,
+// so that the file and the demonstration scenes' saved frames lie the same way as the screen.
 bool renderMadeScene(const VideoModule& module, std::vector<uint32_t>& frame, int& width, int& height)
 {
     width = simcamera::frameWidth(gSimSettings);
@@ -95,7 +97,7 @@ bool renderMadeScene(const VideoModule& module, std::vector<uint32_t>& frame, in
         return false;
     frame.resize(grey.size());
     for (std::size_t k = 0; k < grey.size(); ++k)
-        frame[k] = static_cast<uint32_t>(grey[k]) * 0x010101u;
+        frame[grey.size() - 1 - k] = static_cast<uint32_t>(grey[k]) * 0x010101u;
     return true;
 }
 

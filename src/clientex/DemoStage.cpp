@@ -588,7 +588,8 @@ void DemoStage::grabLiveFrame()
     // only: the panel's picture, its marks and the tab strip over it stay as the frames left them
     // (copyFrame repaints the video window when the saved frame is the picture).
     if (mFrames.framesShown() == 0)
-        copyFrame(static_cast<int>(gDemoPicture.width) / 2, static_cast<int>(gDemoPicture.height) / 2);
+        copyFrame(cameraFrameCentre(static_cast<int>(gDemoPicture.width)),
+                  cameraFrameCentre(static_cast<int>(gDemoPicture.height)));
     paint();
 }
 

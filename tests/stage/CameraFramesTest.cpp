@@ -6,6 +6,7 @@
 #include "clientex/CameraModule.h"
 #include "platform/boarddrv/DspModel.h"
 #include "platform/camera/SimCamera.h"
+#include "platform/host/BmpFile.h"
 #include "platform/host/ScreenDamage.h"
 #include "support/TestSupport.h"
 
@@ -65,6 +66,72 @@ TEST_F(CameraFrames, liveFramesFillTheVideoLayerAtEveryBeat)
     runFor(100);
     EXPECT_EQ(pictureGrey(410, 240), 39);
     EXPECT_EQ(pictureGrey(430, 240), 247);
+}
+
+// The saved camera frame "live.bmp" is the picture the panel shows, pixel for pixel, for scenes
+// that are not symmetric: the README's edge (its normal from dark to light at 180 degrees, light
+// on the left) and a dark square below and right of the stage's point (scene y runs downwards).
+TEST_F(CameraFrames, theSavedFrameIsThePicturePanelShows)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        // A panel pixel of the picture (from the video window's corner) and its grey.
+        int x, y, grey;
+    };
+    const char* const edge = "Scene=2\nEdgeX=500.3\nEdgeY=400\nEdgeAngle=180\nDark=39\nLight=247\n";
+    const char* const square = "Scene=4\nSquareX=560\nSquareY=440\nSquareSide=60\n";
+    // The stage's point shows at (319, 239), scene x to the right and y downwards, a pixel each.
+    const Case cases[] = {
+        {"edge: light on the left", edge, 300, 100, 247},
+        {"edge: dark on the right", edge, 340, 100, 39},
+        {"square: its centre", square, 319 + 60, 239 + 40, 39},
+        {"square: above it", square, 319 + 60, 239 - 40, 247},
+        {"square: right of it", square, 319 + 100, 239 + 40, 247},
+    };
+    const int left = gFrameBuffer.videoWindow().left(), top = gFrameBuffer.videoWindow().top();
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
+    uint16_t* frame = gFrameBuffer.frameLayer();
+    const std::vector<uint16_t> kept(frame, frame + static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    struct PutBack {
+        uint16_t* frame;
+        const std::vector<uint16_t>& kept;
+        ~PutBack() { std::copy(kept.begin(), kept.end(), frame); }
+    } putBack{frame, kept};
+    // The whole video window shows the video key, so the panel shows the camera's picture.
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+            frame[gFrameBuffer.frameIndex(x, y)] = kVideoKey;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDemoStage.reset();
+        if (const camera::CameraSimulation* sim = cameraSimulation())
+            sim->reset();
+        VIDEO_Unload();
+        writeIni(std::string("[Video]\ndx9_on=1\n[CameraSim]\n") + c.section);
+        ASSERT_TRUE(createDemoStageWindow(&mHost));
+        runFor(1100);
+        ASSERT_GT(gDemoStage.frames().framesShown(), 0u);
+        BmpImage live;
+        ASSERT_TRUE(readBmpFile(mHome.file("live.bmp").c_str(), live));
+        ASSERT_EQ(live.width, w);
+        ASSERT_EQ(live.height, h);
+        auto panel = [&](int x, int y) { return gFrameBuffer.lcdBits()[(top + y) * kScreenWidth + left + x]; };
+        EXPECT_EQ(panel(c.x, c.y), c.grey * 0x010101u);
+        int differing = 0, overlay = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t saved = live.pixels[static_cast<std::size_t>(y) * w + x];
+                const uint8_t g = saved & 0xFF;
+                if ((saved >> 16 & 0xFF) != g || (saved >> 8 & 0xFF) != g) {
+                    ++overlay;  // the camera's overlay (its crosshair) in colour: the scenes are grey
+                    continue;
+                }
+                differing += panel(x, y) != hostPixel(colorToRgb(rgbToColor(g, g, g)));
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_LE(overlay, w + h);
+    }
 }
 
 // A still stage in a still scene keeps its frames coming yet draws nothing new on the panel; a

@@ -204,7 +204,8 @@ TEST_F(CameraModuleTest, aSavedFrameShowsTheSceneAroundTheStageWithTheCrosshair)
 }
 
 // With a made scene chosen the saved frame is what the live frames show, not the demonstration plate,
-// with the overlay's coloured points (the crosshair) over it.
+// lying as the panel shows them (the camera's frame turned by a half turn), with the overlay's
+// coloured points (the crosshair) over it.
 TEST_F(CameraModuleTest, aSavedFrameShowsTheChosenScene)
 {
     ASSERT_EQ(VIDEO_Load(modulePath().c_str(), "description", "settings", 1), 1);
@@ -232,7 +233,7 @@ TEST_F(CameraModuleTest, aSavedFrameShowsTheChosenScene)
                     ++overlay;  // a coloured overlay point: the scenes are grey
                     continue;
                 }
-                differing += saved != live[static_cast<std::size_t>(y) * 640 + x] * 0x010101u ? 1 : 0;
+                differing += saved != live[static_cast<std::size_t>(479 - y) * 640 + 639 - x] * 0x010101u ? 1 : 0;
             }
         EXPECT_EQ(differing, 0);
         EXPECT_LE(overlay, 640 + 480) << "no more than the crosshair's two lines";

@@ -61,6 +61,10 @@ struct LivePicture {
     bool fromCamera = false;
 };
 
+// The camera's centre pixel along a side of a saved camera frame: the frame lies as the panel
+// shows the camera's frames, turned by a half turn, so the centre is the pixel before the middle.
+constexpr int cameraFrameCentre(int side) { return side - 1 - side / 2; }
+
 // Where the video layer stands on the screen, and the capture geometry the camera code reads.
 class VideoWindow {
 public:

@@ -333,8 +333,8 @@ void ScrContext::paintLivePicture(uint32_t left, uint32_t right, uint32_t top, u
     int64_t cy = gFrameBuffer.videoWindow().top() + halfH - 1;
     int64_t pw = live.width;
     int64_t ph = live.height;
-    int64_t px = live.fromCamera ? pw / 2 : live.crossX;
-    int64_t py = live.fromCamera ? ph / 2 : live.crossY;
+    int64_t px = live.fromCamera ? cameraFrameCentre(static_cast<int>(live.width)) : live.crossX;
+    int64_t py = live.fromCamera ? cameraFrameCentre(static_cast<int>(live.height)) : live.crossY;
     if (!live.fromCamera)
         gFrameBuffer.fillLcdRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                                  static_cast<int>(bottom), colorToRgb(static_cast<uint16_t>(live.keyColor)));

@@ -368,6 +368,39 @@ TEST_P(ScrContextTest, VideoKeyFillPaintsTheLivePictureIntoTheWindowOnly)
     live = LivePicture();
 }
 
+// A saved camera frame of the video window's size lies as the panel shows the camera's frames: on
+// the window pixel for pixel, the camera's centre pixel under the crosshair.
+TEST_P(ScrContextTest, VideoKeyFillPaintsASavedCameraFrameOverTheWindow)
+{
+    LivePicture& live = gFrameBuffer.livePicture();
+    const int w = gFrameBuffer.videoWindow().width(), h = gFrameBuffer.videoWindow().height();
+    std::vector<uint16_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    std::vector<uint32_t> copy(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            copy[static_cast<std::size_t>(y) * w + x] = static_cast<uint32_t>(x << 10 | y);
+    live.width = static_cast<uint32_t>(w);
+    live.height = static_cast<uint32_t>(h);
+    live.keyColor = kGreyFill;
+    live.pixels = pixels.data();
+    live.windowCopy = copy.data();
+    live.crossX = 30;  // a demonstration picture's cross, which a camera frame does not follow
+    live.crossY = 20;
+    live.fromCamera = true;
+
+    const int left = gFrameBuffer.videoWindow().left(), top = gFrameBuffer.videoWindow().top();
+    ScrContext dc;
+    EXPECT_TRUE(dc.fillRect(left, left + w - 1, top, top + h - 1, kVideoKey));
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += lcd(left + x, top + y) != copy[static_cast<std::size_t>(y) * w + x];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(lcd(left + w / 2 - 1, top + h / 2 - 1),
+              copy[static_cast<std::size_t>(cameraFrameCentre(h)) * w + cameraFrameCentre(w)]);
+    live = LivePicture();
+}
+
 TEST_P(ScrContextTest, StateBracketsAndMarkers)
 {
     ScrContext dc;
