@@ -12,6 +12,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,36 +191,58 @@ bool readWhole(const char* path, char*& bytes, std::size_t& length, Identity& id
     return true;
 }
 
-bool damaged(const char* b, const char* e) { return std::memchr(b, '\0', std::size_t(e - b)) != nullptr; }
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool holdsNul(const char* b, const char* e) { return std::memchr(b, '\0', std::size_t(e - b)) != nullptr; }
+
+// A mark past the file's first bytes is what joining two files leaves: no line's text.
+bool holdsMark(const char* b, const char* e)
+{
+    return std::string_view(b, std::size_t(e - b)).find(kByteOrderMark) != std::string_view::npos;
+}
+
+bool damaged(const char* b, const char* e) { return holdsNul(b, e) || holdsMark(b, e); }
 
 // A damaged line holding a '[' may be what is left of a section's name: the keys after it, up to
 // the next whole section line, are of no section known, so they are refused with it rather than
 // taken for the section above.
 bool mayOpenSection(const char* b, const char* e) { return std::memchr(b, '[', std::size_t(e - b)) != nullptr; }
 
-// The lines a fresh read refuses, in one log line.
-void noteDamage(const char* path, const char* bytes, std::size_t length, char* message, std::size_t size)
+// The lines a fresh read refuses, a log line for each kind of damage.
+void noteDamage(const char* path, const char* bytes, std::size_t length, std::string& said)
 {
-    std::size_t count = 0;
-    std::size_t first = 0;
-    bool section = false;
+    struct Kind {
+        bool (*holds)(const char*, const char*);
+        const char* what;
+        std::size_t count = 0;
+        std::size_t first = 0;
+        bool section = false;
+    } kinds[] = {{holdsNul, "a NUL byte"}, {holdsMark, "a byte-order mark"}};
     std::size_t line = 1;
     for (const char* p = bytes; p < bytes + length; ++line) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes + length - p)));
         const char* e = nl != nullptr ? nl : bytes + length;
-        if (damaged(p, e)) {
-            if (count++ == 0)
-                first = line;
-            section = section || mayOpenSection(p, e);
-        }
+        for (Kind& kind : kinds)
+            if (kind.holds(p, e)) {
+                if (kind.count++ == 0)
+                    kind.first = line;
+                kind.section = kind.section || mayOpenSection(p, e);
+            }
         p = nl != nullptr ? nl + 1 : e;
     }
-    const char* keys = section ? ", and the keys after a damaged '[' up to the next section with it" : "";
-    if (count == 1)
-        std::snprintf(message, size, "%s: line %zu holds a NUL byte, refused%s", path, first, keys);
-    else if (count > 1)
-        std::snprintf(message, size, "%s: %zu lines holding a NUL byte refused, the first line %zu%s", path, count,
-                      first, keys);
+    for (const Kind& kind : kinds) {
+        char message[4096 + 256];
+        const char* keys = kind.section ? ", and the keys after a damaged '[' up to the next section with it" : "";
+        if (kind.count == 1)
+            std::snprintf(message, sizeof message, "%s: line %zu holds %s, refused%s", path, kind.first, kind.what,
+                          keys);
+        else if (kind.count > 1)
+            std::snprintf(message, sizeof message, "%s: %zu lines holding %s refused, the first line %zu%s", path,
+                          kind.count, kind.what, kind.first, keys);
+        else
+            continue;
+        (said += message) += '\n';
+    }
 }
 
 // One line of a file as the readers take it: a section's name, a key with its value (the text
@@ -268,7 +291,7 @@ Line nextLine(const char*& p, const char* end)
 void takeEditorsForm(char* bytes, std::size_t& length)
 {
     std::size_t from = 0;
-    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+    if (length >= 3 && std::memcmp(bytes, kByteOrderMark, 3) == 0)
         from = 3;
     std::size_t to = 0;
     for (; from < length; ++from) {
@@ -307,8 +330,8 @@ int compareKeyLines(const void* x, const void* y)
     return a.line < b.line ? -1 : (a.line > b.line ? 1 : 0);
 }
 
-// The keys given more than once in a section (a section named twice being one), a line each,
-// the first kRepeatsNamed of them by name; the first kKeyLinesLooked key lines are looked at.
+// The keys given more than once in a section (a section named twice being one), a line each for
+// the first kRepeatsNamed the file repeats; the first kKeyLinesLooked key lines are looked at.
 constexpr std::size_t kRepeatsNamed = 16;
 constexpr std::size_t kKeyLinesLooked = std::size_t(1) << 16;
 
@@ -338,42 +361,56 @@ void noteRepeats(const char* path, const char* bytes, std::size_t length, std::s
         }
     }
     std::qsort(keys, count, sizeof(KeyLine), compareKeyLines);
-    std::size_t named = 0;
-    std::size_t unnamed = 0;
+    // Each repeated key as [first, end) of its lines, named in the order the file repeats them.
+    struct Repeat {
+        std::size_t first;
+        std::size_t end;
+    };
+    auto* repeats = static_cast<Repeat*>(std::malloc(std::max<std::size_t>(count, 1) * sizeof(Repeat)));
+    if (repeats == nullptr) {
+        std::free(keys);
+        return;
+    }
+    std::size_t found = 0;
     for (std::size_t i = 0; i < count;) {
         std::size_t j = i + 1;
         while (j < count &&
                compareNames(keys[i].section, keys[i].sectionLength, keys[j].section, keys[j].sectionLength) == 0 &&
                compareNames(keys[i].key, keys[i].keyLength, keys[j].key, keys[j].keyLength) == 0)
             ++j;
-        if (j - i > 1 && named == kRepeatsNamed) {
-            ++unnamed;
-        } else if (j - i > 1) {
-            ++named;
-            const KeyLine& last = keys[j - 1];
-            char message[4096 + 512];
-            const int sectionShown = int(std::min<std::size_t>(last.sectionLength, 128));
-            const int keyShown = int(std::min<std::size_t>(last.keyLength, 128));
-            if (j - i == 2)
-                std::snprintf(message, sizeof message,
-                              "%s: [%.*s] %.*s given again on line %zu (first on line %zu): the later taken", path,
-                              sectionShown, last.section, keyShown, last.key, last.line, keys[i].line);
-            else
-                std::snprintf(message, sizeof message,
-                              "%s: [%.*s] %.*s given again, %zu times on lines %zu to %zu: the last taken", path,
-                              sectionShown, last.section, keyShown, last.key, j - i, keys[i].line, last.line);
-            said += message;
-            said += '\n';
-        }
+        if (j - i > 1)
+            repeats[found++] = {i, j};
         i = j;
     }
-    if (unnamed > 0) {
-        char message[4096 + 128];
-        std::snprintf(message, sizeof message, "%s: %zu more keys given again: the last line of each taken", path,
-                      unnamed);
+    // Each key's lines are in file order, so its second line is where the file first repeats it.
+    std::sort(repeats, repeats + found,
+              [&](const Repeat& a, const Repeat& b) { return keys[a.first + 1].line < keys[b.first + 1].line; });
+    for (std::size_t r = 0; r < found && r < kRepeatsNamed; ++r) {
+        const std::size_t i = repeats[r].first;
+        const std::size_t j = repeats[r].end;
+        const KeyLine& last = keys[j - 1];
+        char message[4096 + 512];
+        const int sectionShown = int(std::min<std::size_t>(last.sectionLength, 128));
+        const int keyShown = int(std::min<std::size_t>(last.keyLength, 128));
+        if (j - i == 2)
+            std::snprintf(message, sizeof message,
+                          "%s: [%.*s] %.*s given again on line %zu (first on line %zu): the later taken", path,
+                          sectionShown, last.section, keyShown, last.key, last.line, keys[i].line);
+        else
+            std::snprintf(message, sizeof message,
+                          "%s: [%.*s] %.*s given again, %zu times on lines %zu to %zu: the last taken", path,
+                          sectionShown, last.section, keyShown, last.key, j - i, keys[i].line, last.line);
         said += message;
         said += '\n';
     }
+    if (found > kRepeatsNamed) {
+        char message[4096 + 128];
+        std::snprintf(message, sizeof message, "%s: %zu more keys given again: the last line of each taken", path,
+                      found - kRepeatsNamed);
+        said += message;
+        said += '\n';
+    }
+    std::free(repeats);
     std::free(keys);
 }
 
@@ -440,9 +477,7 @@ Kept* lookFile(Cache& c, const char* path, std::string& said)
     if (sameFile && !k.refused && k.length == length && std::memcmp(k.bytes, bytes, length) == 0) {
         std::free(bytes);  // The same bytes: said already what they hold.
     } else {
-        noteDamage(path, bytes, length, message, size);
-        if (message[0] != '\0')
-            (said += message) += '\n';
+        noteDamage(path, bytes, length, said);
         noteRepeats(path, bytes, length, said);
         forget(k);
         std::snprintf(k.path, sizeof k.path, "%s", path);

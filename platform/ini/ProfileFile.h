@@ -13,9 +13,11 @@
 // A file is read whole and kept (outside the program's heap), and read again only when it may
 // have changed, so a key costs a look in memory. Outside input: a file larger than
 // kProfileFileMax, or one that is not a regular file, reads as missing; a line holding a NUL byte
-// (what a power cut often leaves) is refused, never joined to the line after it, and one holding a
-// '[' (what is left of a section's name) refuses with it the keys up to the next section, which
-// are of no section known. Each of these is logged once, through the log hook.
+// (what a power cut often leaves) or a byte-order mark past the file's first bytes (what joining
+// two files leaves) is refused, never joined to the line after it, and one holding a '[' (what is
+// left of a section's name) refuses with it the keys up to the next section, which are of no
+// section known. Each of these is logged once, through the log hook, and so is each key given
+// again, in the order the file repeats them.
 
 #include <cstddef>
 #include <cstdint>

@@ -209,6 +209,14 @@ bool AcfGrid::load(bool& cut)
         std::memcpy(mWords, words, sizeof words);
         mSaveWhenComplete = true;
         saveToSram();
+        // The file says nothing of how many grids it holds: a copy cut between two of them reads as
+        // a whole file of fewer. The log names what was taken, for the operator to hold against
+        // the plate's certificate.
+        if (grids == 1)
+            gOtLog << "Loaded nlec.acf: one grid of " << mColumns << " x " << mRows << " stations" << '\n';
+        else
+            gOtLog << "Loaded nlec.acf: " << grids << " grids, the last in force, " << mColumns << " x " << mRows
+                   << " stations" << '\n';
         if (gUnitState.setupActive())
             correctionEvents().tablesChanged();
     } else {

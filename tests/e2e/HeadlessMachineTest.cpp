@@ -1292,10 +1292,11 @@ TEST(Headless, theUnitsIniAsEditorsSaveItIsReadWhole)
     }
 }
 
-// A power cut's NUL bytes in "tarvo.ini" cost the damaged line only: the program names it on the
-// terminal, the line after it is in force, and a damaged section line gives its keys to no section.
-// The stage's power-on place shows it: the host's "s" reads X, Y, Z in mm, each count 0.0005 mm on
-// a fresh unit's encoders (the settings' default), before anything moved the stage.
+// A power cut's NUL bytes in "tarvo.ini", or the byte-order mark of a file joined on, cost the
+// damaged line only: the program names it on the terminal, the line after it is in force, and a
+// damaged section line gives its keys to no section. The stage's power-on place shows it: the
+// host's "s" reads X, Y, Z in mm, each count 0.0005 mm on a fresh unit's encoders (the settings'
+// default), before anything moved the stage.
 TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
 {
     const std::string zeros(24, '\0');
@@ -1309,6 +1310,9 @@ TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
          "line 5 holds a NUL byte, refused"},
         {"zeros over a section line", "YHome=1200\n" + zeros + "[Spare]\nXHome=700\nZHome=3000\n", 0, 0.6, 0,
          "line 6 holds a NUL byte, refused, and the keys after a damaged '[' up to the next section with it"},
+        {"a second saved file joined on, its byte-order mark before its section line",
+         "YHome=1200\n\xEF\xBB\xBF[Spare]\nXHome=700\nZHome=3000\n", 0, 0.6, 0,
+         "line 6 holds a byte-order mark, refused, and the keys after a damaged '[' up to the next section with it"},
     };
     TempDir top;
     const std::string unit = top.file("unit");

@@ -67,6 +67,56 @@ TEST_F(AcfGridTest, refusedFilesLeaveTheGridAndTheStore)
     EXPECT_TRUE(gAcfGrid.load());
 }
 
+// A file of two grids (1 x 1, then 3 x 1) cut at every byte. The file holds no count of its grids
+// and no mark of its end, so a cut at the line end between them is byte for byte a whole file of
+// the first grid: it is taken, and the log names the grid in force and how many the file held.
+// Every other cut is refused as cut, the grid in use and the stored one unchanged.
+TEST_F(AcfGridTest, aFileOfTwoGridsCutAtEveryByteIsTakenOnlyWhereAGridEnds)
+{
+    const std::string twoGrids = "T\r\n0 0\n1 1\r0 2\n0\n2 0\n3 1\r\n0 2\n0 0\n2 0\n";
+    ASSERT_EQ(twoGrids.size(), 38u);
+    struct Taken {
+        std::size_t cut;
+        int32_t columns;
+        double lastX;  // x of the grid's last station
+        const char* said;
+    };
+    const Taken taken[] = {{15, 1, 0, "Loaded nlec.acf: one grid of 1 x 1 stations"},
+                           {38, 3, 2, "Loaded nlec.acf: 2 grids, the last in force, 3 x 1 stations"}};
+    for (std::size_t cut = 1; cut <= twoGrids.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        writeUsb("nlec.acf", file("3 2", serpentine()));
+        ASSERT_TRUE(gAcfGrid.load());
+        writeUsb("nlec.acf", twoGrids.substr(0, cut));
+        LogCapture log;
+        bool isCut = false;
+        const bool ok = gAcfGrid.load(isCut);
+        int32_t columns = 0, rows = 0;
+        gAcfGrid.getSize(columns, rows);
+        AcfGrid stored;
+        ASSERT_TRUE(stored.loadFromSram());
+        const Taken* t = nullptr;
+        for (const Taken& each : taken)
+            if (each.cut == cut)
+                t = &each;
+        if (t != nullptr) {
+            EXPECT_TRUE(ok);
+            EXPECT_FALSE(isCut);
+            EXPECT_EQ(columns, t->columns);
+            EXPECT_EQ(rows, 1);
+            EXPECT_EQ(stored.getPosition(t->columns - 1, 0), PosVec(t->lastX, t->columns == 1 ? 2 : 0, 0));
+            EXPECT_TRUE(log.contains(t->said)) << testing::PrintToString(log.lines());
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(isCut);
+            EXPECT_EQ(columns, 3);
+            EXPECT_EQ(rows, 2);
+            EXPECT_EQ(stored.getPosition(0, 1), PosVec(0.1, 20, 0));
+            EXPECT_TRUE(log.contains("Refused nlec.acf")) << testing::PrintToString(log.lines());
+        }
+    }
+}
+
 TEST_F(AcfGridTest, perfectGridTranslationAndRotation)
 {
     AcfGrid g;

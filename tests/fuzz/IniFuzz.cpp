@@ -1,10 +1,14 @@
 // Profile files ("tarvo.ini", "Encoder.5Es"), read a key at a time by every reader: the integer
 // and text reads, the whole and number reads, and the sections' value reader (texts, numbers,
 // counts, flags, lists). Beyond not failing:
-// - a value is one line's: it holds no line end or NUL, and an unquoted one no comment;
+// - a value is one line's: it holds no line end, NUL or byte-order mark, and an unquoted one no
+//   comment;
 // - what a section's reader takes is within the bounds asked, and what it does not take is named;
-// - a line holding a NUL byte takes no neighbour: the file reads as one where each such line is
-//   blank, or, where it holds a '[', a section line no one asks for.
+// - a damaged line (one holding a NUL byte or a byte-order mark past the file's first bytes) takes
+//   no neighbour: the file reads as one where each such line is blank, or, where it holds a '[', a
+//   section line no one asks for.
+// Lines are the reader's: a leading byte-order mark is none of the text, and CR LF, a CR alone or
+// a LF ends a line.
 #include "FuzzSupport.h"
 
 #include "platform/ini/ProfileFile.h"
@@ -23,6 +27,26 @@ namespace {
 {
     std::fprintf(stderr, "ini: %s, [%s] %s\n", what.c_str(), section.c_str(), key.c_str());
     std::abort();
+}
+
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text as the reader splits it: without a leading byte-order mark, every line ended by a LF.
+std::string editorsForm(const std::string& raw)
+{
+    std::string out;
+    const std::size_t from = raw.starts_with(kByteOrderMark) ? 3 : 0;
+    for (std::size_t i = from; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        out += raw[i] == '\r' ? '\n' : raw[i];
+    }
+    return out;
+}
+
+bool damagedLine(const std::string& line)
+{
+    return line.find('\0') != std::string::npos || line.find(kByteOrderMark) != std::string::npos;
 }
 
 // The section line that stands for a damaged one holding a '[': a name no reader asks for.
@@ -49,7 +73,7 @@ void namesIn(const std::string& text, std::vector<std::string>& sections, std::v
         std::string line = text.substr(from, end - from);
         from = end + 1;
         const std::size_t b = line.find_first_not_of(" \t");
-        if (b == std::string::npos || line.find('\0') != std::string::npos)
+        if (b == std::string::npos || damagedLine(line))
             continue;
         const auto name = [&](std::size_t from, std::size_t to) {
             const std::size_t nb = line.find_first_not_of(" \t", from);
@@ -66,7 +90,7 @@ void namesIn(const std::string& text, std::vector<std::string>& sections, std::v
     }
 }
 
-// The file with each line holding a NUL put as the reader is to take it.
+// The file with each damaged line put as the reader is to take it.
 std::string undamaged(const std::string& text)
 {
     std::string out;
@@ -77,7 +101,7 @@ std::string undamaged(const std::string& text)
         if (last)
             end = text.size();
         const std::string line = text.substr(from, end - from);
-        if (line.find('\0') == std::string::npos)
+        if (!damagedLine(line))
             out += line;
         else if (line.find('[') != std::string::npos)
             out += std::string("[") + kUnasked + "]";
@@ -120,8 +144,9 @@ Reads readAll(const std::string& path, const char* fileName, const std::string& 
 // A value as the file's text put it: one line's, and without its comment unless quoted.
 void checkValue(const std::string& value, const std::string& raw, const std::string& section, const std::string& key)
 {
-    if (value.find('\n') != std::string::npos || value.find('\0') != std::string::npos)
-        fail("a value holds a line end or a NUL", section, key);
+    if (value.find_first_of(std::string("\n\r\0", 3)) != std::string::npos ||
+        value.find(kByteOrderMark) != std::string::npos)
+        fail("a value holds a line end, a NUL or a byte-order mark", section, key);
     if (raw.find("\"" + value + "\"") != std::string::npos || raw.find("'" + value + "'") != std::string::npos)
         return;
     for (std::size_t c = 0; c < value.size(); ++c)
@@ -175,20 +200,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size > platform::kProfileFileMax || !fuzz::writeFile(path, data, size))
         return 0;
     const std::string raw(reinterpret_cast<const char*>(data), size);
-    const std::string plain = undamaged(raw);
+    const std::string lines = editorsForm(raw);
+    const std::string plain = undamaged(lines);
     const bool compared = plain.size() <= platform::kProfileFileMax;
     if (!fuzz::writeFile(mended, reinterpret_cast<const uint8_t*>(plain.data()), plain.size()))
         return 0;
     std::vector<std::string> sections, keys;
-    namesIn(raw, sections, keys);
+    namesIn(lines, sections, keys);
     for (const std::string& section : sections)
         for (const std::string& key : keys) {
             const Reads read = readAll(path, "fuzz.ini", section, key);
             if (compared && !(read == readAll(mended, "mended.ini", section, key)))
                 fail("a damaged line changed another line's value", section, key);
             if (read.whole == platform::ProfileValue::Read)
-                checkValue(read.wholeText, raw, section, key);
-            checkSection(raw, section, key);
+                checkValue(read.wholeText, lines, section, key);
+            checkSection(lines, section, key);
         }
     platform::profileLeadingInt(raw.c_str());
     return 0;

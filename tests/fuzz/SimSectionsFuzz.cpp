@@ -28,10 +28,14 @@ namespace bd = platform::boarddrv;
     std::abort();
 }
 
+// A problem line names the key it refuses right after its section ("CameraSim: bad value for
+// Seed: ..."); the text it quotes, which may itself read "bad value for ...", names nothing.
 bool named(const std::vector<std::string>& problems, const std::string& text)
 {
-    return std::any_of(problems.begin(), problems.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& line) {
+        const std::size_t at = line.find("bad value for ");
+        return at != std::string::npos && line.compare(at, text.size(), text) == 0;
+    });
 }
 
 void checkStage()

@@ -54,8 +54,8 @@ TEST_F(ProfileFileTest, namesMatchWithoutCaseAndASectionNamedTwiceIsOne)
     EXPECT_EQ(readInt("axisbd", "useaxisboard"), 1);
     EXPECT_EQ(readInt("AxisBd", "usb_on"), 1);  // The second section of that name is the same one.
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         mPath + ": [AXISBD] usb_on given again on line 9 (first on line 7): the later taken",
                          mPath + ": [video] DX9_ON given again on line 4 (first on line 3): the later taken",
+                         mPath + ": [AXISBD] usb_on given again on line 9 (first on line 7): the later taken",
                      }));
     gReaderLines.clear();
     EXPECT_EQ(readInt("AxisBd", "usb_on"), 1);
@@ -77,10 +77,14 @@ TEST_F(ProfileFileTest, aRepeatedSectionsLaterKeysWinAndEachRepeatIsLogged)
     EXPECT_EQ(readString("CameraSim", "EdgeX"), "500.3");
     EXPECT_EQ(readInt("SimulatedBoard", "DspStage"), 1);
     EXPECT_EQ(readInt("CameraSim", "K7"), 3);
+    // Named in the order the file repeats them, as one reads it from the top: Scene, then K0 to K14.
     ASSERT_EQ(lines.size(), 17u);
-    EXPECT_EQ(lines[0], mPath + ": [CameraSim] K0 given again, 3 times on lines 9 to 11: the last taken");
-    EXPECT_EQ(lines[15], mPath + ": [CameraSim] K5 given again, 3 times on lines 24 to 26: the last taken");
-    // K6 to K9 and Scene: a file of many repeats costs the log a bounded count of lines.
+    EXPECT_EQ(lines[0], mPath + ": [CameraSim] Scene given again on line 7 (first on line 2): the later taken");
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(lines[1 + i], mPath + ": [CameraSim] K" + std::to_string(i) + " given again, 3 times on lines " +
+                                    std::to_string(9 + 3 * i) + " to " + std::to_string(11 + 3 * i) +
+                                    ": the last taken");
+    // K15 to K19: a file of many repeats costs the log a bounded count of lines.
     EXPECT_EQ(lines[16], mPath + ": 5 more keys given again: the last line of each taken");
 }
 
@@ -100,11 +104,57 @@ TEST_F(ProfileFileTest, aByteOrderMarkAndEveryEditorsLineEndAreTaken)
         EXPECT_EQ(readString("Video", "Name"), "a ; b");
         EXPECT_EQ(readInt("Video", "HuxAxisPci"), -7);
     }
-    // A mark anywhere else is text, as any other bytes.
-    write("[Video]\n\xEF\xBB\xBF"
-          "dx9_on=1\n");
-    EXPECT_EQ(readInt("Video", "dx9_on"), -7);
     EXPECT_EQ(lines, std::vector<std::string>());
+}
+
+// A mark past the file's first bytes is what joining two saved files leaves: no line's text. Its
+// line is refused as a damaged one, with a line that names it; taking the keys after a marked
+// section line for the section above would give them another section's values.
+TEST_F(ProfileFileTest, aByteOrderMarkPastTheFirstLineRefusesItsLine)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string refused = " holds a byte-order mark, refused";
+    const std::string withKeys = refused + ", and the keys after a damaged '[' up to the next section with it";
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t a, b, c;  // [A] x, [B] x, [C] x
+        std::vector<std::string> said;
+    } cases[] = {
+        {"before a key", "[A]\nx=1\n" + mark + "x=2\n[B]\nx=3\n[C]\nx=4\n", 1, 3, 4, {": line 3" + refused}},
+        {"inside a value", "[A]\nx=1\n[B]\nx=" + mark + "3\n[C]\nx=4\n", 1, -7, 4, {": line 4" + refused}},
+        {"before a section, a second file joined on",
+         mark + "[A]\r\nx=1\r\n" + mark + "[B]\r\nx=3\r\n[C]\r\nx=4\r\n",
+         1,
+         -7,
+         4,
+         {": line 3" + withKeys}},
+        {"after a section's name", "[A]\nx=1\n[B]" + mark + "\nx=3\n[C]\nx=4\n", 1, -7, 4, {": line 3" + withKeys}},
+        {"two lines",
+         "[A]\nx=1" + mark + "\n[B]\nx=3\n[C]\n" + mark + "\nx=4\n",
+         -7,
+         3,
+         4,
+         {": 2 lines holding a byte-order mark refused, the first line 2"}},
+    };
+    const std::vector<std::string>& lines = readerLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gReaderLines.clear();
+        write(c.text);
+        EXPECT_EQ(readInt("A", "x"), c.a);
+        EXPECT_EQ(readInt("B", "x"), c.b);
+        EXPECT_EQ(readInt("C", "x"), c.c);
+        ASSERT_EQ(lines.size(), c.said.size()) << "said once, not at every key";
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].ends_with(c.said[i])) << lines[i];
+    }
+    // Both kinds of damage in one file: a line for each.
+    gReaderLines.clear();
+    write("[A]\nx=1\ny=" + std::string(1, '\0') + "\n" + mark + "z=2\n");
+    EXPECT_EQ(readInt("A", "x"), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{mPath + ": line 3 holds a NUL byte, refused",
+                                               mPath + ": line 4 holds a byte-order mark, refused"}));
 }
 
 TEST_F(ProfileFileTest, missingFileSectionOrKeyGivesTheDefault)

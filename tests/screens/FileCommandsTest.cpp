@@ -404,6 +404,51 @@ TEST_F(FileCommands, aCorrectionFileCutInItsLastRowIsRefusedWithTheBoxThatSaysSo
     }
 }
 
+// A file of two grids (1 x 1, then 3 x 1) cut at each of its line ends, through the unit's
+// command: the operator sees a format box for each grid read whole, then the cut box or the
+// success. At the line end between the grids the file is a whole file of one grid, and is taken.
+TEST_F(FileCommands, aFileOfTwoGridsCutAtEachLineEndShowsAFormatBoxPerGridRead)
+{
+    CMD_Register("Handle Nlec Import", handleNlecImportCommand);
+    KeepGlobal<AcfGrid> keepAcf(gAcfGrid);
+    const std::string twoGrids = "T\r\n0 0\n1 1\r0 2\n0\n2 0\n3 1\r\n0 2\n0 0\n2 0\n";
+    const Texts cut = {"LoadAcfQuery", "AcfFileCut"};
+    const Texts cutAfterOne = {"LoadAcfQuery", "rasterdata", "AcfFileCut"};
+    struct Case {
+        std::size_t cut;
+        Texts told;
+        int32_t columns;  // of the grid in use afterwards
+    } cases[] = {
+        {2, cut, 2},
+        {3, cut, 2},
+        {7, cut, 2},
+        {11, cut, 2},
+        {15, {"LoadAcfQuery", "rasterdata", "LoadAcfSuccess"}, 1},
+        {17, cutAfterOne, 2},
+        {21, cutAfterOne, 2},
+        {25, cut, 2},  // a CR where the first line ends with CR LF may be a file cut between the two
+        {26, cutAfterOne, 2},
+        {30, cutAfterOne, 2},
+        {34, cutAfterOne, 2},
+        {38, {"LoadAcfQuery", "rasterdata", "rasterdata", "LoadAcfSuccess"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        ASSERT_TRUE(c.cut == twoGrids.size() || twoGrids[c.cut - 1] == '\r' || twoGrids[c.cut - 1] == '\n');
+        gAcfGrid.makePerfect(2, 2, 10, 10);
+        std::ofstream(driveFile("nlec.acf"), std::ios::binary) << twoGrids.substr(0, c.cut);
+        mBoxes.asked.clear();
+        mBoxes.script.assign({MessageBoxWindow::kAnswerYes});
+        gDesktop->addChild(CountPtr<Control>(new RecordingSetupFrame));  // taken off as the choice window
+        runFileCommand(handleNlecImportCommand, 1);
+        EXPECT_EQ(mBoxes.texts(), c.told);
+        int32_t columns = 0, rows = 0;
+        gAcfGrid.getSize(columns, rows);
+        EXPECT_EQ(columns, c.columns);
+    }
+    std::filesystem::remove(driveFile("nlec.acf"));
+}
+
 TEST_F(FileCommands, theLinearTablesGoToTheirFileAndBack)
 {
     std::filesystem::remove(driveFile("slec.xml"));
