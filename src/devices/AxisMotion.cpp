@@ -186,17 +186,19 @@ void showAxisErrorMessages()
     gErrors.messageShowing = true;
     // The axes that erred by the same step are named in one box, whose Cancel answers for all.
     String axes;
+    int32_t named = 0;
     for (int32_t axis = 0; axis < 4 && gErrors.messageOn; ++axis) {
         if (!gErrors.messageWaiting[axis])
             continue;
         gErrors.messageWaiting[axis] = false;
-        if (!axes.isEmpty())
+        if (named++ > 0)
             axes += ", ";
         axes += lookupText(kAxisNameKeys[axis]);
     }
-    if (!axes.isEmpty()) {
+    if (named > 0) {
         playSound(1);
-        String text = lookupText("ScaleErrorMsg");
+        // Two axes or more take the plural's own sentence: each language declines it apart.
+        String text = lookupText(named > 1 ? "ScaleErrorMsgAxes" : "ScaleErrorMsg");
         text.strReplace('#', axes);
         if (gLinks.showScaleError != nullptr && gLinks.showScaleError(text) == 4)
             setScaleErrorMessageOn(false);

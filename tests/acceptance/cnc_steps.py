@@ -182,9 +182,18 @@ def goto_and_wait(unit, x=None, y=None, z=None, timeout=30):
     return start, end
 
 
-def choose_magnification(unit, label):
+def chooser_shown(p):
+    """The magnification chooser's rows hang below the pad's button."""
+    return all(p.pixel(612, y)[:2] == (255, 255) for y in (100, 150, 205))
+
+
+def choose_magnification(unit, label, opened=None):
+    """The chooser opened from the pad's button and its row touched; opened, when given, judges
+    the screen with the chooser open."""
     unit.touch(*MAG_BUTTON)
-    unit.wait_screen("the magnification chooser", lambda p: all(p.pixel(612, y)[:2] == (255, 255) for y in (100, 150, 205)), 10)
+    p = unit.wait_screen("the magnification chooser", chooser_shown, 10)
+    if opened:
+        opened(p)
     unit.touch(*MAG_ROWS[label])
 
 

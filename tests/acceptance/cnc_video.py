@@ -1,6 +1,8 @@
 """Video-cnc machine, the operator's CNC day on the motion: the unit homes X, Y and Z on the stage's
-reference marks at start (the homing question answered Yes) and answers the panel afterwards; the
-zoom moves to each magnification chosen; Z jogs while the extra menu's jog icon is held; a go-to
+reference marks at start (the homing question answered Yes) and answers the panel afterwards, the
+DRO pane's separators each a line with its small V; the zoom moves to each magnification chosen,
+the chooser hanging below the pad button's label without moving or covering it, and the
+edge-quality bar one drawing at each; Z jogs while the extra menu's jog icon is held; a go-to
 typed on the keypad ends within a second of its travel time; a go-to past X's software fence stops
 on it with the fence's message; auto focus from the extra menu over the focus star ends where the
 simulated camera is sharp; the fine speed and motors switches, put on the extra menu through the
@@ -51,22 +53,129 @@ def panel_answers(unit):
         _, path = unit.screenshot("touch-ignored")
         raise Failure("the panel ignores the DRO tab after homing (the last log line: %r): %s" % (
             (unit.log.lines() or [""])[-1], path))
-    unit.screenshot("dro")
+    unit.wait_screen("the DRO pane's separators", lambda q: q.pixel(DRO_ROW_LEFT + 59, SEPARATOR_ROWS[-1] + 6) == SEPARATOR, 10)
+    p, path = unit.screenshot("dro")
+    separators_whole(p, path)
     unit.touch(*VIDEO_TAB)
     unit.wait_screen("the VIDEO pane", video_pane_shown, 10)
 
 
+# The DRO pane's rows, on the screen: each row's left and right, and the line below the X and Y
+# rows (the Z row, the last without a Q axis, has none).
+DRO_ROW_LEFT, DRO_ROW_RIGHT, SEPARATOR_ROWS = 156, 694, (182, 267)
+SEPARATOR = (199, 199, 199)  # the separator's grey as the screen shows it
+
+
+def separators_whole(p, path):
+    """Each separator is one line 2 rows below its row with a small V pointing down from 53 to 65
+    pixels after the row's left edge, its tip 6 rows under the line: nothing else of its grey."""
+    for line in SEPARATOR_ROWS:
+        wrong = []
+        for x in range(DRO_ROW_LEFT, DRO_ROW_RIGHT + 1):
+            k = x - DRO_ROW_LEFT
+            want = line + (6 - abs(k - 59) if 53 <= k <= 65 else 0)
+            rows = [y for y in range(line - 1, line + 9) if p.pixel(x, y) == SEPARATOR]
+            if rows != [want]:
+                wrong.append((x, rows))
+        figure("separator at row %d" % line, "its V's tip at x %d, y %d; columns off its shape: %d" % (
+            DRO_ROW_LEFT + 59, line + 6, len(wrong)))
+        expect(not wrong, "the separator under row %d is not a line with its V: %s (%s)" % (line, wrong[:5], path))
+
+
+# The pad's magnification button (57 x 66 from 600, 10) and the chooser's first row below the
+# button's upper 44 rows, from 54.
+MAG_SQUARE = (600, 10, 57, 66)
+CHOOSER_ROWS_TOP = 54
+
+
+def label_pixels(p, bottom):
+    """The label's ink inside the face's dark rim (its edge rows and columns, its rounded corners)."""
+    left, top, width, _ = MAG_SQUARE
+    return [(x, y) for y in range(top + 2, bottom) for x in range(left + 7, left + width - 7) if sum(p.pixel(x, y)) < 200]
+
+
+def label_kept(closed, opened, label):
+    """The button's label stays where it was and whole with the chooser open: the chooser's rows
+    begin below it."""
+    left, top, width, height = MAG_SQUARE
+    ink = label_pixels(closed, top + height - 2)
+    expect(ink, "the magnification button shows no label")
+    lowest = max(y for _, y in ink)
+    figure("%s's label" % label, "rows %d-%d, the chooser's rows from %d" % (min(y for _, y in ink), lowest, CHOOSER_ROWS_TOP))
+    expect(lowest < CHOOSER_ROWS_TOP - 1, "the label reaches row %d, where the chooser hangs" % lowest)
+    expect(label_pixels(opened, CHOOSER_ROWS_TOP) == ink and
+           opened.crop(left, top, width, CHOOSER_ROWS_TOP - top).data == closed.crop(left, top, width, CHOOSER_ROWS_TOP - top).data,
+           "the chooser moved or cut the button's label %s" % label)
+
+
+# The edge-quality bar at the picture's right edge: its trough (778-799), the bar (784-794), the
+# peak marker (782-796, 5 rows) and the contrast threshold's marker (780-789, 10 rows). Each is
+# read in a column the others leave alone, or where only the peak marker crosses the bar.
+BAR_COLUMN, PEAK_COLUMN, THRESHOLD_COLUMN, TROUGH = 792, 795, 781, (99, 507)
+BAR_GREY, PEAK_WHITE, THRESHOLD_RED, BLACK = (199, 199, 199), (255, 255, 255), (255, 0, 0), (0, 0, 0)
+
+
+def settled_bar(unit, what):
+    """The bar once a look reads whole (a look is taken as the unit draws), judged on it."""
+
+    def whole(p):
+        try:
+            return quality_bar(p) is not None
+        except Failure:
+            return False
+
+    try:
+        p = unit.wait_screen("the edge-quality bar " + what, whole, 10)
+    except Failure:
+        p = unit.screen()
+    return quality_bar(p)
+
+
+def quality_bar(p):
+    """The bar read off the screen: its top row, the peak marker's middle row and the threshold
+    marker's (None while the peak covers it). One drawing whatever the quality: black above the
+    bar, grey from its top down to the trough's foot, the peak marker at its top or above."""
+    top, foot = TROUGH
+
+    def runs(column, colour):
+        return [y for y in range(top, foot + 1) if p.pixel(column, y) == colour]
+
+    white = runs(PEAK_COLUMN, PEAK_WHITE)
+    expect(len(white) == 5 and white[-1] - white[0] == 4, "the bar's peak marker is not one 5-row mark: %s" % white)
+    expect(len(runs(PEAK_COLUMN, BLACK)) == foot - top + 1 - 5, "the trough beside the bar is not black")
+    peak = white[2]
+    grey = runs(BAR_COLUMN, BAR_GREY)
+    bar_top = grey[0] if grey else foot + 1
+    under = [y for y in range(bar_top, foot + 1) if p.pixel(BAR_COLUMN, y) not in (BAR_GREY, PEAK_WHITE)]
+    over = [y for y in range(top, bar_top) if p.pixel(BAR_COLUMN, y) not in (BLACK, PEAK_WHITE)]
+    expect(not under and not over, "the bar is not black above its top %d and grey below it: rows %s" % (
+        bar_top, (under + over)[:5]))
+    expect(peak <= bar_top + 2, "the peak marker (row %d) stands below the bar's top (%d)" % (peak, bar_top))
+    red = runs(THRESHOLD_COLUMN, THRESHOLD_RED)
+    expect(not red or (len(red) == 10 and red[-1] - red[0] == 9), "the threshold marker is not one 10-row mark: %s" % red)
+    return bar_top, peak, red[0] + 5 if red else None
+
+
 def zoom_through_magnifications(unit):
     step("the zoom: M2, M3, then M1 again from the magnification chooser")
+    looks = [("after homing at M1", settled_bar(unit, "after homing"))]
+    current = "M1"
     for label, index in (("M2", 1), ("M3", 2), ("M1", 0)):
         mark = unit.log.mark()
-        choose_magnification(unit, label)
+        shown = unit.screen()
+        choose_magnification(unit, label, lambda opened: label_kept(shown, opened, current))
+        current = label
         stands = wait_stage(unit, r"^the zoom stands at", mark, 20)
         at = int(stands.what.split()[-1])
         figure("zoom at %s" % label, "%d counts (the machine's position %d)" % (at, MACHINE.zoom[index]))
         expect(at == MACHINE.zoom[index], "the zoom stands at %d for %s, not at %d" % (at, label, MACHINE.zoom[index]))
         unit.log.wait(r"^Zoom move completed", 10, since=mark)
+        unit.wait_picture_still()
+        looks.append(("at " + label, settled_bar(unit, "at " + label)))
     unit.screenshot("zoom-back-at-m1")
+    for what, (bar_top, peak, threshold) in looks:
+        figure("edge-quality bar " + what, "top at row %d, peak marker at %d, threshold marker at %d" % (bar_top, peak, threshold))
+    expect(len(set(t for _, (_, _, t) in looks if t is not None)) == 1, "the threshold marker moved with the zoom")
 
 
 READOUT_Z = (560, 157, 200, 22)  # Z's row of the readout on the camera picture

@@ -1,6 +1,7 @@
 """Video machine, the screens' rough edges, judged on the screenshots: the power key's countdown
 box is free of the crosshair and the search circle; the tool box's buttons are whole beside the
-colour squares and the chosen tool's label has no white-on-black fringe; the automatic-entry
+colour squares and the chosen tool's label has no white-on-black fringe; the distance's multiple
+icon keeps its grey copies behind its front bars; the automatic-entry
 symbol is on the picture at every look after a feature is finished; the keyboard that asks for a
 new program's name says what it asks; every step of the recorded program (its settings, the
 magnification, the report that PRINT recorded) has its icon in the program list; an archived
@@ -8,13 +9,14 @@ picture shows no strip of the readout's panel, and its full-screen view no dark-
 import time
 
 from driver import KEYS, expect, figure, run, step
-from video_steps import PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
+from video_steps import DISTANCE_TOOL, PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
 
 KEYS.setdefault("POWER", (1182, 792))  # the bezel's power key (platform/host/PanelLayout.h)
 COUNTDOWN = (200, 215, 400, 170)  # the power key's box, centred on the screen
 BOX_BLUE = (151, 175, 207)  # colour scheme 5, the countdown box's face
 PROGRAM_TAB, RECORD, PROGRAM_LIST = (607, 495), (182, 553), (336, 553)
 POINT_TOOL = (182, 553)
+MULTIPLE_PLACE = (705, 528, 75, 54)  # the tool bar's last place, which takes repeats of a feature
 ARCHIVE_TAB, IMAGE_TAB, FOLDER_YELLOW = (497, 495), (66, 74), (247, 207, 23)
 # The automatic-entry symbol's white ring, left of its centre on the picture.
 SYMBOL_RING = (181, 150)
@@ -67,6 +69,31 @@ def tool_box(unit):
         expect(white == 0 and ink > 30, "the chosen tool's label is not black on its plate: %s" % path)
         unit.touch(*PLAIN_CROSSHAIR)
         unit.wait_screen("the tool box closed", lambda q: q.pixel(160, 440) != (255, 255, 255), 10)
+
+
+def distance_icon(unit):
+    """The distance's screen: the tool bar's multiple icon shows the double arrow between its two
+    bars in front, the grey copies behind it only beside and above it, none across it."""
+    step("the distance tool: its multiple icon's copies behind its front bars")
+    unit.touch(*DISTANCE_TOOL)
+    p = unit.wait_screen("the distance's screen", lambda q: unit.counter_shown(q) and
+                         q.count(lambda c: sum(c) < 200, MULTIPLE_PLACE) > 40, 10)
+    p, path = unit.screenshot("distance")
+    left, top, width, height = MULTIPLE_PLACE
+    ink = [(x, y) for y in range(top, top + height) for x in range(left, left + width) if sum(p.pixel(x, y)) < 200]
+    x0, x1 = min(x for x, _ in ink), max(x for x, _ in ink)
+    y0, y1 = min(y for _, y in ink), max(y for _, y in ink)
+
+    def grey(c):
+        return max(c) - min(c) <= 16 and 3 * 120 < sum(c) < 3 * 240
+
+    across = p.count(grey, (x0, y0, x1 - x0 + 1, y1 - y0 + 1))
+    behind = p.count(grey, MULTIPLE_PLACE) - across
+    figure("the multiple distance icon", "front bars %d-%d, rows %d-%d; %d grey pixels across them, %d behind" % (
+        x0, x1, y0, y1, across, behind))
+    expect(across == 0 and behind > 50, "the distance's multiple icon has grey copies across its front: %s" % path)
+    unit.key("QUIT")
+    unit.wait_screen("the distance given up", lambda q: not unit.counter_shown(q), 10)
 
 
 def symbol_after_a_feature(unit):
@@ -168,6 +195,7 @@ def scenario(unit):
     first_start(unit)
     countdown_box(unit)
     tool_box(unit)
+    distance_icon(unit)
     symbol_after_a_feature(unit)
     archived_picture(unit)
     program_list(unit)

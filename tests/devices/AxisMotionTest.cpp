@@ -2,7 +2,6 @@
 
 #include "geometry/core/Datum.h"
 #include "services/UnitState.h"
-#include "string/QuickString.h"
 #include "string/String.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/FeaturePaneFake.h"
@@ -113,11 +112,25 @@ TEST_F(AxisMotionTest, withAModalWindowOpenNoMotionEventButErrorsAreReported)
 
 TEST_F(AxisMotionTest, errorsOfOneReadingAreEachLoggedAndNamedTogetherInOneBox)
 {
+    // One axis is named in the singular, two or more in the plural.
     struct Case {
         std::vector<int32_t> axes;
         const char* named;
     };
-    const std::vector<Case> cases = {{{1}, "Y"}, {{0, 1}, "X, Y"}, {{0, 1, 2}, "X, Y, Z"}, {{0, 2}, "X, Z"}};
+    const std::vector<Case> cases = {{{1}, "on the Y Axis."},
+                                     {{0, 1}, "on the X, Y Axes."},
+                                     {{0, 1, 2}, "on the X, Y, Z Axes."},
+                                     {{0, 2}, "on the X, Z Axes."}};
+    struct TextsPutBack {
+        CountPtr<TextList> saved = gCurrentText;
+        ~TextsPutBack() { gCurrentText = saved; }
+    } putBack;
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("ScaleErrorMsg", "on the # Axis.");
+    gCurrentText->insert("ScaleErrorMsgAxes", "on the # Axes.");
+    for (const char* key : {"ListX", "ListY", "ListZ"})
+        gCurrentText->insert(key, key + 4);
     gSystemConfig.setZAxisEnabled(true);
     gAudioDevice->setBeeper(&mBeeper);
     enableSound(true);
@@ -135,10 +148,7 @@ TEST_F(AxisMotionTest, errorsOfOneReadingAreEachLoggedAndNamedTogetherInOneBox)
         EXPECT_TRUE(mToolkit.boxes.empty());
         EXPECT_TRUE(mBeeper.tones.empty());
         showAxisErrorMessages();
-        String expected = lookupText("ScaleErrorMsg");
-        expected.strReplace('#', String(c.named));
-        QuickString text(expected);
-        EXPECT_EQ(mToolkit.boxTexts(), std::vector<std::string>{text.c_str()});
+        EXPECT_EQ(mToolkit.boxTexts(), std::vector<std::string>{c.named});
         EXPECT_FALSE(mBeeper.tones.empty());
         showAxisErrorMessages();
         EXPECT_EQ(mToolkit.boxes.size(), 1u);  // Shown once.

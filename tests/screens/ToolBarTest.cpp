@@ -33,6 +33,7 @@
 #include "screens/ToolBarIcons.h"
 #include "support/ScopedUnitState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -556,6 +557,40 @@ TEST_F(ToolBar, tabsWithoutActionsSayNotImplemented)
     EXPECT_EQ(face(-1), nullptr);
     press(9);
     EXPECT_TRUE(mMeasure.begun.empty());
+}
+
+// A multiple icon's grey copies stand behind its shape: inside the front shape's outline (the
+// box its dark strokes span, for the shapes drawn as a box) only the shape itself or the face
+// shows, no copy's bar or arrow crossing it.
+TEST(ToolBarIcons, aMultipleIconsCopiesStayBehindItsShape)
+{
+    for (const ScrBitmap* icon : {&gTbMultiDistanceBitmap, &gTbMultiRectangleBitmap}) {
+        SCOPED_TRACE(icon == &gTbMultiDistanceBitmap ? "distance" : "rectangle");
+        const auto at = [icon](uint32_t x, uint32_t y) { return icon->pixels[y * icon->width + x]; };
+        const auto dark = [&](uint32_t x, uint32_t y) {
+            const RgbTriple rgb = colorToRgb(at(x, y));
+            return at(x, y) != icon->keyColor && rgb.red + rgb.green + rgb.blue < 200;
+        };
+        uint32_t left = icon->width, right = 0, top = icon->height, bottom = 0;
+        for (uint32_t y = 0; y < icon->height; ++y)
+            for (uint32_t x = 0; x < icon->width; ++x)
+                if (dark(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_LT(left, right);
+        int copies = 0, inside = 0;
+        for (uint32_t y = 0; y < icon->height; ++y)
+            for (uint32_t x = 0; x < icon->width; ++x) {
+                const bool grey = at(x, y) != icon->keyColor && !dark(x, y);
+                copies += grey;
+                inside += grey && x >= left && x <= right && y >= top && y <= bottom;
+            }
+        EXPECT_GT(copies, 50) << "the copies show beside the shape";
+        EXPECT_EQ(inside, 0) << "a copy shows through the shape";
+    }
 }
 
 // A picture of the bar on each tab that exists, for review.

@@ -2,8 +2,11 @@
 // ways a running measurement can change, the program and archive buttons, the light tab's faces
 // and the operator's shortcut icons. Drawn with a few pen strokes and a small letter font; the
 // two-state icons come in both looks. The key colour 0xFFFF lets the face or panel show through.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "IconArt.h"
 
@@ -281,13 +284,69 @@ void single(Canvas& c)
     S(c, 8, 2, c.w - 16, c.h - 4, kInk);
 }
 
-// The shape in front of two grey copies.
+// Clears to the key colour everything inside the outline the shape draws at (x, y): what stands
+// behind it then shows only beside it, not through its open parts (between a distance's bars,
+// inside a ring).
+template <Shape S>
+void coverBehind(Canvas& c, int x, int y, int w, int h)
+{
+    Canvas own(c.w, c.h, c.key);
+    S(own, x, y, w, h, kInk);
+    // The convex hull of the drawn pixels' corners (monotone chain).
+    std::vector<std::pair<int, int>> corners;
+    for (int py = 0; py < c.h; ++py)
+        for (int px = 0; px < c.w; ++px)
+            if (own.px[py * c.w + px] != c.key)
+                for (int corner = 0; corner < 4; ++corner)
+                    corners.emplace_back(px + corner % 2, py + corner / 2);
+    if (corners.empty())
+        return;
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    auto turn = [](std::pair<int, int> o, std::pair<int, int> a, std::pair<int, int> b) {
+        return static_cast<long>(a.first - o.first) * (b.second - o.second) -
+               static_cast<long>(a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<std::pair<int, int>> hull(2 * corners.size());
+    size_t k = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], corners[i]) <= 0)
+            --k;
+        hull[k++] = corners[i];
+    }
+    for (size_t i = corners.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], corners[i - 1]) <= 0)
+            --k;
+        hull[k++] = corners[i - 1];
+    }
+    hull.resize(k - 1);
+    // A pixel whose centre lies inside the hull (counter-clockwise in these y-down coordinates:
+    // every edge turns the same way) is covered.
+    for (int py = 0; py < c.h; ++py) {
+        for (int px = 0; px < c.w; ++px) {
+            bool inside = true;
+            for (size_t i = 0; i < hull.size() && inside; ++i) {
+                const auto& a = hull[i];
+                const auto& b = hull[(i + 1) % hull.size()];
+                const double cross =
+                    (b.first - a.first) * (py + 0.5 - a.second) - (b.second - a.second) * (px + 0.5 - a.first);
+                inside = cross >= 0;
+            }
+            if (inside)
+                c.set(px, py, c.key);
+        }
+    }
+}
+
+// The shape in front of two grey copies, each copy behind the one before it.
 template <Shape S>
 void multiple(Canvas& c)
 {
     const int w = c.w - 24, h = c.h - 10;
     S(c, 20, 0, w, h, kLightGrey);
+    coverBehind<S>(c, 14, 4, w, h);
     S(c, 14, 4, w, h, kGrey);
+    coverBehind<S>(c, 8, 8, w, h);
     S(c, 8, 8, w, h, kInk);
 }
 
