@@ -321,8 +321,8 @@ bool ScrContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t 
     return true;
 }
 
-void ScrContext::fillShown(Target t, const ScrRect& whole, uint32_t left, uint32_t right, uint32_t top,
-                           uint32_t bottom, uint16_t color)
+void ScrContext::fillShown(Target t, const ScrRect& whole, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom,
+                           uint16_t color)
 {
     for (uint32_t y = top; y <= bottom; ++y) {
         for (uint32_t x = left; x <= right; ++x) {
