@@ -4,6 +4,7 @@
 #include "devices/Keypad.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
