@@ -60,7 +60,7 @@ void DeviceContext::dropCovers(int32_t count)
         mCoverCount = count;
 }
 
-bool DeviceContext::isCovered(int64_t x, int64_t y) const
+bool DeviceContext::anyCoverHolds(int64_t x, int64_t y) const
 {
     for (int32_t i = 0; i < mCoverCount; ++i) {
         const ScrRect& c = mCovers[i];

@@ -130,7 +130,8 @@ public:
     int32_t getCoverCount() const { return mCoverCount; }
     // Back to the first count covers.
     void dropCovers(int32_t count);
-    bool isCovered(int64_t x, int64_t y) const;
+    // Asked of every pixel drawn: without covers, one test.
+    bool isCovered(int64_t x, int64_t y) const { return mCoverCount > 0 && anyCoverHolds(x, y); }
     bool coverMeets(int64_t left, int64_t right, int64_t top, int64_t bottom) const;
 
     // The contexts alive in the program and the bytes they take.
@@ -158,6 +159,7 @@ private:
     int32_t mCoverCount = 0;
 
     void copyFields(const DeviceContext& other);
+    bool anyCoverHolds(int64_t x, int64_t y) const;
 };
 
 void dumpDeviceContextStatistics(OtLog& log, const DeviceContext& context);
