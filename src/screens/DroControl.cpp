@@ -238,7 +238,6 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
 
         const bool flagged = isAxisErrorFlagged(mAxis);
         const bool wasFlagged = mAxisErrorShown;
-        bool drew = flagged != mAxisErrorShown;
         if (flagged && !mAxisErrorShown) {
             playSound(3);
             mAxisErrorShown = true;
@@ -272,7 +271,6 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
 
         const int32_t displayModeNow = displayMode();
         const bool partial = update && displayModeNow == mLastDisplayMode && mPresetOpen == mPresetOpenAtLastPaint;
-        drew = drew || !partial;
         if (!partial) {
             mLastDisplayMode = displayModeNow;
             fillRect(context, left, right, top, bottom, kDroWhite);
@@ -291,7 +289,6 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
                 context.setJustification(DeviceContext::kRight);
                 const ValueForm form = valueForm(context, text);
                 // A value drawn in another form than the one shown leaves nothing of the old one.
-                drew = drew || form != mShownForm || !(text == mShownText);
                 if (form != mShownForm) {
                     if (mShownForm != ValueForm::kNone)
                         fillRect(context, left + kFieldLeft, right - kFieldRightMargin, top, bottom, kDroWhite);
@@ -351,8 +348,6 @@ void DroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mod
             mZeroButton->paint(context, cx, cy, 0);
         }
         context.popState();
-        if (drew && update)
-            noteLivePaint();
     }
     if (mPresetOpen && !(mPresetOpenAtLastPaint && update))
         mPresetBox->paint(context, x, y, 0);

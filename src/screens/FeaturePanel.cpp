@@ -86,20 +86,22 @@ struct Row {
     String label;
     String suffix;
     String value;
+    // The row's value kind is its label's font: an angle's Greek letter is the symbol font's.
+    int32_t labelFont = kLabelFont;
 };
 
 bool resultRow(Feature& feature, int32_t index, Row& row)
 {
     QuickString valueAction;
     LabelToggle labelToggle = LabelToggle::kNone;
-    int32_t kind = 0;
-    return feature.getResultRow(index, row.label, row.suffix, row.value, valueAction, kind, labelToggle);
+    row.labelFont = kLabelFont;
+    return feature.getResultRow(index, row.label, row.suffix, row.value, valueAction, row.labelFont, labelToggle);
 }
 
 bool infoRow(Feature& feature, int32_t index, Row& row)
 {
-    int32_t kind = 0;
-    return feature.getInfoRow(index, row.label, row.suffix, row.value, kind);
+    row.labelFont = kLabelFont;
+    return feature.getInfoRow(index, row.label, row.suffix, row.value, row.labelFont);
 }
 
 // The widest label and integer part over the rows whose value has a decimal mark.
@@ -128,13 +130,13 @@ public:
     void draw(const Row& row, int32_t y, int32_t labelColor, int32_t valueColor)
     {
         const int32_t x = mLeft + kLabelColumn;
-        const int32_t afterLabel = put(mDc, row.label, x, y, kLabelFont, labelColor);
+        const int32_t afterLabel = put(mDc, row.label, x, y, row.labelFont, labelColor);
         if (row.suffix.length() > 0) {
             mDc.setFontSize(kSuffixSize);
             put(mDc, row.suffix, afterLabel, y, kLabelFont, labelColor);
             mDc.setFontSize(kTextSize);
         }
-        int32_t valueX = mLeft + kValueColumn + widthIn(mDc, kLabelFont, row.label);
+        int32_t valueX = mLeft + kValueColumn + widthIn(mDc, row.labelFont, row.label);
         mDc.setFont(valueFont());
         if (hasDecimalMark(row.value))
             valueX = mLeft + kValueColumn + mAlign.label + mAlign.integer - integerPartWidth(mDc, row.value);

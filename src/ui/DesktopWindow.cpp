@@ -4,6 +4,7 @@
 #include "devices/Keypad.h"
 #include "devices/Sound.h"
 #include "devices/TouchScreen.h"
+#include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
@@ -40,12 +41,6 @@ void stepBacklight(bool up)
 }
 
 }  // namespace
-
-namespace {
-uint32_t gLivePaints = 0;
-}  // namespace
-
-void noteLivePaint() { ++gLivePaints; }
 
 DesktopWindow::DesktopWindow() : Window(ScrRect(0, 0, 799, 599), kDesktopId) {}
 
@@ -173,38 +168,40 @@ void DesktopWindow::paintIfNecessary(DeviceContext& context, int16_t x, int16_t 
     CountPtr<Control> top;
     if (gPaintScheduler.isDisplayOn() && topChild(top)) {
         mPainting = true;
-        // The live positions behind a box stay current, from the window the boxes stand on; what
-        // they draw, the boxes cover again.
-        if (mode == kLivePaintMode && !top->isFullScreen()) {
-            const uint32_t before = gLivePaints;
-            ControlIterator it(mChildren);
-            CountPtr<Control> child;
-            CountPtr<Control> base;
-            for (it.first(); it.get(child) && !(child == top); it.next()) {
-                if (child->isFullScreen())
-                    base = child;
-            }
-            bool above = false;
-            for (it.first(); it.get(child); it.next()) {
-                if (!above && !(child == base))
-                    continue;
-                if (!above) {
-                    above = true;
-                    child->paintLiveBehind(context, 0, 0);
-                } else if (gLivePaints != before) {
-                    child->paint(context, 0, 0, 0);
-                } else if (child == top) {
-                    child->paintIfNecessary(context, 0, 0, mode);
-                }
-            }
-            if (!above)
-                top->paintIfNecessary(context, 0, 0, mode);
-        } else {
-            top->paintIfNecessary(context, 0, 0, mode);
-        }
+        // The live positions behind a box stay current, drawn from the window the boxes stand
+        // on, under the boxes: what a box covers, that drawing leaves alone.
+        if (mode == kLivePaintMode && !top->isFullScreen())
+            paintLiveUnderBoxes(context);
+        top->paintIfNecessary(context, 0, 0, mode);
         mPainting = false;
     }
     gFailureNotices.paintIfNecessaryCheck(*this);
+}
+
+void DesktopWindow::paintLiveUnderBoxes(DeviceContext& context)
+{
+    ControlIterator it(mChildren);
+    CountPtr<Control> child;
+    CountPtr<Control> base;
+    CountPtr<Control> top;
+    for (it.first(); it.get(child); it.next()) {
+        if (child->isFullScreen())
+            base = child;
+        top = child;
+    }
+    if (!base.isValid() || base == top)
+        return;
+    const int32_t covers = context.getCoverCount();
+    bool above = false;
+    for (it.first(); it.get(child); it.next()) {
+        if (above && !child->isHidden()) {
+            ScrRect bounds;
+            context.addCover(child->getBounds(bounds));
+        }
+        above = above || child == base;
+    }
+    base->paintLiveBehind(context, 0, 0);
+    context.dropCovers(covers);
 }
 
 void DesktopWindow::updateAndInvalidate(int32_t changeMask)

@@ -13,10 +13,9 @@
 
 struct TouchSample;
 
-// A control that drew a changed live value (paint mode kLivePaintMode) says so: behind a box the
-// desktop then draws the boxes again over it.
+// The paint mode of the live values (the readout's positions): behind a box they are drawn under
+// the boxes, which keep what they cover.
 constexpr int32_t kLivePaintMode = 1;
-void noteLivePaint();
 
 class DesktopWindow : public Window {
 public:
@@ -55,6 +54,9 @@ private:
     // The topmost child, held for the caller so that it lives while it handles the input even
     // if it removes itself from the desktop.
     bool topChild(CountPtr<Control>& out);
+    // The live values of the topmost full-screen window drawn with every window above it as a
+    // cover of the context.
+    void paintLiveUnderBoxes(DeviceContext& context);
 
     bool mPainting = false;
     int32_t mPendingFailure = 0;

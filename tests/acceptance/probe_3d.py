@@ -5,7 +5,10 @@ qualified tip's diameter (from the fit the unit logs) and the printed sphere's c
 are within 0.001 mm of the stage's probe scene, the printed plane is flat and faces -X, the plane's
 X, Y and Z that the extra menu sends to a host PC on port 0 put it on the block's face amid its
 touches within 0.001 mm, and both features are in the list. The hand's drags move the stage at the
-map's scale, as far as the pointer went over what the map shows."""
+map's scale, as far as the pointer went over what the map shows. The probe window's Properties page
+and its Teach Probe window cover the DRO behind them while its values change: no row line of the DRO
+runs through them. VIEW names the plane's angles by the DRO pane's letters: its theta row is the
+DRO pane's to the pixel, and its phi is the Greek letter, its stem through the middle of its bowl."""
 
 import time
 
@@ -35,6 +38,20 @@ MEASURE_TAB, SPHERE_TOOL, PLANE_TOOL = (715, 495), (182, 553), (258, 553)
 # The extra menu of the ready-made machine: its class's icon, then send X, Y and Z of the last feature.
 EXTRA_TAB, SEND_ICONS = (497, 495), {"X": (256, 553), "Y": (336, 553), "Z": (416, 553)}
 PROBE_WINDOW = (260, 170, 280, 260)  # the Teach Probe window on the screen
+# Inside the probe window's frame: rows from top to bottom, columns from left to right (its tab, a
+# trapezoid at the top left, by the columns inside both of its slanted sides).
+PROBE_WINDOW_INSIDE = ((172, 189, 275, 345), (192, 428, 262, 538))
+# The DRO's row lines: their grey, and where a line runs clear of the probe window.
+LINE_GREY = (199, 199, 199)
+LINE_CLEAR = (560, 690)
+# The X row's value above the probe window: it shows a touch's X.
+X_VALUE_ABOVE = (365, 110, 250, 55)
+DRO_TAB, VIEW_TAB = (65, 73), (190, 73)
+# A pixel of VIEW's square, and its fill.
+VIEW_SQUARE, SQUARE_FILL = (300, 300), (231, 231, 231)
+# The plane's theta row (its first information row): the DRO pane's, and VIEW's. The phi row of VIEW
+# (its second result row).
+DRO_THETA, VIEW_THETA, VIEW_PHI = (605, 112, 50, 44), (478, 188, 50, 40), (478, 150, 50, 36)
 LEFT, MIDDLE = 1, 2
 # The most a stroke takes the pointer from the stage window's centre, in pixels (the window fills
 # the room right of the panel): a stroke goes from one side of the centre to the other.
@@ -152,6 +169,83 @@ def sphere_touches(unit, hand, centre, contact, what, changed):
     touch_along(unit, hand, 1, -1, 1400, "%s: +Y" % what, changed)
 
 
+def dro_lines(p):
+    """The rows of the DRO's row lines: the grey across the pane right of the probe window."""
+    return [y for y in range(100, 500) if all(p.pixel(x, y) == LINE_GREY for x in range(*LINE_CLEAR))]
+
+
+def longest_grey_run(p, y, left, right):
+    run = best = 0
+    for x in range(left, right):
+        run = run + 1 if p.pixel(x, y) == LINE_GREY else 0
+        best = max(best, run)
+    return best
+
+
+def covers_lines(unit, lines, what):
+    """The probe window over the DRO: along each of the DRO's row lines no run of the line's grey
+    inside the window longer than an edge's shade."""
+    p, path = unit.screenshot(what.replace(" ", "-"))
+    runs = {y: longest_grey_run(p, y, left, right + 1) for y in lines
+            for top, bottom, left, right in PROBE_WINDOW_INSIDE if top <= y <= bottom}
+    figure("longest run of the DRO's line grey in %s" % what, runs)
+    expect(runs, "no DRO line behind %s: lines at %s" % (what, lines))
+    struck = {y: n for y, n in runs.items() if n > 4}
+    expect(not struck, "the DRO's row lines run through %s at %s: %s" % (what, struck, path))
+
+
+def ink(p, box):
+    """The ink of a label (dark or blue pixels) as a set of points from the top left of its ink."""
+    left, top, width, height = box
+    points = {(x, y) for y in range(top, top + height) for x in range(left, left + width) if sum(p.pixel(x, y)) < 600}
+    if not points:
+        return points
+    x0, y0 = min(x for x, _ in points), min(y for _, y in points)
+    return {(x - x0, y - y0) for x, y in points}
+
+
+def stem_in_middle(points):
+    """Of the label's first glyph (its columns up to the first empty one), whether the column with the
+    longest run of ink stands in the middle third of the glyph: phi's stem crosses its bowl, where the
+    letter p has it on the left."""
+    columns = sorted({x for x, _ in points})
+    glyph = []
+    for x in columns:
+        if glyph and x != glyph[-1] + 1:
+            break
+        glyph.append(x)
+
+    def run(x):
+        ys = sorted(y for px, y in points if px == x)
+        best = length = 0
+        for i, y in enumerate(ys):
+            length = length + 1 if i and y == ys[i - 1] + 1 else 1
+            best = max(best, length)
+        return best
+
+    stem = max(glyph, key=run)
+    width = glyph[-1] - glyph[0] + 1
+    return glyph[0] + width / 3 <= stem <= glyph[0] + 2 * width / 3, stem - glyph[0], width
+
+
+def view_angles(unit, dro):
+    """VIEW of the plane: its theta row's label is the DRO pane's to the pixel, its phi's stem in the
+    middle of the glyph."""
+    step("VIEW: the plane's angles in the DRO pane's letters")
+    unit.touch(*VIEW_TAB)
+    unit.wait_screen("the feature view", lambda q: q.pixel(*VIEW_SQUARE) == SQUARE_FILL and ink(q, VIEW_THETA), 10)
+    unit.steady("VIEW's rows", lambda q: q.crop(470, 120, 300, 250).data)
+    p, path = unit.screenshot("view")
+    theta_dro, theta_view = ink(dro, DRO_THETA), ink(p, VIEW_THETA)
+    figure("theta label ink", "%d pixels in the DRO pane, %d in VIEW" % (len(theta_dro), len(theta_view)))
+    expect(theta_dro and theta_view == theta_dro, "VIEW's theta label is not the DRO pane's: %s" % path)
+    middle, stem, width = stem_in_middle(ink(p, VIEW_PHI))
+    figure("VIEW's phi", "its stem %d pixels into a glyph %d wide" % (stem, width))
+    expect(middle, "VIEW's phi label is no phi (its stem %d of %d pixels in): %s" % (stem, width, path))
+    unit.touch(*DRO_TAB)
+    unit.wait_screen("the DRO pane", lambda q: q.pixel(*VIEW_SQUARE) != SQUARE_FILL, 10)
+
+
 def message_box(p):
     """A message box over the screen: the DRO's white pane shows the box test's white at the
     centre, so the box is told by its black frame's left edge."""
@@ -191,18 +285,31 @@ def scenario(unit):
     p = wait_main(unit)
     unit.screenshot("start")
     unqualified = p.pixel(*PROBE_FACE)
+    lines = dro_lines(p)
+    figure("the DRO's row lines", lines)
+    expect(len(lines) >= 2, "the DRO shows %d row lines" % len(lines))
     hand = Hand(unit)
 
     step("the probe window: Teach Probe on the %g mm reference sphere" % QUALIFICATION_DIAMETER_MM)
     unit.touch(*PROBE_BUTTON)
     time.sleep(1.5)
     unit.screenshot("probe-window")
+    # A touch on the reference sphere's -X side under the window: the DRO behind it shows the
+    # touch's X, above the window.
+    clear = (SPHERE_D + TIP_D) // 2 + 1000
+    hand.go(x=SPHERE[0] - clear)
+    hand.go(z=SPHERE[2])
+    touch_along(unit, hand, 0, 1, 1400, "a touch under the Properties page", X_VALUE_ABOVE)
+    covers_lines(unit, lines, "the Properties page")
+    hand.go(z=0)
+    hand.go(x=0)
     mark = unit.log.mark()
     unit.touch(*TEACH_PROBE)
     time.sleep(1)
     unit.screenshot("teaching")
     sphere_touches(unit, hand, SPHERE, (SPHERE_D + TIP_D) // 2, "qualification", (285, 315, 200, 50))
     unit.screenshot("qualification-points")
+    covers_lines(unit, lines, "the Teach Probe window")
     unit.key("FINISH")
     time.sleep(1)
     # The fit through the ball's centres logs its diameter: the sphere's plus the ball's.
@@ -249,6 +356,8 @@ def scenario(unit):
     p = unit.wait_screen("the plane and the sphere in the feature list", lambda q: unit.features_listed(q) == 2, 10)
     unit.screenshot("plane")
     figure("features listed", unit.features_listed(p))
+    unit.steady("the DRO pane's rows", lambda q: q.crop(*DRO_THETA).data)
+    view_angles(unit, unit.screen())
 
     step("PRINT: the report")
     unit.print_report()

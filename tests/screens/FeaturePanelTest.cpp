@@ -45,6 +45,8 @@ struct PanelGlyphContext : ScrContext {
 struct PanelRow {
     const char* label;
     const char* value;
+    // The value kind, the label's font.
+    int32_t kind = 0;
 };
 
 // A feature with the rows of the test and what the panel asks of it.
@@ -53,7 +55,7 @@ struct PanelRowFeature : Feature {
     PanelRowFeature() { counts().setFeatureCount(4); }
     std::vector<PanelRow> results, infos;
     int32_t datumRow = -1;
-    bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t&,
+    bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t& kind,
                       LabelToggle&) override
     {
         if (row < 0 || row >= int32_t(results.size()))
@@ -61,15 +63,17 @@ struct PanelRowFeature : Feature {
         label = results[row].label;
         second = "";
         value = results[row].value;
+        kind = results[row].kind;
         return true;
     }
-    bool getInfoRow(int32_t row, String& label, String& second, String& value, int32_t&) override
+    bool getInfoRow(int32_t row, String& label, String& second, String& value, int32_t& kind) override
     {
         if (row < 0 || row >= int32_t(infos.size()))
             return false;
         label = infos[row].label;
         second = "";
         value = infos[row].value;
+        kind = infos[row].kind;
         return true;
     }
     String getLabel() override { return String("CIR1"); }
@@ -203,6 +207,25 @@ TEST_F(FeaturePanelTest, failedValuesAreDrawnInTheFailFontAndColour)
         EXPECT_EQ(glyphs[i].font, 0) << i;
         EXPECT_EQ(glyphs[i].color, 8) << i;
     }
+}
+
+// An angle's row names it by a Greek letter, the symbol font's "p" (phi) and "t" (theta), as the
+// data page does: the row's value kind is its label's font, in the result rows and the others.
+TEST_F(FeaturePanelTest, anAnglesLabelIsDrawnInTheFontOfItsRow)
+{
+    auto* feature = new PanelRowFeature;
+    feature->results = {{"X", "20.0", 0}, {"p", "180\xB0", 2}};
+    feature->infos = {{"t", "0\xB0", 2}, {"F", "3", 0}};
+    const std::vector<PanelGlyph> glyphs = drawPanel(feature, false);
+    // X 20.0 p 180° t 0° F 3
+    ASSERT_GE(glyphs.size(), 15U);
+    const struct {
+        int glyph, font;
+    } labels[] = {{0, 0}, {5, 2}, {10, 2}, {13, 0}};
+    for (const auto& label : labels)
+        EXPECT_EQ(glyphs[label.glyph].font, label.font) << label.glyph;
+    for (int value : {1, 6, 11, 14})
+        EXPECT_EQ(glyphs[value].font, 1) << value;
 }
 
 TEST_F(FeaturePanelTest, theBuildLineNamesTheConstructionWithAColonOnlyForAChoice)

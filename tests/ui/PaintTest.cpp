@@ -101,6 +101,60 @@ TEST_F(UiTest, PaintEventsRepaintAllDirtyOnlyOrThePositionsOnly)
     EXPECT_EQ(pixel(15, 15), 0x1111) << "nothing while the display is off";
 }
 
+// A live value that strikes a line across the whole screen at each live paint, as the readout's
+// row separators do, whether or not its value changed.
+class LiveStrike : public Control {
+public:
+    LiveStrike() : Control(ScrRect(0, 0, 799, 599), 1) {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override
+    {
+        context.fillRect(0, 799, 300, 302, mode == 1 ? 0x00F8 : 0xE007);
+        Control::paint(context, x, y, mode);
+    }
+    void paintLiveBehind(DeviceContext& context, int16_t x, int16_t y) override
+    {
+        setDirty(true);
+        paintIfNecessary(context, x, y, 1);
+    }
+};
+
+// Behind the boxes the live values stay current, drawn under them: no box is struck by what they
+// draw, however many stand over them, and a hidden box covers nothing. The boxes are not drawn
+// again for it.
+TEST_F(UiTest, TheLivePaintBehindBoxesLeavesEveryBoxAsItIs)
+{
+    CountPtr<Control> screen(new Window(ScrRect(0, 0, 799, 599), 1));
+    static_cast<Window*>(&*screen)->addChild(CountPtr<Control>(new LiveStrike));
+    gDesktop->addChild(screen);
+    const struct {
+        ScrRect rect;
+        uint16_t colour;
+        bool hidden;
+    } boxes[] = {{ScrRect(100, 250, 300, 350), 0x2222, false},
+                 {ScrRect(600, 280, 700, 320), 0x4444, true},
+                 {ScrRect(250, 200, 500, 320), 0x3333, false}};
+    for (const auto& box : boxes) {
+        CountPtr<Control> window(new FillControl(box.rect, 2, box.colour, box.colour));
+        window->setHidden(box.hidden);
+        gDesktop->addChild(window);
+    }
+    EVT_SetEventName("Paint");
+    dispatch();
+    ScrContext context;
+    gDesktop->paintAll(context, 0, 0, 0);
+    for (const auto& box : boxes)
+        if (!box.hidden)
+            ASSERT_EQ(pixel(box.rect.getLeft() + 60, 301), box.colour);
+
+    EVT_SetEventName("Paint DRO Update");
+    dispatch();
+    EXPECT_EQ(pixel(160, 301), 0x2222);
+    EXPECT_EQ(pixel(400, 301), 0x3333);
+    EXPECT_EQ(pixel(50, 301), 0x00F8) << "the live line beside the boxes";
+    EXPECT_EQ(pixel(650, 301), 0x00F8) << "and where a hidden box stands";
+    EXPECT_EQ(pixel(520, 301), 0x00F8);
+}
+
 TEST_F(UiTest, PaintKeepsTheScreenWhileAModalStateIsOpen)
 {
     gDesktop->addChild(CountPtr<Control>(new FillControl(ScrRect(100, 100, 200, 200), 1, 0x2222, 0x2222)));

@@ -6,6 +6,7 @@
 #include "features/core/RectangleFeature.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/Datum.h"
+#include "geometry/core/MathLine.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
@@ -347,6 +348,47 @@ TEST_F(VideoWindows, theReadoutRowsFollowTheAxesAndTheShownFeature)
     EXPECT_EQ(dro().getRowCount(), 4);
     gFeatureList->setDisp(false);
     gLastFeature = CountPtr<Feature>();
+}
+
+// The readout of a shown line names its angle by the symbol font's "t" (theta), as the data page
+// does: a row's value kind is its label's font; the values stay in font 0.
+TEST_F(VideoWindows, theShownFeaturesAngleLabelIsDrawnInTheFontOfItsRow)
+{
+    struct AngleRows : Feature {
+        AngleRows() { setMathFeat(CountPtr<MathFeat>(new MathLine)); }
+        bool getResultRow(int32_t row, String& label, String& second, String& value, QuickString&, int32_t& kind,
+                          LabelToggle&) override
+        {
+            static const char* const kLabels[] = {"X", "Y", "t"};
+            static const char* const kValues[] = {"1.0", "2.0", "45\xB0"};
+            if (row < 0 || row > 2)
+                return false;
+            label = kLabels[row];
+            second = "";
+            value = kValues[row];
+            kind = row == 2 ? 2 : 0;
+            return true;
+        }
+    };
+    struct Glyphs : ScrContext {
+        std::vector<int32_t> fonts;
+        bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                             uint32_t y) override
+        {
+            fonts.push_back(getFont());
+            return ScrContext::drawGlyphBitmap(bitmap, preColoured, rows, width, x, y);
+        }
+    };
+    gLastFeature = CountPtr<Feature>(new AngleRows);
+    gFeatureList->setDisp(true);
+    ASSERT_EQ(dro().getRowCount(), 3);
+    Glyphs context;
+    dro().paint(context, 136, 95, 0);
+    gFeatureList->setDisp(false);
+    gLastFeature = CountPtr<Feature>();
+    // X 1.0, Y 2.0, t 45°
+    const std::vector<int32_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    EXPECT_EQ(context.fonts, expected);
 }
 
 TEST_F(VideoWindows, theReadoutDrawsOnlyChangedRowsInItsUpdatePass)

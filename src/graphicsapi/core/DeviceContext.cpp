@@ -40,6 +40,44 @@ void DeviceContext::copyFields(const DeviceContext& other)
     mLastFrameIndex = other.mLastFrameIndex;
     mLastAlphaIndex = other.mLastAlphaIndex;
     mState = other.mState;
+    // A copy a painter makes draws under the same windows.
+    mCoverCount = other.mCoverCount;
+    for (int32_t i = 0; i < mCoverCount; ++i)
+        mCovers[i] = other.mCovers[i];
+}
+
+void DeviceContext::addCover(const ScrRect& rect)
+{
+    if (mCoverCount < kMaxCovers)
+        mCovers[mCoverCount++] = rect;
+    else
+        mCovers[kMaxCovers - 1].unionWith(rect);
+}
+
+void DeviceContext::dropCovers(int32_t count)
+{
+    if (count >= 0 && count < mCoverCount)
+        mCoverCount = count;
+}
+
+bool DeviceContext::anyCoverHolds(int64_t x, int64_t y) const
+{
+    for (int32_t i = 0; i < mCoverCount; ++i) {
+        const ScrRect& c = mCovers[i];
+        if (x >= c.getLeft() && x <= c.getRight() && y >= c.getTop() && y <= c.getBottom())
+            return true;
+    }
+    return false;
+}
+
+bool DeviceContext::coverMeets(int64_t left, int64_t right, int64_t top, int64_t bottom) const
+{
+    for (int32_t i = 0; i < mCoverCount; ++i) {
+        const ScrRect& c = mCovers[i];
+        if (left <= c.getRight() && right >= c.getLeft() && top <= c.getBottom() && bottom >= c.getTop())
+            return true;
+    }
+    return false;
 }
 
 bool DeviceContext::copyScreen(uint16_t*) { return false; }

@@ -12,6 +12,7 @@
 #include "containers/CountPtr.h"
 #include "containers/Stack.h"
 #include "graphicsapi/core/ScrBitmap.h"
+#include "graphicsapi/core/ScrRect.h"
 
 #include <cstdint>
 
@@ -120,6 +121,19 @@ public:
     // Nothing happens on an empty stack.
     void popState();
 
+    // The windows over what is drawn: no pixel of the screen's layers inside one changes (a
+    // page has none). Screen rectangles, corners inclusive; past kMaxCovers a further one widens
+    // the last to hold both, so that more is covered, never less. Drawing state does not hold
+    // them: a painter's pushState and popState keep them.
+    static constexpr int32_t kMaxCovers = 8;
+    void addCover(const ScrRect& rect);
+    int32_t getCoverCount() const { return mCoverCount; }
+    // Back to the first count covers.
+    void dropCovers(int32_t count);
+    // Asked of every pixel drawn: without covers, one test.
+    bool isCovered(int64_t x, int64_t y) const { return mCoverCount > 0 && anyCoverHolds(x, y); }
+    bool coverMeets(int64_t left, int64_t right, int64_t top, int64_t bottom) const;
+
     // The contexts alive in the program and the bytes they take.
     static int32_t liveContexts();
     static uint32_t liveContextBytes();
@@ -141,7 +155,11 @@ protected:
     uint32_t mGlyphsDrawn = 0;
 
 private:
+    ScrRect mCovers[kMaxCovers];
+    int32_t mCoverCount = 0;
+
     void copyFields(const DeviceContext& other);
+    bool anyCoverHolds(int64_t x, int64_t y) const;
 };
 
 void dumpDeviceContextStatistics(OtLog& log, const DeviceContext& context);

@@ -15,7 +15,7 @@ int32_t FontFace::liveCount() { return gLiveFaces; }
 uint32_t FontFace::liveBytes() { return gFaceBytes; }
 
 FontFace::FontFace(FT_Library library, int32_t fontIndex, FontManager* fallback)
-    : mLibrary(library), mFallback(fallback), mFontIndex(fontIndex), mEncoding(kEncodingUnicode)
+    : mFallback(fallback), mFontIndex(fontIndex), mEncoding(kEncodingUnicode)
 {
     ++gLiveFaces;
     gFaceBytes += sizeof(FontFace);

@@ -51,7 +51,6 @@ private:
     void setCharSize(int32_t points);
     void selectCharmap(uint32_t encoding);
 
-    FT_Library mLibrary;
     FT_Face mFace = nullptr;
     FontManager* mFallback;
     int32_t mFontIndex;

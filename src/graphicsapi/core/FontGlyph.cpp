@@ -23,7 +23,7 @@ int32_t FontGlyph::liveCount() { return gLiveGlyphs; }
 
 uint32_t FontGlyph::liveBytes() { return gGlyphBytes; }
 
-FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key) : mFace(face)
+FontGlyph::FontGlyph(FT_Face face, DeviceContext& context, uint32_t key)
 {
     mCounted = true;
     ++gLiveGlyphs;

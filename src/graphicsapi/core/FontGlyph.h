@@ -68,7 +68,6 @@ private:
     bool mMissing = false;
     bool mInVideoMemory = false;
     GlyphMetrics mMetrics;
-    FT_Face mFace = nullptr;
     uint32_t mCountedBytes = 0;
     bool mCounted = false;
 };

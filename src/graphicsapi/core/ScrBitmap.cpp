@@ -282,9 +282,11 @@ bool ScrContext::showVirtualLayer()
         return false;
     for (uint32_t y = 0; y < kHeight; ++y)
         for (uint32_t x = 0; x < kWidth; ++x)
-            *pixelAt(Target::kFrame, x, y) = *pixelAt(Target::kVirtual, x, y);
+            if (!isCovered(x, y))
+                *pixelAt(Target::kFrame, x, y) = *pixelAt(Target::kVirtual, x, y);
     for (uint32_t y = 0; y < kHeight; ++y)
         for (uint32_t x = 0; x < kWidth; ++x)
-            refreshLcdPixel(x, y);
+            if (!isCovered(x, y))
+                refreshLcdPixel(x, y);
     return true;
 }

@@ -71,6 +71,8 @@ uint16_t* ScrContext::pixelAt(Target target, uint32_t x, uint32_t y) const
 
 void ScrContext::putPixel(Target target, uint32_t x, uint32_t y, uint16_t color)
 {
+    if (target != Target::kVirtual && isCovered(x, y))
+        return;
     *pixelAt(target, x, y) = color;
     if (target != Target::kVirtual)
         refreshLcdPixel(x, y);
@@ -276,6 +278,14 @@ bool ScrContext::clearScreen(uint16_t color)
     if (frame == nullptr)
         return false;
     clearAlphaLayer();
+    if (getCoverCount() > 0) {
+        pushState();
+        setAlphaLayer(false);
+        setVirtualLayer(false);
+        fillRect(0, kContextWidth - 1, 0, kContextHeight - 1, color);
+        popState();
+        return true;
+    }
     for (uint32_t i = 0; i < kContextWidth * kContextHeight; ++i)
         frame[i] = color;
     gFrameBuffer.fillLcdRect(0, 0, kContextWidth - 1, kContextHeight - 1, colorToRgb(color));
@@ -289,6 +299,31 @@ bool ScrContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t 
     Target t = target();
     if (!hasLayer(t))
         return false;
+    const ScrRect whole(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                        static_cast<int>(bottom));
+    if (t == Target::kVirtual || !coverMeets(left, right, top, bottom)) {
+        fillShown(t, whole, left, right, top, bottom, color);
+        return true;
+    }
+    // Under a window: the runs of each row that no window covers.
+    for (uint32_t y = top; y <= bottom; ++y) {
+        uint32_t x = left;
+        while (x <= right) {
+            while (x <= right && isCovered(x, y))
+                ++x;
+            const uint32_t from = x;
+            while (x <= right && !isCovered(x, y))
+                ++x;
+            if (x > from)
+                fillShown(t, whole, from, x - 1, y, y, color);
+        }
+    }
+    return true;
+}
+
+void ScrContext::fillShown(Target t, const ScrRect& whole, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom,
+                           uint16_t color)
+{
     for (uint32_t y = top; y <= bottom; ++y) {
         for (uint32_t x = left; x <= right; ++x) {
             // Filling the strip with transparency leaves the window as it is.
@@ -299,26 +334,30 @@ bool ScrContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t 
         }
     }
     if (t != Target::kFrame)
-        return true;
+        return;
 
     gFrameBuffer.fillLcdRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                              static_cast<int>(bottom), colorToRgb(color));
     if (color != kVideoKey)
-        return true;
+        return;
     const uint16_t* picture = gFrameBuffer.pictureBuffer();
     if (gFrameBuffer.archiveShowsStoredImage()) {
         if (picture == nullptr)
-            return true;
-        // The stored image is placed at the rectangle's top-left corner.
-        for (uint32_t y = top; y < bottom && y - top < kPictureBufferHeight; ++y)
-            for (uint32_t x = left; x < right && x - left < kPictureBufferWidth; ++x)
-                setPixel(x, y, picture[(x - left) + kPictureBufferWidth * (y - top)]);
-        return true;
+            return;
+        // The stored image is placed at the whole fill's top-left corner, short of its last row
+        // and column.
+        const uint32_t x0 = static_cast<uint32_t>(whole.getLeft());
+        const uint32_t y0 = static_cast<uint32_t>(whole.getTop());
+        const uint32_t x1 = static_cast<uint32_t>(whole.getRight());
+        const uint32_t y1 = static_cast<uint32_t>(whole.getBottom());
+        for (uint32_t y = top; y <= bottom && y < y1 && y - y0 < kPictureBufferHeight; ++y)
+            for (uint32_t x = left; x <= right && x < x1 && x - x0 < kPictureBufferWidth; ++x)
+                setPixel(x, y, picture[(x - x0) + kPictureBufferWidth * (y - y0)]);
+        return;
     }
     const LivePicture& live = gFrameBuffer.livePicture();
     if (live.windowCopy != nullptr && live.pixels != nullptr)
         paintLivePicture(left, right, top, bottom);
-    return true;
 }
 
 // Paints the part of the live picture around its cross that the video window shows into the

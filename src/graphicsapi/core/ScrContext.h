@@ -69,6 +69,10 @@ private:
     // Bounds of one pixel of a block write: the screen, and the strip on the alpha layer.
     bool writable(Target target, int64_t x, int64_t y) const;
     bool rectAllowed(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) const;
+    // One allowed rectangle of a fill that no window covers; whole is the fill asked for, where
+    // a stored image is placed.
+    void fillShown(Target t, const ScrRect& whole, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom,
+                   uint16_t color);
     void paintLivePicture(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom);
 
     bool mLcdHeld = false;

@@ -406,6 +406,8 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
                                        int32_t top, int32_t rows, bool failed, bool inRects)
 {
     String labels[kMaxRows], subs[kMaxRows], values[kMaxRows];
+    // A row's value kind is its label's font: an angle's Greek letter is the symbol font's.
+    int32_t labelFonts[kMaxRows] = {};
     int32_t widestLabel = 0, widestInteger = 0, integerWidth[kMaxRows] = {};
     bool aligned[kMaxRows] = {};
     context.pushState();
@@ -414,8 +416,7 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
     for (int32_t n = 0; n < rows; ++n) {
         QuickString valueAction;
         LabelToggle labelToggle = LabelToggle::kNone;
-        int32_t kind = 0;
-        feature->getResultRow(n, labels[n], subs[n], values[n], valueAction, kind, labelToggle);
+        feature->getResultRow(n, labels[n], subs[n], values[n], valueAction, labelFonts[n], labelToggle);
         uint32_t mark = 0;
         while (mark < values[n].length() && values[n][mark] != '.' && values[n][mark] != 176)
             ++mark;
@@ -423,7 +424,9 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
             continue;
         aligned[n] = true;
         TextExtent extent;
+        context.setFont(labelFonts[n]);
         getTextExtent(context, labels[n], extent);
+        context.setFont(0);
         widestLabel = extent.width > widestLabel ? extent.width : widestLabel;
         String integer;
         for (uint32_t k = 0; k < mark; ++k)
@@ -437,7 +440,9 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
         int32_t x = left + 10, y = rowTop;
         context.setColor(8);
         context.setFontSize(14);
+        context.setFont(labelFonts[n]);
         drawString(context, labels[n], x, y);
+        context.setFont(0);
         x += subs[n].isEmpty() ? 7 : 2;
         if (!subs[n].isEmpty()) {
             context.setFontSize(7);

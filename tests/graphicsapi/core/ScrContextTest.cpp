@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -426,6 +427,175 @@ TEST_P(ScrContextTest, StateBracketsAndMarkers)
     dc.drawArrow(300, 400, 400, 400, kGreyFill, 1, 0);
     EXPECT_EQ(frame(391, 403), kGreyFill);
     EXPECT_EQ(frame(391, 397), kGreyFill);
+}
+
+// The three on-screen stores: frame and strip storage, and the LCD.
+struct ScreenCopy {
+    std::vector<uint16_t> frame, alpha;
+    std::vector<uint32_t> lcd;
+    static ScreenCopy take()
+    {
+        ScreenCopy c;
+        c.frame.assign(gFrameBuffer.frameLayer(), gFrameBuffer.frameLayer() + kScreenWidth * kScreenHeight);
+        c.alpha.assign(gFrameBuffer.alphaLayer(), gFrameBuffer.alphaLayer() + kAlphaWidth * kScreenHeight);
+        c.lcd = lcdBits();
+        return c;
+    }
+};
+
+// A window over what a context draws: every operation leaves what the screen shows under the
+// cover as it was, on the frame, the strip and the LCD, and draws all around it as it would with
+// no cover. The cover reaches into the strip.
+TEST_P(ScrContextTest, NoOperationChangesAPixelUnderACover)
+{
+    const ScrRect cover(450, 200, 650, 400);
+    std::vector<uint16_t> icon(60 * 40, kBlue);
+    icon[0] = 0;  // the key: transparent
+    ScrBitmap bitmap{60, 40, 0, icon.data()};
+    std::vector<uint8_t> ink(30 * 30, 0);
+    for (int i = 0; i < 30; ++i)
+        ink[static_cast<std::size_t>(i) * 30 + i] = 255;
+    const std::vector<uint16_t> block(100 * 50, kGreyFill);
+    std::vector<uint16_t> picture(static_cast<std::size_t>(kPictureBufferWidth) * kPictureBufferHeight);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint16_t>(i * 7);
+    struct Case {
+        const char* name;
+        std::function<void(ScrContext&)> draw;
+    };
+    const Case cases[] = {
+        {"pixels",
+         [](ScrContext& dc) {
+             for (uint32_t k = 0; k < 600; ++k)
+                 dc.setPixel(k + 100, k, kRed);
+         }},
+        {"lines",
+         [](ScrContext& dc) {
+             dc.drawHLine(300, 0, 799, kRed, 3, 0);
+             dc.drawVLine(500, 0, 599, kBlue, 2, 0);
+             dc.drawLine(400, 150, 700, 450, kGreyFill, 3, 0);
+             dc.drawLine(400, 450, 700, 150, kRed, 1, 1);
+         }},
+        {"triangle",
+         [](ScrContext& dc) {
+             dc.fillTriangle({300, 100}, {700, 300}, {350, 500}, kBlue);
+         }},
+        {"fills",
+         [](ScrContext& dc) {
+             dc.fillRect(400, 700, 250, 350, kRed);
+             dc.fillRectKeyed(420, 680, 240, 360, kBlue, kRed, 0);
+         }},
+        {"strip fills",
+         [](ScrContext& dc) {
+             dc.setAlphaLayer(true);
+             dc.fillRect(560, 767, 150, 450, kBlue);
+             dc.fillRect(600, 700, 300, 500, 0);
+         }},
+        {"bitmap and glyph",
+         [&](ScrContext& dc) {
+             dc.drawBitmap(&bitmap, 430, 190, false, true, 0, true);
+             dc.setDrawColor(kRed);
+             dc.drawGlyphBitmap(ink.data(), false, 30, 30, 630, 380);
+         }},
+        {"rectangle write", [&](ScrContext& dc) { dc.writeRect(420, 519, 180, 229, block.data(), 100 * 50 * 2); }},
+        {"stored image under the video key",
+         [&](ScrContext& dc) {
+             gFrameBuffer.setPictureBuffer(picture.data());
+             gArchiveShows = true;
+             dc.fillRect(420, 700, 190, 420, kVideoKey);
+             gArchiveShows = false;
+             gFrameBuffer.setPictureBuffer(nullptr);
+         }},
+        {"clear", [](ScrContext& dc) { dc.clearScreen(kBlue); }},
+        {"virtual layer shown",
+         [](ScrContext& dc) {
+             dc.setVirtualLayer(true);
+             dc.fillRect(0, 799, 0, 599, kRed);
+             dc.setVirtualLayer(false);
+             dc.showVirtualLayer();
+         }},
+    };
+    auto start = [] {
+        ScrContext dc;
+        dc.clearScreen(0xFFFF);
+        dc.clearVirtualLayer();
+        ScrContext overlay;
+        overlay.setAlphaLayer(true);
+        overlay.fillRect(560, 767, 0, 599, kGreyFill);
+    };
+    auto under = [&](int x, int y) {
+        return x >= cover.getLeft() && x <= cover.getRight() && y >= cover.getTop() && y <= cover.getBottom();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        const ScreenCopy before = ScreenCopy::take();
+        {
+            ScrContext open;
+            c.draw(open);
+        }
+        const ScreenCopy uncovered = ScreenCopy::take();
+        start();
+        {
+            ScrContext dc;
+            dc.addCover(cover);
+            c.draw(dc);
+        }
+        const ScreenCopy covered = ScreenCopy::take();
+        int changedUnder = 0, differentBeside = 0, drawnBeside = 0;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const std::size_t f = static_cast<std::size_t>(gFrameBuffer.frameIndex(x, y));
+                const std::size_t l = static_cast<std::size_t>(y) * kScreenWidth + x;
+                const bool strip = FrameBuffer::onAlphaLayer(x, y);
+                const std::size_t a = strip ? static_cast<std::size_t>(gFrameBuffer.alphaIndex(x, y)) : 0;
+                auto same = [&](const ScreenCopy& one, const ScreenCopy& other) {
+                    return one.frame[f] == other.frame[f] && one.lcd[l] == other.lcd[l] &&
+                           (!strip || one.alpha[a] == other.alpha[a]);
+                };
+                if (under(x, y)) {
+                    changedUnder += same(covered, before) ? 0 : 1;
+                } else {
+                    differentBeside += same(covered, uncovered) ? 0 : 1;
+                    drawnBeside += same(uncovered, before) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_EQ(changedUnder, 0);
+        EXPECT_EQ(differentBeside, 0);
+        EXPECT_GT(drawnBeside, 0) << "the operation draws beside the cover";
+    }
+}
+
+// Covers belong to the context, not to its drawing state: a copy keeps them, a popState does not
+// drop them, dropCovers goes back to a count; one past the last widens it.
+TEST_P(ScrContextTest, CoversOutliveTheDrawingStateAndWidenPastTheirCount)
+{
+    ScrContext dc;
+    dc.addCover(ScrRect(10, 10, 19, 19));
+    dc.pushState();
+    dc.addCover(ScrRect(30, 10, 39, 19));
+    dc.popState();
+    EXPECT_EQ(dc.getCoverCount(), 2);
+    ScrContext copy(dc);
+    EXPECT_TRUE(copy.isCovered(35, 15));
+    EXPECT_FALSE(copy.isCovered(25, 15));
+    EXPECT_TRUE(copy.coverMeets(0, 10, 0, 10));
+    EXPECT_FALSE(copy.coverMeets(20, 29, 0, 599));
+    copy.dropCovers(1);
+    EXPECT_FALSE(copy.isCovered(35, 15));
+    EXPECT_TRUE(dc.isCovered(35, 15)) << "the copy's covers are its own";
+
+    for (int i = dc.getCoverCount(); i < DeviceContext::kMaxCovers; ++i)
+        dc.addCover(ScrRect(100 + 10 * i, 100, 104 + 10 * i, 104));
+    dc.addCover(ScrRect(700, 500, 709, 509));
+    EXPECT_EQ(dc.getCoverCount(), DeviceContext::kMaxCovers);
+    EXPECT_TRUE(dc.isCovered(705, 505)) << "the last widened to hold it";
+    EXPECT_TRUE(dc.isCovered(400, 300)) << "covering more, never less";
+    dc.dropCovers(0);
+    EXPECT_FALSE(dc.isCovered(15, 15));
+    dc.fillRect(0, 799, 0, 599, kRed);
+    EXPECT_EQ(framePixels(kRed).size(), 480000u);
 }
 
 TEST(ScrContextStatisticsTest, VideoMemoryLinesComeFirst)
