@@ -100,6 +100,76 @@ bool vqfPath(int32_t id, char* out, uint32_t size, char* name, uint32_t nameSize
     return VideoArchiveImageStore::imageFolder(out, size) && platform::appendFileName(out, size, name);
 }
 
+void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes])
+{
+    if (image.isValid() && image->mSource[0] != '\0')
+        std::strcpy(out, image->mSource);
+    else
+        std::snprintf(out, sizeof out, "%ld.vqf", static_cast<long>(VideoArchiveImageStore::getImageId(image)));
+}
+
+bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> held;
+        if (list.get(i, held) && same(held, image))
+            return list.removeAt(i);
+    }
+    return false;
+}
+
+bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && VideoArchiveImageStore::getImageId(image) == id) {
+            out = image;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && VideoArchiveImageStore::getImageId(image) == id)
+            return list.removeAt(i);
+    }
+    return false;
+}
+
+// For each entry of the sorted ids, the first image of that id not yet taken, in one pass.
+void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
+{
+    if (sorted.count() == 0)
+        return;
+    // Each id of the sorted ids is spent by the first image that has it.
+    Array<uint8_t> spent;
+    spent.reserve(sorted.count());
+    for (uint32_t i = 0; i < sorted.count(); ++i)
+        spent.append(0);
+    Array<CountPtr<VqfImage>> kept;
+    kept.reserve(list.count());
+    const int32_t* first = sorted.firstPos();
+    const int32_t* last = first + sorted.count();
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (!list.get(i, image))
+            continue;
+        const int32_t id = VideoArchiveImageStore::getImageId(image);
+        const int32_t* at = std::lower_bound(first, last, id);
+        while (at != last && *at == id && spent.firstPos()[at - first] != 0)
+            ++at;
+        if (at != last && *at == id)
+            spent.firstPos()[at - first] = 1;
+        else
+            kept.append(image);
+    }
+    list = kept;
+}
+
 }  // namespace
 
 bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
@@ -546,36 +616,6 @@ void VideoArchiveImageStore::keepWhole(const CountPtr<VqfImage>& image)
     }
 }
 
-void VideoArchiveImageStore::sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes])
-{
-    if (image.isValid() && image->mSource[0] != '\0')
-        std::strcpy(out, image->mSource);
-    else
-        std::snprintf(out, sizeof out, "%ld.vqf", static_cast<long>(getImageId(image)));
-}
-
-bool VideoArchiveImageStore::removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> held;
-        if (list.get(i, held) && same(held, image))
-            return list.removeAt(i);
-    }
-    return false;
-}
-
-bool VideoArchiveImageStore::findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id) {
-            out = image;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out)
 {
     CountPtr<VqfImage> image;
@@ -609,16 +649,6 @@ bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
     char path[kMaxPath];
     char name[32];
     return usb && vqfPath(id, path, sizeof path, name, sizeof name) && vqfFileSize(name) >= 0;
-}
-
-bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id)
-            return list.removeAt(i);
-    }
-    return false;
 }
 
 void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
@@ -701,35 +731,6 @@ void VideoArchiveImageStore::relist(bool usb)
         readDirectory(false);
     else
         rebuildAll();
-}
-
-void VideoArchiveImageStore::removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
-{
-    if (sorted.count() == 0)
-        return;
-    // Each id of the sorted ids is spent by the first image that has it.
-    Array<uint8_t> spent;
-    spent.reserve(sorted.count());
-    for (uint32_t i = 0; i < sorted.count(); ++i)
-        spent.append(0);
-    Array<CountPtr<VqfImage>> kept;
-    kept.reserve(list.count());
-    const int32_t* first = sorted.firstPos();
-    const int32_t* last = first + sorted.count();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (!list.get(i, image))
-            continue;
-        const int32_t id = getImageId(image);
-        const int32_t* at = std::lower_bound(first, last, id);
-        while (at != last && *at == id && spent.firstPos()[at - first] != 0)
-            ++at;
-        if (at != last && *at == id)
-            spent.firstPos()[at - first] = 1;
-        else
-            kept.append(image);
-    }
-    list = kept;
 }
 
 void VideoArchiveImageStore::setNextId(uint32_t id)

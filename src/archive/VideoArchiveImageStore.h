@@ -149,12 +149,6 @@ private:
     void rebuildAll();
     // The lists rebuilt after images left the drive; a cut listing of the USB drive is read again.
     void relist(bool usb);
-    static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
-    // For each entry of the sorted ids, the first image of that id not yet taken, in one pass.
-    static void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted);
-    static bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image);
-    static bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out);
-    static void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes]);
     // A summary read whole in its place in the drive's list and the folder; false when its file
     // can no longer be read.
     bool makeWhole(CountPtr<VqfImage>& image);
