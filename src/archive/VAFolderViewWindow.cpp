@@ -585,7 +585,7 @@ void VAFolderViewWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
         context.setFont(0);
         context.setFontSize(16);
         context.setJustification(DeviceContext::kLeft);
-        drawShrinkingText(context, cut, left + kCutLeft, left + kCutRight, top + kCutTop, top + kCutBottom, 10);
+        drawText(context, cut, left + kCutLeft, left + kCutRight, top + kCutTop, top + kCutBottom, true, true, 0);
         context.popState();
     }
     if (!isPreviewMode())
