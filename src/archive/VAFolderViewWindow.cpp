@@ -57,7 +57,30 @@ bool folderImage(int32_t position, CountPtr<VqfImage>& out)
 
 String folderText(const char* key) { return gCurrentText.isValid() ? gCurrentText->getText(key) : String(key); }
 
+// Under the list, right of its keys (and below the preview): a drive whose listing is cut.
+constexpr int32_t kCutLeft = 222;
+constexpr int32_t kCutRight = 784;
+constexpr int32_t kCutTop = 394;
+constexpr int32_t kCutBottom = 412;
+
 }  // namespace
+
+void listCutText(String& out)
+{
+    out = "";
+    const uint32_t notListed = gVideoArchiveImageStore.notListed();
+    if (!gVideoArchive.isUsbDrive() || notListed == 0)
+        return;
+    const String text = folderText("ImageListCut");
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '#')
+            out += static_cast<long>(notListed);
+        else if (text[i] == '~')
+            out += static_cast<long>(VideoArchiveImageStore::kMaxListed);
+        else
+            out += text[i];
+    }
+}
 
 HeaderBoxControl::HeaderBoxControl(const ScrRect& rect, int16_t id, int32_t indicator, const char* textCommand,
                                    const char* pressCommand)
@@ -552,6 +575,19 @@ bool VAFolderViewWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 void VAFolderViewWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode)
 {
     Window::paint(context, x, y, mode);
+    String cut;
+    listCutText(cut);
+    if (cut.length() > 0) {
+        const int32_t left = x + mRect.getLeft();
+        const int32_t top = y + mRect.getTop();
+        context.pushState();
+        context.setColor(0);
+        context.setFont(0);
+        context.setFontSize(16);
+        context.setJustification(DeviceContext::kLeft);
+        drawText(context, cut, left + kCutLeft, left + kCutRight, top + kCutTop, top + kCutBottom, true, true, 0);
+        context.popState();
+    }
     if (!isPreviewMode())
         return;
     ScrRect area(mPreviewRect);

@@ -107,6 +107,9 @@ extern VAFolderViewWindow* gFolderViewWindow;
 
 // "VA Check Item", "VA Handle Folder Press", "Get VA Folder View Bitmap", "VA Get Column Name",
 // "VA Get File Name", "VA Get Current File Name".
+// What the folder view says under its list of a USB drive whose listing is cut ("ImageListCut",
+// how many files are not listed); empty when the listing holds the whole drive.
+void listCutText(String& out);
 // The label of the image feature of the folder view's selected image into title; title is left
 // as it is without a folder view, a listed selection or such a feature.
 void selectedImageTitle(String& title);

@@ -22,6 +22,7 @@
 #include "video/core/VideoKeys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -97,6 +98,76 @@ bool vqfPath(int32_t id, char* out, uint32_t size, char* name, uint32_t nameSize
 {
     std::snprintf(name, nameSize, "%ld.vqf", static_cast<long>(id));
     return VideoArchiveImageStore::imageFolder(out, size) && platform::appendFileName(out, size, name);
+}
+
+void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes])
+{
+    if (image.isValid() && image->mSource[0] != '\0')
+        std::strcpy(out, image->mSource);
+    else
+        std::snprintf(out, sizeof out, "%ld.vqf", static_cast<long>(VideoArchiveImageStore::getImageId(image)));
+}
+
+bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> held;
+        if (list.get(i, held) && same(held, image))
+            return list.removeAt(i);
+    }
+    return false;
+}
+
+bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && VideoArchiveImageStore::getImageId(image) == id) {
+            out = image;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (list.get(i, image) && VideoArchiveImageStore::getImageId(image) == id)
+            return list.removeAt(i);
+    }
+    return false;
+}
+
+// For each entry of the sorted ids, the first image of that id not yet taken, in one pass.
+void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
+{
+    if (sorted.count() == 0)
+        return;
+    // Each id of the sorted ids is spent by the first image that has it.
+    Array<uint8_t> spent;
+    spent.reserve(sorted.count());
+    for (uint32_t i = 0; i < sorted.count(); ++i)
+        spent.append(0);
+    Array<CountPtr<VqfImage>> kept;
+    kept.reserve(list.count());
+    const int32_t* first = sorted.firstPos();
+    const int32_t* last = first + sorted.count();
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (!list.get(i, image))
+            continue;
+        const int32_t id = VideoArchiveImageStore::getImageId(image);
+        const int32_t* at = std::lower_bound(first, last, id);
+        while (at != last && *at == id && spent.firstPos()[at - first] != 0)
+            ++at;
+        if (at != last && *at == id)
+            spent.firstPos()[at - first] = 1;
+        else
+            kept.append(image);
+    }
+    list = kept;
 }
 
 }  // namespace
@@ -266,9 +337,10 @@ bool VideoArchiveImageStore::readVqfFile(const char* name, CountPtr<VqfImage>& o
     if (size > 0) {
         uint8_t* bytes = new (std::nothrow) uint8_t[static_cast<uint32_t>(size)];
         if (bytes != nullptr && std::fread(bytes, 1, static_cast<std::size_t>(size), file) == std::size_t(size)) {
-            read = VqfImage::fromBytes(bytes, static_cast<uint32_t>(size), out);
-            if (!read)
-                gOtLog << name << " holds more items than an image file, not read" << '\n';
+            const char* fault = VqfImage::fault(bytes, static_cast<uint32_t>(size));
+            read = fault == nullptr && VqfImage::fromBytes(bytes, static_cast<uint32_t>(size), out);
+            if (fault != nullptr)
+                gOtLog << name << " is damaged, not read: " << fault << '\n';
         }
         delete[] bytes;
     }
@@ -320,58 +392,83 @@ bool VideoArchiveImageStore::writeVqfFileWithJpeg(const CountPtr<VqfImage>& imag
     return false;
 }
 
-bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>& out)
+bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>& out, const char** fault)
 {
+    if (fault != nullptr)
+        *fault = nullptr;
     long size = -1;
     std::FILE* file = std::strlen(name) < VqfImage::kSourceBytes ? openImageFile(name, size) : nullptr;
     if (file == nullptr)
         return false;
     CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
+    const char* damaged = nullptr;
     bool read = false;
     if (size > 0 && image.isValid()) {
-        // The items as VqfImage::fromBytes walks them, their headers only; the kept ones' bytes.
+        // The items as VqfImage::fault walks them, their headers only; the kept ones' bytes and
+        // the archive time the check reads.
         image->mSummary = true;
         std::strcpy(image->mSource, name);
         const uint32_t total = static_cast<uint32_t>(size);
         uint32_t at = 0;
         uint32_t items = 0;
         uint32_t seen = 0;  // a bit per kept type
+        bool dated = false;
         read = true;
-        while (read && total - at >= 8) {
+        while (read && at < total) {
             uint8_t head[12];
-            if (std::fread(head, 1, 8, file) != 8)
+            const uint32_t left = total - at;
+            if (left < 8) {
+                damaged = VqfImage::kItemPastEnd;
                 break;
+            }
+            if (std::fread(head, 1, 8, file) != 8) {
+                read = false;
+                break;
+            }
             const int32_t type = static_cast<int32_t>(vqfWord(head));
             const uint32_t length = vqfWord(head + 4);
+            const uint32_t takes = VqfImage::itemBytes(type, length, left);
+            if (takes == 0) {
+                damaged = VqfImage::kItemPastEnd;
+                break;
+            }
+            if (++items > VqfImage::kMaxItems) {
+                damaged = VqfImage::kTooManyItems;
+                break;
+            }
             const bool first = summaryKeeps(type) && (seen & (1u << type)) == 0;
             CountPtr<VqfData> item;
+            uint32_t readBytes = 8;  // of the item, so far
             if (VqfData::isValueType(type)) {
-                if (total - at < 12 || std::fread(head + 8, 1, 4, file) != 4)
-                    break;
-                at += 12;
-                if (first) {
+                readBytes += 4;
+                read = std::fread(head + 8, 1, 4, file) == 4;
+                if (read && first) {
                     item = VqfImage::makeValue(type, vqfWord(head + 8));
                     if (item.isValid())
                         item->mLength = length;
                 }
-            } else {
-                if (length > total - at - 8)
+            } else if (type == VqfImage::kArchiveTime && length == VqfImage::kTimeBytes && !dated) {
+                uint8_t time[VqfImage::kTimeBytes];
+                dated = true;
+                readBytes += sizeof time;
+                read = std::fread(time, 1, sizeof time, file) == sizeof time;
+                if (read && !VqfImage::isDate(time)) {
+                    damaged = VqfImage::kNoDate;
                     break;
-                if (first && length != 0) {
-                    // A long text is cut for the list at a whole character; the image keeps it all.
-                    uint32_t kept = length < VqfImage::kSummaryTextBytes ? length : VqfImage::kSummaryTextBytes;
-                    if (kept < length && type != VqfImage::kArchiveTime)
-                        kept &= ~1u;
-                    item = VqfImage::makeBlock(type, nullptr, kept);
-                    if (item.isValid() && std::fread(item->mData, 1, kept, file) != kept)
-                        break;
                 }
-                at += 8 + length;
-                if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0)
-                    break;
+                if (read && first)
+                    item = VqfImage::makeBlock(type, time, sizeof time);
+            } else if (first && length != 0) {
+                // A long text is cut for the list at a whole character; the image keeps it all.
+                uint32_t kept = length < VqfImage::kSummaryTextBytes ? length : VqfImage::kSummaryTextBytes;
+                if (kept < length && type != VqfImage::kArchiveTime)
+                    kept &= ~1u;
+                item = VqfImage::makeBlock(type, nullptr, kept);
+                read = !item.isValid() || std::fread(item->mData, 1, kept, file) == kept;
+                readBytes += kept;
             }
-            if (++items > VqfImage::kMaxItems) {
-                gOtLog << name << " holds more items than an image file, not read" << '\n';
+            at += takes;
+            if (!read || (readBytes != takes && std::fseek(file, static_cast<long>(at), SEEK_SET) != 0)) {
                 read = false;
             } else if (first && (type == VqfImage::kImageId || length != 0)) {
                 read = item.isValid() && image->mItems.append(item);
@@ -380,10 +477,34 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
         }
     }
     std::fclose(file);
+    if (damaged != nullptr && fault != nullptr)
+        *fault = damaged;
+    read = read && damaged == nullptr;
     if (read)
         out = image;
     return read;
 }
+
+namespace {
+
+// The damaged files a listing names in the log; of more it gives the count.
+constexpr uint32_t kDamagedNamed = 20;
+
+// Whether the file's name is the one its image is written under, "%ld.vqf" of its id; the
+// listing matches the extension in either case, as a drive's file system may show it.
+bool namedById(const char* name, int32_t id)
+{
+    char expected[32];
+    const int n = std::snprintf(expected, sizeof expected, "%ld.vqf", static_cast<long>(id));
+    if (n <= 0 || std::strlen(name) != static_cast<std::size_t>(n))
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (std::tolower(static_cast<unsigned char>(name[k])) != expected[k])
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void VideoArchiveImageStore::readDirectory(bool showMessage)
 {
@@ -393,23 +514,37 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
     ScanNames* scan = new (std::nothrow) ScanNames;
     Array<CountPtr<VqfImage>> images;
     char folder[kMaxPath];
-    uint32_t notListed = 0;
     uint32_t notRead = 0;
+    uint32_t damaged = 0;
+    mNotListed = 0;
     if (scan != nullptr && imageFolder(folder, sizeof folder) &&
         platform::listFolder(folder, "*.vqf", collectName, scan)) {
-        // By name, as the drive's listings are; every image as a summary, read whole when it is shown.
+        // By name, as the drive's listings are; every image as a summary, read whole when it is
+        // shown. A damaged file is named and left as it is: the operator may copy it off.
         std::sort_heap(scan->order, scan->order + scan->count, scan->byName());
         for (uint32_t i = 0; i < scan->count; ++i) {
+            const char* name = scan->names[scan->order[i]];
             CountPtr<VqfImage> image;
-            if (readVqfSummary(scan->names[scan->order[i]], image))
+            const char* fault = nullptr;
+            if (readVqfSummary(name, image, &fault) && !namedById(name, getImageId(image)))
+                fault = "its image id is not its name";
+            if (fault == nullptr && image.isValid()) {
                 images.append(image);
-            else
+                continue;
+            }
+            if (fault == nullptr) {
                 ++notRead;
+                continue;
+            }
+            if (damaged++ < kDamagedNamed)
+                gOtLog << "ReadingDir: " << name << " not listed, it is damaged: " << fault << '\n';
         }
-        notListed = scan->skipped;
-        notRead += scan->tooLong;
-        if (notRead > scan->tooLong)
-            gOtLog << "ReadingDir: " << static_cast<long>(notRead - scan->tooLong)
+        mNotListed = scan->skipped;
+        if (damaged > kDamagedNamed)
+            gOtLog << "ReadingDir: " << static_cast<long>(damaged - kDamagedNamed)
+                   << " more damaged image files not listed" << '\n';
+        if (notRead != 0)
+            gOtLog << "ReadingDir: " << static_cast<long>(notRead)
                    << " image files not listed, they cannot be read whole" << '\n';
         if (scan->skipped != 0)
             gOtLog << "ReadingDir: " << static_cast<long>(scan->skipped) << " image files not listed, a listing takes "
@@ -417,6 +552,7 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
         if (scan->tooLong != 0)
             gOtLog << "ReadingDir: " << static_cast<long>(scan->tooLong)
                    << " image files not listed, their names are too long" << '\n';
+        notRead += damaged + scan->tooLong;
     }
     delete scan;
     mUsb = images;
@@ -424,10 +560,12 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
     rebuildAll();
     if (showMessage) {
         archiveClearTitleMessages();
-        if (notListed != 0)
-            archiveMessage("ImageListFull");
-        if (notRead != 0)
+        // The listing stands behind the box; a listing cut at its length says so itself, in the
+        // folder view (notListed), and takes no touch to be put away.
+        if (notRead != 0) {
+            archiveMarkPanes(true, true);
             archiveMessage("ImageFilesNotRead");
+        }
     }
 }
 
@@ -478,36 +616,6 @@ void VideoArchiveImageStore::keepWhole(const CountPtr<VqfImage>& image)
     }
 }
 
-void VideoArchiveImageStore::sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes])
-{
-    if (image.isValid() && image->mSource[0] != '\0')
-        std::strcpy(out, image->mSource);
-    else
-        std::snprintf(out, sizeof out, "%ld.vqf", static_cast<long>(getImageId(image)));
-}
-
-bool VideoArchiveImageStore::removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> held;
-        if (list.get(i, held) && same(held, image))
-            return list.removeAt(i);
-    }
-    return false;
-}
-
-bool VideoArchiveImageStore::findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id) {
-            out = image;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool VideoArchiveImageStore::findImageById(int32_t id, CountPtr<VqfImage>& out)
 {
     CountPtr<VqfImage> image;
@@ -541,16 +649,6 @@ bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
     char path[kMaxPath];
     char name[32];
     return usb && vqfPath(id, path, sizeof path, name, sizeof name) && vqfFileSize(name) >= 0;
-}
-
-bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
-{
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (list.get(i, image) && getImageId(image) == id)
-            return list.removeAt(i);
-    }
-    return false;
 }
 
 void VideoArchiveImageStore::deleteFromDrive(int32_t id, bool usb)
@@ -623,36 +721,16 @@ void VideoArchiveImageStore::deleteFromDrive(const Array<int32_t>& ids, bool usb
     removeByIds(drive, removed);
     if (usb)
         removeByIds(mWhole, removed);
-    rebuildAll();
+    relist(usb);
 }
 
-void VideoArchiveImageStore::removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
+void VideoArchiveImageStore::relist(bool usb)
 {
-    if (sorted.count() == 0)
-        return;
-    // Each id of the sorted ids is spent by the first image that has it.
-    Array<uint8_t> spent;
-    spent.reserve(sorted.count());
-    for (uint32_t i = 0; i < sorted.count(); ++i)
-        spent.append(0);
-    Array<CountPtr<VqfImage>> kept;
-    kept.reserve(list.count());
-    const int32_t* first = sorted.firstPos();
-    const int32_t* last = first + sorted.count();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (!list.get(i, image))
-            continue;
-        const int32_t id = getImageId(image);
-        const int32_t* at = std::lower_bound(first, last, id);
-        while (at != last && *at == id && spent.firstPos()[at - first] != 0)
-            ++at;
-        if (at != last && *at == id)
-            spent.firstPos()[at - first] = 1;
-        else
-            kept.append(image);
-    }
-    list = kept;
+    // A listing cut at its length takes the next files of the drive in the room made.
+    if (usb && mNotListed != 0)
+        readDirectory(false);
+    else
+        rebuildAll();
 }
 
 void VideoArchiveImageStore::setNextId(uint32_t id)
@@ -765,7 +843,7 @@ void VideoArchiveImageStore::deleteImage(const CountPtr<VqfImage>& image)
         std::remove(path);
     removeById(mUsb, id);
     removeById(mWhole, id);
-    rebuildAll();
+    relist(true);
 }
 
 void VideoArchiveImageStore::saveCurrentImage()

@@ -23,9 +23,11 @@ public:
     static constexpr uint32_t kEntries = 96;
     static constexpr uint32_t kTableBytes = kEntries * 12;  // 1,152
     // A listing of the drive holds every image as a summary (VqfImage::mSummary), the first
-    // kMaxListed by name; of more the operator is told ("ImageListFull") and the log names how
-    // many. An image is read whole when it is handed out, and at most kWholeHeld of the drive's
-    // images stay whole besides the current one, so the memory follows what is shown.
+    // kMaxListed by name; how many more there are (notListed) the folder view shows and the log
+    // names. A damaged file (VqfImage::fault, or a name that is not its id's) is left out, named
+    // in the log and told in a box with the files that cannot be read. An image is read whole
+    // when it is handed out, and at most kWholeHeld of the drive's images stay whole besides the
+    // current one, so the memory follows what is shown.
     static constexpr uint32_t kMaxListed = 5000;
     static constexpr uint32_t kWholeHeld = 4;
 
@@ -42,6 +44,8 @@ public:
     // Drives and folder.
     void rebuildFolder();
     void readDirectory(bool showMessage);
+    // The image files of the drive past the listing's kMaxListed, as the last listing found them.
+    uint32_t notListed() const { return mNotListed; }
     // The first image of that id in the shown folder, read whole.
     bool findImageById(int32_t id, CountPtr<VqfImage>& out);
     // Whether the shown folder lists an image of that id (nothing is read).
@@ -79,11 +83,12 @@ public:
     bool writeVqfFileWithJpeg(const CountPtr<VqfImage>& image, const char* jpegPath, const void* jpeg,
                               std::size_t jpegSize, bool& jpegFailed);
     // One file of the image folder; false (nothing made) when it is missing, empty, larger than
-    // the bounds or unreadable.
+    // the bounds, unreadable or damaged (VqfImage::fault, logged with the check).
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
     // The summary of one file of the image folder (its list items, VqfImage::mSummary); false,
-    // as for readVqfFile, when it is missing, empty, larger than the bounds or unreadable.
-    static bool readVqfSummary(const char* name, CountPtr<VqfImage>& out);
+    // as for readVqfFile, when it is missing, empty, larger than the bounds, unreadable or
+    // damaged; fault (when given) names the check a damaged one failed, else null.
+    static bool readVqfSummary(const char* name, CountPtr<VqfImage>& out, const char** fault = nullptr);
     // The size of a file of the image folder; -1 when it is not a regular file there.
     static long vqfFileSize(const char* name);
     // "<folder of the drive>/images"; made (owner only) when missing. False when it cannot be had.
@@ -142,12 +147,8 @@ private:
     void makeCurrent(const CountPtr<VqfImage>& image);
     bool takeId(uint32_t& id);
     void rebuildAll();
-    static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
-    // For each entry of the sorted ids, the first image of that id not yet taken, in one pass.
-    static void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted);
-    static bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image);
-    static bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out);
-    static void sourceName(const CountPtr<VqfImage>& image, char (&out)[VqfImage::kSourceBytes]);
+    // The lists rebuilt after images left the drive; a cut listing of the USB drive is read again.
+    void relist(bool usb);
     // A summary read whole in its place in the drive's list and the folder; false when its file
     // can no longer be read.
     bool makeWhole(CountPtr<VqfImage>& image);
@@ -161,6 +162,7 @@ private:
     Array<CountPtr<VqfImage>> mWhole;  // the drive's images held whole, the latest last
     uint32_t mEntryCount = kEntries;
     uint32_t mNextId = 1;
+    uint32_t mNotListed = 0;
     CountPtr<VqfImage> mCurrent;
     bool mArchiveCrosshair = false;
 };

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <new>
 
-namespace {}  // namespace
-
 bool VqfData::allocate(uint32_t length)
 {
     delete[] mData;
@@ -111,6 +109,64 @@ bool VqfImage::toBytes(Array<uint8_t>& out) const
     return out.count() == total;
 }
 
+uint32_t VqfImage::itemBytes(int32_t type, uint32_t length, uint32_t left)
+{
+    if (left < 8)
+        return 0;
+    if (VqfData::isValueType(type))
+        return left < 12 ? 0 : 12;
+    return length > left - 8 ? 0 : 8 + length;
+}
+
+bool VqfImage::isDate(const uint8_t time[kTimeBytes])
+{
+    int32_t field[9];
+    bool zero = true;
+    for (uint32_t k = 0; k < 9; ++k) {
+        field[k] = static_cast<int32_t>(vqfWord(time + 4 * k));
+        zero = zero && field[k] == 0;
+    }
+    if (zero)
+        return true;
+    // The C library's broken-down time: seconds (a leap second too), minutes, hours, day of the
+    // month, month 0-11, years since 1900, day of the week and of the year; any daylight flag.
+    const int32_t seconds = field[0], minutes = field[1], hours = field[2], day = field[3], month = field[4];
+    const int32_t years = field[5], weekDay = field[6], yearDay = field[7];
+    if (seconds < 0 || seconds > 60 || minutes < 0 || minutes > 59 || hours < 0 || hours > 23 || month < 0 ||
+        month > 11 || years < 0 || years > 8099 || weekDay < 0 || weekDay > 6 || yearDay < 0 || yearDay > 365)
+        return false;
+    static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int32_t year = years + 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day >= 1 && day <= kDays[month] + (month == 1 && leap ? 1 : 0);
+}
+
+const char* VqfImage::fault(const uint8_t* bytes, uint32_t size)
+{
+    if (bytes == nullptr && size != 0)
+        return kItemPastEnd;
+    uint32_t items = 0;
+    bool dated = false;
+    for (uint32_t at = 0; at < size;) {
+        const uint32_t left = size - at;
+        const int32_t type = left >= 8 ? static_cast<int32_t>(vqfWord(bytes + at)) : 0;
+        const uint32_t length = left >= 8 ? vqfWord(bytes + at + 4) : 0;
+        const uint32_t takes = itemBytes(type, length, left);
+        if (takes == 0)
+            return kItemPastEnd;
+        if (++items > kMaxItems)
+            return kTooManyItems;
+        // The time the lookups take: the first archive time item of its length.
+        if (type == kArchiveTime && length == kTimeBytes && !dated) {
+            dated = true;
+            if (!isDate(bytes + at + 8))
+                return kNoDate;
+        }
+        at += takes;
+    }
+    return nullptr;
+}
+
 bool VqfImage::fromBytes(const uint8_t* bytes, uint32_t size, CountPtr<VqfImage>& out)
 {
     CountPtr<VqfImage> image(new (std::nothrow) VqfImage);
@@ -123,20 +179,18 @@ bool VqfImage::fromBytes(const uint8_t* bytes, uint32_t size, CountPtr<VqfImage>
             break;
         const int32_t type = static_cast<int32_t>(vqfWord(bytes + at));
         const uint32_t length = vqfWord(bytes + at + 4);
+        const uint32_t takes = itemBytes(type, length, left);
+        if (takes == 0)
+            break;
         CountPtr<VqfData> item;
         if (VqfData::isValueType(type)) {
-            if (left < 12)
-                break;
             item = makeValue(type, vqfWord(bytes + at + 8));
             if (item.isValid())
                 item->mLength = length;
-            at += 12;
         } else {
-            if (length > left - 8)
-                break;
             item = makeBlock(type, bytes + at + 8, length);
-            at += 8 + length;
         }
+        at += takes;
         if (!item.isValid())
             return false;
         if (image->mItems.count() >= kMaxItems)

@@ -92,6 +92,21 @@ public:
 
     // The file's bytes, items in list order, little-endian. False when no memory is left.
     bool toBytes(Array<uint8_t>& out) const;
+
+    // The checks an image file passes before anything is made of it: its items fill it to its
+    // last byte, they are no more than kMaxItems, and its archive time, unless all zero (no
+    // time known), is a date. A file that fails one is damaged: it is named with the check,
+    // never read into an image, never written over.
+    static constexpr const char* kItemPastEnd = "an item reaches past the end of the file";
+    static constexpr const char* kTooManyItems = "it holds more items than an image file";
+    static constexpr const char* kNoDate = "its archive time is not a date";
+    // The bytes of the file that the item whose header starts `left` bytes before the file's end
+    // takes: 12 for a value type, 8 and its length for any other; 0 when the file ends inside it.
+    static uint32_t itemBytes(int32_t type, uint32_t length, uint32_t left);
+    // Whether an archive time item's 36 bytes are all zero or a date of the years 1900 to 9999.
+    static bool isDate(const uint8_t time[kTimeBytes]);
+    // The first check the bytes of a file fail; null when they pass all.
+    static const char* fault(const uint8_t* bytes, uint32_t size);
     // Builds an image from a file's bytes. An item whose header or data would reach past the end
     // ends the reading, the items before it are kept. False, leaving out alone, for more than
     // kMaxItems items or when no memory is left.

@@ -6,8 +6,13 @@ and copies the image to the USB drive. exiftool reads the JPEG's title and softw
 picture, the JPEG's pixels and the drive's copy opened from the A: folder in the viewer are the
 scene at that stage position (bright holes and back light, the dark plate), the four probed points
 red on the hole's rim, and the JPEG has the crosshair's black lines. With Archive Crosshair turned
-back off, the same picture archived and copied again is the scene alone: no lines, no points."""
+back off, the same picture archived and copied again is the scene alone: no lines, no points.
+Damaged item files put on the drive beside the two copies (the first copy's item file cut to half,
+random bytes of its size, an empty file) are not listed: A: lists the two copies only, a box says
+that some files are not listed, the log names each damaged file with the check it failed and
+counts the empty one, and every file of the drive is left byte for byte as it was."""
 import os
+import random
 import re
 import subprocess
 
@@ -30,6 +35,7 @@ PICTURE_LEFT, PICTURE_TOP = 141, 100
 CROSSING = (459 - PICTURE_LEFT, 302 - PICTURE_TOP)
 PICTURE_WIDTH, PICTURE_HEIGHT = 640, 408
 FOLDER_YELLOW, CHOSEN_TAB = (247, 207, 23), (255, 255, 143)
+BOX_BLUE = (151, 175, 207)  # a box without buttons, over the folder view's white list
 LIKE_THE_SCENE = 0.97  # share of the settled samples whose brightness is the scene's
 CROSSHAIR_DARK = 0.9  # share of a crosshair line's samples over the bright scene that are dark
 
@@ -306,6 +312,45 @@ def scenario(unit):
     expect(len(later) == 1, "the second copy left %s on the drive, not one more JPEG" % later)
     plain = os.path.join(folder, later[0])
     check_picture("JPEG without the crosshair", Ppm(plain).pixel, stage, points, plain, uncovered, crosshair=False)
+    damaged_files_left_out(unit, folder)
+
+
+def listed_rows(p):
+    """The folder view's rows that show a file name: ink in the name column."""
+    return [row for row in range(10) if p.count(lambda c: sum(c) < 300, (40, 140 + 31 * row, 200, 26)) > 0]
+
+
+def damaged_files_left_out(unit, folder):
+    step("damaged item files beside the copies: 3.vqf the first cut to half, 4.vqf random bytes, 5.vqf empty")
+    first = open(os.path.join(folder, "1.vqf"), "rb").read()
+    damaged = {"3.vqf": first[:len(first) // 2], "4.vqf": random.Random(157).randbytes(len(first)), "5.vqf": b""}
+    for name, data in damaged.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    kept = {name: open(os.path.join(folder, name), "rb").read() for name in os.listdir(folder)}
+    figure("the drive", ", ".join("%s (%d bytes)" % (n, len(kept[n])) for n in sorted(kept)))
+    # C:, then A:: the drive read afresh.
+    tool_button(unit, USB_DRIVE + 1)
+    unit.wait_screen("the C: drive chosen", lambda p: p.pixel(240, 535) == CHOSEN_TAB, 10)
+    mark = unit.log.mark()
+    tool_button(unit, USB_DRIVE)
+    unit.wait_screen("the box of files not listed", lambda p: p.pixel(400, 370) == BOX_BLUE, 20)
+    unit.screenshot("damaged-box")
+    for pattern in (r"ReadingDir: 3\.vqf not listed, it is damaged: an item reaches past the end of the file",
+                    r"ReadingDir: 4\.vqf not listed, it is damaged: \w",
+                    r"ReadingDir: 1 image files not listed, they cannot be read whole"):
+        unit.log.wait(pattern, 10, since=mark)
+    told = [line for line in unit.log.lines()[mark:] if "ReadingDir" in line]
+    figure("the log", "\n" + "\n".join(told))
+    unit.touch(400, 300)
+    p = unit.wait_screen("the A: folder's list", lambda p: p.pixel(160, 535) == CHOSEN_TAB and p.pixel(400, 370) != BOX_BLUE,
+                         10)
+    _, path = unit.screenshot("damaged-listed")
+    expect(listed_rows(p) == [0, 1], "the A: folder lists rows %s, not the two copies alone: %s" % (listed_rows(p), path))
+    now = {name: open(os.path.join(folder, name), "rb").read() for name in os.listdir(folder)}
+    expect(sorted(now) == sorted(kept), "the drive holds %s, not %s" % (sorted(now), sorted(kept)))
+    changed = [name for name in kept if now.get(name) != kept[name]]
+    expect(not changed, "the listing changed %s" % changed)
 
 
 def software_version():

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "archive/VAFolderViewWindow.h"
 #include "containers/MemoryAllocator.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -248,9 +250,15 @@ TEST_F(ImageStoreTest, aCopyCutBetweenItsRenamesLeavesNoJpegAfterTheNextStart)
 }
 
 // Every image of a drive is listed in name order, whatever order the folder gives; past the
-// listing's bound the first names stay, the operator is told and the log says how many.
+// listing's bound the first names stay, the folder view and the log say how many more there are
+// (no box, which would take the operator's next touch), and deleting the listed ones lists the
+// next.
 TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
 {
+    KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("ImageListCut", "first ~, # more");
     struct Case {
         uint32_t files;
         uint32_t listed;
@@ -291,11 +299,29 @@ TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
         }
         for (int32_t id : {1, 101, 108})
             EXPECT_TRUE(gVideoArchiveImageStore.isListed(id)) << id;
-        EXPECT_EQ(messages(), c.told ? std::vector<std::string>{"ImageListFull"} : std::vector<std::string>{});
+        EXPECT_EQ(messages(), std::vector<std::string>{});
         EXPECT_EQ(log.contains("3 image files not listed, a listing takes 5000"), c.told);
+        EXPECT_EQ(gVideoArchiveImageStore.notListed(), c.files - c.listed);
+        String cut;
+        listCutText(cut);
+        EXPECT_EQ(cut, String(c.told ? "first 5000, 3 more" : ""));
         // An id past the listing is still on the drive: a copy asks before it replaces it.
         EXPECT_TRUE(gVideoArchiveImageStore.imageExists(int32_t(c.files), true));
+        if (c.told) {
+            Array<int32_t> listed;
+            for (int32_t position = 0; position < gVideoArchiveImageList.count(); ++position)
+                listed.append(gVideoArchiveImageList.idAt(position));
+            gVideoArchiveImageStore.deleteFromDrive(listed, true, nullptr, nullptr);
+            ASSERT_EQ(gVideoArchiveImageList.count(), 3);
+            for (int32_t position = 0; position < 3; ++position)
+                EXPECT_EQ(std::to_string(gVideoArchiveImageList.idAt(position)) + ".vqf", names[c.listed + position]);
+            EXPECT_EQ(gVideoArchiveImageStore.notListed(), 0u);
+            listCutText(cut);
+            EXPECT_EQ(cut, String(""));
+        }
         gVideoArchive.selectInternalDrive();
+        listCutText(cut);
+        EXPECT_EQ(cut, String("")) << "the internal memory is never cut";
         EXPECT_EQ(gVideoArchiveImageList.count(), 0);
         std::filesystem::remove_all(imageFolder());
     }
@@ -343,6 +369,85 @@ TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
         gVideoArchive.selectInternalDrive();
         std::filesystem::remove_all(imageFolder());
     }
+    gVideoArchiveImageStore.readDirectory(false);
+}
+
+// Files whose content does not hold together are left out of the listing as the unreadable ones
+// are: each named in the log with the check it failed, all told in one box, none changed or
+// removed, neither by the listing nor by deleting what it lists. The first is an archived image
+// as the unit writes it; the others are it cut to half, random bytes of its size, nothing, it
+// under another id's name, it with a time that is no date, and it with bytes after its last item.
+TEST_F(ImageStoreTest, damagedFilesAreLeftOutOfTheListingNamedAndKept)
+{
+    std::vector<uint8_t> whole;
+    auto item = [&whole](uint32_t type, uint32_t length) {
+        appendWord(whole, type);
+        appendWord(whole, length);
+    };
+    item(1, 4);
+    appendWord(whole, 1);
+    item(0, VqfImage::kPictureBytes);
+    whole.resize(whole.size() + VqfImage::kPictureBytes, 0x5A);
+    item(2, 36);
+    uint8_t time[36];
+    CaptureTime at = archiveTime(24, 11, 126, 9, 30);
+    at.dayOfWeek = 4;
+    at.dayOfYear = 357;
+    at.toBytes(time);
+    whole.insert(whole.end(), time, time + 36);
+    item(6, 56);
+    whole.resize(whole.size() + 56, 0);
+    ASSERT_EQ(whole.size(), 522368u);
+    std::vector<uint8_t> random(whole.size());
+    uint32_t seed = 157;
+    for (uint8_t& b : random)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> renamed = whole;
+    renamed[8] = 6;
+    std::vector<uint8_t> undated = whole;
+    undated[12 + 8 + VqfImage::kPictureBytes + 8 + 16] = 12;  // month 12
+    std::vector<uint8_t> trailing = whole;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    struct File {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* fault;  // null: listed, or not read for its size
+    } files[] = {
+        {"1.vqf", whole, nullptr},
+        {"2.vqf", std::vector<uint8_t>(whole.begin(), whole.begin() + 261184), VqfImage::kItemPastEnd},
+        {"3.vqf", random, VqfImage::fault(random.data(), uint32_t(random.size()))},
+        {"4.vqf", {}, nullptr},
+        {"5.vqf", renamed, "its image id is not its name"},
+        {"7.vqf", undated, VqfImage::kNoDate},
+        {"8.vqf", trailing, VqfImage::kItemPastEnd},
+    };
+    ASSERT_NE(files[2].fault, nullptr);
+    for (const File& f : files)
+        writeBytes(f.name, f.bytes);
+    LogCapture log;
+    gVideoArchive.selectUsbDrive();
+    ASSERT_EQ(gVideoArchiveImageList.count(), 1);
+    EXPECT_EQ(gVideoArchiveImageList.idAt(0), 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{"ImageFilesNotRead"});
+    for (const File& f : files)
+        if (f.fault != nullptr) {
+            EXPECT_TRUE(log.contains(std::string("ReadingDir: ") + f.name + " not listed, it is damaged: " + f.fault))
+                << f.name;
+        }
+    EXPECT_TRUE(log.contains("ReadingDir: 1 image files not listed, they cannot be read whole"));
+    CountPtr<VqfImage> shown;
+    ASSERT_TRUE(gVideoArchiveImageList.getImageAt(0, shown));
+    EXPECT_TRUE(VideoArchiveImageStore::getPicture(shown).isValid());
+    Array<int32_t> listed;
+    listed.append(1);
+    gVideoArchiveImageStore.deleteFromDrive(listed, true, nullptr, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(imageFile("1.vqf")));
+    for (const File& f : files)
+        if (std::string(f.name) != "1.vqf") {
+            EXPECT_EQ(readBytes(f.name), f.bytes) << f.name << " changed";
+        }
+    gVideoArchive.selectInternalDrive();
+    std::filesystem::remove_all(imageFolder());
     gVideoArchiveImageStore.readDirectory(false);
 }
 

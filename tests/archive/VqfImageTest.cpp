@@ -79,14 +79,34 @@ TEST_F(VqfFileTest, aFreshImageIsWrittenItemAfterItemAndReadBackByteForByte)
     EXPECT_EQ(readBytes("17.vqf"), withData);
 }
 
-// Files as the drive may hold them: what each gives, and that writing it again changes nothing.
-TEST_F(VqfFileTest, damagedAndOddFilesGiveTheItemsTheyHold)
+namespace {
+
+// An id item followed by an archive time item of the fields.
+std::vector<uint8_t> dated(const CaptureTime& time)
+{
+    std::vector<uint8_t> out = header(1, 4);
+    appendWord(out, 5);
+    append(out, header(2, 36));
+    uint8_t bytes[36];
+    time.toBytes(bytes);
+    out.insert(out.end(), bytes, bytes + 36);
+    return out;
+}
+
+}  // namespace
+
+// Files as the drive may hold them. A file whose items do not fill it exactly, hold more items
+// than an image file or whose archive time is not a date is damaged: it gives no image, the log
+// names it with the check, and the file stays as it was. The item reader alone keeps the items
+// before a cut; a file read whole writes back the same bytes.
+TEST_F(VqfFileTest, damagedFilesAreRefusedByTheirCheckAndWholeOnesGiveTheItemsTheyHold)
 {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        const char* fault;  // the check the file fails; null when it holds together
         bool read;
-        uint32_t items;
+        uint32_t items;  // as the item reader takes them
         bool rewritesSame;
     };
     std::vector<uint8_t> counter8 = header(3, 8);
@@ -109,23 +129,48 @@ TEST_F(VqfFileTest, damagedAndOddFilesGiveTheItemsTheyHold)
     tooLarge.resize(8 + VqfImage::kMaxFileBytes);
     std::vector<uint8_t> hugeLength = header(0, 0xFFFFFFF8u);
     append(hugeLength, {1, 2, 3, 4});
+    CaptureTime leapDay = archiveTime(29, 1, 108, 23, 59, 60);
+    leapDay.dayOfWeek = 5;
+    leapDay.dayOfYear = 59;
+    CaptureTime weekDay = archiveTime(7, 2, 109, 14);
+    weekDay.dayOfWeek = 7;
+    const char* past = VqfImage::kItemPastEnd;
+    const char* noDate = VqfImage::kNoDate;
     const Case cases[] = {
-        {"a counter of length 8 is a value; the next item starts 12 bytes on", counter8, true, 2, true},
-        {"a last item longer than the file: the items before it", overlong, true, 1, false},
-        {"a 1,000-byte picture item is kept", smallPicture, true, 1, true},
-        {"a header cut short ends the items", cutHeader, true, 1, false},
-        {"an empty file gives no image", {}, false, 0, false},
-        {"more items than an image holds: not read", tooMany, false, 0, false},
-        {"a file larger than an image file: not read", tooLarge, false, 0, false},
-        {"a length beyond the file: nothing allocated", hugeLength, true, 0, false},
+        {"a counter of length 8 is a value; the next item starts 12 bytes on", counter8, nullptr, true, 2, true},
+        {"a last item longer than the file", overlong, past, false, 1, false},
+        {"a 1,000-byte picture item is kept", smallPicture, nullptr, true, 1, true},
+        {"a header cut short", cutHeader, past, false, 1, false},
+        {"an empty file gives no image", {}, nullptr, false, 0, false},
+        {"more items than an image holds", tooMany, VqfImage::kTooManyItems, false, 0, false},
+        {"a file larger than an image file: not read", tooLarge, nullptr, false, 1, false},
+        {"a length beyond the file: nothing allocated", hugeLength, past, false, 0, false},
+        {"a whole time of 29 February 2008, a leap second", dated(leapDay), nullptr, true, 2, true},
+        {"an all-zero time: none known", dated(CaptureTime()), nullptr, true, 2, true},
+        {"29 February 2009", dated(archiveTime(29, 1, 109, 10)), noDate, false, 2, false},
+        {"month 12", dated(archiveTime(7, 12, 109, 10)), noDate, false, 2, false},
+        {"day 0 of a time not all zero", dated(archiveTime(0, 2, 109, 10)), noDate, false, 2, false},
+        {"24 hours", dated(archiveTime(7, 2, 109, 24)), noDate, false, 2, false},
+        {"a year past 9999", dated(archiveTime(7, 2, 8100, 10)), noDate, false, 2, false},
+        {"day 7 of the week", dated(weekDay), noDate, false, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes("5.vqf", c.bytes);
+        EXPECT_STREQ(VqfImage::fault(c.bytes.data(), uint32_t(c.bytes.size())), c.fault);
+        CountPtr<VqfImage> items;
+        if (c.fault != VqfImage::kTooManyItems) {
+            ASSERT_TRUE(VqfImage::fromBytes(c.bytes.data(), uint32_t(c.bytes.size()), items));
+            EXPECT_EQ(items->mItems.count(), c.items);
+        }
+        LogCapture log;
         CountPtr<VqfImage> image;
         ASSERT_EQ(gVideoArchiveImageStore.readVqfFile("5.vqf", image), c.read);
+        EXPECT_EQ(log.contains(std::string("5.vqf is damaged, not read: ") + (c.fault ? c.fault : "")),
+                  c.fault != nullptr);
         if (!c.read) {
             EXPECT_FALSE(image.isValid());
+            EXPECT_EQ(readBytes("5.vqf"), c.bytes) << "a refused file is left as it was";
             continue;
         }
         EXPECT_EQ(image->mItems.count(), c.items);

@@ -1,5 +1,6 @@
 // An archive image file's items as the drive scan reads them: what reads writes bytes that read
-// back to an image writing the same bytes.
+// back to an image writing the same bytes, and a file that passes the file checks (VqfImage::fault)
+// writes back as it was.
 #include "FuzzSupport.h"
 
 #include "archive/VqfImage.h"
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (second.count() != first.count() ||
         (first.count() > 0 && std::memcmp(first.firstPos(), second.firstPos(), first.count()) != 0))
         finding("written bytes read back different");
+    if (VqfImage::fault(data, uint32_t(size)) == nullptr &&
+        (first.count() != size || (size > 0 && std::memcmp(first.firstPos(), data, size) != 0)))
+        finding("a file that holds together does not write back as it was");
     return 0;
 }
 

@@ -13,6 +13,7 @@ TARVO_GLOBAL_CHECK(gVideoArchive, [] {
 TARVO_GLOBAL_CHECK(gVideoArchiveImageStore, [] {
     return std::to_string(gVideoArchiveImageStore.internalImages().count()) + " internal, " +
            std::to_string(gVideoArchiveImageStore.usbImages().count()) + " usb, next id " +
-           std::to_string(gVideoArchiveImageStore.getNextId());
+           std::to_string(gVideoArchiveImageStore.getNextId()) + ", " +
+           std::to_string(gVideoArchiveImageStore.notListed()) + " not listed";
 });
 TARVO_GLOBAL_CHECK(gVideoArchiveImageList, [] { return std::to_string(gVideoArchiveImageList.count()) + " entries"; });
