@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ArchiveDrive.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -20,38 +21,15 @@
 namespace {
 
 // A unit folder of its own, its drive's image folder filled afresh for each run.
-struct Drive {
-    std::string home;
-    std::string images;
-
-    Drive()
-    {
-        char folder[] = "/tmp/tarvo-deletebench-XXXXXX";
-        home = mkdtemp(folder) != nullptr ? folder : "/tmp";
-        setenv("TARVO_HOME", home.c_str(), 1);
-        setenv("TARVO_USB", (home + "/usb").c_str(), 1);
-        initializeSramApi();
-        char path[1024];
-        VideoArchiveImageStore::imageFolder(path, sizeof path);
-        images = path;
-    }
-    ~Drive()
-    {
-        sramShutdown();
-        std::system(("rm -rf '" + home + "'").c_str());
-    }
+struct Drive : ArchiveDrive {
+    Drive() : ArchiveDrive("deletebench") {}
 
     // Item files of an id and a picture that is all a hole of the file; listed on the drive.
     Array<int32_t> fill(int32_t count) const
     {
         Array<int32_t> ids;
         for (int32_t id = 1; id <= count; ++id) {
-            const std::string path = images + "/" + std::to_string(id) + ".vqf";
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            const uint32_t head[5] = {1, 4, static_cast<uint32_t>(id), 0, VqfImage::kPictureBytes};
-            std::fwrite(head, sizeof head, 1, f);
-            std::fclose(f);
-            truncate(path.c_str(), sizeof head + VqfImage::kPictureBytes);
+            write(id, false);
             ids.append(id);
         }
         gVideoArchive.selectUsbDrive();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ArchiveDrive.h"
 #include "archive/VideoArchive.h"
 #include "archive/VideoArchiveImageList.h"
 #include "archive/VideoArchiveImageStore.h"
@@ -19,44 +20,17 @@ namespace {
 
 // A unit folder of its own whose drive holds the pictures of the largest run; a run of fewer
 // files lists a drive holding just those.
-struct Drive {
-    std::string home;
-    std::string images;
+struct Drive : ArchiveDrive {
     int32_t held = 0;
 
-    Drive()
-    {
-        char folder[] = "/tmp/tarvo-listingbench-XXXXXX";
-        home = mkdtemp(folder) != nullptr ? folder : "/tmp";
-        setenv("TARVO_HOME", home.c_str(), 1);
-        setenv("TARVO_USB", (home + "/usb").c_str(), 1);
-        initializeSramApi();
-        char path[1024];
-        VideoArchiveImageStore::imageFolder(path, sizeof path);
-        images = path;
-    }
-    ~Drive()
-    {
-        sramShutdown();
-        std::system(("rm -rf '" + home + "'").c_str());
-    }
+    Drive() : ArchiveDrive("listingbench") {}
 
-    // Item files as archiving writes them: the id, the picture (all a hole of the file) and the
-    // archive time.
     void hold(int32_t count)
     {
         for (int32_t id = count + 1; id <= held; ++id)
-            std::remove((images + "/" + std::to_string(id) + ".vqf").c_str());
-        for (int32_t id = held + 1; id <= count; ++id) {
-            const std::string path = images + "/" + std::to_string(id) + ".vqf";
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            const uint32_t head[5] = {1, 4, static_cast<uint32_t>(id), 0, VqfImage::kPictureBytes};
-            std::fwrite(head, sizeof head, 1, f);
-            std::fseek(f, VqfImage::kPictureBytes, SEEK_CUR);
-            const int32_t time[11] = {2, 36, 9, 5, 14, 7, 2, 109, 6, 65, 0};
-            std::fwrite(time, sizeof time, 1, f);
-            std::fclose(f);
-        }
+            std::remove(path(id).c_str());
+        for (int32_t id = held + 1; id <= count; ++id)
+            write(id, true);
         held = count;
         gVideoArchive.selectUsbDrive();
     }
