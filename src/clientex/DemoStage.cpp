@@ -574,10 +574,37 @@ void DemoStage::startLiveCamera()
     mFrames.start(mHost);
 }
 
+DemoStage::SavedFrameMaking DemoStage::savedFrameMaking()
+{
+    SavedFrameMaking making;
+    readSimulatedStage(making.stage);
+    making.scene = demoCameraScene();
+    making.zoom = demoLensZoom();
+    const camera::CameraSimulation* sim = cameraSimulation();
+    if (sim == nullptr || sim->valueName == nullptr || sim->getValue == nullptr)
+        return making;  // settings unknown: every frame is saved
+    for (const char* name;
+         making.values < SavedFrameMaking::kMostValues && (name = sim->valueName(making.values)) != nullptr;
+         ++making.values) {
+        double value = 0;
+        sim->getValue(name, &value);
+        making.value[making.values] = value;
+    }
+    making.known = sim->valueName(making.values) == nullptr;
+    return making;
+}
+
 void DemoStage::grabLiveFrame()
 {
     if (!mCameraStarted)
         startLiveCamera();
+    // A still stage in still settings saves the file it saved before: while the camera's frames
+    // fill the video layer the picture loaded from it stays as it is.
+    const SavedFrameMaking making = savedFrameMaking();
+    if (making.known && making == mSaved && mFrames.framesShown() > 0 && gDemoPicture.loaded() &&
+        gFrameBuffer.livePicture().pixels == gDemoPicture.pixels)
+        return;
+    mSaved = making;
     gDemoPicture.release();
     gFrameBuffer.livePicture() = LivePicture();
     showStageToCamera(demoCameraScene());
@@ -609,6 +636,7 @@ void DemoStage::reset()
     mLive = false;
     mCameraStarted = false;
     mLivePath[0] = '\0';
+    mSaved = SavedFrameMaking();
     mFrames.reset();
     mClientWidth = mClientHeight = 0;
     mWidthLimit = mHeightLimit = 0;

@@ -137,6 +137,20 @@ private:
     void publishLivePicture();
     void startLiveCamera();
 
+    // What the saved frame is made of: where the camera looks, the scene, the lens and the
+    // camera's settings. A frame of the same making is the very file again: it is not saved anew.
+    struct SavedFrameMaking {
+        static constexpr int kMostValues = 48;
+        int32_t stage[3] = {};
+        int32_t scene = 0;
+        int32_t zoom = 0;
+        int values = 0;
+        double value[kMostValues] = {};
+        bool known = false;
+        bool operator==(const SavedFrameMaking&) const = default;
+    };
+    static SavedFrameMaking savedFrameMaking();
+
     Host* mHost = nullptr;
     int mClientWidth = 0;
     int mClientHeight = 0;
@@ -165,6 +179,7 @@ private:
     uint32_t mTimerDeadline = 0;
     bool mCameraStarted = false;
     char mLivePath[4096] = {};
+    SavedFrameMaking mSaved;
     DemoCameraFrames mFrames;
 };
 

@@ -334,19 +334,41 @@ TEST(VideoViewRoad, thePictureItsOverlaysAndItsMarkersAsTheOperatorSeesThem)
 // screen; and a frame passed whole over them leaves every one of their pixels.
 namespace stillRoad {
 
+enum class Act {
+    kNone,
+    kEnter,      // ENTER there: an edge point and its marker
+    kCancel,     // CANCEL takes the circle's point back, then ENTER inside the disc
+    kNewCircle,  // the tool bar's circle begun, then ENTER
+};
+// The tool box's buttons, opened by a touch on the crosshair's column.
+constexpr int kToolBox[2] = {459, 232};
+constexpr int kPlainCrosshair[2] = {281, 180};
+constexpr int kOffsetCrosshair[2] = {281, 245};
+constexpr int kMultiEdge[2] = {289, 389};
+constexpr int kNoTool[2] = {0, 0};
 struct Place {
     const char* what;
     int dx, dy;  // stage units from the lit disc's centre
-    bool enter;  // ENTER there: an edge point and its marker
+    const int* tool;
+    int32_t mode;  // the tool the box gives
+    Act act;
+    int markers;  // the points' markers on the picture at rest
 };
 // The disc's light has a radius of 500 units: its middle shows no edge in the search circle; its
-// left edge crosses it. Back inside, the point's marker lies clear of the crosshair's lines.
+// left edge crosses it. Back inside, the point's marker lies clear of the crosshair's lines; at
+// the disc's middle it lies on the crosshair's row, which runs through it. The multi-edge tool's
+// automatic circle marks sixteen points around the edge, four of them on the crosshair's lines,
+// beside its two rings; a crosshair point's marker lies where both lines cross.
 const Place kPlaces[] = {
-    {"the crosshair over the disc's middle", 0, 0, false},
-    {"the search circle over the disc's middle", 0, 0, false},
-    {"the search circle on the disc's left edge", -500, 0, false},
-    {"the search circle on the edge, a point's marker beside", -500, 0, true},
-    {"the search circle back inside the disc, the edge's marker gone", 0, 100, false},
+    {"the crosshair over the disc's middle", 0, 0, kNoTool, 0, Act::kNone, 0},
+    {"the search circle over the disc's middle", 0, 0, kNoTool, 0, Act::kNone, 0},
+    {"the search circle on the disc's left edge", -500, 0, kNoTool, 0, Act::kNone, 0},
+    {"the search circle on the edge, a point's marker beside", -500, 0, kNoTool, 0, Act::kEnter, 1},
+    {"the search circle back inside the disc, the edge's marker gone", 0, 100, kNoTool, 0, Act::kNone, 1},
+    {"the full crosshair through a point's marker", 0, 0, kNoTool, 0, Act::kNone, 1},
+    {"the multi-edge tool's automatic circle of the disc", 0, 0, kMultiEdge, videoTool::kMultiEdge, Act::kCancel, 16},
+    {"the crosshair through its point's marker", 0, 0, kPlainCrosshair, videoTool::kCrosshair, Act::kNewCircle, 1},
+    {"the offset crosshair through it", 0, 0, kOffsetCrosshair, videoTool::kOffsetCrosshair, Act::kNone, 1},
 };
 constexpr int kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
 constexpr uint32_t kStillMs = 3000;  // three beats of the live timer
@@ -361,7 +383,8 @@ struct Road {
     int presents = 0;
     bool done = false;
     std::string stoppedAt;
-    int presentsAtRest[kPlaceCount] = {-1, -1, -1, -1, -1};
+    int presentsAtRest[kPlaceCount] = {};
+    int markersAtRest[kPlaceCount] = {};
     int pointsEntered = -1;
     int changedByAFrame = -1;
     std::vector<uint32_t> before;
@@ -419,7 +442,25 @@ bool step()
     case 1: {
         // To the place, with its tool and its point, then settled.
         const Place& p = kPlaces[r.place];
-        if (r.phase == 0) {
+        if (r.phase == 0 && p.tool != kNoTool) {
+            shellRoad::touch(kToolBox[0], kToolBox[1]);
+            r.phase = 10;
+            return false;
+        }
+        // The box runs its own loop, which steps the road too.
+        if (r.phase == 10 || r.phase == 11) {
+            if (r.wait++ < 5)
+                return false;
+            r.wait = 0;
+            if (r.phase == 10) {
+                shellRoad::touch(p.tool[0], p.tool[1]);
+                r.phase = 11;
+                return false;
+            }
+            if (gVideoProbe.getToolMode() != p.mode)
+                return stop(std::string("the tool box gave another tool than ") + p.what);
+        }
+        if (r.phase == 0 || r.phase == 11) {
             if (r.place == 1) {
                 vedSelectToolMode(videoTool::kSingleEdge);
                 shellRoad::touch(336, 554);  // the tool bar's circle
@@ -432,12 +473,19 @@ bool step()
         }
         if (!settled())
             return false;
-        if (r.phase == 1 && p.enter) {
-            r.pointsEntered = gPointsEntered;
+        if (r.phase == 1 && p.act != Act::kNone) {
+            if (p.act == Act::kEnter)
+                r.pointsEntered = gPointsEntered;
+            if (p.act == Act::kCancel)
+                shellRoad::key(18);
+            if (p.act == Act::kNewCircle)
+                shellRoad::touch(336, 554);
             shellRoad::key(16);  // ENTER
             r.phase = 2;
             return false;
         }
+        if (r.phase == 2 && p.act == Act::kEnter)
+            r.pointsEntered = gPointsEntered - r.pointsEntered;
         r.phase = 0;
         r.since = h->tickCount();
         r.presents = h->presentCount();
@@ -447,19 +495,21 @@ bool step()
         if (int32_t(h->tickCount() - (r.since + kStillMs)) < 0)
             return false;
         r.presentsAtRest[r.place] = h->presentCount() - r.presents;
+        r.markersAtRest[r.place] = pointMarkerCount();
         if (++r.place < kPlaceCount) {
             r.step = 1;
             return false;
         }
-        r.pointsEntered = gPointsEntered - r.pointsEntered;
-        // The tab strip and the points' markers drawn again over the picture, then a frame lands
-        // on them: the screen's write makes the camera's next frame, equal to the one shown,
+        // The tab strip, the points' markers and the tool drawn again over the picture, then a frame
+        // lands on them: the screen's write makes the camera's next frame, equal to the one shown,
         // pass every key pixel.
         if (gMainTabs != nullptr) {
             ScrContext context;
             gMainTabs->paint(context, 0, 0, 0);
         }
+        // As the picture's paint draws them: the markers, then the tool over them.
         redrawPointMarkers();
+        vedRedrawToolMode();
         r.before.assign(gFrameBuffer.lcdBits(), gFrameBuffer.lcdBits() + kScreenWidth * kScreenHeight);
         gFrameBuffer.setLcdPixel(0, 0, RgbTriple{1, 2, 3});
         gFrameBuffer.lcdBits()[0] = r.before[0];
@@ -501,7 +551,7 @@ TEST(VideoViewRoad, thePictureAtRestDrawsNothingAndAFramePassedWholeKeepsItsMark
     gMainStarted = false;
     gStill = stillRoad::Road();
     viewRoad::dropPoints();
-    shellRoad::run(stillRoad::idle, 1200);
+    shellRoad::run(stillRoad::idle, 2400);
     viewRoad::dropPoints();
     gMainStarted = false;
     if (previous != nullptr)
@@ -510,9 +560,12 @@ TEST(VideoViewRoad, thePictureAtRestDrawsNothingAndAFramePassedWholeKeepsItsMark
         unsetenv("TARVO_HOME");
     EXPECT_TRUE(gStill.done) << "the road stopped at step " << gStill.step << ", place " << gStill.place;
     ASSERT_TRUE(gStill.stoppedAt.empty()) << "at step " << gStill.step << ": " << gStill.stoppedAt;
-    for (int k = 0; k < stillRoad::kPlaceCount; ++k)
+    for (int k = 0; k < stillRoad::kPlaceCount; ++k) {
+        const stillRoad::Place& p = stillRoad::kPlaces[k];
+        EXPECT_EQ(gStill.markersAtRest[k], p.markers) << p.what << ": the points' markers";
         EXPECT_EQ(gStill.presentsAtRest[k], 0)
-            << stillRoad::kPlaces[k].what << ": the screen shown again over " << stillRoad::kStillMs << " ms at rest";
+            << p.what << ": the screen shown again over " << stillRoad::kStillMs << " ms at rest";
+    }
     EXPECT_EQ(gStill.pointsEntered, 1) << "ENTER on the edge enters its point";
     EXPECT_EQ(gStill.changedByAFrame, 0) << "pixels a frame passed whole changed over the marks and the strip";
 }

@@ -299,12 +299,46 @@ TEST_F(CameraModuleTest, liveModeShowsTheCameraFrameOnceASecond)
     int h = gFrameBuffer.videoWindow().height();
     EXPECT_EQ(videoPixel(w / 2 - 1 - 300, h / 2 - 1 - 200), gDemoPicture.at(20, 40));
 
-    // Once a second, not at every beat.
+    // Once a second, not at every beat, and only a frame of another making: a still stage's frame
+    // is the saved file again, left as it is, until the stage moves or a camera setting changes.
+    ASSERT_GT(gDemoStage.frames().framesShown(), 0u);
+    auto savedPixel = [this](int x, int y) {
+        BmpImage saved;
+        return readBmpFile(mHome.file("live.bmp").c_str(), saved) ? saved.pixels[y * 640 + x] : 0u;
+    };
+    const uint32_t marker = 0x123456;
+    {
+        BmpImage marked = live;
+        marked.pixels[0] = marker;
+        ASSERT_TRUE(writeBmpFile(mHome.file("live.bmp").c_str(), marked.pixels.data(), 640, 480));
+    }
     int shows = mHost.stageShowCount();
+    runFor(2100);
+    EXPECT_EQ(mHost.stageShowCount(), shows) << "the still stage's frame shown again";
+    EXPECT_EQ(savedPixel(0, 0), marker) << "the still stage's frame saved again";
+
+    mHost.stageMouseDown(650, 300);
+    mHost.stageMouseUp(650, 300);
+    play();
+    shows = mHost.stageShowCount();
     runFor(500);
     EXPECT_EQ(mHost.stageShowCount(), shows);
     runFor(600);
-    EXPECT_EQ(mHost.stageShowCount(), shows + 1);
+    EXPECT_EQ(mHost.stageShowCount(), shows + 1) << "the moved stage's frame shown";
+    EXPECT_EQ(savedPixel(10, 10), demoscene::picturePixel(demoscene::kFlat, 650 - 320 + 10, 300 - 240 + 10));
+
+    const camera::CameraSimulation* sim = cameraSimulation();
+    ASSERT_NE(sim, nullptr);
+    struct Reset {
+        const camera::CameraSimulation* sim;
+        ~Reset() { sim->reset(); }
+    } reset{sim};
+    double partX = 0;
+    ASSERT_EQ(sim->getValue("PartX", &partX), 1);
+    ASSERT_EQ(sim->setValue("PartX", partX + 100), 1);
+    shows = mHost.stageShowCount();
+    runFor(1100);
+    EXPECT_EQ(mHost.stageShowCount(), shows + 1) << "the frame of the camera's new setting shown";
 }
 
 // In live mode the map shows the camera's scene where its settings put the part on the stage, and

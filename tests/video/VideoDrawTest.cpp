@@ -10,6 +10,7 @@
 #include "graphicsapi/core/ScrRect.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
+#include "platform/host/ScreenDamage.h"
 #include "screens/MainState.h"
 #include "screens/MainTabsWindow.h"
 #include "storage/SramApi.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -268,6 +270,106 @@ TEST_F(VideoDrawTest, everyToolGraphicErasesToThePictureItCovered)
     draw.drawMultiEdgeTool(red, green);
     draw.drawMultiEdgeToolFull(kErase, kErase);
     EXPECT_TRUE(picture() == before);
+}
+
+// The tick redraws graphics that overlap: a point's marker on the crosshair's lines or on the search
+// circle, the multi-edge tool's grey ring under the strokes that join its rings. Drawn one after
+// the other they change the screen at every tick; in a batch each pixel reaches it once, in its
+// last colour, so a redraw in place changes nothing. From any start the batch leaves the frame and
+// the screen as the drawing order does, erasures and a list drawn out early included.
+TEST_F(VideoDrawTest, graphicsDrawnInABatchReachTheScreenOnceInTheirLastColour)
+{
+    ASSERT_NE(gFrameBuffer.lcdBits(), nullptr);
+    VideoDraw draw;
+    draw.setArea(kLeft, kTop, kRight, kBottom);
+    draw.setSearchRadius(25);
+    const int32_t cx = draw.centreX(), cy = draw.centreY();
+    const uint16_t red = draw.colour(VideoDraw::kRed), black = draw.colour(VideoDraw::kBlack);
+    const uint16_t green = draw.colour(VideoDraw::kGreen);
+    constexpr uint16_t kErase = VideoDraw::kEraseColour;
+    auto lcd = [] {
+        std::vector<uint32_t> out;
+        for (int32_t y = kTop; y <= kBottom; ++y)
+            for (int32_t x = kLeft; x <= kRight; ++x)
+                out.push_back(gFrameBuffer.lcdBits()[y * kScreenWidth + x]);
+        return out;
+    };
+    // The picture cleared, as a camera frame then shows it through the key.
+    auto clearShown = [] {
+        clearPicture();
+        gFrameBuffer.showVideoKeyPixels(kLeft, kTop, kRight + 1, kBottom + 1);
+    };
+    struct Detach {
+        ~Detach() { gFrameBuffer.setLcdDamage(nullptr); }
+    } detach;
+    struct Case {
+        const char* name;
+        std::function<void(VideoDraw&)> round;
+        bool steady;  // drawn again in place, it is the same picture
+    };
+    const Case cases[] = {
+        {"a marker on the crosshair's row",
+         [&](VideoDraw& d) {
+             d.drawPlus(cx - 30, cy, red);
+             d.drawStraightCrosshair(black);
+         },
+         true},
+        {"a marker on the search circle",
+         [&](VideoDraw& d) {
+             d.drawPlus(cx + 25, cy - 1, red);
+             d.drawEdgeToolFull(black, green);
+         },
+         true},
+        {"the multi-edge tool's rings", [&](VideoDraw& d) { d.drawMultiEdgeToolFull(black, red); }, true},
+        {"a marker drawn and erased under the crosshair",
+         [&](VideoDraw& d) {
+             d.drawPlus(cx, cy, red);
+             d.drawStraightCrosshair(black);
+             d.drawPlus(cx, cy, kErase);
+             d.drawPlus(cx + 40, cy + 40, red);
+         },
+         false},
+        {"the crosshair drawn and erased, a list drawn out early",
+         [&](VideoDraw& d) {
+             gVedCrosshairThickness = 4;
+             for (int i = 0; i < 12; ++i)
+                 d.drawStraightCrosshair(i % 3 == 2 ? kErase : black);
+             gVedCrosshairThickness = 1;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One after the other, from a clear picture and again over what they drew.
+        clearShown();
+        c.round(draw);
+        c.round(draw);
+        const std::vector<uint16_t> frame = picture();
+        const std::vector<uint32_t> shown = lcd();
+        ScreenDamage damage;
+        gFrameBuffer.setLcdDamage(&damage);
+        if (c.steady) {
+            c.round(draw);
+            EXPECT_FALSE(damage.empty()) << "drawn one after the other, the graphics take each other's pixels";
+            damage = ScreenDamage();
+            {
+                OverlayBatch batch;
+                c.round(draw);
+                EXPECT_TRUE(picture() == frame) << "nothing drawn while the batch is held";
+            }
+            EXPECT_TRUE(damage.empty()) << "a redraw in place in a batch changes no pixel";
+        }
+        gFrameBuffer.setLcdDamage(nullptr);
+        clearShown();
+        {
+            OverlayBatch outer;
+            c.round(draw);
+            OverlayBatch inner;
+            c.round(draw);
+        }
+        EXPECT_TRUE(picture() == frame) << "the frame as the drawing order leaves it";
+        EXPECT_TRUE(lcd() == shown) << "the screen as the drawing order leaves it";
+    }
 }
 
 // An erased overlay pixel is the video key again: the camera's later frames show through it,

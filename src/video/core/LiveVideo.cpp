@@ -297,7 +297,7 @@ void VideoProbeTix::sampleEdgeQuality()
     addQualitySample(q);
 }
 
-bool VideoProbeTix::trackEdge()
+void VideoProbeTix::trackEdge()
 {
     // The full crosshair of an edge not found before: its inner cross goes for the gap.
     const bool fullCrosshair = !mEdgeValid;
@@ -309,6 +309,7 @@ bool VideoProbeTix::trackEdge()
     if (found)
         found = measureAt(ex, ey, record, imageDir);
     if (!found) {
+        OverlayBatch batch;
         // The tool's full crosshair, drawn next, covers the inner cross.
         if (mMarkerShown) {
             gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, VideoDraw::kEraseColour);
@@ -317,7 +318,8 @@ bool VideoProbeTix::trackEdge()
         redrawPointMarkers();
         mEdgeValid = false;
         gVideoAutoEnter.refreshIndicator();
-        return false;
+        drawTrackingTool(false);
+        return;
     }
     const double imagePos[2] = {record.position[0], record.position[1]};
     toPart(record, imageDir);
@@ -332,7 +334,8 @@ bool VideoProbeTix::trackEdge()
             TargeEnterPoint(entered);
             if (isMeasuring())
                 playSound(3);
-            return true;
+            drawTrackingTool(true);
+            return;
         }
         std::fputs("Before AddVideoPoint\n", stdout);
         record.id = FirstTargetEdgeId();
@@ -342,6 +345,8 @@ bool VideoProbeTix::trackEdge()
         if (isMeasuring())
             playSound(3);
     }
+    // The points entered above may have drawn elsewhere: only the overlay's drawing is held.
+    OverlayBatch batch;
     // Erased under the gap crosshair it would take the gap's ends, drawn again at once, at every
     // tick.
     if (fullCrosshair)
@@ -360,7 +365,14 @@ bool VideoProbeTix::trackEdge()
         mMarkerShown = gVideoDraw.drawEdgeMarker(mMarkerX, mMarkerY, gVideoDraw.colour(VideoDraw::kBlue));
         mMarkerStale = false;
     }
-    return true;
+    drawTrackingTool(true);
+}
+
+void VideoProbeTix::drawTrackingTool(bool found)
+{
+    // A playback of the multi-edge tool draws its targets in the tool's place.
+    if (isVideoShown() && !(mToolMode == kMultiEdge && gPlayback.active))
+        drawMode(mToolMode, false, found);
 }
 
 // A running program enters no crosshair point before the stage has moved; without a coordinate
@@ -416,6 +428,7 @@ void VideoProbeTix::tickCrosshairMode()
     if (!gProgramManager.isRunning() || stageMovedInProgram())
         dwellAtCrosshair();
     sampleEdgeQuality();
+    OverlayBatch batch;
     redrawPointMarkers();
     redrawToolMode();
 }
@@ -426,6 +439,7 @@ void VideoProbeTix::autoEnterCrosshair()
         TargetPlaybackTick();
     dwellAtCrosshair();
     sampleEdgeQuality();
+    OverlayBatch batch;
     redrawPointMarkers();
     if (mToolMode <= kMultiEdge && isVideoShown())
         drawMode(mToolMode, false, mToolMode == kMultiEdge && !gPlayback.active);
@@ -451,15 +465,12 @@ void VideoProbeTix::tick(bool active)
         tickCrosshairMode();
         break;
     case kSingleEdge:
-    case kHalvaneCal: {
+    case kHalvaneCal:
         if (mToolMode == kSingleEdge && gPlayback.active)
             TargetPlaybackTick();
-        const bool found = trackEdge();
-        if (isVideoShown())
-            drawMode(mToolMode, false, found);
+        trackEdge();
         break;
-    }
-    case kMultiEdge: {
+    case kMultiEdge:
         // A playback searches its targets' edges itself.
         if (gPlayback.active) {
             TargetPlaybackTick();
@@ -467,20 +478,19 @@ void VideoProbeTix::tick(bool active)
             mEdgeValid = false;
             break;
         }
-        const bool found = trackEdge();
-        if (isVideoShown() && !gPlayback.active)
-            drawMode(mToolMode, false, found);
+        trackEdge();
         break;
-    }
     case kCircleCal:
     case kLineCal:
     case kCameraCal:
         tickCalibration();
         break;
-    case kFocusTeach:
+    case kFocusTeach: {
+        OverlayBatch batch;
         redrawPointMarkers();
         redrawToolMode();
         break;
+    }
     default:
         break;
     }

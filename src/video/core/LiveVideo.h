@@ -86,7 +86,9 @@ public:
 private:
     bool searchEdge(int32_t& edgeX, int32_t& edgeY, int32_t& quality) const;
     bool measureAt(int32_t edgeX, int32_t edgeY, VideoEdgePoint& record, double (&imageDir)[2]) const;
-    bool trackEdge();
+    // The tick of an edge tool: the edge searched, entered at rest, its marker and the tool drawn.
+    void trackEdge();
+    void drawTrackingTool(bool found);
     void captureEdge();
     void sampleEdgeQuality();
     void dwellAtCrosshair();

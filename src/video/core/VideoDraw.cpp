@@ -62,6 +62,57 @@ ProbedPointList gKeptPoints;
 
 MarkerList& newMarkers() { return gMarkerLists[gNewMarkers]; }
 
+// The pixels noted while an OverlayBatch is held, in the order drawn; a full list is drawn out early,
+// which changes no final pixel.
+struct PendingPixels {
+    static constexpr int32_t kCapacity = 16384;
+    int32_t x[kCapacity];
+    int32_t y[kCapacity];
+    uint16_t colour[kCapacity];
+    int32_t count = 0;
+    int32_t depth = 0;
+    // A bit a screen pixel: those already drawn by the pass from the end.
+    uint64_t drawn[kScreenWidth * kScreenHeight / 64] = {};
+};
+PendingPixels gPending;
+
+void putOverlayPixel(int32_t x, int32_t y, uint16_t colour)
+{
+    ScrContext context;
+    const auto ux = static_cast<uint32_t>(x);
+    const auto uy = static_cast<uint32_t>(y);
+    // An erased pixel takes the video key back, so the camera's next frames show through it; a
+    // single pixel set to the key would keep the picture of this moment there for good. It shows
+    // at once what those frames show there (the live or the stored picture).
+    if (colour == VideoDraw::kEraseColour) {
+        // Already erased: it shows what the camera's frames show there. Erased again it would
+        // pass that pixel alone, and the next frame the whole picture.
+        if (context.getPixel(ux, uy) == VideoDraw::kEraseColour)
+            return;
+        context.fillRect(ux, ux, uy, uy, colour);
+        gFrameBuffer.showVideoKeyPixels(x, y, x + 1, y + 1);
+    } else {
+        context.setPixel(ux, uy, colour);
+    }
+}
+
+void drawPendingPixels()
+{
+    PendingPixels& p = gPending;
+    // From the end: a pixel's last colour is the one it keeps.
+    for (int32_t i = p.count - 1; i >= 0; --i) {
+        const int32_t bit = p.y[i] * kScreenWidth + p.x[i];
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        if ((p.drawn[bit / 64] & mask) != 0)
+            continue;
+        p.drawn[bit / 64] |= mask;
+        putOverlayPixel(p.x[i], p.y[i], p.colour[i]);
+    }
+    for (int32_t i = 0; i < p.count; ++i)
+        p.drawn[(p.y[i] * kScreenWidth + p.x[i]) / 64] = 0;
+    p.count = 0;
+}
+
 void plusMarker(int32_t x, int32_t y, uint16_t colour) { gVideoDraw.drawPlus(x, y, colour); }
 
 void drawMarkersOver(ProbedPointList& points)
@@ -183,26 +234,29 @@ VideoDraw::VideoDraw()
                videoColor(0, 0, 0),   videoColor(255, 255, 255), videoColor(192, 192, 192), kEraseColour}
 {}
 
+OverlayBatch::OverlayBatch() { ++gPending.depth; }
+
+OverlayBatch::~OverlayBatch()
+{
+    if (--gPending.depth == 0)
+        drawPendingPixels();
+}
+
 void VideoDraw::plot(int32_t x, int32_t y)
 {
-    if (!isVisiblePixel(x, y))
+    if (!isVisiblePixel(x, y) || !FrameBuffer::onScreen(x, y))
         return;
-    ScrContext context;
-    const auto ux = static_cast<uint32_t>(x);
-    const auto uy = static_cast<uint32_t>(y);
-    // An erased pixel takes the video key back, so the camera's next frames show through it; a
-    // single pixel set to the key would keep the picture of this moment there for good. It shows
-    // at once what those frames show there (the live or the stored picture).
-    if (mColour == kEraseColour) {
-        // Already erased: it shows what the camera's frames show there. Erased again it would
-        // pass that pixel alone, and the next frame the whole picture.
-        if (context.getPixel(ux, uy) == kEraseColour)
-            return;
-        context.fillRect(ux, ux, uy, uy, mColour);
-        gFrameBuffer.showVideoKeyPixels(x, y, x + 1, y + 1);
-    } else {
-        context.setPixel(ux, uy, mColour);
+    PendingPixels& p = gPending;
+    if (p.depth == 0) {
+        putOverlayPixel(x, y, mColour);
+        return;
     }
+    if (p.count == PendingPixels::kCapacity)
+        drawPendingPixels();
+    p.x[p.count] = x;
+    p.y[p.count] = y;
+    p.colour[p.count] = mColour;
+    ++p.count;
 }
 
 bool VideoDraw::isVisiblePixel(int32_t x, int32_t y) const
@@ -688,4 +742,5 @@ void resetVideoDraw()
         list.count = 0;
     gNewMarkers = 0;
     gKeptPoints.removeAll();
+    gPending.count = 0;
 }

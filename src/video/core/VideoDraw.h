@@ -29,6 +29,20 @@ public:
 // Screen colour of red, green and blue bytes: RGB565 with its two bytes swapped.
 uint16_t videoColor(uint8_t red, uint8_t green, uint8_t blue);
 
+// While one is held, the overlay's pixels are noted rather than drawn; when the outermost one is
+// let go each pixel reaches the screen once, in the colour it was drawn in last. The tick redraws
+// graphics that overlap (a marker on the crosshair, a ring on its lines): drawn one after the other
+// they take each other's pixels and give them back, and a screen changed at every tick passes each
+// camera frame whole. Only pure overlay drawing is held: nothing else may draw meanwhile, as the
+// pixels noted before would land on it.
+class OverlayBatch {
+public:
+    OverlayBatch();
+    ~OverlayBatch();
+    OverlayBatch(const OverlayBatch&) = delete;
+    OverlayBatch& operator=(const OverlayBatch&) = delete;
+};
+
 class VideoDraw : public BresenhamBase {
 public:
     enum Colour { kRed, kGreen, kYellow, kBlue, kBlack, kWhite, kGrey, kErase, kColourCount };

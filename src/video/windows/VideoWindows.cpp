@@ -403,7 +403,7 @@ void VideoDroControl::paintLiveRows(DeviceContext& context, int32_t left, int32_
 }
 
 void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Feature>& feature, int32_t left,
-                                       int32_t top, int32_t rows, bool failed, bool inRects)
+                                       int32_t top, int32_t rows, bool failed, bool inRects, bool full)
 {
     String labels[kMaxRows], subs[kMaxRows], values[kMaxRows];
     // A row's value kind is its label's font: an angle's Greek letter is the symbol font's.
@@ -437,6 +437,27 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
     }
     for (int32_t n = 0; n < rows; ++n) {
         const int32_t rowTop = (inRects ? mRowRects[n].getTop() + (top - mRect.getTop()) : top + 25 * n) + 20;
+        const int32_t colour = failed ? 17 : featureConstruction::isDatumElement(*feature, n) ? 12 : 2;
+        const int32_t valueX = aligned[n] ? left + widestLabel + widestInteger - integerWidth[n] + 15 : -1;
+        // A row drawn again as it stands is left: its glyphs overlap, so drawn again they take
+        // each other's edge pixels and give them back, and the picture's next frame passes whole.
+        String shown = labels[n];
+        shown += String::Char(1);
+        shown += subs[n];
+        shown += String::Char(1);
+        shown += values[n];
+        shown += String::Char(1);
+        shown += colour;
+        shown += String::Char(1);
+        shown += valueX;
+        shown += String::Char(1);
+        shown += rowTop;
+        shown += String::Char(1);
+        shown += left;
+        mRowTexts[n] = values[n];
+        if (!full && shown == mFeatureRowsShown[n])
+            continue;
+        mFeatureRowsShown[n] = shown;
         int32_t x = left + 10, y = rowTop;
         context.setColor(8);
         context.setFontSize(14);
@@ -452,12 +473,11 @@ void VideoDroControl::paintFeatureRows(DeviceContext& context, const CountPtr<Fe
             context.setFontSize(14);
         }
         if (aligned[n])
-            x = left + widestLabel + widestInteger - integerWidth[n] + 15;
-        context.setColor(failed ? 17 : featureConstruction::isDatumElement(*feature, n) ? 12 : 2);
+            x = valueX;
+        context.setColor(colour);
         context.setFont(0);
         y = rowTop;
         drawString(context, values[n], x, y);
-        mRowTexts[n] = values[n];
     }
     context.popState();
 }
@@ -522,7 +542,7 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
             full = true;
         }
         if (shows)
-            paintFeatureRows(context, feature, left, top, rows, failed, false);
+            paintFeatureRows(context, feature, left, top, rows, failed, false, full);
         else
             paintLiveRows(context, left, top, rows, full, false);
     } else if (mMode == 1) {
@@ -555,7 +575,7 @@ void VideoDroControl::paint(DeviceContext& context, int16_t x, int16_t y, int32_
             mShowsFeature = dispFlag;
         }
         if (mShowsFeature && gLastFeature.isValid())
-            paintFeatureRows(context, gLastFeature, left, top, rows, failed, true);
+            paintFeatureRows(context, gLastFeature, left, top, rows, failed, true, redraw);
         else
             paintLiveRows(context, left, top, rows, redraw, true);
         mRedrawRows = false;

@@ -67,10 +67,13 @@ private:
     // Whether the alpha layer holds the panel of the readout painted at (x, y).
     bool panelOnAlphaLayer(int16_t x, int16_t y) const;
     void paintLiveRows(DeviceContext& context, int32_t left, int32_t top, int32_t rows, bool full, bool inRects);
+    // full: every row drawn; else only a row that differs from what it shows.
     void paintFeatureRows(DeviceContext& context, const CountPtr<class Feature>& feature, int32_t left, int32_t top,
-                          int32_t rows, bool failed, bool inRects);
+                          int32_t rows, bool failed, bool inRects, bool full);
 
     String mRowTexts[4];
+    // What each feature row was drawn with: its texts, colour and place.
+    String mFeatureRowsShown[4];
     bool mShowsFeature = false;
     bool mAxisAlarm[4] = {false, false, false, false};
     bool mRedrawRows = false;
