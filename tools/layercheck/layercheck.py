@@ -65,7 +65,7 @@ STATEMENT_WORDS = {'return', 'else', 'throw', 'co_return', 'case'}
 # hides it, and the functions a file declares and defines at namespace scope.
 SPLICE = '\\\n'
 CALLED = re.compile(r'\b([A-Za-z_]\w*+)\s*+\(')
-CLASS_BODY = re.compile(r'\b(?:class|struct)\s+(\w+)\b[^;{()]*\{')
+CLASS_BODY = re.compile(r'(?:class|struct)\s++(\w++)[^;{()]*+\{')
 CLEAN = re.compile(r'''(?=[\d"'/uULR])(?:(?P<num>\b\d\w*'[\w']*)|(?P<raw>\b(?:u8|[uUL])?R"(?P<d>[^()\\\s"]{0,16})\(.*?\)(?P=d)")|'''
                    r'''(?P<str>(?:\b(?:u8|[uUL]))?"(?:\\.|[^"\\\n])*")|(?P<chr>'(?:\\.|[^'\\\n])*')|'''
                    r'''(?P<line>//[^\n]*)|(?P<block>/\*.*?\*/))''', re.S)
@@ -86,7 +86,9 @@ BUILTIN_TYPES = {'void', 'bool', 'char', 'char8_t', 'char16_t', 'char32_t', 'wch
                  'float', 'double', 'signed', 'unsigned', 'auto'}
 SPECIFIERS = {'const', 'volatile', 'static', 'inline', 'extern', 'constexpr', 'consteval', 'constinit',
               'virtual', 'explicit', 'friend', 'typedef', 'mutable', 'thread_local', 'register'}
-STRUCTURE = {'(', ')', ';', '{', '}'}
+STRUCTURE = {'(', ')', ';', '{', '}', '->'}
+# The last token of a function's declaration without a trailing return type.
+DECLARATION_ENDS = {')', 'const', 'volatile', 'noexcept', 'override', 'final', '&', '&&', 'delete', 'default', '0'}
 AFTER_PARAMETERS = {'const', 'volatile', 'noexcept', 'override', 'final', 'mutable', '&', '&&'}
 
 
@@ -111,11 +113,13 @@ class Frame:
     """A brace's scope: its kind ('ns', 'class', 'enum', 'body', 'init'), the names declared in it
     that hide an accessor, those declared in the parentheses of its statement so far, the
     statement's first token, its namespace path and the class whose members are in scope."""
-    __slots__ = ('kind', 'hidden', 'pending', 'paren', 'head', 'path', 'internal', 'cls', 'scoped', 'expression')
+    __slots__ = ('kind', 'hidden', 'pending', 'paren', 'head', 'path', 'internal', 'cls', 'scoped', 'expression',
+                 'arrow')
 
     def __init__(self, kind, path='', internal=False, cls=None, head=0):
         self.kind, self.path, self.internal, self.cls, self.head = kind, path, internal, cls, head
         self.hidden, self.pending, self.paren, self.scoped, self.expression = set(), set(), 0, False, False
+        self.arrow = False  # a '->' in the statement so far: a trailing return type, perhaps
 
 
 class Scan:
@@ -258,10 +262,13 @@ def scan_tokens(code, watched, out, hidden_at_start=(), start=0, end=None):
             f.paren = max(0, f.paren - 1)
         elif t == ';':
             if f.paren == 0:
-                if f.kind in ('ns', 'body'):
+                if f.kind in ('ns', 'body') and (tokens[i - 1] in DECLARATION_ENDS or f.arrow):
                     declare(tokens, offsets, f, i, frames, out)
                 f.pending.clear()
                 f.head = i + 1
+                f.arrow = False
+        elif t == '->':
+            f.arrow = True
         elif t == '{':
             frames.append(open_scope(tokens, f, i, frames, out))
         elif t == '}':
@@ -270,6 +277,7 @@ def scan_tokens(code, watched, out, hidden_at_start=(), start=0, end=None):
                 if not closed.expression:
                     frames[-1].head = i + 1
                     frames[-1].pending.clear()
+                    frames[-1].arrow = False
         elif t in watched:
             reference(tokens, offsets, i, t, f, frames, out)
     return out
@@ -492,7 +500,7 @@ class Tree:
         for made in generated:
             for f in self.order:
                 self.files[f] += module_files(made, f, known)
-        self.lines, self.texts, self.indexes = {}, {}, {}
+        self.lines, self.texts, self.indexes, self.found = {}, {}, {}, {}
         interfaces = {}  # accessor -> interface class
         for path in self.files.get(SERVICES, []):
             if path.endswith('.h'):
@@ -609,6 +617,11 @@ class Tree:
         return next((f for f in self.by_length if header.startswith(f + '/')), None)
 
     def uses_of(self, folder):
+        if folder not in self.found:
+            self.found[folder] = list(self.read_uses(folder))
+        return self.found[folder]
+
+    def read_uses(self, folder):
         """Yields (path, number, kind, what, text) for each include (what: (bracket, header as the
         tree names it, header as spelt)), service use (what: the accessor), declaration of another
         module's function (kind 'declare', what: (name, the lowest module defining it)) and use of
@@ -646,12 +659,13 @@ class Tree:
                     lowest = min(definers, key=self.level.get)
                     at = number(offset)
                     yield path, at, 'declare', (name, lowest), lines[at - 1]
-            if path in self.bus_headers:
+            text = self.text(path)
+            if path in self.bus_headers or ('cmd::' not in text and 'evt::' not in text):
                 continue
-            for number_, line in enumerate(lines, 1):
-                for use in BUS_USE.finditer(line):
-                    if use.group(0) in self.bus_owner:
-                        yield path, number_, 'bus', use.group(0), line
+            for use in BUS_USE.finditer(text):
+                if use.group(0) in self.bus_owner:
+                    at = number(use.start())
+                    yield path, at, 'bus', use.group(0), lines[at - 1]
 
     def sends_of(self, folder):
         """Yields (path, number, name) for each command the module sends by its constant: a name
