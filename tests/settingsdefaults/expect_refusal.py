@@ -44,7 +44,8 @@ plants = {
         ('geometry/core/ProbeTip.cpp', 'TipKeys::kName.readAt(tipIndex, name)', 'storedText("PiName", name)',
          [('"PiName" is read with 2 defaults: ', '"Nameless" at geometry/core/ProbeTip.cpp:'),
           ('"PiName" is read with 2 defaults: ', '"No Name Found" at geometry/core/ProbeTip.cpp:')],
-         'static bool storedText(const char* key, String& text) { return sramRead(12, key, text, String("Nameless")); }\n'),
+         'static bool storedText(const char* key, String& text)\n'
+         '{ return sramRead(12, key, text, String("Nameless")); }\n'),
     ],
     'records': [
         # A literal key read outside its record.

@@ -10,10 +10,16 @@ in the services folder, answered by the module whose class derives from it); a m
 answering module's layer or above calls it directly, so its call of the accessor is refused, save
 the calls the stored limits still allow.
 
-A module uses a service wherever it calls its accessor, in any spelling: `video().fn`,
-`::video().fn`, a reference or pointer held from it (`Video& v = video();`, `&video()`), the
-service handed on (`f(video())`), a call split over lines; only a declaration (`Video& video()`)
-is no use.
+A module uses a service wherever it names its accessor outside comments and texts, in any spelling:
+`video().fn`, `::video().fn`, `video ()`, a reference or pointer held from it (`Video& v = video();`,
+`&video()`), the accessor itself taken (`&video`, `= video;`, `std::invoke(video)`, a macro's body),
+the service handed on (`f(video())`), a call split over lines; its declaration (`Video& video()`)
+is no use, nor a name that hides it (a member, parameter or local of the same name, or another
+namespace's). An include by a relative path is refused and read as the header it names. A
+declaration of a function without its body (`void repaintFeatureList();`, at namespace or block
+scope) is a use of the module that defines it, when neither the declaring module nor a lower one
+defines a function of that qualified name with external linkage: the check reads the definitions
+in every module's files, so a module's own declarations and a lower module's are no fault.
 
 The module graph has an edge for every include of another module's header and every use of another
 module's service. A second graph adds the bus: a command or event name (`cmd::kName`, `evt::kName`)
@@ -66,7 +72,8 @@ STATEMENT_WORDS = {'return', 'else', 'throw', 'co_return', 'case'}
 SPLICE = '\\\n'
 CALLED = re.compile(r'\b([A-Za-z_]\w*+)\s*+\(')
 CLASS_BODY = re.compile(r'(?:class|struct)\s++(\w++)[^;{()]*+\{')
-CLEAN = re.compile(r'''(?=[\d"'/uULR])(?:(?P<num>\b\d\w*'[\w']*)|(?P<raw>\b(?:u8|[uUL])?R"(?P<d>[^()\\\s"]{0,16})\(.*?\)(?P=d)")|'''
+CLEAN = re.compile(r'''(?=[\d"'/uULR])(?:(?P<num>\b\d\w*'[\w']*)|'''
+                   r'''(?P<raw>\b(?:u8|[uUL])?R"(?P<d>[^()\\\s"]{0,16})\(.*?\)(?P=d)")|'''
                    r'''(?P<str>(?:\b(?:u8|[uUL]))?"(?:\\.|[^"\\\n])*")|(?P<chr>'(?:\\.|[^'\\\n])*')|'''
                    r'''(?P<line>//[^\n]*)|(?P<block>/\*.*?\*/))''', re.S)
 # A long run of numbers and commas (an image's bytes) holds no name and no scope: not tokenised.
