@@ -508,6 +508,7 @@ class Tree:
             for f in self.order:
                 self.files[f] += module_files(made, f, known)
         self.lines, self.texts, self.indexes, self.found = {}, {}, {}, {}
+        self.one_module = False  # set for a check of one module, which reads as little as it can
         interfaces = {}  # accessor -> interface class
         for path in self.files.get(SERVICES, []):
             if path.endswith('.h'):
@@ -560,21 +561,20 @@ class Tree:
             self.texts[path] = '\n'.join(self.source(path))
         return self.texts[path]
 
-    def index(self, kind):
-        """Word -> the files that name it after kind ('call': followed by a parenthesis, 'class':
-        after class or struct, opening a body), built once over the whole tree."""
-        if kind not in self.indexes:
+    def index(self, kind, lowest=0):
+        """Word -> the files of the modules from level lowest up that name it after kind ('call':
+        followed by a parenthesis, 'class': after class or struct, opening a body), built once."""
+        if (kind, lowest) not in self.indexes:
             pattern = CALLED if kind == 'call' else CLASS_BODY
             found = {}
             for folder in self.order:
+                if self.level[folder] < lowest:
+                    continue
                 for path in self.files[folder]:
                     for word in set(pattern.findall(self.text(path))):
                         found.setdefault(word, []).append((folder, path))
-            self.indexes[kind] = found
-        return self.indexes[kind]
-
-    def owner(self, header):
-        return next((f for f in self.by_length if header.startswith(f + '/')), None)
+            self.indexes[(kind, lowest)] = found
+        return self.indexes[(kind, lowest)]
 
     def scan(self, path):
         if path not in self.scans:
@@ -611,12 +611,19 @@ class Tree:
                     self.scans[key] |= self.class_members(base, depth + 1)
         return self.scans[key]
 
-    def definers(self, qualified, name):
-        """The modules that define a function of that qualified name with external linkage."""
-        key = ('defines', qualified)
+    def definers(self, qualified, name, folder):
+        """The modules other than folder that define a function of that qualified name with external
+        linkage, when a module above folder does (else none): the lower ones are read only then."""
+        key = ('defines', qualified, folder)
         if key not in self.scans:
-            found = {folder for folder, path in self.index('call').get(name, ())
-                     if qualified in self.scan(path)[0].defined}
+            found = set()
+            for lowest in (self.level[folder] + 1, 0):
+                # One module's check reads only the files above it; a check of every module, one index.
+                files = self.index('call', lowest if self.one_module else 0).get(name, ())
+                found |= {f for f, path in files if f != folder and self.level[f] >= lowest and
+                          qualified in self.scan(path)[0].defined}
+                if not found:
+                    break
             self.scans[key] = found
         return self.scans[key]
 
@@ -661,7 +668,7 @@ class Tree:
             for offset, qualified, name in scan.declared:
                 if qualified in defined:
                     continue
-                definers = self.definers(qualified, name) - {folder}
+                definers = self.definers(qualified, name, folder)
                 if definers:
                     lowest = min(definers, key=self.level.get)
                     at = number(offset)
@@ -937,6 +944,7 @@ def main():
             targets = tree.order
         elif args.module in tree.level:
             targets = [args.module]
+            tree.one_module = True
         else:
             print('layercheck: %s is not in the layer table' % args.module, file=sys.stderr)
             return 1
