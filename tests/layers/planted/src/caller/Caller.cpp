@@ -51,12 +51,14 @@ Chime& (*const callerNamed)() = chime;
 #define CALLER_BELL chime
 int callerMacro() { return CALLER_BELL().ring(); }
 int callerInvoked() { return std::invoke(chime).ring(); }
-// Names that only look like the accessor: a member, a parameter, a local and another namespace's
-// function are no use of it.
+// Names that only look like the accessor: a member (read in the class and in a member defined
+// outside it), a parameter, a local and another namespace's function are no use of it.
 struct Ringer {
     int chime = 0;
     int twice() const { return 2 * chime; }
+    int thrice() const;
 };
+int Ringer::thrice() const { return 3 * chime; }
 int ringerOf(int chime) { return chime + 1; }
 namespace other {
 int chime() { return 4; }
@@ -64,5 +66,5 @@ int chime() { return 4; }
 int callerOthers()
 {
     const int chime = other::chime();
-    return chime + Ringer{}.twice() + ringerOf(chime);
+    return chime + Ringer{}.twice() + Ringer{}.thrice() + ringerOf(chime);
 }
