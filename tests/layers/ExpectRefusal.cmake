@@ -13,6 +13,16 @@ function(run_step expect_ok pattern)
   if(pattern AND NOT text MATCHES "${pattern}")
     message(FATAL_ERROR "expected '${pattern}' from '${ARGN}':\n${text}")
   endif()
+  set(last_text "${text}" PARENT_SCOPE)
+endfunction()
+
+# The last step's output holds none of the patterns.
+function(expect_none)
+  foreach(pattern IN LISTS ARGN)
+    if(last_text MATCHES "${pattern}")
+      message(FATAL_ERROR "did not expect '${pattern}':\n${last_text}")
+    endif()
+  endforeach()
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
@@ -29,25 +39,53 @@ run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_base)
 run_step(TRUE "" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_asker)
 # Each form of use is refused: a call, a call of the qualified name, a reference held from the
 # accessor, one taken in braces, a pointer taken, a call split over two lines, the service handed
-# to a function, and a call in the file the configuration made.
-foreach(place Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18 Caller.cpp:24 Caller.cpp:28
-              generated/CallerMade.inc:1)
-  run_step(FALSE "${place}: calls chime\\(\\), the service of top, which does not lie above caller"
-           ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
+# to a function, a call in the file the configuration made, a space before the call, a function
+# pointer taken by address and by name, the accessor named in a macro and handed to std::invoke.
+# The member, parameter, local and other namespace's function of the same name are no use: 13 in all.
+set(caller_uses Caller.cpp:3 Caller.cpp:4 Caller.cpp:7 Caller.cpp:12 Caller.cpp:18 Caller.cpp:24 Caller.cpp:28
+    generated/CallerMade.inc:1 Caller.cpp:47 Caller.cpp:49 Caller.cpp:50 Caller.cpp:51 Caller.cpp:53)
+set(caller_message "uses chime\\(\\), the service of top, which does not lie above caller: call top directly \\(13 such uses")
+foreach(place IN LISTS caller_uses)
+  run_step(FALSE "${place}: ${caller_message}" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 endforeach()
+# A header of top named by a relative path, and a function of top declared with no include.
+set(relative_faults "Relative.cpp:1: includes \"../top/Top.h\" by a relative path, a header of top"
+    "Relative.cpp:1: includes \"../top/Top.h\": top lies above relative")
+foreach(fault IN LISTS relative_faults)
+  run_step(FALSE "${fault}" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_relative)
+endforeach()
+set(declarer_fault "Declarer.cpp:2: declares topSum\\(\\), a function of top, which lies above declarer")
+run_step(FALSE "${declarer_fault}" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_declarer)
+# Its own functions declared before their definitions and one of base's, below it, are no fault.
+expect_none("declares declarerTwice" "declares baseTwice")
+# The whole tree at once refuses the same.
+set(all ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src --all
+    --limits ${PLANTED}/limits.txt --generated ${WORK}/src --generated ${WORK}/generated)
+foreach(place IN LISTS caller_uses)
+  run_step(FALSE "${place}: ${caller_message}" ${all})
+endforeach()
+foreach(fault IN LISTS relative_faults declarer_fault)
+  run_step(FALSE "${fault}" ${all})
+endforeach()
+expect_none("declares declarerTwice" "declares baseTwice")
 # base's call and held's reference each close a cycle with top: three modules where the planted
-# limits, which leave the reference out, allow two. base's made file asks top once more. asker names
-# a command of top's that a lower module's header files, which only the bus's figures count.
+# limits, which leave the reference out, allow two. base's made file asks top once more, and held
+# five times more in the other spellings. asker names a command of top's that a lower module's
+# header files, which only the bus's figures count; so do relative's and declarer's, which top
+# names, and which reach top by a relative include and a declaration.
 set(components ${PYTHON} ${REPO}/tools/layercheck/layercheck.py --table ${WORK}/layers.txt --root ${PLANTED}/src
     --components --limits ${PLANTED}/limits.txt --generated ${WORK}/src --generated ${WORK}/generated)
 foreach(figure "folders-in-cycles is 3, above the stored maximum 2" "largest-cycle is 3, above the stored maximum 2"
-               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 3, above the stored maximum 1"
-               "bus-largest-cycle is 4, above the stored maximum 3" "bus-upward-asks is 1, above the stored maximum 0"
+               "two-way-pairs is 2, above the stored maximum 1" "upward-call-sites is 8, above the stored maximum 1"
+               "bus-largest-cycle is 6, above the stored maximum 3" "bus-upward-asks is 1, above the stored maximum 0"
                "bus-downward-commands is 3, above the stored maximum 0")
   run_step(FALSE "${figure}" ${components})
 endforeach()
-run_step(FALSE "caller sends a command of top down the bus at 3: src/caller/Caller.cpp:32 cmd::kChimeTest, src/caller/Caller.cpp:37 cmd::kChimeTest, src/caller/Caller.cpp:41 cmd::kChimeTest"
-         ${components} --detail)
+foreach(line "caller sends a command of top down the bus at 3: src/caller/Caller.cpp:32 cmd::kChimeTest, src/caller/Caller.cpp:37 cmd::kChimeTest, src/caller/Caller.cpp:41 cmd::kChimeTest"
+             "held asks top at 6: src/held/Held.cpp:8 chime\\(\\), src/held/Held.cpp:14 chime\\(\\), src/held/Held.cpp:16 chime\\(\\), src/held/Held.cpp:17 chime\\(\\), src/held/Held.cpp:18 chime\\(\\), src/held/Held.cpp:20 chime\\(\\)\n"
+             "with the bus, both ways: relative top" "with the bus, both ways: declarer top")
+  run_step(FALSE "${line}" ${components} --detail)
+endforeach()
 
 # Configured again in the same tree, which spares the compiler checks.
 run_step(FALSE "Module upward uses top, which does not lie below it" ${configure} -DPLANT_UPWARD_USE=ON)

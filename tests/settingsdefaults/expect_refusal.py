@@ -13,7 +13,7 @@ import tempfile
 
 tool, source, table, kind = sys.argv[1:5]
 # (file, text there, text planted, lines the refusal must hold (each the start of a line, then a
-# part of that line))
+# part of that line)[, a helper planted at the top of the file])
 plants = {
     'defaults': [
         # The auto focus's own threshold back at 15 against the record's 5.
@@ -30,6 +30,22 @@ plants = {
         ('tarvo/MachineSettings.cpp', 'if (!choice.isStored() || choice.read() < 0)',
          'if (sramRead(12, "OeProbe", int32_t{-1}) < 0)',
          [('"OeProbe" is read with 2 defaults: ', '3 at setup.tsv:')]),
+        # A private helper that takes the key and fixes its own default.
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()', 'storedSetting("focusThreshold")',
+         [('"focusThreshold" is read with 2 defaults: ', '15 at video/core/AutoFocus.cpp:'),
+          ('"focusThreshold" is read with 2 defaults: ', '5 at video/core/VideoKeys.h:')],
+         'static int32_t storedSetting(const char* key) { return sramRead(vedKeys::kSection, key, int32_t(15)); }\n'),
+        # The key handed on through a second helper, which gives the first its default.
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()', 'storedThreshold("focusThreshold")',
+         [('"focusThreshold" is read with 2 defaults: ', '15 at video/core/AutoFocus.cpp:')],
+         'static int32_t storedOf(const char* key, int32_t byDefault) { return sramRead(12, key, byDefault); }\n'
+         'static int32_t storedThreshold(const char* name) { return storedOf(name, 15); }\n'),
+        # A text read through a helper that takes the key, with a default of its own.
+        ('geometry/core/ProbeTip.cpp', 'TipKeys::kName.readAt(tipIndex, name)', 'storedText("PiName", name)',
+         [('"PiName" is read with 2 defaults: ', '"Nameless" at geometry/core/ProbeTip.cpp:'),
+          ('"PiName" is read with 2 defaults: ', '"No Name Found" at geometry/core/ProbeTip.cpp:')],
+         'static bool storedText(const char* key, String& text)\n'
+         '{ return sramRead(12, key, text, String("Nameless")); }\n'),
     ],
     'records': [
         # A literal key read outside its record.
@@ -57,14 +73,14 @@ with tempfile.TemporaryDirectory() as top:
     status, out = run()
     if status != 0:
         failures.append('the tree as it is refused (%d): %s' % (status, out))
-    for path, was, planted, lines in plants:
+    for path, was, planted, lines, *helper in plants:
         with open(os.path.join(tree, path)) as f:
             text = f.read()
         if was not in text:
             failures.append('%s no longer holds %s' % (path, was))
             continue
         with open(os.path.join(tree, path), 'w') as f:
-            f.write(text.replace(was, planted, 1))
+            f.write(''.join(helper) + text.replace(was, planted, 1))
         status, out = run()
         for start, part in lines:
             if not any(l.startswith(start) and part in l for l in out.splitlines()):

@@ -10,10 +10,16 @@ in the services folder, answered by the module whose class derives from it); a m
 answering module's layer or above calls it directly, so its call of the accessor is refused, save
 the calls the stored limits still allow.
 
-A module uses a service wherever it calls its accessor, in any spelling: `video().fn`,
-`::video().fn`, a reference or pointer held from it (`Video& v = video();`, `&video()`), the
-service handed on (`f(video())`), a call split over lines; only a declaration (`Video& video()`)
-is no use.
+A module uses a service wherever it names its accessor outside comments and texts, in any spelling:
+`video().fn`, `::video().fn`, `video ()`, a reference or pointer held from it (`Video& v = video();`,
+`&video()`), the accessor itself taken (`&video`, `= video;`, `std::invoke(video)`, a macro's body),
+the service handed on (`f(video())`), a call split over lines; its declaration (`Video& video()`)
+is no use, nor a name that hides it (a member, parameter or local of the same name, or another
+namespace's). An include by a relative path is refused and read as the header it names. A
+declaration of a function without its body (`void repaintFeatureList();`, at namespace or block
+scope) is a use of the module that defines it, when neither the declaring module nor a lower one
+defines a function of that qualified name with external linkage: the check reads the definitions
+in every module's files, so a module's own declarations and a lower module's are no fault.
 
 The module graph has an edge for every include of another module's header and every use of another
 module's service. A second graph adds the bus: a command or event name (`cmd::kName`, `evt::kName`)
@@ -37,18 +43,18 @@ is that module's, read as its sources are.
 each with [--generated DIR]... for the made files.
 """
 import argparse
+import bisect
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+INCLUDE_AT = re.compile(r'[ \t]*#\s*include\s*([<"])([^>"]+)[>"]')
 PLATFORM_HEADERS = re.compile(
     r'^(SDL|sys/|arpa/|netinet/|net/|linux/)|^(unistd|fcntl|termios|pthread|dlfcn|dirent|poll|'
     r'semaphore|pwd|grp|spawn|syslog|sched|mqueue|aio)\.h$')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inc', '.cpp', '.c', '.S')
 SERVICES = 'services'
 ACCESSOR = re.compile(r'^(\w+)& (\w+)\(\);', re.M)
-DECLARES = re.compile(r'\w\s*[&*]\s*(?:::)?$')
 BUS_NAMESPACE = re.compile(r'^\s*namespace\s+(cmd|evt)\b')
 BUS_HEADING = re.compile(r'^//\s*([\w/]+):\s')
 BUS_DECLARATION = re.compile(r'\bconstexpr\s+(?:CommandName|EventName)\s+(\w+)\s*\{')
@@ -59,6 +65,384 @@ BUS_SEND = re.compile(r'\b(CMD_Execute|CMD_Post)\s*\(')
 BUS_SENDER = re.compile(r'\b(\w+)\s*\(\s*(?:const\s+)?CommandName\b(?!\s*\()')
 DEFINED_AFTER = re.compile(r'\s*(\w[\w:<>]*)\s+$')  # a return type before the name: a definition
 STATEMENT_WORDS = {'return', 'else', 'throw', 'co_return', 'case'}
+
+
+# A small reader of C++ sources: enough scopes to tell a use of a name from a declaration that
+# hides it, and the functions a file declares and defines at namespace scope.
+SPLICE = '\\\n'
+CALLED = re.compile(r'\b([A-Za-z_]\w*+)\s*+\(')
+CLASS_BODY = re.compile(r'(?:class|struct)\s++(\w++)[^;{()]*+\{')
+CLEAN = re.compile(r'''(?=[\d"'/uULR])(?:(?P<num>\b\d\w*'[\w']*)|'''
+                   r'''(?P<raw>\b(?:u8|[uUL])?R"(?P<d>[^()\\\s"]{0,16})\(.*?\)(?P=d)")|'''
+                   r'''(?P<str>(?:\b(?:u8|[uUL]))?"(?:\\.|[^"\\\n])*")|(?P<chr>'(?:\\.|[^'\\\n])*')|'''
+                   r'''(?P<line>//[^\n]*)|(?P<block>/\*.*?\*/))''', re.S)
+# A long run of numbers and commas (an image's bytes) holds no name and no scope: not tokenised.
+DATA = re.compile(r'(?<![\w,\s])[\s,]*+(?:(?:0[xX])?[0-9a-fA-F]++[uUlL]*+[\s,]++){64,}+')
+DIRECTIVE = re.compile(r'^[ \t]*#[^\n]*', re.M)
+DEFINE = re.compile(r'#\s*define\s+\w+(?:\(([^)]*)\))?')
+TOKEN = re.compile(r"[A-Za-z_]\w*+|\d[\w.']*+|::|->|&&|\|\||[=!<>]=|\S")
+# Words after which a name is read, not declared.
+EXPRESSION_WORDS = {
+    'return', 'case', 'throw', 'co_return', 'co_yield', 'co_await', 'else', 'do', 'new', 'delete', 'sizeof',
+    'alignof', 'typeid', 'decltype', 'noexcept', 'not', 'and', 'or', 'xor', 'bitand', 'bitor', 'compl', 'not_eq',
+    'and_eq', 'or_eq', 'xor_eq', 'goto', 'using', 'operator', 'if', 'while', 'for', 'switch', 'catch',
+    'static_assert', 'requires', 'default', 'public', 'private', 'protected'}
+# Words that name a type or namespace being declared.
+NAMING_WORDS = {'namespace', 'class', 'struct', 'enum', 'union', 'typename', 'concept'}
+BUILTIN_TYPES = {'void', 'bool', 'char', 'char8_t', 'char16_t', 'char32_t', 'wchar_t', 'short', 'int', 'long',
+                 'float', 'double', 'signed', 'unsigned', 'auto'}
+SPECIFIERS = {'const', 'volatile', 'static', 'inline', 'extern', 'constexpr', 'consteval', 'constinit',
+              'virtual', 'explicit', 'friend', 'typedef', 'mutable', 'thread_local', 'register'}
+STRUCTURE = {'(', ')', ';', '{', '}', '->'}
+# The last token of a function's declaration without a trailing return type.
+DECLARATION_ENDS = {')', 'const', 'volatile', 'noexcept', 'override', 'final', '&', '&&', 'delete', 'default', '0'}
+AFTER_PARAMETERS = {'const', 'volatile', 'noexcept', 'override', 'final', 'mutable', '&', '&&'}
+
+
+def clean_text(text):
+    """The text with lines spliced, comments blanked and literals emptied, each offset kept."""
+    spliced = text.replace(SPLICE, '  ')
+
+    def blank(match):
+        kind = match.lastgroup
+        if kind == 'num':
+            return match.group()
+        part = match.group()
+        if kind in ('str', 'chr', 'raw'):
+            quote = '"' if kind != 'chr' else "'"
+            inner = ''.join('\n' if c == '\n' else ' ' for c in part[1:-1])
+            return quote + inner + quote
+        return ''.join('\n' if c == '\n' else ' ' for c in part)
+    return CLEAN.sub(blank, spliced)
+
+
+class Frame:
+    """A brace's scope: its kind ('ns', 'class', 'enum', 'body', 'init'), the names declared in it
+    that hide an accessor, those declared in the parentheses of its statement so far, the
+    statement's first token, its namespace path and the class whose members are in scope."""
+    __slots__ = ('kind', 'hidden', 'pending', 'paren', 'head', 'path', 'internal', 'cls', 'scoped', 'expression',
+                 'arrow')
+
+    def __init__(self, kind, path='', internal=False, cls=None, head=0):
+        self.kind, self.path, self.internal, self.cls, self.head = kind, path, internal, cls, head
+        self.hidden, self.pending, self.paren, self.scoped, self.expression = set(), set(), 0, False, False
+        self.arrow = False  # a '->' in the statement so far: a trailing return type, perhaps
+
+
+class Scan:
+    """What a file holds: the references to watched names that may be uses (offset, name, the
+    classes whose members would hide it), the functions it declares without a body at namespace
+    or block scope (offset, qualified name, name), those it defines with external linkage, and the
+    watched names each class it declares holds as members, with its bases."""
+
+    def __init__(self):
+        self.uses, self.declared, self.defined, self.members, self.bases = [], [], set(), {}, {}
+
+
+class Offsets:
+    """The tokens' offsets, found only when a use or declaration needs its line."""
+
+    def __init__(self, code, spans):
+        self.code, self.spans, self.found = code, spans, None
+
+    def __getitem__(self, index):
+        if self.found is None:
+            self.found = [m.start() for a, b in self.spans for m in TOKEN.finditer(self.code, a, b)]
+        return self.found[index]
+
+
+def is_word(token):
+    return token[:1].isalpha() or token[:1] == '_'
+
+
+def type_ending(token):
+    """A token a declared name may follow: the end of a type."""
+    return (is_word(token) and token not in EXPRESSION_WORDS) or token == '>'
+
+
+def closing(tokens, at, opening, closer):
+    depth = 0
+    for i in range(at, len(tokens)):
+        if tokens[i] == opening:
+            depth += 1
+        elif tokens[i] == closer:
+            depth -= 1
+            if depth == 0:
+                return i
+    return len(tokens)
+
+
+def function_head(words):
+    """(qualifiers, name, index of its '(') of the function a statement's head declares or
+    defines, or None."""
+    depth, k = 0, None
+    for i, w in enumerate(words):
+        if w == '<' and i and (is_word(words[i - 1]) or words[i - 1] == '::'):
+            depth += 1
+        elif w == '>' and depth:
+            depth -= 1
+        elif w in ('=', '{', '}', ';', '.', '->', '?') and depth == 0:
+            return None
+        elif w == '(' and depth == 0:
+            k = i
+            break
+    if k is None or k == 0:
+        return None
+    name = words[k - 1]
+    if not is_word(name) or name in EXPRESSION_WORDS or name in BUILTIN_TYPES or name in SPECIFIERS or \
+            name in NAMING_WORDS or name in ('alignas', '__attribute__', 'operator'):
+        return None
+    j, qualifiers = k - 1, []
+    while j >= 2 and words[j - 1] == '::' and is_word(words[j - 2]):
+        qualifiers.insert(0, words[j - 2])
+        j -= 2
+    if j >= 1 and words[j - 1] == '~':
+        return None
+    before = words[j - 1] if j >= 1 else None
+    if before is None:
+        return (qualifiers, name, k) if qualifiers and qualifiers[-1] == name else None  # a constructor
+    if before in ('*', '&', '&&'):
+        return (qualifiers, name, k) if j >= 2 and type_ending(words[j - 2]) else None
+    return (qualifiers, name, k) if type_ending(before) and before not in NAMING_WORDS else None
+
+
+def parameters_declare(words):
+    """Whether the words between a declarator's parentheses read as parameters, not arguments."""
+    if not words or words == ['void']:
+        return True
+    items, depth, start = [], 0, 0
+    for i, w in enumerate(words):
+        if w in '(<[{':
+            depth += 1
+        elif w in ')>]}':
+            depth -= 1
+        elif w == ',' and depth == 0:
+            items.append(words[start:i])
+            start = i + 1
+    items.append(words[start:])
+    for item in items:
+        if not item or not (is_word(item[0]) or item[0] == '::') or item[0] in EXPRESSION_WORDS:
+            return False
+        if len(item) == 1 and item[0] not in BUILTIN_TYPES:
+            return False
+        if any(w in ('"', "'", '+', '-', '/', '%', '!', '?', '|', '^') or w[:1].isdigit() for w in item[:2]):
+            return False
+    return True
+
+
+def skip_prefix(words):
+    """The statement's words after a template head, attributes and access labels."""
+    i = 0
+    while i < len(words):
+        w = words[i]
+        if w == 'template' and i + 1 < len(words) and words[i + 1] == '<':
+            i = closing(words, i + 1, '<', '>') + 1
+        elif w == '[' and i + 1 < len(words) and words[i + 1] == '[':
+            i = closing(words, i, '[', ']') + 1
+        elif w in ('public', 'private', 'protected') and i + 1 < len(words) and words[i + 1] == ':':
+            i += 2
+        elif w in ('inline', 'export'):
+            i += 1
+        else:
+            break
+    return words[i:]
+
+
+def scan_tokens(code, watched, out, hidden_at_start=(), start=0, end=None):
+    end = len(code) if end is None else end
+    spans, at = [], start
+    for data in DATA.finditer(code, start, end):
+        spans.append((at, data.start()))
+        at = data.end()
+    spans.append((at, end))
+    tokens = [token for a, b in spans for token in TOKEN.findall(code, a, b)]
+    offsets = Offsets(code, spans)
+    frames = [Frame('ns')]
+    frames[0].hidden.update(hidden_at_start)
+    wanted = STRUCTURE | set(watched)
+    for i in [i for i, t in enumerate(tokens) if t in wanted]:
+        t = tokens[i]
+        f = frames[-1]
+        if t == '(':
+            f.paren += 1
+        elif t == ')':
+            f.paren = max(0, f.paren - 1)
+        elif t == ';':
+            if f.paren == 0:
+                if f.kind in ('ns', 'body') and (tokens[i - 1] in DECLARATION_ENDS or f.arrow):
+                    declare(tokens, offsets, f, i, frames, out)
+                f.pending.clear()
+                f.head = i + 1
+                f.arrow = False
+        elif t == '->':
+            f.arrow = True
+        elif t == '{':
+            frames.append(open_scope(tokens, f, i, frames, out))
+        elif t == '}':
+            if len(frames) > 1:
+                closed = frames.pop()
+                if not closed.expression:
+                    frames[-1].head = i + 1
+                    frames[-1].pending.clear()
+                    frames[-1].arrow = False
+        elif t in watched:
+            reference(tokens, offsets, i, t, f, frames, out)
+    return out
+
+
+def ns_path(frames):
+    return next((f.path for f in reversed(frames) if f.kind == 'ns'), '')
+
+
+def open_scope(tokens, f, i, frames, out):
+    words = tokens[f.head:i]
+    prev = tokens[i - 1] if i else ';'
+    head = skip_prefix(words)
+    first = head[0] if head else ''
+    top = f.paren == 0 and f.kind in ('ns', 'class', 'body')
+    if top and (first == 'namespace' or head[:2] == ['inline', 'namespace']):
+        names = [w for w in head[head.index('namespace') + 1:] if w != '::']
+        path = '::'.join(([f.path] if f.path else []) + names)
+        return Frame('ns', path, f.internal or not names, head=i + 1)
+    if top and first == 'extern' and prev == '"':
+        return Frame('ns', f.path, f.internal, head=i + 1)
+    if top and first in ('class', 'struct', 'union') and '(' not in head and '=' not in head:
+        rest = [w for w in head[1:] if w not in ('final', 'alignas')]
+        name = rest[0] if rest and is_word(rest[0]) else None
+        frame = Frame('class', f.path, f.internal, name, head=i + 1)
+        if name and ':' in rest:
+            bases = []
+            depth = 0
+            for j, w in enumerate(rest[rest.index(':') + 1:]):
+                if w == '<':
+                    depth += 1
+                elif w == '>':
+                    depth -= 1
+                elif depth == 0 and is_word(w) and w not in ('public', 'private', 'protected', 'virtual'):
+                    bases.append(w)
+            out.bases.setdefault(name, set()).update(bases)
+        frame.hidden = set(out.members.get(name, ())) if name else set()
+        return frame
+    if top and first == 'enum' and '=' not in head:
+        frame = Frame('enum', f.path, f.internal, head=i + 1)
+        frame.scoped = len(head) > 1 and head[1] in ('class', 'struct')
+        return frame
+    if f.kind == 'init' or prev in ('=', '(', ',', '[', 'return', '>', '{') or \
+            (is_word(prev) and prev not in ('else', 'do', 'try') and prev not in AFTER_PARAMETERS):
+        frame = Frame('init', f.path, f.internal, f.cls, head=i + 1)
+        frame.expression = True
+        return frame
+    frame = Frame('body', f.path, f.internal, f.cls, head=i + 1)
+    frame.hidden, f.pending = f.pending, set()
+    frame.expression = f.paren > 0 or prev == ']' or '=' in words
+    if prev in (')',) + tuple(AFTER_PARAMETERS) or '->' in words:
+        declared = function_head(head)
+        if declared and not frame.expression:
+            qualifiers, name, _ = declared
+            if qualifiers:
+                frame.cls = qualifiers[-1]
+            if f.kind == 'ns' and not f.internal and 'static' not in head[:head.index('(')]:
+                out.defined.add('::'.join(([f.path] if f.path else []) + qualifiers + [name]))
+    return frame
+
+
+def declare(tokens, offsets, f, i, frames, out):
+    """A statement ending at tokens[i]: the function it declares without a body, if any."""
+    words = skip_prefix(tokens[f.head:i])
+    if not words or words[0] in ('typedef', 'using', 'friend', 'static_assert', 'return', 'template') or \
+            f.internal:
+        return
+    declared = function_head(words)
+    if not declared:
+        return
+    qualifiers, name, k = declared
+    end = closing(words, k, '(', ')')
+    if end >= len(words) or not parameters_declare(words[k + 1:end]):
+        return
+    rest = words[end + 1:]
+    if '->' not in rest:
+        j = 0
+        while j < len(rest):
+            if rest[j] == 'noexcept' and j + 1 < len(rest) and rest[j + 1] == '(':
+                j = closing(rest, j + 1, '(', ')') + 1
+            elif rest[j] in AFTER_PARAMETERS or rest[j] in ('=', 'delete', 'default', '0'):
+                j += 1
+            else:
+                return
+    path = ns_path(frames)
+    offset = offsets[f.head + len(tokens[f.head:i]) - len(words) + k - 1]
+    out.declared.append((offset, '::'.join(([path] if path else []) + qualifiers + [name]), name))
+
+
+def hides(frames, name):
+    return any(name in f.hidden or name in f.pending for f in frames)
+
+
+def reference(tokens, offsets, i, name, f, frames, out):
+    """An accessor's name at tokens[i]: a use of the accessor, a declaration that hides it, or
+    another thing of the same name."""
+    count = len(tokens)
+    prev = tokens[i - 1] if i else ';'
+    nxt = tokens[i + 1] if i + 1 < count else ';'
+    if prev in ('.', '->', '~') or nxt in ('::', '<') or (is_word(nxt) and nxt not in ('and', 'or', 'xor')):
+        return
+    p, p2 = prev, tokens[i - 2] if i >= 2 else ';'
+    qualified_global = False
+    if prev == '::':
+        if is_word(p2) and p2 not in EXPRESSION_WORDS or p2 == '>':
+            return  # another namespace's or class's name
+        qualified_global = True
+        p, p2 = p2, tokens[i - 3] if i >= 3 else ';'
+    if p in NAMING_WORDS:
+        f.hidden.add(name)
+        return
+    # `a && video()` reads on: no accessor returns an rvalue reference.
+    if type_ending(p) or (p in ('*', '&', '&&') and type_ending(p2) and not (p == '&&' and nxt == '(')):
+        if qualified_global:
+            return  # the accessor's own declaration
+        if f.paren > 0 and nxt != '(':
+            f.pending.add(name)
+        elif f.kind == 'class':
+            f.hidden.add(name)
+            if f.cls:
+                out.members.setdefault(f.cls, set()).add(name)
+        elif nxt == '(' and (f.kind == 'ns' or (i + 2 < count and tokens[i + 2] == ')')):
+            return  # a function of that name declared or defined: the accessor or an overload
+        else:
+            f.hidden.add(name)
+        return
+    if f.kind == 'enum' and p in ('{', ','):
+        if not f.scoped and len(frames) > 1:
+            frames[-2].hidden.add(name)
+        return
+    if nxt == '(' and not (i + 2 < count and tokens[i + 2] == ')'):
+        return  # called with arguments: not the accessor, which takes none
+    if not qualified_global and hides(frames, name):
+        return
+    classes = tuple(fr.cls for fr in frames if fr.cls)
+    out.uses.append((offsets[i], name, classes))
+
+
+def scan_file(text, watched):
+    """The Scan of a source text, and its cleaned code (for the includes, its directive lines)."""
+    code = clean_text(text)
+    out = Scan()
+    body = []
+    for directive in DIRECTIVE.finditer(code):
+        defined = DEFINE.match(code, directive.start() + len(directive.group()) - len(directive.group().lstrip()))
+        if defined and watched:
+            parameters = {w for w in re.findall(r'\w+', defined.group(1) or '')}
+            scan_tokens(code, watched, out, parameters, defined.end(), directive.end())
+        body.append((directive.start(), directive.end()))
+    parts, last = [], 0
+    for start, end in body:
+        parts.append(code[last:start])
+        parts.append(' ' * (end - start))
+        last = end
+    parts.append(code[last:])
+    scan_tokens(''.join(parts), watched, out)
+    out.uses.sort()
+    return out, code
 
 
 def read_table(path):
@@ -123,7 +507,8 @@ class Tree:
         for made in generated:
             for f in self.order:
                 self.files[f] += module_files(made, f, known)
-        self.lines = {}
+        self.lines, self.texts, self.indexes, self.found = {}, {}, {}, {}
+        self.one_module = False  # set for a check of one module, which reads as little as it can
         interfaces = {}  # accessor -> interface class
         for path in self.files.get(SERVICES, []):
             if path.endswith('.h'):
@@ -141,10 +526,8 @@ class Tree:
                         for match in derives.finditer(line):
                             answers.setdefault(match.group(1), folder)
             self.provider = {a: answers[c] for a, c in interfaces.items() if c in answers}
-        # A use of a service: any call of its accessor, whatever follows it (a member call, a
-        # reference or pointer held, the service handed on, a call continued on the next line).
-        names = '|'.join(sorted(self.provider))
-        self.call = re.compile(r'(?<![\w.>:])(?:::)?(%s)\(\)' % names) if self.provider else None
+        self.scans = {}  # path -> (Scan, code, line starts)
+        self.made = [os.path.abspath(g) for g in generated]
         self.bus_owner = {}  # 'cmd::kName' -> the module that owns the name
         self.bus_headers = set()  # the headers that declare names, whose lists of them use none
         for folder in self.order:
@@ -173,28 +556,130 @@ class Tree:
             self.lines[path] = read_lines(path)
         return self.lines[path]
 
+    def text(self, path):
+        if path not in self.texts:
+            self.texts[path] = '\n'.join(self.source(path))
+        return self.texts[path]
+
+    def index(self, kind, lowest=0):
+        """Word -> the files of the modules from level lowest up that name it after kind ('call':
+        followed by a parenthesis, 'class': after class or struct, opening a body), built once."""
+        if (kind, lowest) not in self.indexes:
+            pattern = CALLED if kind == 'call' else CLASS_BODY
+            found = {}
+            for folder in self.order:
+                if self.level[folder] < lowest:
+                    continue
+                for path in self.files[folder]:
+                    for word in set(pattern.findall(self.text(path))):
+                        found.setdefault(word, []).append((folder, path))
+            self.indexes[(kind, lowest)] = found
+        return self.indexes[(kind, lowest)]
+
+    def scan(self, path):
+        if path not in self.scans:
+            text = self.text(path)
+            scan, code = scan_file(text, self.provider)
+            starts = [0] + [m.end() for m in re.finditer('\n', text)]
+            self.scans[path] = (scan, code, starts, text.replace(SPLICE, '  '))
+        return self.scans[path]
+
+    def base_of(self, path):
+        """The root a file's module folders lie under: the source tree or a made one."""
+        return next((m for m in self.made if os.path.abspath(path).startswith(m + os.sep)), self.root)
+
+    def resolve(self, path, header):
+        """A header named by a relative path (`../../setup/ClockPage.h`) as the source tree names it."""
+        base = self.base_of(path)
+        resolved = os.path.normpath(os.path.join(os.path.dirname(path), header))
+        relative = os.path.relpath(resolved, base).replace(os.sep, '/')
+        return None if relative.startswith('../') else relative
+
+    def class_members(self, name, depth=0):
+        """The accessor names a class (or a base of it) declares as members, read from every file
+        that defines a class of that name."""
+        key = ('members', name)
+        if key not in self.scans:
+            self.scans[key] = set()
+            bases = set()
+            for _, path in self.index('class').get(name, ()):
+                scan = self.scan(path)[0]
+                self.scans[key] |= scan.members.get(name, set())
+                bases |= scan.bases.get(name, set())
+            if depth < 6:
+                for base in bases - {name}:
+                    self.scans[key] |= self.class_members(base, depth + 1)
+        return self.scans[key]
+
+    def definers(self, qualified, name, folder):
+        """The modules other than folder that define a function of that qualified name with external
+        linkage, when a module above folder does (else none): the lower ones are read only then."""
+        key = ('defines', qualified, folder)
+        if key not in self.scans:
+            found = set()
+            for lowest in (self.level[folder] + 1, 0):
+                # One module's check reads only the files above it; a check of every module, one index.
+                files = self.index('call', lowest if self.one_module else 0).get(name, ())
+                found |= {f for f, path in files if f != folder and self.level[f] >= lowest and
+                          qualified in self.scan(path)[0].defined}
+                if not found:
+                    break
+            self.scans[key] = found
+        return self.scans[key]
+
     def owner(self, header):
         return next((f for f in self.by_length if header.startswith(f + '/')), None)
 
     def uses_of(self, folder):
-        """Yields (path, number, kind, what, text) for each include (what: its match), service use
-        (what: the accessor) and use of a bus name (kind 'bus', what: the name)."""
+        if folder not in self.found:
+            self.found[folder] = list(self.read_uses(folder))
+        return self.found[folder]
+
+    def read_uses(self, folder):
+        """Yields (path, number, kind, what, text) for each include (what: (bracket, header as the
+        tree names it, header as spelt)), service use (what: the accessor), declaration of another
+        module's function (kind 'declare', what: (name, the lowest module defining it)) and use of
+        a bus name (kind 'bus', what: the name)."""
+        defined = set()
         for path in self.files[folder]:
-            for number, line in enumerate(self.source(path), 1):
-                match = INCLUDE.match(line)
+            defined |= self.scan(path)[0].defined
+        for path in self.files[folder]:
+            scan, code, starts, spliced = self.scan(path)
+            lines = self.source(path)
+
+            def number(offset):
+                return bisect.bisect_right(starts, offset)
+            for directive in DIRECTIVE.finditer(code):
+                match = INCLUDE_AT.match(spliced, directive.start(), directive.end())
                 if match:
-                    yield path, number, 'include', match, line
+                    header = match.group(2)
+                    named = self.resolve(path, header) if '..' in header.split('/') or header.startswith('./') \
+                        else header
+                    if match.group(1) == '<' and self.owner(header) and not os.path.exists(
+                            os.path.join(self.base_of(path), header)):
+                        named = None  # a system header that happens to share a module's name
+                    at = number(directive.start())
+                    yield path, at, 'include', (match.group(1), named, header), lines[at - 1]
+            for offset, accessor, classes in scan.uses:
+                if any(accessor in self.class_members(c) for c in classes):
+                    continue  # a member of that name
+                at = number(offset)
+                yield path, at, 'call', accessor, lines[at - 1]
+            for offset, qualified, name in scan.declared:
+                if qualified in defined:
                     continue
-                if self.call:
-                    for call in self.call.finditer(line):
-                        # The accessor's own declaration or definition (`Video& video()`) uses nothing.
-                        if not DECLARES.search(line, 0, call.start()):
-                            yield path, number, 'call', call.group(1), line
-                if path in self.bus_headers:
-                    continue
-                for use in BUS_USE.finditer(line):
-                    if use.group(0) in self.bus_owner:
-                        yield path, number, 'bus', use.group(0), line
+                definers = self.definers(qualified, name, folder)
+                if definers:
+                    lowest = min(definers, key=self.level.get)
+                    at = number(offset)
+                    yield path, at, 'declare', (name, lowest), lines[at - 1]
+            text = self.text(path)
+            if path in self.bus_headers or ('cmd::' not in text and 'evt::' not in text):
+                continue
+            for use in BUS_USE.finditer(text):
+                if use.group(0) in self.bus_owner:
+                    at = number(use.start())
+                    yield path, at, 'bus', use.group(0), lines[at - 1]
 
     def sends_of(self, folder):
         """Yields (path, number, name) for each command the module sends by its constant: a name
@@ -243,19 +728,19 @@ class Tree:
         for folder in self.order:
             for _, _, kind, match, _ in self.uses_of(folder):
                 if kind == 'include':
-                    if match.group(1) != '"':
-                        continue
-                    other = self.owner(match.group(2))
+                    other = self.owner(match[1]) if match[1] else None
                 elif kind == 'call':
                     other = self.provider[match]
+                elif kind == 'declare':
+                    other = match[1]
                 elif bus:
                     other = self.bus_owner[match]
                 else:
                     continue
                 if other is None or other == folder or other not in graph:
                     continue
-                counts = graph[folder].setdefault(other, [0, 0, 0])
-                counts[('include', 'call', 'bus').index(kind)] += 1
+                counts = graph[folder].setdefault(other, [0, 0, 0, 0])
+                counts[('include', 'call', 'bus', 'declare').index(kind)] += 1
         return graph
 
 
@@ -272,28 +757,37 @@ def check_module(tree, folder, allowed):
             if tree.level[provider] <= tree.level[folder]:
                 upward.setdefault(provider, []).append((where, match))
             continue
-        header = match.group(2)
-        if PLATFORM_HEADERS.search(header):
+        if kind == 'declare':
+            name, definer = match
+            if tree.level[definer] > tree.level[folder]:
+                faults.append('%s: declares %s(), a function of %s, which lies above %s: ask it through a client '
+                              'or listener %s owns' % (where, name, definer, folder, folder))
+            continue
+        bracket, header, spelt = match
+        if PLATFORM_HEADERS.search(spelt):
             faults.append('%s: includes <%s>: only platform/ includes SDL, POSIX or termios headers'
-                          % (where, header))
+                          % (where, spelt))
             continue
-        if match.group(1) != '"':
-            continue
-        owner = tree.owner(header)
+        if header != spelt:
+            owner = tree.owner(header) if header else None
+            faults.append('%s: includes "%s" by a relative path, %s: name it from the module folders%s'
+                          % (where, spelt, 'a header of %s' % owner if owner else 'outside the modules',
+                             ' ("%s")' % header if header else ''))
+        owner = tree.owner(header) if header else None
         if owner is None or owner == folder:
             continue
         if tree.level[owner] > tree.level[folder]:
-            faults.append('%s: includes "%s": %s lies above %s in the layer table'
-                          % (where, header, owner, folder))
+            faults.append('%s: includes %s%s%s: %s lies above %s in the layer table'
+                          % (where, bracket, spelt, '>' if bracket == '<' else '"', owner, folder))
         elif tree.names[owner] not in uses:
-            faults.append('%s: includes "%s": %s does not declare %s among the modules it uses'
-                          % (where, header, folder, tree.names[owner]))
+            faults.append('%s: includes %s%s%s: %s does not declare %s among the modules it uses'
+                          % (where, bracket, spelt, '>' if bracket == '<' else '"', folder, tree.names[owner]))
     for provider, places in sorted(upward.items()):
         limit = allowed.get((folder, provider), 0)
         if len(places) > limit:
             for where, accessor in places:
-                faults.append('%s: calls %s(), the service of %s, which does not lie above %s: call %s directly '
-                              '(%d such calls, %d allowed)'
+                faults.append('%s: uses %s(), the service of %s, which does not lie above %s: call %s directly '
+                              '(%d such uses, %d allowed)'
                               % (where, accessor, provider, folder, provider, len(places), limit))
     return faults
 
@@ -450,6 +944,7 @@ def main():
             targets = tree.order
         elif args.module in tree.level:
             targets = [args.module]
+            tree.one_module = True
         else:
             print('layercheck: %s is not in the layer table' % args.module, file=sys.stderr)
             return 1

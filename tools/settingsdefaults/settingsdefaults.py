@@ -5,7 +5,8 @@ written raw outside the record that owns it.
 Every read of a key with a default of its own is found in the sources: a record's declaration of
 the key (`SettingKey<T>`, `TextKey`, `StringKey`: section, key, default), a call of sramRead
 naming the key (a literal, or a constant that is one), and a call of a helper that hands its key
-and its default to sramRead. Each default is evaluated where it can be (casts, literals,
+to sramRead (or to another such helper of its file) with the default its caller gives or one of
+its own. Each default is evaluated where it can be (casts, literals,
 constants, globals' first values, a record's member initialisers); a key whose reads give more
 than one default is printed with each read, and the exit status is 1.
 
@@ -118,6 +119,8 @@ class Sources:
 
     def value(self, expr, text, depth=0):
         """The default's value as text: a number, a boolean, a string, or the expression itself."""
+        if re.fullmatch(STRING, expr.strip()):
+            return expr.strip()  # a text keeps its blanks
         e = re.sub(r'\s+', '', expr)
         for _ in range(4):
             m = re.fullmatch(r'static_cast<[^<>]+>\((.*)\)', e) or re.fullmatch(
@@ -148,28 +151,80 @@ class Sources:
         return e
 
 
+def read_key_and_default(args):
+    """The key and default arguments of a call of sramRead that reads with a default, or None: the
+    value forms (section, key, default), the text form (section, key, buffer, length, default) and
+    the string form (section, key, target, String(default))."""
+    if len(args) == 3:
+        return args[1], args[2]
+    if len(args) == 5:
+        return args[1], args[4]
+    if len(args) == 4 and re.match(r'(?:String\s*[({]|"|u")', args[3]):
+        return args[1], args[3]
+    return None
+
+
+def unwrap(default):
+    """The default without the cast or the String it is handed in."""
+    m = re.fullmatch(r'static_cast<[^<>]+>\((\w+)\)|String\s*[({](.*)[)}]', default.strip())
+    return (m.group(1) or m.group(2)).strip() if m else default
+
+
+def enclosing_head(text, at):
+    """(name, parameter names) of the function whose body holds text[at] (the nearest head before)."""
+    head = None
+    for h in re.finditer(r'\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{', text[:at]):
+        if h.group(1) not in ('if', 'for', 'while', 'switch', 'catch'):
+            head = h
+    if head is None:
+        return None, []
+    return head.group(1), [(re.findall(r'\w+', p) or [''])[-1] for p in head.group(2).split(',')]
+
+
+def reads_in(text, helpers_here):
+    """Each call in text of sramRead or of a helper of its file: (match, [(key, default)...]), the
+    default an argument or the expression the helper fixes itself."""
+    pattern = r'\b(sramRead' + ''.join('|' + re.escape(n) for n in sorted(helpers_here)) + r')\s*\('
+    for m in re.finditer(pattern, text):
+        args = call_args(text, m.end() - 1)
+        if not args:
+            continue
+        if m.group(1) == 'sramRead':
+            read = read_key_and_default(args)
+            passed = [read] if read else []
+        else:
+            passed = [(args[k], args[d] if d is not None else fixed)
+                      for k, d, fixed in helpers_here[m.group(1)] if max(k, d if d is not None else 0) < len(args)]
+        yield m, passed
+
+
 def helpers(sources):
-    """Functions that hand a parameter key and default to sramRead: (file, name) -> (key index,
-    default index)."""
+    """Functions that hand a parameter key to sramRead, each with its defaults: (file, name) -> [(key
+    index, default index or None, default expression when the helper fixes it itself)...]. A helper
+    that hands its key to another helper of its file is one too."""
     found = {}
     for path, text in sources.files.items():
-        for m in re.finditer(r'\bsramRead\s*\(', text):
-            args = call_args(text, m.end() - 1)
-            if not args or len(args) not in (3, 5) or sources.key(args[1]) is not None:
-                continue
-            key, default = args[1], args[2] if len(args) == 3 else args[4]
-            m2 = re.fullmatch(r'static_cast<[^<>]+>\((\w+)\)', default)
-            default = m2.group(1) if m2 else default
-            if not IDENT.fullmatch(key) or not IDENT.fullmatch(default):
-                continue
-            # The function the read is in: the nearest definition before it naming both.
-            head = None
-            for h in re.finditer(r'\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{', text[:m.start()]):
-                names = [(re.findall(r'\w+', p) or [''])[-1] for p in h.group(2).split(',')]
-                if key in names and default in names:
-                    head = (h.group(1), names.index(key), names.index(default))
-            if head:
-                found[(path, head[0])] = head[1:]
+        local = {}
+        for _ in range(8):  # a chain of helpers is short; the bound keeps a cycle from spinning
+            added = False
+            for m, passed in list(reads_in(text, local)):
+                name, parameters = enclosing_head(text, m.start())
+                for key, default in passed:
+                    default = unwrap(default)
+                    if name is None or name == m.group(1) or sources.key(key) is not None or \
+                            not IDENT.fullmatch(key) or key not in parameters:
+                        continue
+                    if default in parameters:
+                        entry = (parameters.index(key), parameters.index(default), None)
+                    else:
+                        entry = (parameters.index(key), None, default)
+                    if entry not in local.setdefault(name, []):
+                        local[name].append(entry)
+                        added = True
+            if not added:
+                break
+        for name, entries in local.items():
+            found[(path, name)] = entries
     return found
 
 
@@ -178,26 +233,14 @@ def reads(sources):
     local = helpers(sources)
     out = []
     for path, text in sources.files.items():
-        names = {name: idx for (p, name), idx in local.items() if p == path}
-        pattern = r'\b(sramRead' + ''.join('|' + re.escape(n) for n in names) + r')\s*\('
-        for m in re.finditer(pattern, text):
-            args = call_args(text, m.end() - 1)
-            if args is None:
-                continue
-            if m.group(1) == 'sramRead':
-                if len(args) not in (3, 5):
+        names = {name: entries for (p, name), entries in local.items() if p == path}
+        for m, passed in reads_in(text, names):
+            for key, default in passed:
+                name = sources.key(key)
+                if name is None:
                     continue
-                key, default = args[1], args[2] if len(args) == 3 else args[4]
-            else:
-                k, d = names[m.group(1)]
-                if max(k, d) >= len(args):
-                    continue
-                key, default = args[k], args[d]
-            name = sources.key(key)
-            if name is None:
-                continue
-            line = text.count('\n', 0, m.start()) + 1
-            out.append((name, sources.value(default, text), '%s:%d' % (path, line)))
+                line = text.count('\n', 0, m.start()) + 1
+                out.append((name, sources.value(unwrap(default), text), '%s:%d' % (path, line)))
     return out
 
 

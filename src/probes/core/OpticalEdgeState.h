@@ -63,6 +63,3 @@ bool canStartAutoCircle();
 // run's form stores it and raises the event always. Values outside 0..3 are refused.
 void OeSetProbeSelection(int32_t selection);
 void OeSetProbeForStep(int32_t selection);
-
-// Every idle tick; active when the OE probe selection is 2.
-void crosshairAutoEnterTick(bool active);

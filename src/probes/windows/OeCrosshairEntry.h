@@ -56,3 +56,6 @@ double crosshairDistance();
 // The OE probe button of selection 2: the icon centred at (x, y), which becomes the dial's
 // centre, and the dial of the current step.
 void paintCrosshairAutoEnterIcon(DeviceContext& context, ScrBitmap* icon, int32_t x, int32_t y);
+
+// Every idle tick; active when the OE probe selection is 2.
+void crosshairAutoEnterTick(bool active);

@@ -1,5 +1,6 @@
 #include "probes/windows/OeSetup.h"
 #include "probes/windows/BusNames.h"
+#include "probes/windows/OeCrosshairEntry.h"
 
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"

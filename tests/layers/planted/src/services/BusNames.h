@@ -10,4 +10,10 @@ namespace cmd {
 // top: its chime
 inline constexpr CommandName kRing{"Ring"};
 
+// relative: its value
+inline constexpr CommandName kRelativeValue{"Relative Value"};
+
+// declarer: its value
+inline constexpr CommandName kDeclarerValue{"Declarer Value"};
+
 }  // namespace cmd

@@ -2,9 +2,13 @@
 #include "asker/Asker.h"
 #include "base/Base.h"
 #include "held/Held.h"
+#include "services/BusNames.h"
 #include "services/Chime.h"
 int topSum() { return topValue() + baseValue() + heldRing() + (askerName() != nullptr); }
 class TopChime : public Chime {
 public:
     int ring() override { return topSum(); }
 };
+// Names the commands relative and declarer answer, which closes a cycle through each with the bus
+// counted only where its road up to top is counted too.
+const char* topAsks() { return cmd::kDeclarerValue.text != nullptr ? cmd::kRelativeValue.text : nullptr; }
