@@ -543,6 +543,38 @@ bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
     return usb && vqfPath(id, path, sizeof path, name, sizeof name) && vqfFileSize(name) >= 0;
 }
 
+bool VideoArchiveImageStore::isBooked(uint32_t id) const
+{
+    for (const Entry& e : mTable) {
+        if (e.used != 0 && e.kind == 1 && e.imageId == id)
+            return true;
+    }
+    return false;
+}
+
+void VideoArchiveImageStore::dropOldTemporaries()
+{
+    uint32_t temporaries = 0;
+    for (uint32_t i = 0; i < mInternal.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (mInternal.get(i, image) && !isBooked(static_cast<uint32_t>(getImageId(image))))
+            ++temporaries;
+    }
+    for (uint32_t i = 0; temporaries > kTemporaryHeld && i < mInternal.count();) {
+        CountPtr<VqfImage> image;
+        const int32_t id = mInternal.get(i, image) ? getImageId(image) : 0;
+        if (image.isValid() && !isBooked(static_cast<uint32_t>(id))) {
+            mInternal.removeAt(i);
+            --temporaries;
+            gOtLog << "Temporary image " << static_cast<long>(id) << " dropped, "
+                   << static_cast<unsigned long>(kTemporaryHeld) << " are kept while the internal memory is full"
+                   << '\n';
+        } else {
+            ++i;
+        }
+    }
+}
+
 bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
 {
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -699,9 +731,7 @@ bool VideoArchiveImageStore::storeImage(const CountPtr<VqfImage>& image, bool ad
     if (!image.isValid())
         return false;
     const uint32_t id = static_cast<uint32_t>(getImageId(image));
-    bool booked = false;
-    for (const Entry& e : mTable)
-        booked = booked || (e.used != 0 && e.kind == 1 && e.imageId == id);
+    bool booked = isBooked(id);
     for (uint32_t i = 0; !booked && i + 1 < kEntries; ++i) {
         if (mTable[i].used == 0 && mTable[i + 1].used == 0) {
             mTable[i] = Entry{1, 1, id};
@@ -857,10 +887,12 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     if (!saveImage(image, cancelled, false))
         archiveMessage("ImageArchiveFull");
     const bool usbNow = gVideoArchive.isUsbDrive();
-    if (usbNow)
+    if (usbNow) {
         mUsb.append(image);
-    else
+    } else {
         mInternal.append(image);
+        dropOldTemporaries();
+    }
     rebuildAll();
     if (usbNow)
         keepWhole(image);
