@@ -98,9 +98,10 @@ TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
         EXPECT_EQ(gVideoArchiveImageStore.isListed(temporaries[i]), kept) << temporaries[i];
         EXPECT_EQ(log.contains("Temporary image " + std::to_string(temporaries[i]) + " dropped, 16 are kept"), !kept);
     }
-    if (gHeap != nullptr)
+    if (gHeap != nullptr) {
         EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
             << "a dropped image's picture is held";
+    }
 }
 
 // Many images deleted at once, as the folder view's CANCEL does, go as one by one would: on the
