@@ -155,7 +155,10 @@ def memory_page(unit, label):
     page = unit.steady("the Memory page", read, timeout=20, apart=1)
     _, path = unit.screenshot("memory-page-%s" % label)
     figures = dict(zip((box[0] for box in MEMORY_FIGURES), page))
-    if not figures["heap size"].isdigit():
+    # Read right, each section's used and free add up to its size.
+    unread = [n for n, v in figures.items() if not re.fullmatch(r"\d+(\.\d\d)?", v)]
+    if unread or any(int(figures[s + " used"]) + int(figures[s + " free"]) != int(figures[s + " size"])
+                     for s in ("static", "heap")):
         raise Failure("the Memory page's figures were not read: %s (%s)" % (figures, path))
     figure("Memory page, %s" % label, ", ".join("%s %s" % kv for kv in figures.items()))
     unit.key("QUIT")
@@ -228,7 +231,10 @@ def soak(unit, minutes, seed):
     for name in ("heap used", "heap used nodes", "heap free nodes", "static used"):
         if before[name].isdigit() and after[name].isdigit():
             figure(name, "%s -> %s (%+d)" % (before[name], after[name], int(after[name]) - int(before[name])))
-    figure("status", unit.stop())
+    status = unit.stop()
+    figure("status", status)
+    if status != 0:
+        raise Failure("the program ended with status %s" % status)
 
 
 if __name__ == "__main__":
