@@ -99,6 +99,43 @@ bool vqfPath(int32_t id, char* out, uint32_t size, char* name, uint32_t nameSize
     return VideoArchiveImageStore::imageFolder(out, size) && platform::appendFileName(out, size, name);
 }
 
+using StorageTable = VideoArchiveImageStore::Entry[VideoArchiveImageStore::kEntries];
+
+bool isBooked(const StorageTable& table, uint32_t id)
+{
+    for (const VideoArchiveImageStore::Entry& e : table) {
+        if (e.used != 0 && e.kind == 1 && e.imageId == id)
+            return true;
+    }
+    return false;
+}
+
+// The oldest unbooked images of the internal memory beyond kTemporaryImagesHeld removed.
+void dropOldTemporaries(Array<CountPtr<VqfImage>>& internal, const StorageTable& table)
+{
+    auto temporary = [&table](const CountPtr<VqfImage>& image) {
+        return image.isValid() && !isBooked(table, static_cast<uint32_t>(VideoArchiveImageStore::getImageId(image)));
+    };
+    uint32_t temporaries = 0;
+    for (uint32_t i = 0; i < internal.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (internal.get(i, image) && temporary(image))
+            ++temporaries;
+    }
+    for (uint32_t i = 0; temporaries > kTemporaryImagesHeld && i < internal.count();) {
+        CountPtr<VqfImage> image;
+        if (internal.get(i, image) && temporary(image)) {
+            internal.removeAt(i);
+            --temporaries;
+            gOtLog << "Temporary image " << static_cast<long>(VideoArchiveImageStore::getImageId(image)) << " dropped, "
+                   << static_cast<unsigned long>(kTemporaryImagesHeld) << " are kept while the internal memory is full"
+                   << '\n';
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
@@ -543,38 +580,6 @@ bool VideoArchiveImageStore::imageExists(int32_t id, bool usb) const
     return usb && vqfPath(id, path, sizeof path, name, sizeof name) && vqfFileSize(name) >= 0;
 }
 
-bool VideoArchiveImageStore::isBooked(uint32_t id) const
-{
-    for (const Entry& e : mTable) {
-        if (e.used != 0 && e.kind == 1 && e.imageId == id)
-            return true;
-    }
-    return false;
-}
-
-void VideoArchiveImageStore::dropOldTemporaries()
-{
-    uint32_t temporaries = 0;
-    for (uint32_t i = 0; i < mInternal.count(); ++i) {
-        CountPtr<VqfImage> image;
-        if (mInternal.get(i, image) && !isBooked(static_cast<uint32_t>(getImageId(image))))
-            ++temporaries;
-    }
-    for (uint32_t i = 0; temporaries > kTemporaryHeld && i < mInternal.count();) {
-        CountPtr<VqfImage> image;
-        const int32_t id = mInternal.get(i, image) ? getImageId(image) : 0;
-        if (image.isValid() && !isBooked(static_cast<uint32_t>(id))) {
-            mInternal.removeAt(i);
-            --temporaries;
-            gOtLog << "Temporary image " << static_cast<long>(id) << " dropped, "
-                   << static_cast<unsigned long>(kTemporaryHeld) << " are kept while the internal memory is full"
-                   << '\n';
-        } else {
-            ++i;
-        }
-    }
-}
-
 bool VideoArchiveImageStore::removeById(Array<CountPtr<VqfImage>>& list, int32_t id)
 {
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -731,7 +736,7 @@ bool VideoArchiveImageStore::storeImage(const CountPtr<VqfImage>& image, bool ad
     if (!image.isValid())
         return false;
     const uint32_t id = static_cast<uint32_t>(getImageId(image));
-    bool booked = isBooked(id);
+    bool booked = isBooked(mTable, id);
     for (uint32_t i = 0; !booked && i + 1 < kEntries; ++i) {
         if (mTable[i].used == 0 && mTable[i + 1].used == 0) {
             mTable[i] = Entry{1, 1, id};
@@ -891,7 +896,7 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
         mUsb.append(image);
     } else {
         mInternal.append(image);
-        dropOldTemporaries();
+        dropOldTemporaries(mInternal, mTable);
     }
     rebuildAll();
     if (usbNow)

@@ -17,6 +17,11 @@ class Feature;
 class VAMarkupObject;
 struct CaptureTime;
 
+// Images archived while the internal memory is full stay in memory only, unbooked: the latest
+// kTemporaryImagesHeld of them are kept and the oldest goes when another comes, so that archiving
+// on and on (a picture is 522,240 bytes) never exhausts the heap.
+constexpr uint32_t kTemporaryImagesHeld = 16;
+
 class VideoArchiveImageStore {
 public:
     static constexpr uint16_t kSection = 14;
@@ -28,10 +33,6 @@ public:
     // images stay whole besides the current one, so the memory follows what is shown.
     static constexpr uint32_t kMaxListed = 5000;
     static constexpr uint32_t kWholeHeld = 4;
-    // Images archived while the internal memory is full stay in memory only, unbooked: the latest
-    // kTemporaryHeld of them are kept and the oldest goes when another comes, so that archiving on
-    // and on (a picture is 522,240 bytes) never exhausts the heap.
-    static constexpr uint32_t kTemporaryHeld = 16;
 
     struct Entry {
         uint32_t used = 0;
@@ -145,9 +146,6 @@ private:
     // so that a change to several images (a rename of the checked ones) keeps every one.
     void makeCurrent(const CountPtr<VqfImage>& image);
     bool takeId(uint32_t& id);
-    bool isBooked(uint32_t id) const;
-    // The oldest unbooked images of the internal memory beyond kTemporaryHeld removed.
-    void dropOldTemporaries();
     void rebuildAll();
     static bool removeById(Array<CountPtr<VqfImage>>& list, int32_t id);
     // For each entry of the sorted ids, the first image of that id not yet taken, in one pass.

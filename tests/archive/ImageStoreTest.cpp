@@ -81,7 +81,7 @@ TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
     for (int i = 0; i < 48; ++i)
         archiveOne();
     std::vector<int32_t> temporaries;
-    for (uint32_t i = 0; i < VideoArchiveImageStore::kTemporaryHeld; ++i)
+    for (uint32_t i = 0; i < kTemporaryImagesHeld; ++i)
         temporaries.push_back(archiveOne());
     const int64_t freeHeld = gHeap != nullptr ? gHeap->getFreeSize() : 0;
     LogCapture log;
@@ -89,8 +89,8 @@ TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
     for (uint32_t i = 0; i < kMore; ++i)
         temporaries.push_back(archiveOne());
 
-    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 48u + VideoArchiveImageStore::kTemporaryHeld);
-    EXPECT_EQ(gVideoArchiveImageList.count(), static_cast<int32_t>(48 + VideoArchiveImageStore::kTemporaryHeld));
+    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 48u + kTemporaryImagesHeld);
+    EXPECT_EQ(gVideoArchiveImageList.count(), static_cast<int32_t>(48 + kTemporaryImagesHeld));
     for (int32_t id = 1; id <= 48; ++id)
         EXPECT_TRUE(booked(id) && gVideoArchiveImageStore.isListed(id)) << id;
     for (uint32_t i = 0; i < temporaries.size(); ++i) {
