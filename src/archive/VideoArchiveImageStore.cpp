@@ -118,6 +118,17 @@ bool removeFrom(Array<CountPtr<VqfImage>>& list, const CountPtr<VqfImage>& image
     return false;
 }
 
+using StorageTable = VideoArchiveImageStore::Entry[VideoArchiveImageStore::kEntries];
+
+bool isBooked(const StorageTable& table, uint32_t id)
+{
+    for (const VideoArchiveImageStore::Entry& e : table) {
+        if (e.used != 0 && e.kind == 1 && e.imageId == id)
+            return true;
+    }
+    return false;
+}
+
 bool findListed(const Array<CountPtr<VqfImage>>& list, int32_t id, CountPtr<VqfImage>& out)
 {
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -168,6 +179,32 @@ void removeByIds(Array<CountPtr<VqfImage>>& list, const Array<int32_t>& sorted)
             kept.append(image);
     }
     list = kept;
+}
+
+// The oldest unbooked images of the internal memory beyond kTemporaryImagesHeld removed.
+void dropOldTemporaries(Array<CountPtr<VqfImage>>& internal, const StorageTable& table)
+{
+    auto temporary = [&table](const CountPtr<VqfImage>& image) {
+        return image.isValid() && !isBooked(table, static_cast<uint32_t>(VideoArchiveImageStore::getImageId(image)));
+    };
+    uint32_t temporaries = 0;
+    for (uint32_t i = 0; i < internal.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (internal.get(i, image) && temporary(image))
+            ++temporaries;
+    }
+    for (uint32_t i = 0; temporaries > kTemporaryImagesHeld && i < internal.count();) {
+        CountPtr<VqfImage> image;
+        if (internal.get(i, image) && temporary(image)) {
+            internal.removeAt(i);
+            --temporaries;
+            gOtLog << "Temporary image " << static_cast<long>(VideoArchiveImageStore::getImageId(image)) << " dropped, "
+                   << static_cast<unsigned long>(kTemporaryImagesHeld) << " are kept while the internal memory is full"
+                   << '\n';
+        } else {
+            ++i;
+        }
+    }
 }
 
 }  // namespace
@@ -777,9 +814,7 @@ bool VideoArchiveImageStore::storeImage(const CountPtr<VqfImage>& image, bool ad
     if (!image.isValid())
         return false;
     const uint32_t id = static_cast<uint32_t>(getImageId(image));
-    bool booked = false;
-    for (const Entry& e : mTable)
-        booked = booked || (e.used != 0 && e.kind == 1 && e.imageId == id);
+    bool booked = isBooked(mTable, id);
     for (uint32_t i = 0; !booked && i + 1 < kEntries; ++i) {
         if (mTable[i].used == 0 && mTable[i + 1].used == 0) {
             mTable[i] = Entry{1, 1, id};
@@ -935,10 +970,12 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     if (!saveImage(image, cancelled, false))
         archiveMessage("ImageArchiveFull");
     const bool usbNow = gVideoArchive.isUsbDrive();
-    if (usbNow)
+    if (usbNow) {
         mUsb.append(image);
-    else
+    } else {
         mInternal.append(image);
+        dropOldTemporaries(mInternal, mTable);
+    }
     rebuildAll();
     if (usbNow)
         keepWhole(image);

@@ -17,6 +17,11 @@ class Feature;
 class VAMarkupObject;
 struct CaptureTime;
 
+// Images archived while the internal memory is full stay in memory only, unbooked: the latest
+// kTemporaryImagesHeld of them are kept and the oldest goes when another comes, so that archiving
+// on and on (a picture is 522,240 bytes) never exhausts the heap.
+constexpr uint32_t kTemporaryImagesHeld = 16;
+
 class VideoArchiveImageStore {
 public:
     static constexpr uint16_t kSection = 14;

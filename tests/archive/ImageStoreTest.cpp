@@ -75,6 +75,37 @@ TEST_F(ImageStoreTest, theInternalMemoryHoldsFortyEightImagesAndDeletingOneFrees
     EXPECT_EQ(vqfWord(table + 12 * 8 + 8), 0u);
 }
 
+// Archiving on with the internal memory full keeps the latest temporary images only: the oldest
+// goes with a log line, every booked image stays, and the heap stops growing by a picture each.
+TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
+{
+    gVideoArchiveImageStore.load();
+    for (int i = 0; i < 48; ++i)
+        archiveOne();
+    std::vector<int32_t> temporaries;
+    for (uint32_t i = 0; i < kTemporaryImagesHeld; ++i)
+        temporaries.push_back(archiveOne());
+    const int64_t freeHeld = gHeap != nullptr ? gHeap->getFreeSize() : 0;
+    LogCapture log;
+    constexpr uint32_t kMore = 12;
+    for (uint32_t i = 0; i < kMore; ++i)
+        temporaries.push_back(archiveOne());
+
+    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), 48u + kTemporaryImagesHeld);
+    EXPECT_EQ(gVideoArchiveImageList.count(), static_cast<int32_t>(48 + kTemporaryImagesHeld));
+    for (int32_t id = 1; id <= 48; ++id)
+        EXPECT_TRUE(booked(id) && gVideoArchiveImageStore.isListed(id)) << id;
+    for (uint32_t i = 0; i < temporaries.size(); ++i) {
+        const bool kept = i >= kMore;
+        EXPECT_EQ(gVideoArchiveImageStore.isListed(temporaries[i]), kept) << temporaries[i];
+        EXPECT_EQ(log.contains("Temporary image " + std::to_string(temporaries[i]) + " dropped, 16 are kept"), !kept);
+    }
+    if (gHeap != nullptr) {
+        EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
+            << "a dropped image's picture is held";
+    }
+}
+
 // Many images deleted at once, as the folder view's CANCEL does, go as one by one would: on the
 // drive each listed id's item file, in the internal memory each booked image's pair; the rest,
 // an id given twice and an id nothing lists change nothing; the list is rebuilt without them.
