@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "geometry/core/ConversionSources.h"
 #include "geometry/core/MathFeat.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
@@ -108,8 +109,8 @@ private:
     PosVec mPos;
     double mXImageSize = kDefaultXImageSize;
     double mYImageSize = kDefaultYImageSize;
-    double mXPixelSize = 0.0;
-    double mYPixelSize = 0.0;
+    double mXPixelSize = kNoPixelSize;
+    double mYPixelSize = kNoPixelSize;
     double mCameraSkew = 0.0;
     CaptureTime mDateTime;
 };
