@@ -33,6 +33,9 @@
 #include "screens/ToolBarCommands.h"
 #include "screens/ToolBarIcons.h"
 #include "support/ScopedUnitState.h"
+#include "text/EnglishText.h"
+#include "text/LanguageTables.h"
+#include "text/TextList.h"
 
 #include <cstdlib>
 #include <functional>
@@ -350,6 +353,7 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
 
 // Every registered type shows the face its registration names, whatever the language calls it:
 // German names a plane and a level both "Ebene", and a table without the type texts names none.
+// The English table is not the fallback here, so a missing text stays missing.
 TEST_F(ToolBar, measuringFacesFollowTheRegistrationInEveryLanguage)
 {
     setAutoFocus(true);
@@ -396,17 +400,35 @@ TEST_F(ToolBar, measuringFacesFollowTheRegistrationInEveryLanguage)
             places.push_back(face(id));
         return places;
     };
-    const std::vector<std::vector<std::pair<const char*, const char*>>> languages = {
-        {{"TypePoint", "Point"}, {"TypeLine", "Line"}, {"TypePlane", "Plane"}, {"TypeLevel", "Level"}},
-        {{"TypePoint", "Punkt"}, {"TypeLine", "Gerade"}, {"TypePlane", "Ebene"}, {"TypeLevel", "Ebene"}},
-        {},
+    // The built-in tables, each loaded into a list of its own and given back after.
+    auto table = [](CountPtr<TextList>& holder, void (*load)()) {
+        const CountPtr<TextList> kept = holder;
+        holder = new TextList();
+        load();
+        CountPtr<TextList> loaded = holder;
+        holder = kept;
+        return loaded;
     };
-    for (size_t language = 0; language < languages.size(); ++language) {
-        SCOPED_TRACE(language);
-        gCurrentText = new TextList();
-        gCurrentText->init();
-        for (const auto& [key, text] : languages[language])
-            gCurrentText->insert(key, text);
+    CountPtr<TextList> none = new TextList();
+    none->init();
+    const struct {
+        const char* name;
+        CountPtr<TextList> texts;
+    } languages[] = {
+        {"English", table(gEnglishText, loadEnglishText)},
+        {"German", table(gGermanText, loadGermanText)},
+        {"no type texts", none},
+    };
+    struct KeptEnglish {
+        CountPtr<TextList> kept = gEnglishText;
+        ~KeptEnglish() { gEnglishText = kept; }
+    } keptEnglish;
+    gEnglishText = nullptr;
+    ASSERT_EQ(languages[1].texts->getText("TypePlane"), languages[1].texts->getText("TypeLevel"))
+        << "the German table no longer names both alike";
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        gCurrentText = language.texts;
         for (const FeatureTypeRegistration* r : featureTypeRegistrations()) {
             SCOPED_TRACE(r->nameKey);
             CountPtr<Feature> made;
