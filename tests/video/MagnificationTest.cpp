@@ -150,6 +150,7 @@ TEST_F(Magnifications, storedRecordsLoadWithTheirLoadDefaults)
 // otherwise claim a metre-wide picture of 1 mm pixels), while the conversion still scales by 1.
 TEST_F(Magnifications, anUncalibratedMagnificationGivesImagesNoPixelSize)
 {
+    VideoCamera camera;
     const struct {
         double storedX, storedY;
         double imageX, imageY;  // the sizes an image records

@@ -209,7 +209,7 @@ void MagnificationList::factoryCalibrate(Magnification& mag, int32_t zoomCount)
     const double resY = gSetupSettings->getEncoderResolution(1);
     const double sizeX = scaleX * resX;
     const double sizeY = scaleY * resY;
-    if (!(sizeX > 0) || !(sizeY > 0) || !std::isfinite(sizeX) || !std::isfinite(sizeY))
+    if (!isPixelSize(sizeX) || !isPixelSize(sizeY))
         return;
     mag.mPixelSizeX = sizeX;
     mag.mPixelSizeY = sizeY;
