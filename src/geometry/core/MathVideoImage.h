@@ -98,7 +98,7 @@ public:
     // "hh:mm:ss".
     void getTimeText(String& out) const;
     // Where a machine-coordinate position lies on this image, in pixels. False, leaving out
-    // alone, when a pixel size is 0.
+    // alone, when the image has no pixel size (`isPixelSize`).
     bool worldToImagePixel(const PosVec& world, Vec3& out) const;
     bool toDisplayFrame(MathVideoImage& target) const;
 
