@@ -6,11 +6,13 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "features/core/VideoImageFeature.h"
+#include "geometry/core/ConversionSources.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/MathVideoImage.h"
 #include "misc/SettingsValues.h"
 #include "posvec/PosVec.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -191,7 +193,8 @@ bool VideoArchiveImageStore::getFeatureData(const CountPtr<VqfImage>& image, con
     MathVideoImage& math = static_cast<MathVideoImage&>(*result);
     math.setPos(PosVec(v[0], v[1], v[2]));
     math.setImageSize(v[3], v[4]);
-    math.setPixelSize(v[5], v[6]);
+    // A size that is not a number, from a damaged or foreign file, reads as none.
+    math.setPixelSize(std::isfinite(v[5]) ? v[5] : kNoPixelSize, std::isfinite(v[6]) ? v[6] : kNoPixelSize);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "containers/CountPtr.h"
 #include "features/core/Feature.h"
+#include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"
 #include "geometry/core/RefFrame.h"
@@ -43,45 +44,11 @@ bool cnc() { return gSystemConfig.isCncEnabled(); }
 
 bool measuring() { return gMeasuring; }
 
-// The kinds of a measured feature, in the order its type text is compared.
-enum class Kind {
-    Point,
-    Line,
-    Circle,
-    Arc,
-    Slot,
-    Rectangle,
-    Magic,
-    Angle,
-    Distance,
-    Skew,
-    Level,
-    Plane,
-    Sphere,
-    Cone,
-    Cylinder,
-    None,
-};
+// The measured feature's face, from its class's registration: no type text decides, so a
+// language that names two types alike, or a missing text, shows each type's own buttons.
+using Kind = MeasuringFace;
 
-const char* const kKindKeys[] = {"TypePoint",     "TypeLine",  "TypeCircle", "TypeArc",      "TypeSlot",
-                                 "TypeRectangle", "TypeMagic", "TypeAngle",  "TypeDistance", "TypeSkew",
-                                 "TypeLevel",     "TypePlane", "TypeSphere", "TypeCone",     "TypeCylinder"};
-
-// A key whose text is missing never decides, so a feature without a type text is no kind.
-Kind measuredKind()
-{
-    if (!gMeasuredFeature.isValid())
-        return Kind::None;
-    const String text = gMeasuredFeature->getTypeText();
-    if (text.isEmpty())
-        return Kind::None;
-    for (int i = 0; i < static_cast<int>(Kind::None); ++i) {
-        const String keyText = currentText(kKindKeys[i]);
-        if (!keyText.isEmpty() && text.compare(keyText) == 0)
-            return static_cast<Kind>(i);
-    }
-    return Kind::None;
-}
+Kind measuredKind() { return gMeasuredFeature.isValid() ? measuringFaceOf(*gMeasuredFeature) : Kind::kNone; }
 
 // A measurement whose buttons change how it is taken.
 bool measuringFeature() { return measuring() && gMeasuredFeature.isValid(); }
@@ -102,31 +69,31 @@ ScrBitmap* measureIdleIcon(int16_t id)
 ScrBitmap* multipleIcon(Kind kind)
 {
     switch (kind) {
-    case Kind::Point:
+    case Kind::kPoint:
         return &gTbMultiPointBitmap;
-    case Kind::Line:
+    case Kind::kLine:
         return &gTbMultiLineBitmap;
-    case Kind::Circle:
+    case Kind::kCircle:
         return &gTbMultiCircleBitmap;
-    case Kind::Arc:
+    case Kind::kArc:
         return &gTbMultiArcBitmap;
-    case Kind::Slot:
+    case Kind::kSlot:
         return &gTbMultiSlotBitmap;
-    case Kind::Rectangle:
+    case Kind::kRectangle:
         return &gTbMultiRectangleBitmap;
-    case Kind::Magic:
+    case Kind::kMagic:
         return &gTbMultiMagicBitmap;
-    case Kind::Angle:
+    case Kind::kAngle:
         return &gTbMultiAngleBitmap;
-    case Kind::Distance:
+    case Kind::kDistance:
         return &gTbMultiDistanceBitmap;
-    case Kind::Plane:
+    case Kind::kPlane:
         return &gTbMultiPlaneBitmap;
-    case Kind::Sphere:
+    case Kind::kSphere:
         return &gTbMultiSphereBitmap;
-    case Kind::Cone:
+    case Kind::kCone:
         return &gTbMultiConeBitmap;
-    case Kind::Cylinder:
+    case Kind::kCylinder:
         return &gTbMultiCylinderBitmap;
     default:
         return nullptr;
@@ -136,11 +103,11 @@ ScrBitmap* multipleIcon(Kind kind)
 bool hasCreate(Kind kind)
 {
     switch (kind) {
-    case Kind::Magic:
-    case Kind::Angle:
-    case Kind::Distance:
-    case Kind::Level:
-    case Kind::None:
+    case Kind::kMagic:
+    case Kind::kAngle:
+    case Kind::kDistance:
+    case Kind::kLevel:
+    case Kind::kNone:
         return false;
     default:
         return true;
@@ -149,7 +116,7 @@ bool hasCreate(Kind kind)
 
 ScrBitmap* measuringIcon(Kind kind, int16_t id)
 {
-    const bool skewOrLevel = kind == Kind::Skew || kind == Kind::Level;
+    const bool skewOrLevel = kind == Kind::kSkew || kind == Kind::kLevel;
     switch (id) {
     case 0:
         return hasCreate(kind) ? &gTbCreateBitmap : nullptr;
@@ -157,20 +124,20 @@ ScrBitmap* measuringIcon(Kind kind, int16_t id)
         return skewOrLevel && zAxis() ? &gTbSkewBitmap : nullptr;
     case 2:
         switch (kind) {
-        case Kind::Point:
+        case Kind::kPoint:
             return autoFocus() ? &gTbPointBitmap : nullptr;
-        case Kind::Line:
+        case Kind::kLine:
             return &gTbLineBitmap;
-        case Kind::Circle:
-        case Kind::Arc:
+        case Kind::kCircle:
+        case Kind::kArc:
             return &gTbCircleBitmap;
-        case Kind::Slot:
-        case Kind::Rectangle:
+        case Kind::kSlot:
+        case Kind::kRectangle:
             return &gTbSlotBitmap;
-        case Kind::Skew:
-        case Kind::Level:
+        case Kind::kSkew:
+        case Kind::kLevel:
             return zAxis() ? &gTbLevelBitmap : nullptr;
-        case Kind::Plane:
+        case Kind::kPlane:
             return &gTbPlaneBitmap;
         default:
             return nullptr;
@@ -179,19 +146,19 @@ ScrBitmap* measuringIcon(Kind kind, int16_t id)
         return skewOrLevel && autoFocus() ? &gTbLevelFocusBitmap : nullptr;
     case 4:
         switch (kind) {
-        case Kind::Point:
+        case Kind::kPoint:
             if (!autoFocus())
                 return nullptr;
             return gSystemConfig.isZCncEnabled(true) ? &gTbFocusWideBitmap : &gTbFocusNarrowBitmap;
-        case Kind::Line:
+        case Kind::kLine:
             return is3dClass() ? &gTbOffsetLineBitmap : nullptr;
-        case Kind::Circle:
-        case Kind::Arc:
+        case Kind::kCircle:
+        case Kind::kArc:
             return &gTbArcBitmap;
-        case Kind::Slot:
-        case Kind::Rectangle:
+        case Kind::kSlot:
+        case Kind::kRectangle:
             return &gTbRectangleBitmap;
-        case Kind::Plane:
+        case Kind::kPlane:
             return &gTbOffsetPlaneBitmap;
         default:
             return nullptr;
@@ -317,11 +284,11 @@ void beginLevel(bool height)
 void measuringAction(int16_t id)
 {
     const Kind kind = measuredKind();
-    const bool skewOrLevel = kind == Kind::Skew || kind == Kind::Level;
+    const bool skewOrLevel = kind == Kind::kSkew || kind == Kind::kLevel;
     switch (id) {
     case 0: {
         const int32_t code = gMeasuredFeature->getTypeCode();
-        if (kind == Kind::Level || code == 0 || code == 4)
+        if (kind == Kind::kLevel || code == 0 || code == 4)
             return;
         if (gFeatureList.isValid())
             gFeatureList->unmarkAll();
@@ -329,7 +296,7 @@ void measuringAction(int16_t id)
         return;
     }
     case 1:
-        if (zAxis() && kind == Kind::Level)
+        if (zAxis() && kind == Kind::kLevel)
             beginSkewOrLevelMeasurement(5);
         return;
     case 2:
@@ -342,16 +309,16 @@ void measuringAction(int16_t id)
             }
             return;
         }
-        if (kind == Kind::Point) {
+        if (kind == Kind::kPoint) {
             setHeight(false);
             repaintTitle();
-        } else if (kind == Kind::Arc) {
+        } else if (kind == Kind::kArc) {
             beginMeasurement(1, false);
-        } else if (kind == Kind::Rectangle) {
+        } else if (kind == Kind::kRectangle) {
             beginMeasurement(8, false);
-        } else if (kind == Kind::Line) {
+        } else if (kind == Kind::kLine) {
             beginMeasurement(5, false);
-        } else if (kind == Kind::Plane) {
+        } else if (kind == Kind::kPlane) {
             beginMeasurement(6, false);
         }
         return;
@@ -364,19 +331,19 @@ void measuringAction(int16_t id)
         }
         return;
     case 4:
-        if (kind == Kind::Point) {
+        if (kind == Kind::kPoint) {
             if (autoFocus()) {
                 setHeight(true);
                 repaintTitle();
             }
-        } else if (kind == Kind::Circle) {
+        } else if (kind == Kind::kCircle) {
             beginMeasurement(10, false);
-        } else if (kind == Kind::Slot) {
+        } else if (kind == Kind::kSlot) {
             beginMeasurement(11, false);
-        } else if (kind == Kind::Line) {
+        } else if (kind == Kind::kLine) {
             if (is3dClass())
                 openOffsetLineWindow();
-        } else if (kind == Kind::Plane) {
+        } else if (kind == Kind::kPlane) {
             openOffsetPlaneWindow();
         }
         return;

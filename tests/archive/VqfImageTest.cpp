@@ -3,9 +3,11 @@
 #include "ArchiveFixture.h"
 
 #include "features/core/VideoImageFeature.h"
+#include "geometry/core/ConversionSources.h"
 #include "geometry/core/MathVideoImage.h"
 
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -77,6 +79,32 @@ TEST_F(VqfFileTest, aFreshImageIsWrittenItemAfterItemAndReadBackByteForByte)
     EXPECT_EQ(py, 0.02);
     ASSERT_TRUE(gVideoArchiveImageStore.writeVqfFile(back, true));
     EXPECT_EQ(readBytes("17.vqf"), withData);
+}
+
+// A file's pixel sizes that are no numbers (a damaged or foreign file) read as none, so the image
+// shows no size rather than "nan"; its other values are kept.
+TEST_F(VqfFileTest, pixelSizesThatAreNoNumbersReadAsNone)
+{
+    CountPtr<VqfImage> image = archived(18);
+    CountPtr<Feature> feature(new VideoImageFeature);
+    MathVideoImage& math = static_cast<MathVideoImage&>(*feature->getMathFeat());
+    math.setPos(PosVec(1.5, -2.0, 3.0));
+    math.setImageSize(640.0, 480.0);
+    math.setPixelSize(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(gVideoArchiveImageStore.addFeatureData(image, feature));
+    ASSERT_TRUE(gVideoArchiveImageStore.writeVqfFile(image, true));
+
+    CountPtr<VqfImage> back;
+    ASSERT_TRUE(gVideoArchiveImageStore.readVqfFile("18.vqf", back));
+    CountPtr<Feature> shown(new VideoImageFeature);
+    ASSERT_TRUE(VideoArchiveImageStore::getFeatureData(back, shown));
+    const MathVideoImage& read = static_cast<const MathVideoImage&>(*shown->getMathFeat());
+    double px = -1.0, py = -1.0;
+    read.getPixelSize(px, py);
+    EXPECT_EQ(px, kNoPixelSize);
+    EXPECT_EQ(py, kNoPixelSize);
+    EXPECT_EQ(read.GetDisplayedW(), 0.0);
+    EXPECT_EQ(read.getPos().y(), -2.0);
 }
 
 namespace {

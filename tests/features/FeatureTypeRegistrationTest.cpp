@@ -69,25 +69,26 @@ struct Expected {
     bool outlined;  // drawn as a parent
     bool pictured;  // has a picture in the selection windows
     bool created;   // typed in through a create window
+    MeasuringFace face;
 };
 
 // Every code the feature model names, with what its type shows.
 const Expected kExpected[] = {
-    {featureType::kAngle, true, true, false},
-    {featureType::kCircle, true, true, true},
-    {featureType::kCone, true, true, true},
-    {featureType::kCylinder, true, true, true},
-    {featureType::kDistance, true, true, false},
-    {featureType::kLine, true, true, true},
-    {featureType::kPlane, true, true, true},
-    {featureType::kPoint, true, true, true},
-    {featureType::kSlot, true, true, true},
-    {featureType::kSphere, true, true, true},
-    {featureType::kArc, true, true, true},
-    {featureType::kRectangle, true, true, true},
-    {featureType::kSkewLineCode, false, false, true},
-    {featureType::kImage, false, true, false},
-    {featureType::kUnclassified, false, false, false},
+    {featureType::kAngle, true, true, false, MeasuringFace::kAngle},
+    {featureType::kCircle, true, true, true, MeasuringFace::kCircle},
+    {featureType::kCone, true, true, true, MeasuringFace::kCone},
+    {featureType::kCylinder, true, true, true, MeasuringFace::kCylinder},
+    {featureType::kDistance, true, true, false, MeasuringFace::kDistance},
+    {featureType::kLine, true, true, true, MeasuringFace::kLine},
+    {featureType::kPlane, true, true, true, MeasuringFace::kPlane},
+    {featureType::kPoint, true, true, true, MeasuringFace::kPoint},
+    {featureType::kSlot, true, true, true, MeasuringFace::kSlot},
+    {featureType::kSphere, true, true, true, MeasuringFace::kSphere},
+    {featureType::kArc, true, true, true, MeasuringFace::kArc},
+    {featureType::kRectangle, true, true, true, MeasuringFace::kRectangle},
+    {featureType::kSkewLineCode, false, false, true, MeasuringFace::kSkew},
+    {featureType::kImage, false, true, false, MeasuringFace::kNone},
+    {featureType::kUnclassified, false, false, false, MeasuringFace::kMagic},
 };
 
 }  // namespace
@@ -110,6 +111,8 @@ TEST(FeatureTypeRegistration, everyCodeHasAWholeRegistration)
         EXPECT_EQ(r->icon != nullptr, e.pictured);
         EXPECT_EQ(featureTypeIcon(e.code), r->icon);
         EXPECT_EQ(r->created, e.created);
+        EXPECT_EQ(r->face, e.face);
+        EXPECT_EQ(measuringFaceOf(*made), e.face);
         for (const char* key : {r->nameKey, r->probeAllKey}) {
             ASSERT_NE(key, nullptr);
             for (const auto& [table, keys] : tables)

@@ -8,6 +8,7 @@
 
 #include "features/core/ArcFeature.h"
 #include "features/core/CircleFeature.h"
+#include "features/core/FeatureFactory.h"
 #include "features/core/FeatureList.h"
 #include "features/core/LevelFeature.h"
 #include "features/core/LineFeature.h"
@@ -32,6 +33,9 @@
 #include "screens/ToolBarCommands.h"
 #include "screens/ToolBarIcons.h"
 #include "support/ScopedUnitState.h"
+#include "text/EnglishText.h"
+#include "text/LanguageTables.h"
+#include "text/TextList.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -346,6 +350,101 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
     EXPECT_EQ(face(0), &gTbPointBitmap);
     press(0);
     EXPECT_TRUE(mMeasure.begun.empty());
+}
+
+// Every registered type shows the face its registration names, whatever the language calls it:
+// German names a plane and a level both "Ebene", and a table without the type texts names none.
+// The English table is not the fallback here, so a missing text stays missing.
+TEST_F(ToolBar, measuringFacesFollowTheRegistrationInEveryLanguage)
+{
+    setAutoFocus(true);
+    using F = MeasuringFace;
+    struct Row {
+        F face;
+        std::vector<ScrBitmap*> places;  // ids 0-7
+    };
+    ScrBitmap* const create = &gTbCreateBitmap;
+    const Row rows[] = {
+        {F::kNone, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {F::kPoint,
+         {create, nullptr, &gTbPointBitmap, nullptr, &gTbFocusNarrowBitmap, nullptr, nullptr, &gTbMultiPointBitmap}},
+        {F::kLine, {create, nullptr, &gTbLineBitmap, nullptr, nullptr, nullptr, nullptr, &gTbMultiLineBitmap}},
+        {F::kCircle,
+         {create, nullptr, &gTbCircleBitmap, nullptr, &gTbArcBitmap, nullptr, nullptr, &gTbMultiCircleBitmap}},
+        {F::kArc, {create, nullptr, &gTbCircleBitmap, nullptr, &gTbArcBitmap, nullptr, nullptr, &gTbMultiArcBitmap}},
+        {F::kSlot,
+         {create, nullptr, &gTbSlotBitmap, nullptr, &gTbRectangleBitmap, nullptr, nullptr, &gTbMultiSlotBitmap}},
+        {F::kRectangle,
+         {create, nullptr, &gTbSlotBitmap, nullptr, &gTbRectangleBitmap, nullptr, nullptr, &gTbMultiRectangleBitmap}},
+        {F::kMagic, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiMagicBitmap}},
+        {F::kAngle, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiAngleBitmap}},
+        {F::kDistance, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiDistanceBitmap}},
+        {F::kSkew, {create, &gTbSkewBitmap, &gTbLevelBitmap, &gTbLevelFocusBitmap, nullptr, nullptr, nullptr, nullptr}},
+        {F::kLevel,
+         {nullptr, &gTbSkewBitmap, &gTbLevelBitmap, &gTbLevelFocusBitmap, nullptr, nullptr, nullptr, nullptr}},
+        {F::kPlane,
+         {create, nullptr, &gTbPlaneBitmap, nullptr, &gTbOffsetPlaneBitmap, nullptr, nullptr, &gTbMultiPlaneBitmap}},
+        {F::kSphere, {create, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiSphereBitmap}},
+        {F::kCone, {create, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiConeBitmap}},
+        {F::kCylinder, {create, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &gTbMultiCylinderBitmap}},
+    };
+    auto placesOf = [&](F f) {
+        for (const Row& r : rows)
+            if (r.face == f)
+                return r.places;
+        ADD_FAILURE() << "no row for face " << static_cast<int>(f);
+        return std::vector<ScrBitmap*>(8, nullptr);
+    };
+    auto shown = [] {
+        std::vector<ScrBitmap*> places;
+        for (int16_t id = 0; id < 8; ++id)
+            places.push_back(face(id));
+        return places;
+    };
+    // The built-in tables, each loaded into a list of its own and given back after.
+    auto table = [](CountPtr<TextList>& holder, void (*load)()) {
+        const CountPtr<TextList> kept = holder;
+        holder = new TextList();
+        load();
+        CountPtr<TextList> loaded = holder;
+        holder = kept;
+        return loaded;
+    };
+    CountPtr<TextList> none = new TextList();
+    none->init();
+    const struct {
+        const char* name;
+        CountPtr<TextList> texts;
+    } languages[] = {
+        {"English", table(gEnglishText, loadEnglishText)},
+        {"German", table(gGermanText, loadGermanText)},
+        {"no type texts", none},
+    };
+    struct KeptEnglish {
+        CountPtr<TextList> kept = gEnglishText;
+        ~KeptEnglish() { gEnglishText = kept; }
+    } keptEnglish;
+    gEnglishText = nullptr;
+    ASSERT_EQ(languages[1].texts->getText("TypePlane"), languages[1].texts->getText("TypeLevel"))
+        << "the German table no longer names both alike";
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        gCurrentText = language.texts;
+        for (const FeatureTypeRegistration* r : featureTypeRegistrations()) {
+            SCOPED_TRACE(r->nameKey);
+            CountPtr<Feature> made;
+            ASSERT_TRUE(createFeatureByType(static_cast<uint32_t>(r->code), made));
+            testUnit().setMeasuring(true);
+            gMeasuredFeature = made;
+            EXPECT_EQ(shown(), placesOf(r->face));
+        }
+        measure(new LevelFeature);
+        EXPECT_EQ(shown(), placesOf(F::kLevel));
+    }
+    // A type registered without a face shows no button, rather than another type's.
+    const FeatureTypeRegistration* image = featureTypeRegistration(featureType::kImage);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->face, F::kNone);
 }
 
 TEST_F(ToolBar, pointHeightFollowsAutoFocusAndRepaintsTheTitle)

@@ -4,8 +4,11 @@
 #include "screens/MainWindow.h"
 #include "storage/SramApi.h"
 #include "ui/Window.h"
+#include "video/core/LiveVideo.h"
 
 #include "clientex/CameraModule.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "geometry/core/MathVideoImage.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
@@ -141,6 +144,46 @@ TEST_F(Magnifications, storedRecordsLoadWithTheirLoadDefaults)
     ASSERT_TRUE(getCurMagCameraValues(camera));
     EXPECT_EQ(camera.mPixelSizeX, 0.004);
     EXPECT_EQ(camera.mPixelSizeY, 0.005);
+}
+
+// An image taken through a magnification never calibrated records no pixel size (it would
+// otherwise claim a metre-wide picture of 1 mm pixels), while the conversion still scales by 1.
+TEST_F(Magnifications, anUncalibratedMagnificationGivesImagesNoPixelSize)
+{
+    VideoCamera camera;
+    const struct {
+        double storedX, storedY;
+        double imageX, imageY;  // the sizes an image records
+        bool calibrated;
+    } cases[] = {
+        {0.0, 0.0, kNoPixelSize, kNoPixelSize, false},
+        {0.004, 0.005, 0.004, 0.005, true},
+        {0.004, 0.0, 0.004, kNoPixelSize, false},
+        {-0.002, 1e-13, kNoPixelSize, kNoPixelSize, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedX);
+        storeLabels({"M1"}, 0);
+        sramWrite(kSection, "MagXPixelSize0", c.storedX);
+        sramWrite(kSection, "MagYPixelSize0", c.storedY);
+        gMagnificationList.load();
+        EXPECT_EQ(gMagnificationList.hasPixelSize(), c.calibrated);
+        EXPECT_EQ(isMagCalibrated(), c.calibrated);
+        MathVideoImage image;
+        image.setImageSize(640.0, 480.0);
+        double x = -1.0, y = -1.0;
+        image.getPixelSize(x, y);
+        EXPECT_EQ(x, c.imageX);
+        EXPECT_EQ(y, c.imageY);
+        EXPECT_DOUBLE_EQ(image.GetDisplayedW(), 640.0 * c.imageX);
+        // The conversion and the edge finder scale by the size, or by 1 without one.
+        gCoordinateConverter.refresh();
+        EXPECT_EQ(gCoordinateConverter.getPixelSizeX(), c.imageX > 0.0 ? c.imageX : 1.0);
+        EXPECT_EQ(gCoordinateConverter.getPixelSizeY(), c.imageY > 0.0 ? c.imageY : 1.0);
+        getCurMagPixelSize(x, y);
+        EXPECT_EQ(x, gCoordinateConverter.getPixelSizeX());
+        EXPECT_EQ(y, gCoordinateConverter.getPixelSizeY());
+    }
 }
 
 TEST_F(Magnifications, labelsSetTheNextLabelNumberAndLongLabelsAreCut)

@@ -8,6 +8,7 @@
 #include "features/core/DistanceFeature.h"
 #include "features/core/FeatureDuplication.h"
 #include "features/core/FeatureIcons.h"
+#include "features/core/LevelFeature.h"
 #include "features/core/LineFeature.h"
 #include "features/core/MagicFeature.h"
 #include "features/core/PlaneFeature.h"
@@ -47,9 +48,9 @@ struct TypeRow {
 
 template <class T>
 TypeRow row(int32_t code, const char* nameKey, const char* probeAllKey, ScrBitmap* icon, ParentOutline outline,
-            bool created)
+            bool created, MeasuringFace face = MeasuringFace::kNone)
 {
-    return {makeFeature<T>, isFeature<T>, {code, nameKey, probeAllKey, icon, outline, created}};
+    return {makeFeature<T>, isFeature<T>, {code, nameKey, probeAllKey, icon, outline, created, face}};
 }
 
 // By code: a new type is one row here. A class derived from another has the higher code. A skew
@@ -57,25 +58,36 @@ TypeRow row(int32_t code, const char* nameKey, const char* probeAllKey, ScrBitma
 // its own asks for "magic" features.
 constexpr bool kCreated = true;
 const TypeRow kTypes[] = {
-    row<AngleFeature>(featureType::kAngle, "TypeAngle", "ProbeAngles1", &gAngleTypeBitmap, outlineAngle, false),
-    row<CircleFeature>(featureType::kCircle, "TypeCircle", "ProbeCircles", &gCircleTypeBitmap, outlineCircle, kCreated),
-    row<ConeFeature>(featureType::kCone, "TypeCone", "ProbeCones", &gConeTypeBitmap, outlineCone, kCreated),
+    row<AngleFeature>(featureType::kAngle, "TypeAngle", "ProbeAngles1", &gAngleTypeBitmap, outlineAngle, false,
+                      MeasuringFace::kAngle),
+    row<CircleFeature>(featureType::kCircle, "TypeCircle", "ProbeCircles", &gCircleTypeBitmap, outlineCircle, kCreated,
+                       MeasuringFace::kCircle),
+    row<ConeFeature>(featureType::kCone, "TypeCone", "ProbeCones", &gConeTypeBitmap, outlineCone, kCreated,
+                     MeasuringFace::kCone),
     row<CylinderFeature>(featureType::kCylinder, "TypeCylinder", "ProbeCylinders", &gCylinderTypeBitmap,
-                         outlineCylinder, kCreated),
+                         outlineCylinder, kCreated, MeasuringFace::kCylinder),
     row<DistanceFeature>(featureType::kDistance, "TypeDistance", "ProbeDistances", &gDistanceTypeBitmap,
-                         outlineDistance, false),
-    row<LineFeature>(featureType::kLine, "TypeLine", "ProbeLines", &gLineTypeBitmap, outlineLine, kCreated),
-    row<PlaneFeature>(featureType::kPlane, "TypePlane", "ProbePlanes", &gPlaneTypeBitmap, outlinePlane, kCreated),
-    row<PointFeature>(featureType::kPoint, "TypePoint", "ProbePoints", &gPointTypeBitmap, outlinePoint, kCreated),
-    row<SlotFeature>(featureType::kSlot, "TypeSlot", "ProbeSlots", &gSlotTypeBitmap, outlineSlot, kCreated),
-    row<SphereFeature>(featureType::kSphere, "TypeSphere", "ProbeSpheres", &gSphereTypeBitmap, outlineSphere, kCreated),
-    row<ArcFeature>(featureType::kArc, "TypeArc", "ProbeArcs", &gArcTypeBitmap, outlineArc, kCreated),
+                         outlineDistance, false, MeasuringFace::kDistance),
+    row<LineFeature>(featureType::kLine, "TypeLine", "ProbeLines", &gLineTypeBitmap, outlineLine, kCreated,
+                     MeasuringFace::kLine),
+    row<PlaneFeature>(featureType::kPlane, "TypePlane", "ProbePlanes", &gPlaneTypeBitmap, outlinePlane, kCreated,
+                      MeasuringFace::kPlane),
+    row<PointFeature>(featureType::kPoint, "TypePoint", "ProbePoints", &gPointTypeBitmap, outlinePoint, kCreated,
+                      MeasuringFace::kPoint),
+    row<SlotFeature>(featureType::kSlot, "TypeSlot", "ProbeSlots", &gSlotTypeBitmap, outlineSlot, kCreated,
+                     MeasuringFace::kSlot),
+    row<SphereFeature>(featureType::kSphere, "TypeSphere", "ProbeSpheres", &gSphereTypeBitmap, outlineSphere, kCreated,
+                       MeasuringFace::kSphere),
+    row<ArcFeature>(featureType::kArc, "TypeArc", "ProbeArcs", &gArcTypeBitmap, outlineArc, kCreated,
+                    MeasuringFace::kArc),
     row<RectangleFeature>(featureType::kRectangle, "TypeRectangle", "ProbeRectangles", &gRectangleTypeBitmap,
-                          outlineRectangle, kCreated),
-    row<SkewFeature>(featureType::kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated),
+                          outlineRectangle, kCreated, MeasuringFace::kRectangle),
+    row<SkewFeature>(featureType::kSkewLineCode, "TypeSkew", "ProbeLines", nullptr, nullptr, kCreated,
+                     MeasuringFace::kSkew),
     {nullptr, nullptr, {}},  // 13 not assigned
     row<VideoImageFeature>(featureType::kImage, "TypeImage", "ProbeMagics", &gImageTypeBitmap, nullptr, false),
-    row<MagicFeature>(featureType::kUnclassified, "TypeMagic", "ProbeMagics", nullptr, nullptr, false),
+    row<MagicFeature>(featureType::kUnclassified, "TypeMagic", "ProbeMagics", nullptr, nullptr, false,
+                      MeasuringFace::kMagic),
 };
 
 constexpr uint32_t kFactoryTypeCount = sizeof kTypes / sizeof kTypes[0];
@@ -152,4 +164,12 @@ ParentOutline featureTypeOutline(int32_t code)
 {
     const FeatureTypeRegistration* registration = featureTypeRegistration(code);
     return registration != nullptr ? registration->outline : nullptr;
+}
+
+MeasuringFace measuringFaceOf(Feature& feature)
+{
+    if (dynamic_cast<LevelFeature*>(&feature) != nullptr)
+        return MeasuringFace::kLevel;
+    const int32_t code = featureTypeCodeOf(feature);
+    return code >= 0 ? kTypes[code].registration.face : MeasuringFace::kNone;
 }

@@ -25,6 +25,28 @@ bool shareFeatureOfKnownType(const CountPtr<Feature>& source, CountPtr<Feature>&
 // The type's picture for selection windows; null for a code without one.
 ScrBitmap* featureTypeIcon(int32_t code);
 
+// What the tool bar offers while a feature of the type is measured: the screens draw each face
+// and run its buttons. kNone, a type's default, offers no button, the create one neither.
+// kLevel is no type's: a level plane has the plane's code and class, and is begun on its own road.
+enum class MeasuringFace : uint8_t {
+    kNone,
+    kPoint,
+    kLine,
+    kCircle,
+    kArc,
+    kSlot,
+    kRectangle,
+    kMagic,
+    kAngle,
+    kDistance,
+    kSkew,
+    kLevel,
+    kPlane,
+    kSphere,
+    kCone,
+    kCylinder,
+};
+
 // What a type code brings with it beside its class.
 struct FeatureTypeRegistration {
     int32_t code;
@@ -33,11 +55,15 @@ struct FeatureTypeRegistration {
     ScrBitmap* icon;          // the selection windows' picture; null: the type has none
     ParentOutline outline;    // drawn as a parent in the part view; null: not drawn
     bool created;             // the operator types one in through the measurement's create window
+    MeasuringFace face;       // the tool bar while one is measured
 };
 
 // Every registered code, lowest first.
 std::span<const FeatureTypeRegistration* const> featureTypeRegistrations();
 // The code's registration; null, logging "Unknown feature type <code>", for a code without one.
 const FeatureTypeRegistration* featureTypeRegistration(int32_t code);
+// The tool bar's face while the feature is measured: its class's, by the code it is written with
+// (a level plane's kLevel); kNone for a class without a code. Asks no text.
+MeasuringFace measuringFaceOf(Feature& feature);
 // The code's parent outline; null for a type drawn without one or an unknown code.
 ParentOutline featureTypeOutline(int32_t code);

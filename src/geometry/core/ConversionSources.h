@@ -5,6 +5,7 @@
 // compensation, the video core, the probes' core) and installed by the program's wiring; until
 // then each answers as if nothing were attached: nothing corrects, no camera, no tip.
 
+#include <cmath>
 #include <cstdint>
 
 #include "containers/CountPtr.h"
@@ -42,12 +43,20 @@ public:
     virtual void uncorrectLinearAxes(double&, double&, double&, double&) {}
 };
 
-// The fields of the current magnification that the conversion reads. The pixel sizes come as
-// the camera hands them out (a size too small to divide by reads 1), so no inverse conversion
-// divides by zero.
+// A pixel size is the stage length of one camera pixel. A magnification never calibrated has
+// none: its settings record and an image's header store kNoPixelSize (0), and a stored size too
+// small to divide by, negative or not a number is none as well.
+constexpr double kNoPixelSize = 0.0;
+constexpr double kSmallestPixelSize = 1e-12;
+inline bool isPixelSize(double size) { return std::isfinite(size) && size >= kSmallestPixelSize; }
+// The size a conversion scales by: without one a pixel counts as 1, so no inverse divides by 0.
+inline double pixelScale(double size) { return isPixelSize(size) ? size : 1.0; }
+
+// The fields of the current magnification that the conversion reads; its pixel sizes, or
+// kNoPixelSize for a magnification never calibrated.
 struct CameraMagnification {
-    double mPixelSizeX = 1.0;
-    double mPixelSizeY = 1.0;
+    double mPixelSizeX = kNoPixelSize;
+    double mPixelSizeY = kNoPixelSize;
     PosVec mOffset;
     double mOeCcOffsetX = 0.0;
     double mOeCcOffsetY = 0.0;

@@ -69,8 +69,8 @@ void CoordinateConverter::refresh()
         logLine("Error in OOP.  No current magnification");
         return;
     }
-    mPixelSizeX = mag.mPixelSizeX;
-    mPixelSizeY = mag.mPixelSizeY;
+    mPixelSizeX = pixelScale(mag.mPixelSizeX);
+    mPixelSizeY = pixelScale(mag.mPixelSizeY);
     mMagOffset = Vec3(mag.mOffset);
     mHalvaneType = mag.mHalvaneType;
     mHalvaneCircleX = mag.mHalvaneCircleX;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "geometry/core/ConversionSources.h"
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"
@@ -66,6 +67,7 @@ public:
                                    UnitVec* imageDirections);
     void mapPartPointsToPixels(OopEngine& source);
 
+    // The pixel sizes the conversion scales by (`pixelScale`: 1 without a calibrated one).
     double getPixelSizeX() const { return mPixelSizeX; }
     double getPixelSizeY() const { return mPixelSizeY; }
     Vec3 getTipOffset() const { return mTipOffset; }
@@ -85,8 +87,8 @@ private:
     // Pixel offset of a world position relative to the stage position s.
     void worldToPixel(const PosVec& w, const PosVec& s, Vec3& pixel) const;
 
-    double mPixelSizeX = 0.001;
-    double mPixelSizeY = 0.001;
+    double mPixelSizeX = pixelScale(kNoPixelSize);
+    double mPixelSizeY = pixelScale(kNoPixelSize);
     Vec3 mMagOffset;
     Vec3 mTipOffset;
     double mOeCrosshairOffsetX = 0.0;

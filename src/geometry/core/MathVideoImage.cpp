@@ -201,7 +201,7 @@ void MathVideoImage::getTimeText(String& out) const
 
 bool MathVideoImage::worldToImagePixel(const PosVec& world, Vec3& out) const
 {
-    if (mXPixelSize == 0.0 || mYPixelSize == 0.0)
+    if (!isPixelSize(mXPixelSize) || !isPixelSize(mYPixelSize))
         return false;
     PosVec c = mPos;
     CountPtr<RefFrame> measure = getMeasureFrame();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "geometry/core/ConversionSources.h"
 #include "geometry/core/MathFeat.h"
 #include "posvec/PosVec.h"
 #include "posvec/Vec3.h"
@@ -97,7 +98,7 @@ public:
     // "hh:mm:ss".
     void getTimeText(String& out) const;
     // Where a machine-coordinate position lies on this image, in pixels. False, leaving out
-    // alone, when a pixel size is 0.
+    // alone, when the image has no pixel size (`isPixelSize`).
     bool worldToImagePixel(const PosVec& world, Vec3& out) const;
     bool toDisplayFrame(MathVideoImage& target) const;
 
@@ -108,8 +109,8 @@ private:
     PosVec mPos;
     double mXImageSize = kDefaultXImageSize;
     double mYImageSize = kDefaultYImageSize;
-    double mXPixelSize = 0.0;
-    double mYPixelSize = 0.0;
+    double mXPixelSize = kNoPixelSize;
+    double mYPixelSize = kNoPixelSize;
     double mCameraSkew = 0.0;
     CaptureTime mDateTime;
 };

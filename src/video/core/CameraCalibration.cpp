@@ -3,6 +3,7 @@
 #include "video/core/BusNames.h"
 
 #include "devices/DeviceHost.h"
+#include "geometry/core/ConversionSources.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
@@ -111,7 +112,7 @@ bool sizeFromGroups(double diameter, double radius, const OffsetGroup& minus, co
     if (minus.count == 0 || plus.count == 0)
         return false;
     size = std::fabs(diameter / (2.0 * radius + plus.mean() - minus.mean()));
-    return std::isfinite(size) && size > 0.0;
+    return isPixelSize(size);
 }
 
 }  // namespace

@@ -670,11 +670,7 @@ bool vedIsHalvaneMode() { return gVideoProbe.getToolMode() == kHalvaneCal; }
 bool vedIsCalibrationMode() { return isCalibration(gVideoProbe.getToolMode()); }
 void vedRedrawToolMode() { gVideoProbe.pictureRepainted(); }
 
-bool isMagCalibrated()
-{
-    CountPtr<Magnification> mag;
-    return gMagnificationList.getCurrentMag(mag) && mag->mPixelSizeX > 0.0 && mag->mPixelSizeY > 0.0;
-}
+bool isMagCalibrated() { return gMagnificationList.hasPixelSize(); }
 
 bool isMagCalibratedForMode(int32_t mode) { return !isEdgeMode(mode) || isMagCalibrated(); }
 

@@ -209,7 +209,7 @@ void MagnificationList::factoryCalibrate(Magnification& mag, int32_t zoomCount)
     const double resY = gSetupSettings->getEncoderResolution(1);
     const double sizeX = scaleX * resX;
     const double sizeY = scaleY * resY;
-    if (!(sizeX > 0) || !(sizeY > 0) || !std::isfinite(sizeX) || !std::isfinite(sizeY))
+    if (!isPixelSize(sizeX) || !isPixelSize(sizeY))
         return;
     mag.mPixelSizeX = sizeX;
     mag.mPixelSizeY = sizeY;
@@ -460,20 +460,15 @@ void MagnificationList::setWarnOnMagChange(bool warn)
 bool MagnificationList::hasPixelSize() const
 {
     CountPtr<Magnification> mag;
-    return getCurrentMag(mag) && mag->mPixelSizeX > 0.0 && mag->mPixelSizeY > 0.0;
+    return getCurrentMag(mag) && isPixelSize(mag->mPixelSizeX) && isPixelSize(mag->mPixelSizeY);
 }
 
 void getCurMagPixelSize(double& x, double& y)
 {
-    x = 1.0;
-    y = 1.0;
     CountPtr<Magnification> mag;
-    if (!gMagnificationList.getCurrentMag(mag))
-        return;
-    if (!(mag->mPixelSizeX < kTiny))
-        x = mag->mPixelSizeX;
-    if (!(mag->mPixelSizeY < kTiny))
-        y = mag->mPixelSizeY;
+    const bool found = gMagnificationList.getCurrentMag(mag);
+    x = pixelScale(found ? mag->mPixelSizeX : kNoPixelSize);
+    y = pixelScale(found ? mag->mPixelSizeY : kNoPixelSize);
 }
 
 int32_t getCurMagIndex()
@@ -561,7 +556,9 @@ bool getCurMagCameraValues(CameraMagnification& out)
     CountPtr<Magnification> mag;
     if (!gMagnificationList.getCurrentMag(mag))
         return false;
-    getCurMagPixelSize(out.mPixelSizeX, out.mPixelSizeY);
+    // The sizes themselves, none when uncalibrated: an image's header records them as they are.
+    out.mPixelSizeX = isPixelSize(mag->mPixelSizeX) ? mag->mPixelSizeX : kNoPixelSize;
+    out.mPixelSizeY = isPixelSize(mag->mPixelSizeY) ? mag->mPixelSizeY : kNoPixelSize;
     out.mOffset = mag->mOffset;
     out.mOeCcOffsetX = mag->mOeData.mXCcOffset;
     out.mOeCcOffsetY = mag->mOeData.mYCcOffset;

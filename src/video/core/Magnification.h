@@ -34,8 +34,8 @@ struct Magnification {
 
     int32_t mIndex = 0;
     char mLabel[kLabelSize] = {};
-    double mPixelSizeX = 0.0;
-    double mPixelSizeY = 0.0;
+    double mPixelSizeX = kNoPixelSize;  // as stored: kNoPixelSize until calibrated
+    double mPixelSizeY = kNoPixelSize;
     PosVec mOffset;
     double mArtifactDiameter = 1.0;
     double mAutoFocusMaxDist = 1.0;
@@ -84,6 +84,7 @@ public:
     bool isLabelUsed(const char* label, uint32_t skipIndex) const;
     void setWarnOnMagChange(bool warn);
     bool getWarnOnMagChange() const { return mWarnOnChange; }
+    // The current magnification is calibrated: both its sizes are pixel sizes (`isPixelSize`).
     bool hasPixelSize() const;
 
     // Back to the constructed state, for tests.
@@ -114,8 +115,8 @@ constexpr int16_t kTopRightPadId = 1001;
 void saveSetupPage(bool enterFirst);
 void loadSetupPage();
 
-// The current magnification's pixel sizes; a size below 1e-12, and both without a current
-// magnification, read as 1.
+// The current magnification's pixel sizes as a conversion scales by them (`pixelScale`): none,
+// and both without a current magnification, read as 1.
 void getCurMagPixelSize(double& x, double& y);
 // The current magnification's index, -1 without one.
 int32_t getCurMagIndex();

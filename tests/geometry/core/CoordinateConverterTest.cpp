@@ -161,7 +161,9 @@ TEST_F(CoordinateConverterTest, withoutMagnificationTheStartValuesStay)
     LogCapture log;
     cc.refresh();
     EXPECT_TRUE(log.contains("Error in OOP.  No current magnification"));
-    EXPECT_EQ(cc.getPixelSizeX(), 0.001);
+    // None known: a pixel counts as 1, as for a magnification never calibrated.
+    EXPECT_EQ(cc.getPixelSizeX(), 1.0);
+    EXPECT_EQ(cc.getPixelSizeY(), 1.0);
 }
 
 TEST_F(CoordinateConverterTest, pixelListsAreLimitedToAHundredPoints)

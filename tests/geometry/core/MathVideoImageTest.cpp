@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -307,6 +308,9 @@ TEST_F(MathVideoImageTest, worldPointsMapOntoTheImagesPixels)
         {"depth is not used", 0.0, 0.01, 0, 0, PosVec(10, 19, 55), true, Vec3(0, -100, 0)},
         {"moved origin", 0.0, 0.01, 5, 7, PosVec(11, 20, 0), true, Vec3(95, 7, 0)},
         {"pixel size 0", 0.0, 0.0, 0, 0, PosVec(11, 20, 0), false, Vec3(-1, -1, -1)},
+        {"pixel size not a number", 0.0, std::numeric_limits<double>::quiet_NaN(), 0, 0, PosVec(11, 20, 0), false,
+         Vec3(-1, -1, -1)},
+        {"pixel size below any lens", 0.0, 1e-300, 0, 0, PosVec(11, 20, 0), false, Vec3(-1, -1, -1)},
     };
     mCamera.present = true;
     for (const Case& c : cases) {
