@@ -59,6 +59,18 @@ def tool_button(unit, index):
     unit.touch(TOOL_BUTTONS[index], 553)
 
 
+def archive_to_folder(unit, label):
+    """The Archive tab's camera button (the image feature shown, kept as the screenshot label),
+    then the folder view."""
+    unit.touch(*ARCHIVE_TAB)
+    unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
+    tool_button(unit, CAMERA)
+    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.screenshot(label)
+    tool_button(unit, FOLDER)
+    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+
+
 def archive_crosshair_on(unit, listed=0, turn="No -> Yes"):
     """The Ved page's Archive Crosshair touched (it turns over), back on the main screen with its
     list of the features listed."""
@@ -296,13 +308,7 @@ def scenario(unit):
     unit.wait_screen("the main screen and its two features", lambda p: unit.features_listed(p) == 2, 20)
     unit.screenshot("main-again")
     archive_crosshair_on(unit, 2, "Yes -> No")
-    unit.touch(*ARCHIVE_TAB)
-    unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
-    tool_button(unit, CAMERA)
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
-    unit.screenshot("archived-plain")
-    tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    archive_to_folder(unit, "archived-plain")
     unit.screenshot("folder-two")
     tool_button(unit, COPY)
     unit.wait_screen("the copy's report", lambda p: len(unit.box_buttons(p)) == 1, 20)

@@ -12,9 +12,9 @@ import os
 import re
 import struct
 
-from archive_export import (ARCHIVE_TAB, CAMERA, CHOSEN_TAB, COPY, FOLDER, FOLDER_YELLOW, IMAGE_TAB, OPEN,
-                            PICTURE_HEIGHT, PICTURE_LEFT, PICTURE_TOP, PICTURE_WIDTH, USB_DRIVE, Ppm, like_the_scene,
-                            tool_button, under_panes)
+from archive_export import (CHOSEN_TAB, COPY, IMAGE_TAB, OPEN, PICTURE_HEIGHT, PICTURE_LEFT, PICTURE_TOP,
+                            PICTURE_WIDTH, USB_DRIVE, Ppm, archive_to_folder, like_the_scene, tool_button,
+                            under_panes)
 from driver import SOURCE, expect, figure, run, set_unit_settings, step
 from video_steps import first_start
 
@@ -185,13 +185,7 @@ def archive_and_copy(unit, before):
     """The Archive tab's camera button, then the folder's copy to the USB drive: the new image's
     JPEG and item file."""
     step("the Archive tab, its camera button, the folder, the copy to the USB drive")
-    unit.touch(*ARCHIVE_TAB)
-    unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
-    tool_button(unit, CAMERA)
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
-    unit.screenshot("archived")
-    tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    archive_to_folder(unit, "archived")
     tool_button(unit, COPY)
     unit.wait_screen("the copy's report", lambda p: len(unit.box_buttons(p)) == 1, 20)
     unit.screenshot("copied")
