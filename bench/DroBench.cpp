@@ -7,7 +7,7 @@
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SystemConfig.h"
-#include "screens/DroControl.h"
+#include "screens/core/DroControl.h"
 #include "ui/Window.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "clientex/MainLoop.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
-#include "screens/MainScreenService.h"
-#include "screens/MainState.h"
+#include "screens/core/MainScreenService.h"
+#include "screens/core/MainState.h"
 #include "services/MainScreen.h"
 
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 #include "partprograms/ProgramControl.h"
 #include "platform/host/FakeHost.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "tarvo/ProgramEntry.h"
 #include "tests/e2e/FirstStartAnswers.h"
 

@@ -33,7 +33,7 @@ set(TARVO_LAYERS
   errorcomp              12
   video/core             18  # the video core: magnifications, calibrations, lights, edge tools, auto focus, targets; below measure, which calls it directly and which it asks through its service
   measure                14  # the measurement and its state: the main screens begin, show and finish it
-  screens                13
+  screens/core           13  # the main screens' face: main window, panes, title, DRO, the feature view and the pads; the measurement and the video core tell it through listeners they own
   partprograms           16  # recording, editing and the run over the feature list, the measurement and the screens
   probes/windows         17  # the teach window, the optical edge's procedures and the probes' service: above the main screens
   video/windows          18  # the video's windows, its light and image bars and its service: above the main screens
@@ -44,5 +44,6 @@ set(TARVO_LAYERS
   programs/send          16  # the send value selection and its step: above the serial output and the report formulas
   archive                22
   setup                  23
+  screens/shell          13  # the main screens' shell: start-up and the main loop's step, a new part, the tool bar's, list's and program list's commands, which open the archive, setup, programs and the CNC pages
   tarvo                  2   # program entry: it wires every module, so it comes last
 )

@@ -10,8 +10,8 @@
 #include "features/core/VideoImageFeature.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "reports/PrinterContext.h"
-#include "screens/MainWindow.h"
-#include "screens/PrintSession.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/PrintSession.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "archive/ArchiveToolBar.h"
 #include "archive/BusNames.h"
-#include "screens/BusNames.h"
+#include "screens/core/BusNames.h"
 
 #include "archive/ArchiveSideBar.h"
 #include "archive/ArchiveTransfer.h"
 #include "archive/VideoArchive.h"
 #include "module/CommandBus.h"
-#include "screens/ArchiveTabButtons.h"
-#include "screens/MainWindow.h"
-#include "screens/ToolBarIcons.h"
+#include "screens/core/ArchiveTabButtons.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/ToolBarIcons.h"
 #include "ui/Window.h"
 
 namespace {

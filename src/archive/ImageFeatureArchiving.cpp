@@ -19,7 +19,7 @@
 #include "module/ParamList.h"
 #include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 
 #include <new>
 

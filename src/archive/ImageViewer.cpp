@@ -20,7 +20,7 @@
 #include "module/ParamList.h"
 #include "programs/core/UndoStack.h"
 #include "reports/ReportFormula.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/PaintScheduler.h"

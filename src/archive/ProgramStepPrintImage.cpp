@@ -8,8 +8,8 @@
 #include "features/core/VideoImageFeature.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
-#include "screens/PrintSession.h"
-#include "screens/ProgramStepPrintFeatureView.h"
+#include "screens/core/PrintSession.h"
+#include "screens/core/ProgramStepPrintFeatureView.h"
 #include "text/TextList.h"
 
 ProgramStepPrintImage::ProgramStepPrintImage() : mName(kTypeName) {}

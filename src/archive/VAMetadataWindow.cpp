@@ -9,7 +9,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "module/ParamList.h"
-#include "screens/MainTabsWindow.h"
+#include "screens/core/MainTabsWindow.h"
 #include "text/TextList.h"
 #include "ui/DeepControl.h"
 #include "ui/TextEditBox.h"

@@ -11,7 +11,7 @@
 #include "geometry/core/RefFrame.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "screens/ExtraMenu.h"
+#include "screens/core/ExtraMenu.h"
 #include "video/core/Magnification.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // and the search velocity. A save stores them; the next homing reads them.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

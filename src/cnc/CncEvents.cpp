@@ -21,7 +21,7 @@
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"

@@ -15,7 +15,7 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"

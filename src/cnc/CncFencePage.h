@@ -6,7 +6,7 @@
 // the fence in force to the board once.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "ui/ModalWindow.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // save stores every shown value and sends the general group to the board.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"

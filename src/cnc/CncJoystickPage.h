@@ -5,7 +5,7 @@
 // channels' centres and extremes. A save stores the shown axes and sends the joystick group.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

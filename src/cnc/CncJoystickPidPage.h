@@ -4,7 +4,7 @@
 // control on for the axes enabled for CNC, Stop! off, both without changing the CNC mode.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // active high and reversed, and their debounce time; a save sends all eight switches to the board.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "string/QuickString.h"
 #include "ui/ButtonFace.h"
 #include "ui/CheckBoxButton.h"

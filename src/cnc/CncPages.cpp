@@ -12,7 +12,7 @@
 #include "cnc/CncProbePathPage.h"
 #include "cnc/CncTestSetupPage.h"
 #include "cnc/ZoomSetupPage.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // servo values run on the idle tick while the page is on show.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // sends only the retract distance of their group to the board.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "posvec/PosVec.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "string/String.h"
 #include "ui/Control.h"
 #include "ui/PaintScheduler.h"

@@ -6,7 +6,7 @@
 
 #include "cnc/CncTestMotion.h"
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

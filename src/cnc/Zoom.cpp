@@ -9,7 +9,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "storage/SettingKey.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"

@@ -6,7 +6,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "ui/ButtonFace.h"

@@ -4,7 +4,7 @@
 // position, go to the one shown, home and stop the zoom. The values reach gZoom only on save.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

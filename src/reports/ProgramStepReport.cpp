@@ -10,7 +10,7 @@
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/ReportTemplate.h"
-#include "screens/PrintSession.h"
+#include "screens/core/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 

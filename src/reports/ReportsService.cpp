@@ -2,7 +2,7 @@
 
 #include "reports/PrintJob.h"
 #include "reports/PrinterContext.h"
-#include "screens/PrintSession.h"
+#include "screens/core/PrintSession.h"
 #include "services/Reports.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStepSend.h"
-#include "screens/PadCommands.h"
+#include "screens/core/PadCommands.h"
 #include "serial/Rs232PortTable.h"
 #include "services/CoordinateSystem.h"
 #include "services/Video.h"

@@ -2,7 +2,7 @@
 // The main screens, as the modules below them use them: their panes marked or painted again, the
 // main screen shown, its view mode, its keys and tabs, the start of a measurement's screen, the
 // printed feature view, the test-data file chooser, the replayed step's box and the feature view's
-// frame around a feature's drawing; and the screens' steps of the shell's main loop.
+// frame around a feature's drawing.
 // The screens module answers; until the program installs it the defaults answer as if nothing
 // were attached and log once "MainScreen::<function> not connected".
 
@@ -65,11 +65,6 @@ public:
     virtual void printFeatureView(const CountPtr<Feature>& feature);
     // The test-data file chooser: true with the chosen path.
     virtual bool askOpenFileName(String& path);
-    // The main screens' share of the shell's main-loop step: the system-status step (messages,
-    // serial receive, axis motion, DRO paint) and the idle tick (idle callbacks, part-program
-    // tick, USB service, optical edge); both do nothing before "Start Tarvo Event".
-    virtual void systemStatusStep();
-    virtual void idleTick();
     // The XY box of the replayed measure step's feature grown by the margin (corners low and
     // high, high carrying the height); true when the machine position is strictly inside it.
     virtual bool isInsideStepFeatureBox(double margin, PosVec& low, PosVec& high);

@@ -6,6 +6,10 @@
 
 namespace cmd {
 
+// answered by calibrateTouchScreenCommand
+inline constexpr CommandName kCalibrateTouchScreen{"Calibrate Touch Screen"};
+// answered by calibrateTouchScreenFromSetupCommand
+inline constexpr CommandName kCalibrateTouchScreenFromSetup{"Calibrate Touch Screen From Setup"};
 inline constexpr CommandName kDecNlecXStation{"Dec Nlec X Station"};      // answered by decNlecXStationCommand
 inline constexpr CommandName kDecNlecYStation{"Dec Nlec Y Station"};      // answered by decNlecYStationCommand
 inline constexpr CommandName kEncoderTypeChange{"Encoder Type Change"};   // answered by encoderTypeChangeCommand

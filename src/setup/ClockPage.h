@@ -6,7 +6,7 @@
 // 0 .. 59). An emptied box keeps the value it showed.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "string/QuickString.h"
 
 #include <cstdint>

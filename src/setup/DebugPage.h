@@ -5,7 +5,7 @@
 // where the last one was.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class ParamList;
 class SetupCenterDebugWindow;

@@ -4,7 +4,7 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "screens/BusNames.h"
+#include "screens/core/BusNames.h"
 #include "setup/PageParts.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"

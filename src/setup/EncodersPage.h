@@ -9,7 +9,7 @@
 // its stored resolution, slew limit and machine-zero counts.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "string/QuickString.h"
 
 #include <array>

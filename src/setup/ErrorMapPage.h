@@ -5,7 +5,7 @@
 // from the imported file; the page's save writes them with the values shown.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class SetupCenter3DErrorCompWindow : public SetupPage {
 public:

@@ -5,7 +5,7 @@
 // so it always shows the values of the moment.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class SetupCenterHardwareWindow : public SetupPage {
 public:

@@ -4,7 +4,7 @@
 // windows lay the texts out alike and store them only on their save; every user may edit them.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "ui/ModalWindow.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // keys WIDE1 and WIDE2), which the keypad device keeps and performs.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "graphicsapi/core/DeviceContext.h"
 #include "misc/SetupSettings.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "setup/BusNames.h"
 #include "setup/PageParts.h"
 #include "text/TextList.h"

@@ -4,7 +4,7 @@
 // code the page does not offer (Korean 9, Polish 10) shows no Yes and is kept while none is.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

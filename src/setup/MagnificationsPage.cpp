@@ -8,7 +8,7 @@
 #include "module/ParamList.h"
 #include "probes/core/BusNames.h"
 #include "probes/windows/BusNames.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "setup/BusNames.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"

@@ -7,7 +7,7 @@
 // end with the list's "Warn on Mag Change". An emptied box keeps the magnification's value.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

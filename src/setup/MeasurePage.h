@@ -6,7 +6,7 @@
 // built. An emptied box keeps its setting.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

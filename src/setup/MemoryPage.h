@@ -3,7 +3,7 @@
 // afresh at every paint. Without a block heap the dynamic section is left out.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "string/String.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // while setup is open. An emptied box keeps its setting.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // reach both.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

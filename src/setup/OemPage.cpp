@@ -1,6 +1,6 @@
 #include "setup/OemPage.h"
 #include "probes/core/BusNames.h"
-#include "screens/BusNames.h"
+#include "screens/core/BusNames.h"
 #include "video/windows/BusNames.h"
 
 #include "devices/AxisMotion.h"

@@ -8,7 +8,7 @@
 // field of view) ends the program for a restart; every save rebuilds the item list.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // outside its box's limits, or an emptied box, keeps what is stored.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "setup/PageParts.h"
 
 #include "graphicsapi/core/DeviceContext.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"

@@ -2,7 +2,7 @@
 
 #include "devices/AxisMotion.h"
 #include "graphicsapi/core/DeviceContext.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 #include "text/TextList.h"
 #include "ui/ButtonFace.h"
 #include "ui/CycleListButton.h"

@@ -3,7 +3,7 @@
 // of the per-point output. Every save configures port 0 with what is stored, changed or not.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

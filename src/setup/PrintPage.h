@@ -4,7 +4,7 @@
 // labels and units of the sent data lines.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 // board must never take an empty or negative debounce or delay time.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

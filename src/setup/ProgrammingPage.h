@@ -4,7 +4,7 @@
 // 10 to 50, or an emptied box, keeps the stored one.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class SetupCenterProgrammingWindow : public SetupPage {
 public:

@@ -10,7 +10,7 @@
 // would be cut there when it is written): the table keeps its pairs and setup stays open.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <cstdint>
 

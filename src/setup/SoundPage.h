@@ -3,7 +3,7 @@
 // entry outside 0 .. 10 and an emptied box keep the volume.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class SetupCenterSoundWindow : public SetupPage {
 public:

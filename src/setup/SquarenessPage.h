@@ -6,7 +6,7 @@
 // tells of it and setup stays open.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 #include <cstdint>

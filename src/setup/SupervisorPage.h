@@ -8,7 +8,7 @@
 // the page is then replaced by a new one in the new list.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 class SetupCenterSupervisorWindow : public SetupPage {
 public:

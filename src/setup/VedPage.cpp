@@ -9,7 +9,7 @@
 #include "misc/LampSettings.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "setup/PageParts.h"
 #include "setup/PageRows.h"
 #include "setup/SetupWindow.h"

@@ -10,7 +10,7 @@
 // outside the choice's list stays until the choice is stepped.
 
 #include "containers/CountPtr.h"
-#include "screens/SetupPage.h"
+#include "screens/core/SetupPage.h"
 
 #include <array>
 

@@ -15,7 +15,7 @@
 #include "programs/core/BusNames.h"
 #include "programs/send/BusNames.h"
 #include "reports/BusNames.h"
-#include "screens/BusNames.h"
+#include "screens/core/BusNames.h"
 #include "setup/BusNames.h"
 #include "tolerances/windows/BusNames.h"
 #include "ui/BusNames.h"

@@ -4,8 +4,8 @@
 #include "archive/ArchiveToolBar.h"
 #include "archive/ImageViewer.h"
 #include "archive/VAFolderViewWindow.h"
-#include "screens/ArchiveTabButtons.h"
-#include "screens/ArchiveViewClient.h"
+#include "screens/core/ArchiveTabButtons.h"
+#include "screens/core/ArchiveViewClient.h"
 #include "services/Archive.h"
 #include "string/String.h"
 #include "tarvo/Wiring.h"
@@ -17,6 +17,22 @@ class UnitArchiveViewClient final : public ArchiveViewClient {
 public:
     void rebuildFeatureData() override { rebuildViewerFeatureData(); }
     void selectedImageTitle(String& title) override { ::selectedImageTitle(title); }
+    bool makeDataBar(CountPtr<Control>& out) override { return archiveService().makeDataBar(out); }
+    bool makeFolderView(CountPtr<Control>& out) override { return archiveService().makeFolderView(out); }
+    bool makeMetadataWindow(CountPtr<Control>& out) override { return archiveService().makeMetadataWindow(out); }
+    bool isImageFeatureShown() override { return archiveService().isImageFeatureShown(); }
+    int32_t archiveMode() override { return archiveService().getMode(); }
+    void mainViewChanged() override
+    {
+        Archive& archive = archiveService();
+        archive.setMode(0);
+        archive.flushPendingImage();
+    }
+    bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
+                           bool virtualLayer) override
+    {
+        return archiveService().drawArchivedImage(imageId, left, top, width, height, virtualLayer);
+    }
 };
 
 UnitArchiveViewClient gArchiveViewClient;

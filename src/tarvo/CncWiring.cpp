@@ -13,7 +13,7 @@
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdgeSources.h"
-#include "screens/MotionClient.h"
+#include "screens/core/MotionClient.h"
 #include "services/Machine.h"
 
 namespace {

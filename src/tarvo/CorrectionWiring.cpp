@@ -4,7 +4,7 @@
 #include "errorcomp/CorrectionEvents.h"
 #include "errorcomp/ErrorCorrections.h"
 #include "geometry/core/ConversionSources.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/ErrorCorrection.h"
 #include "services/TitlePane.h"
 #include "setup/SetupWindow.h"

@@ -8,7 +8,7 @@
 #include "features/view/FeatureViewClient.h"
 #include "measure/MeasureService.h"
 #include "probes/core/ProbeUse.h"
-#include "screens/MainScreenService.h"
+#include "screens/core/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"

@@ -10,7 +10,7 @@
 #include "module/OtLog.h"
 #include "probes/core/ProbeKeys.h"
 #include "probes/core/ProbeSettings.h"
-#include "screens/ExtraMenu.h"
+#include "screens/core/ExtraMenu.h"
 #include "storage/SramApi.h"
 #include "tarvo/Wiring.h"
 #include "video/core/Magnification.h"

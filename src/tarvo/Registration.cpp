@@ -11,7 +11,7 @@
 #include "programs/send/SendPromptSelectionWindow.h"
 #include "reports/PrintJob.h"
 #include "reports/ReportFormula.h"
-#include "screens/ProgramStepPrintFeatureView.h"
+#include "screens/core/ProgramStepPrintFeatureView.h"
 #include "setup/VedPage.h"
 #include "tarvo/MainLibrary.h"
 #include "ui/MessageBoxEntryField.h"

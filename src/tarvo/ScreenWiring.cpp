@@ -3,8 +3,8 @@
 #include "tarvo/Wiring.h"
 
 #include "measure/MeasurementListener.h"
-#include "screens/MainScreenService.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainScreenService.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
 #include "services/TitlePane.h"
 

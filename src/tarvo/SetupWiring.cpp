@@ -1,10 +1,10 @@
 // The setup centre's answers to the modules below it (setup/SetupWindow.cpp), its cover lifted as
 // the main screen is shown; the debug page's log history, kept while the debug setting is on; the
-// Setup key's work for the procedures that leave setup and come back.
+// Setup key's work for the procedures that leave setup and come back, and the setup pages' frame.
 #include "tarvo/Wiring.h"
 
 #include "module/LogHistory.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "services/Setup.h"
 #include "setup/DebugPage.h"
 #include "setup/SetupWindow.h"
@@ -16,6 +16,8 @@ namespace {
 class SetupKeyClient final : public SetupFrameClient {
 public:
     void toggleSetup() override { toggleSetupCentre(); }
+    bool isShownPage(const Control* page) override { return setupService().isShownPage(page); }
+    void leaveSetup() override { setupService().leaveSetupCentre(); }
 };
 
 SetupKeyClient gSetupKeyClient;

@@ -17,7 +17,8 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/OeSetup.h"
 #include "reports/ReportsService.h"
-#include "screens/MainScreenService.h"
+#include "screens/core/MainScreenService.h"
+#include "screens/shell/MainCommands.h"
 #include "serial/SerialService.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
@@ -77,9 +78,9 @@ void hardwareStopping()
     axisBoardService().stopBoardThreads();
 }
 
-void statusStep() { mainScreenService().systemStatusStep(); }
+void statusStep() { systemStatusStep(); }
 
-void idleTick() { mainScreenService().idleTick(); }
+void idleStep() { ::idleTick(); }
 
 // The main screen's centre area shows the video: it is marked dirty and repainted at once.
 void videoPictureChanged()
@@ -108,7 +109,7 @@ void installShellStages()
     stages.panelClosed = panelClosed;
     stages.hardwareStopping = hardwareStopping;
     stages.statusStep = statusStep;
-    stages.idleTick = idleTick;
+    stages.idleTick = idleStep;
     stages.videoPictureChanged = videoPictureChanged;
     stages.showsStoredImage = showsStoredImage;
     UsbPrinterAnswers printer;

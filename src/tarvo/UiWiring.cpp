@@ -7,7 +7,7 @@
 #include "devices/DisplaySwitch.h"
 #include "partprograms/ProgramControl.h"
 #include "reports/PrintJob.h"
-#include "screens/MainHandlers.h"
+#include "screens/shell/MainCommands.h"
 #include "ui/DesktopClient.h"
 #include "ui/PaintScheduler.h"
 #include "ui/ToolkitService.h"

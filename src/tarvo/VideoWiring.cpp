@@ -5,7 +5,7 @@
 
 #include "geometry/core/ConversionSources.h"
 #include "probes/core/OpticalEdgeSources.h"
-#include "screens/MainTopRightWindow.h"
+#include "screens/core/MainTopRightWindow.h"
 #include "video/core/ConversionCameraAnswer.h"
 #include "video/core/OeCameraAnswer.h"
 #include "video/windows/BusNames.h"

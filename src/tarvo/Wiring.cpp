@@ -33,6 +33,7 @@ const Wiring kWirings[] = {
     {"Serial", installSerialLinks, restoreSerialLinks},
     {"Reports", installReportLinks, restoreReportLinks},
     {"Shell stages, USB printer answers", installShellStages, restoreShellStages},
+    {"Main screens' video, probe, program and output clients", installPaneClients, restorePaneClients},
 };
 
 }  // namespace

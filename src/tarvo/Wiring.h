@@ -30,6 +30,8 @@ void installCorrectionLinks();
 void restoreCorrectionLinks();
 void installScreenParts();
 void restoreScreenParts();
+void installPaneClients();
+void restorePaneClients();
 void installMeasureLinks();
 void restoreMeasureLinks();
 // The USB printer's settings ("tarvo.ini", section "Printer") and its Printer service.

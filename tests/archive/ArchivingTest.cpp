@@ -6,7 +6,7 @@
 #include "features/core/VideoImageFeature.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "support/ScopedUnitState.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "features/core/FeatureList.h"
 #include "features/core/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
-#include "screens/MainWindow.h"
-#include "screens/PrintSession.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/PrintSession.h"
 #include "storage/TokenFile.h"
 #include "support/ScopedUnitState.h"
 

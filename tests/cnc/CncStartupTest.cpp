@@ -8,7 +8,7 @@
 #include "devices/DeviceHost.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 
 #include <cstring>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "cnc/Zoom.h"
 #include "cnc/ZoomSetupPage.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "storage/SramApi.h"
 #include "ui/ButtonFace.h"
 #include "video/core/Magnification.h"

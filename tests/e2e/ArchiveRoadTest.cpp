@@ -13,9 +13,9 @@
 #include "hpprinter/PrintedFiles.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
-#include "screens/MainHandlers.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainHandlers.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/MessageBoxWindow.h"
 

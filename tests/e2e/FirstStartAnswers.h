@@ -3,7 +3,7 @@
 // that run the program: every question answered No, then, once the main screens stand, a
 // two-dimensional unit without CNC or the optical edge, with or without video edge detection.
 #include "misc/SystemConfig.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "ui/MessageBoxWindow.h"
 
 namespace firstStartAnswers {

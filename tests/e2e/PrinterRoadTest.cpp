@@ -13,7 +13,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "reports/ReportTemplate.h"
-#include "screens/MainHandlers.h"
+#include "screens/core/MainHandlers.h"
 #include "services/PartModel.h"
 #include "string/String.h"
 #include "support/TestSupport.h"

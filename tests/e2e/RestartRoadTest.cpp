@@ -9,7 +9,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "platform/process/Restart.h"
-#include "screens/MainHandlers.h"
+#include "screens/core/MainHandlers.h"
 #include "setup/OemPage.h"
 #include "setup/SetupWindow.h"
 #include "setup/VedPage.h"

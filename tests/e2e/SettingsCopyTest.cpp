@@ -7,7 +7,7 @@
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
-#include "screens/MainHandlers.h"
+#include "screens/core/MainHandlers.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 #include "misc/TimerCmdList.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "support/TestSupport.h"
 #include "tarvo/ProgramEntry.h"
 #include "ui/MessageBoxWindow.h"

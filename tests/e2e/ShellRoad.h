@@ -14,7 +14,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/host/Host.h"
 #include "posvec/PosVec.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "services/AxisBoard.h"
 #include "support/ProbeTouchWords.h"
 #include "tarvo/ProgramEntry.h"

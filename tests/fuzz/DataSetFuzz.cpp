@@ -12,7 +12,7 @@
 #include "geometry/core/RefFrame.h"
 #include "geometry/core/SettingsSandbox.h"
 #include "measure/PointEntry.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "string/String.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
-#include "screens/MainScreenService.h"
+#include "screens/core/MainScreenService.h"
 #include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"

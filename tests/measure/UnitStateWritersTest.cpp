@@ -102,7 +102,7 @@ const std::vector<Owner>& owners()
         {"ModalKey", "ui/Window.cpp", {"setModalActive"}},
         {"SetupKey", "setup/SetupWindow.cpp", {"setSetupActive"}},
         {"ScreensKey",
-         "screens/MainState.cpp",
+         "screens/core/MainState.cpp",
          {"setViewMode", "setMainScreensBuilt", "setMainStartupPending", "setAutoDroEnabled"}},
         {"SwitchOnKey", "tarvo/ProgramEntry.cpp", {"switchOn"}},
         {"UnitStatePlayKey", "", {"play"}},

@@ -13,7 +13,7 @@
 #include "probes/windows/OeDistanceCal.h"
 #include "probes/windows/OeInstall.h"
 #include "probes/windows/OeSetup.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "text/TextList.h"

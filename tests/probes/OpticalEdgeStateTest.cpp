@@ -12,7 +12,7 @@
 #include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "probes/windows/OeCrosshairEntry.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "services/ScopedService.h"
 #include "services/Video.h"
 #include "storage/SramApi.h"

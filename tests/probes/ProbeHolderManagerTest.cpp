@@ -4,7 +4,8 @@
 #include "measure/Finish.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
-#include "screens/MainHandlers.h"
+#include "probes/windows/ProbeCommands.h"
+#include "screens/shell/MainCommands.h"
 #include "support/ScopedUnitState.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "measure/PointEntry.h"
 #include "probes/core/ProbeIcons.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "storage/SramManager.h"
 #include "support/ScopedUnitState.h"
 #include "ui/EditBox.h"

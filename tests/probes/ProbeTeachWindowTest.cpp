@@ -6,7 +6,7 @@
 #include "graphicsapi/core/ScreenFixture.h"
 #include "misc/SetupSettings.h"
 #include "probes/windows/ProbeTeachWindow.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextList.h"
 #include "ui/EditBox.h"

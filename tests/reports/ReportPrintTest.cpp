@@ -18,7 +18,7 @@
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportsService.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/Reports.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"

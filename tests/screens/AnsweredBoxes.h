@@ -4,7 +4,7 @@
 // answered with the next scripted answer, or with the default once the script is used up.
 
 #include "misc/TimerCmdList.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "support/fakes/MainLoopSteps.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"

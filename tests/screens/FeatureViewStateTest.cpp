@@ -7,7 +7,7 @@
 #include "graphicsapi/core/ScrPoint.h"
 #include "posvec/UnitVec.h"
 #include "posvec/Vec3.h"
-#include "screens/FeatureViewState.h"
+#include "screens/core/FeatureViewState.h"
 
 #include <cmath>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "features/core/PointFeature.h"
 #include "graphicsapi/core/FontManager.h"
 #include "programs/core/ProgramCursor.h"
-#include "screens/FeatureListCommands.h"
-#include "screens/MainLeftSideWindow.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
-#include "screens/PadIcons.h"
+#include "screens/core/MainLeftSideWindow.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/PadIcons.h"
+#include "screens/shell/FeatureListCommands.h"
 #include "support/ScopedUnitState.h"
 
 #include <vector>

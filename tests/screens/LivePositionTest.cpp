@@ -20,11 +20,11 @@
 #include "posvec/PosVec.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStore.h"
-#include "screens/FeatureViewState.h"
-#include "screens/LivePosition.h"
-#include "screens/MainFLCenterWindow.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "screens/core/FeatureViewState.h"
+#include "screens/core/LivePosition.h"
+#include "screens/core/MainFLCenterWindow.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainWindow.h"
 #include "support/ScopedUnitState.h"
 
 #include <cmath>

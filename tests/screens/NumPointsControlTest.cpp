@@ -8,10 +8,10 @@
 #include "geometry/core/Datum.h"
 #include "geometry/core/ProbedPointList.h"
 #include "posvec/PosVec.h"
-#include "screens/MainState.h"
-#include "screens/MainTopLeftWindow.h"
-#include "screens/MainWindow.h"
-#include "screens/NumPointsControl.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainTopLeftWindow.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/NumPointsControl.h"
 #include "support/ScopedUnitState.h"
 
 #include <string>

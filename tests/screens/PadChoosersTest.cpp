@@ -13,9 +13,9 @@
 #include "module/ParamList.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStore.h"
-#include "screens/MainState.h"
-#include "screens/PadCommands.h"
-#include "screens/PadDropDowns.h"
+#include "screens/core/MainState.h"
+#include "screens/core/PadCommands.h"
+#include "screens/core/PadDropDowns.h"
 #include "support/ScopedUnitState.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 #include "devices/InputEvents.h"
 #include "features/core/FeatureFactory.h"
 #include "graphicsapi/core/ScrBitmap.h"
-#include "screens/MainWindow.h"
-#include "screens/SelectionWindows.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/SelectionWindows.h"
 #include "ui/GraphicalItem.h"
 
 #include <string>

@@ -6,11 +6,11 @@
 #include "misc/DisplaySettings.h"
 #include "module/ParamList.h"
 #include "programs/core/UndoStack.h"
-#include "screens/MainTopRightWindow.h"
-#include "screens/MainTopStatusBar.h"
-#include "screens/MainWindow.h"
-#include "screens/PadCommands.h"
-#include "screens/PadIcons.h"
+#include "screens/core/MainTopRightWindow.h"
+#include "screens/core/MainTopStatusBar.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/PadCommands.h"
+#include "screens/core/PadIcons.h"
 #include "ui/ButtonControl.h"
 
 #include <string>

@@ -20,7 +20,7 @@
 #include "misc/SystemConfig.h"
 #include "posvec/PosVec.h"
 #include "probes/core/ProbeHolderManager.h"
-#include "screens/PadCommands.h"
+#include "screens/core/PadCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "support/TestSupport.h"

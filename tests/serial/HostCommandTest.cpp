@@ -11,7 +11,7 @@
 #include "probes/core/OpticalEdge.h"
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/windows/OeSetup.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "serial/Rs232PcCommandDevice.h"
 #include "support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "geometry/core/SettingsSandbox.h"
 #include "misc/SystemConfig.h"
 #include "platform/host/FakeHost.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "serial/Rs232PortTable.h"
 #include "serial/Rs232ProgrammingDevice.h"
 #include "serial/SerialPorts.h"

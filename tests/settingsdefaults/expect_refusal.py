@@ -53,9 +53,9 @@ plants = {
          'sramRead(ProgramKeys::kSection, "someKey", int32_t(0))',
          [('programs/core/ProgramManager.cpp:', 'key "someKey" read or written outside its record')]),
         # A key composed by hand.
-        ('screens/ExtraMenu.cpp', 'ExtraMenuKeys::kIconCount.readAt(int32_t(i))',
+        ('screens/core/ExtraMenu.cpp', 'ExtraMenuKeys::kIconCount.readAt(int32_t(i))',
          'sramRead(12, IndexedKeyText("EM_nIcons", int32_t(i)).text, uint32_t{0})',
-         [('screens/ExtraMenu.cpp:', 'read or written outside its record')]),
+         [('screens/core/ExtraMenu.cpp:', 'read or written outside its record')]),
         # A key constant written raw.
         ('devices/Keypad.cpp', 'kKeySettings[index].write(function)',
          'sramWrite(kKeySection, kFootswitchKey, function)',

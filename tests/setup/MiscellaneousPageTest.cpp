@@ -7,8 +7,8 @@
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/TouchScreenCalibration.h"
 #include "setup/MiscellaneousPage.h"
+#include "setup/TouchScreenCalibration.h"
 #include "storage/SramApi.h"
 #include "video/core/ImageController.h"
 

@@ -3,7 +3,7 @@
 
 #include "features/core/Feature.h"
 #include "misc/SetupSettings.h"
-#include "screens/MainTabsWindow.h"
+#include "screens/core/MainTabsWindow.h"
 #include "support/ScopedUnitState.h"
 
 #include <filesystem>

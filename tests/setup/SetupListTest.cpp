@@ -2,8 +2,8 @@
 // four commands of its rows and scroll buttons, and the two side panes on the screen.
 #include "SetupCentreFixture.h"
 
-#include "screens/MainTopLeftWindow.h"
-#include "screens/MainTopRightWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
+#include "screens/core/MainTopRightWindow.h"
 #include "support/ScopedUnitState.h"
 #include "ui/CycleListButton.h"
 #include "ui/EditBox.h"

@@ -8,7 +8,7 @@
 
 #include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/ScopedService.h"
 #include "services/TitlePane.h"
 #include "support/ScopedUnitState.h"

@@ -3,7 +3,7 @@
 #include "CalibrationFixture.h"
 
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/SetupFake.h"

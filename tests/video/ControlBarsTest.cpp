@@ -6,7 +6,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrBitmap.h"
 #include "misc/LampSettings.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "ui/BarIcons.h"
 #include "ui/DeepControl.h"
 #include "ui/PaintScheduler.h"

@@ -6,7 +6,7 @@
 #include "devices/InputEvents.h"
 #include "misc/TimerCmdList.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "services/ScopedService.h"
 #include "support/ScopedUnitState.h"
 #include "ui/DesktopWindow.h"

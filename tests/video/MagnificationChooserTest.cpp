@@ -5,7 +5,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/PadIcons.h"
+#include "screens/core/PadIcons.h"
 #include "support/ScopedUnitState.h"
 #include "ui/DesktopWindow.h"
 #include "video/core/Magnification.h"

@@ -1,7 +1,7 @@
 #include "VideoFixture.h"
 
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainWindow.h"
 #include "storage/SramApi.h"
 #include "ui/Window.h"
 #include "video/core/LiveVideo.h"

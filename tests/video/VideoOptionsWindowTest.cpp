@@ -10,7 +10,7 @@
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "storage/SramApi.h"
 #include "ui/DesktopWindow.h"
 #include "ui/EditBox.h"

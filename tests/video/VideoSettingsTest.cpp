@@ -8,7 +8,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 #include "video/core/EdgeFinder.h"

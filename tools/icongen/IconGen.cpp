@@ -69,7 +69,7 @@ const IconSet kSets[] = {
     {"features", "features/core/FeatureIcons.h", "the type icons of the feature list", icongen::addFeatureIcons},
     {"create", "measure/CreateIcons.h", "the frame of the create windows' radius/diameter button",
      icongen::addCreateIcons},
-    {"toolbar", "screens/ToolBarIcons.h", "the icons of the main tool bar and the extra menu",
+    {"toolbar", "screens/core/ToolBarIcons.h", "the icons of the main tool bar and the extra menu",
      icongen::addToolBarIcons},
     {"tolerances", "tolerances/windows/ToleranceWindowIcons.h",
      "the faces of the tolerance windows' limits and radius/diameter buttons", icongen::addToleranceIcons},

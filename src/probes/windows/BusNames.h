@@ -15,5 +15,7 @@ inline constexpr CommandName kOeDistanceCalRepeat{"OeDistanceCalRepeat"};      /
 inline constexpr CommandName kOeInstall{"OeInstall"};                          // answered by cmdOeInstall
 inline constexpr CommandName kOeTeach{"OeTeach"};                              // answered by cmdOeTeach
 inline constexpr CommandName kOeTeachNoSetup{"OeTeachNoSetup"};                // answered by cmdOeTeachNoSetup
+inline constexpr CommandName kLocateNow{"Locate Now"};                         // answered by locateNowCommand
+inline constexpr CommandName kTeachProbe{"Teach Probe"};                       // answered by teachProbeCommand
 
 }  // namespace cmd

@@ -9,7 +9,7 @@
 #include "module/OtLog.h"
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/core/OpticalEdgeState.h"
-#include "screens/MainState.h"
+#include "screens/core/MainState.h"
 
 #include <cmath>
 

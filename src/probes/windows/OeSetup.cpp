@@ -10,9 +10,9 @@
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/OpticalEdgeState.h"
-#include "screens/MainTopLeftWindow.h"
-#include "screens/MainWindow.h"
-#include "screens/SetupPage.h"
+#include "screens/core/MainTopLeftWindow.h"
+#include "screens/core/MainWindow.h"
+#include "screens/core/SetupPage.h"
 #include "text/TextList.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "probes/core/OpticalEdgeHardware.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "probes/windows/OeSetup.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "text/TextList.h"
 #include "ui/SetupFrameClient.h"
 

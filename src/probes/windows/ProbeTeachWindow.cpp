@@ -1,5 +1,5 @@
 #include "probes/windows/ProbeTeachWindow.h"
-#include "screens/BusNames.h"
+#include "screens/core/BusNames.h"
 
 #include "devices/InputEvents.h"
 #include "devices/Sound.h"
@@ -12,8 +12,8 @@
 #include "module/ParamList.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
-#include "screens/MainTopLeftWindow.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
+#include "screens/core/MainWindow.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 

@@ -5,7 +5,7 @@
 #include "graphicsapi/core/ScrBitmap.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "misc/SystemConfig.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/BarIcons.h"

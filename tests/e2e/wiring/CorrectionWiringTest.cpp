@@ -15,7 +15,7 @@
 #include "geometry/core/RefFrame.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/ErrorCorrection.h"
 #include "storage/SramManager.h"
 #include "string/String.h"

@@ -22,7 +22,7 @@
 #include "programs/core/ProgramStepSystemSettings.h"
 #include "programs/core/ProgramStepUserMessage.h"
 #include "programs/core/ProgramStore.h"
-#include "screens/MainTopLeftWindow.h"
+#include "screens/core/MainTopLeftWindow.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"

@@ -16,7 +16,7 @@
 #include "programs/core/ProgramStepSend.h"
 #include "programs/send/SendPromptSelection.h"
 #include "programs/send/SendPromptService.h"
-#include "screens/ExtraMenuClient.h"
+#include "screens/core/ExtraMenuClient.h"
 #include "services/SendPrompt.h"
 #include "string/String.h"
 

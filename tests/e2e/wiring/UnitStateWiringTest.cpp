@@ -4,8 +4,8 @@
 
 #include "measure/MeasureState.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/MainState.h"
-#include "screens/MainWindow.h"
+#include "screens/core/MainState.h"
+#include "screens/core/MainWindow.h"
 #include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
 

@@ -19,7 +19,7 @@
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "programs/core/ProgramStep.h"
-#include "screens/MainTopRightWindow.h"
+#include "screens/core/MainTopRightWindow.h"
 #include "services/Machine.h"
 #include "services/MainScreen.h"
 #include "services/Measure.h"

@@ -163,9 +163,9 @@ TEST(Wiring, aPlantedWaitingRowFails)
         bool fault;
     };
     for (const Case& c :
-         {Case{"features", true}, Case{"screens", true}, Case{"nosuch", true}, Case{"plannedmodule", false},
-          Case{"screens/NoSuchFile.cpp", false}, Case{"screens/MainState.cpp", true}, Case{"nosuch/File.cpp", true},
-          Case{"plannedmodule/File.cpp", true}}) {
+         {Case{"features", true}, Case{"screens/core", true}, Case{"nosuch", true}, Case{"plannedmodule", false},
+          Case{"screens/core/NoSuchFile.cpp", false}, Case{"screens/core/MainState.cpp", true},
+          Case{"nosuch/File.cpp", true}, Case{"plannedmodule/File.cpp", true}}) {
         const Waiting row{"Video::clearPendingEdgeMarks", c.folder, [] {}};
         EXPECT_EQ(!folderFault(row, planned).empty(), c.fault) << c.folder;
     }

@@ -1,5 +1,5 @@
 // The setup item list, its selection and the frame.
-#include "screens/MainWindow.h"
+#include "screens/core/MainWindow.h"
 #include "setup/SetupWindow.h"
 #include "support/GlobalCheck.h"
 

@@ -3,7 +3,7 @@
 // feature", "goto here", "goto position", "auto focus", "jog up", "jog down"). Installed while it
 // lives.
 
-#include "screens/MotionClient.h"
+#include "screens/core/MotionClient.h"
 #include "services/ScopedService.h"
 
 #include <string>

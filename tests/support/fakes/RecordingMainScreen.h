@@ -41,18 +41,6 @@ public:
         path = String(chosenFile.c_str());
         return true;
     }
-    void systemStatusStep() override
-    {
-        ++statusSteps;
-        if (onStatusStep)
-            onStatusStep();
-    }
-    void idleTick() override
-    {
-        ++idleTicks;
-        if (onIdleTick)
-            onIdleTick();
-    }
     bool isInsideStepFeatureBox(double, PosVec& low, PosVec& high) override
     {
         low = stepBoxLow;
@@ -78,11 +66,7 @@ public:
     int measureTabSelections = 0;
     std::vector<const Feature*> printedViews;  // not held
     int fileQuestions = 0;
-    int statusSteps = 0;
-    int idleTicks = 0;
     // The test's own main-loop steps, run by the status step and the idle tick when given.
-    std::function<void()> onStatusStep;
-    std::function<void()> onIdleTick;
     int featureViewFrames = 0;
 
 private:
