@@ -1,5 +1,6 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
-// motion settings, the zoom, the start-up). The CNC setup pages join the
+// motion settings, the zoom, the start-up) and the video core's (the focus search's Z speed, the
+// zoom). The CNC setup pages join the
 // setup item list; the optical edge's automatic circle takes its speeds from the CNC settings; the
 // keypad's programmable inputs go to the CNC while it is enabled; the main screens' motion icons and
 // the recording tool bar's moves run the CNC's commands.
@@ -8,13 +9,16 @@
 #include "cnc/BusNames.h"
 #include "cnc/CncCommands.h"
 #include "cnc/CncPages.h"
+#include "cnc/CncSettings.h"
 #include "cnc/GotoWindows.h"
 #include "cnc/MachineService.h"
+#include "cnc/Zoom.h"
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "screens/core/MotionClient.h"
 #include "services/Machine.h"
+#include "video/core/VideoMotionClient.h"
 
 namespace {
 
@@ -50,6 +54,14 @@ public:
 
 CncMotionClient gMotionClient;
 
+class CncVideoMotionClient final : public VideoMotionClient {
+public:
+    double zVelocity() override { return gCncSettings.getVelocity(2); }
+    bool isZoomMoving() override { return gZoom.isMoving(); }
+};
+
+CncVideoMotionClient gVideoMotionClient;
+
 }  // namespace
 
 void installCncLinks()
@@ -59,10 +71,12 @@ void installCncLinks()
     setOeMachine(&cncOeMachine());
     setKeypadClient(&gKeypadClient);
     setMotionClient(&gMotionClient);
+    setVideoMotionClient(&gVideoMotionClient);
 }
 
 void restoreCncLinks()
 {
+    setVideoMotionClient(nullptr);
     setMotionClient(nullptr);
     setKeypadClient(nullptr);
     setOeMachine(nullptr);

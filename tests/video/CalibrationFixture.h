@@ -8,11 +8,9 @@
 
 #include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
-#include "screens/core/MainTopLeftWindow.h"
-#include "services/ScopedService.h"
-#include "services/TitlePane.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
+#include "support/fakes/RecordingVideoCoreListener.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "video/core/EdgeFrame.h"
@@ -52,6 +50,8 @@ protected:
             {"HalvaneFail", "Sorry, but the lines are not parallel."},
             {"HalvaneCalRight", "Align Y: probe right line"},
             {"HalvaneCalLeft", "Align Y: probe left line"},
+            {"VedLineCal1", "Place a straight edge between the lines"},
+            {"VedLineCalX2", "Move X until the same edge lies between the lines"},
         };
         for (const auto& text : kTexts)
             gCurrentText->add(text[0], "", text[1]);
@@ -75,7 +75,6 @@ protected:
     void TearDown() override
     {
         mFrameScope.reset();
-        clearTitleMessages();
         resetVedSettings();
         VideoTest::TearDown();
     }
@@ -115,11 +114,8 @@ protected:
         mView = mCamera.view();
         setEdgeFrame(&mView);
     }
-    static std::string title()
-    {
-        String text;
-        return topTitleMessage(text) ? std::string(QuickString(text).c_str()) : std::string();
-    }
+    // The prompt the calibration shows now.
+    std::string title() const { return mScreens.shown.empty() ? std::string() : mScreens.shown.back(); }
 
     VideoCamera mCameraLinks;
     CameraFrame mCamera;
@@ -129,6 +125,6 @@ protected:
     KeepGlobal<VideoDraw> mDraw{gVideoDraw};
     ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mSamples{gVedContrastThreshold};
-    // The calibrations' prompts reach the main screens' title pane, as in the program.
-    ScopedService<TitlePane> mTitlePane{&mainTitlePane(), titlePane, setTitlePane};
+    // What the calibrations tell the screens.
+    RecordingVideoCoreListener mScreens;
 };

@@ -7,10 +7,14 @@
 #include "partprograms/ProgramControl.h"
 #include "platform/lamp/SimulatedLamp.h"
 #include "support/RecordBytes.h"
+#include "support/fakes/RecordingVideoCoreListener.h"
+#include "text/TextList.h"
 #include "video/core/LightController.h"
 #include "video/core/RingLightDriver.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,7 @@ TEST_F(Lights, theLaserPointerTakesTheBottomLightsBit)
     gLightController.setLevel(0, 50, false);
     EXPECT_EQ(gLightController.getSwitchMask() & 1, 0);
     EXPECT_EQ(lamp::readRegister(0, 92), 0);
+    RecordingVideoCoreListener screens;
     gLightController.setLaserPointer(true);
     EXPECT_TRUE(gLightController.isLaserPointerOn());
     EXPECT_EQ(lamp::readRegister(0, 92), 15);
@@ -144,6 +149,8 @@ TEST_F(Lights, theLaserPointerTakesTheBottomLightsBit)
     EXPECT_TRUE(gLightController.isLaserPointerOn());
     gLightController.setLaserPointer(false);
     EXPECT_FALSE(gLightController.isLaserPointerOn());
+    // The extra menu's icon shows the pointer's state: told of each switch, not of the level.
+    EXPECT_EQ(screens.events, (std::vector<std::string>{"laser pointer", "laser pointer"}));
 }
 
 TEST_F(Lights, theStoredLevelsAndSectorsComeBackAtStartUp)
@@ -240,16 +247,22 @@ TEST_F(Lights, theStepSetsTheLevelsAndWaitsForTheLights)
     gLightController.setLevel(0, 5, false);
     // Every sector off: the levels are still set and the wait still runs.
     step.prepareForRun();
+    gCurrentText->add("WaitingForLights", "", "Waiting for lights...");
+    RecordingVideoCoreListener screens;
+    screens.promptShown(String("Run step 4"));
     CountPtr<ExecuteStepResult> result;
     step.execute(result, 1);
     EXPECT_FALSE(result.isValid());
     EXPECT_EQ(gLightController.getLevel(0), 100);
+    EXPECT_EQ(screens.shown, (std::vector<std::string>{"Run step 4", "Waiting for lights..."}));
     mHost.advanceClock(249);
     step.execute(result, 2);
     EXPECT_FALSE(result.isValid());
     mHost.advanceClock(1);
     step.execute(result, 3);
     EXPECT_TRUE(result.isValid());
+    EXPECT_EQ(screens.shown, (std::vector<std::string>{"Run step 4"})) << "the wait's prompt goes, the run's stays";
+    EXPECT_EQ(screens.events.size(), 3U) << "one prompt, withdrawn once";
 }
 
 TEST_F(Lights, theStepsWaitOutlastsTheTickCountersWrap)

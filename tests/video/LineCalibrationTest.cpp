@@ -4,9 +4,11 @@
 #include "CalibrationFixture.h"
 
 #include "module/ParamList.h"
+#include "support/fakes/RecordingVideoCoreListener.h"
 #include "video/core/LineCalibration.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,14 +106,21 @@ TEST_F(LineCalibrationTest, bothAxesCalibrateOnTheTrueOptics)
     trueOptics(simcamera::kStraightEdge);
     mCamera.settings.edgeX = 240.0;
     show(0, 0);
+    RecordingVideoCoreListener screens;
     command("Ved Pixel Cal X");
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kLineCal);
     EXPECT_EQ(gViewMode, 0);
+    EXPECT_EQ(screens.shown, (std::vector<std::string>{"Place a straight edge between the lines"}));
     EXPECT_FALSE(vedAcceptCalibration());
     EXPECT_EQ(line().state(), LineCalibration::kXSecond);
+    EXPECT_EQ(screens.shown.back(), "Move X until the same edge lies between the lines");
     EXPECT_TRUE(takeBoxes().empty());
     show(-5192, 0);
     EXPECT_TRUE(vedAcceptCalibration());
+    EXPECT_EQ(screens.events,
+              (std::vector<std::string>{"prompt Place a straight edge between the lines",
+                                        "prompt Move X until the same edge lies between the lines", "clear"}))
+        << "the operator is led through both positions, and the prompts go at the finish";
     EXPECT_EQ(line().state(), LineCalibration::kIdle);
     EXPECT_EQ(gVideoProbe.getToolMode(), videoTool::kCrosshair) << "back to the mode before";
     EXPECT_EQ(gSetupCommands, 1);

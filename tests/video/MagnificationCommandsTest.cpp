@@ -5,19 +5,33 @@
 #include "partprograms/ProgramControl.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "programs/core/ProgramCursor.h"
+#include "services/ScopedService.h"
 #include "support/RecordBytes.h"
-#include "support/fakes/MachineFake.h"
+#include "support/fakes/RecordingVideoCoreListener.h"
 #include "video/core/OeCameraAnswer.h"
 #include "video/core/ProgramMagnificationControl.h"
+#include "video/core/VideoMotionClient.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
 using MagnificationCommands = VideoTest;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The motorised zoom, moving while the test says so. Installed while it lives.
+class ZoomFake final : public VideoMotionClient {
+public:
+    bool isZoomMoving() override { return zoomMoving; }
+    bool zoomMoving = false;
+
+private:
+    ScopedService<VideoMotionClient> mInstalled{this, videoMotionClient, setVideoMotionClient};
+};
 
 int32_t setPixelRes(int16_t axis, double size)
 {
@@ -213,11 +227,13 @@ TEST_F(MagnificationCommands, theStepSwitchesOncePerRunAndWaitsForTheZoom)
     storeLabels({"M1", "M2"}, 0);
     gMagnificationList.load();
     gMagnificationList.setWarnOnMagChange(false);
-    MachineFake zoom;
+    ZoomFake zoom;
+    RecordingVideoCoreListener screens;
     ProgramMagnificationControl step(1);
     for (int run = 0; run < 2; ++run) {
         gMagnificationList.setCurrentMag(0);
         takeMagChanges();
+        screens.events.clear();
         step.prepareForRun();
         zoom.zoomMoving = true;
         CountPtr<ExecuteStepResult> result;
@@ -230,6 +246,7 @@ TEST_F(MagnificationCommands, theStepSwitchesOncePerRunAndWaitsForTheZoom)
         step.execute(result, 3);
         EXPECT_TRUE(result.isValid());
         EXPECT_EQ(takeMagChanges(), 1) << "switched once in run " << run;
+        EXPECT_EQ(screens.events, std::vector<std::string>{"magnification"}) << "the pad shows it once in run " << run;
     }
     EXPECT_FALSE(gProgramRun.isModalShown());
 }

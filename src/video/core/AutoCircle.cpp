@@ -4,9 +4,9 @@
 #include "features/core/MeasuredFeature.h"
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "video/core/EdgeFinder.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoDraw.h"
 #include "video/core/VideoGeometry.h"
 
@@ -355,13 +355,13 @@ bool AutoCircle(int32_t x, int32_t y, int32_t n, int32_t searchRadius, double (&
             ++processed;
         if (stopOnMiss && !counted) {
             gOtLog << "AutoCircle Error: cannot find " << i << '\n';
-            mainScreen().repaintPointCount();
+            videoCoreListener().pointCountChanged();
             return false;
         }
     }
     gOtLog << "AutoCircle processed=" << processed << " post=" << (post ? 1 : 0) << '\n';
     if (post) {
-        mainScreen().repaintPointCount();
+        videoCoreListener().pointCountChanged();
         if (isMeasuring())
             playSound(3);
         return true;

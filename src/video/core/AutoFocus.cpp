@@ -11,15 +11,15 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "posvec/PosVec.h"
-#include "services/Machine.h"
 #include "services/Measure.h"
-#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/EdgeFrame.h"
 #include "video/core/Magnification.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoGeometry.h"
 #include "video/core/VideoKeys.h"
+#include "video/core/VideoMotionClient.h"
 #include "video/core/VideoSettings.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ void FocusMachine::waitUntil(uint32_t tick)
         deviceSleep(static_cast<uint32_t>(left));
 }
 
-double FocusMachine::zVelocity() { return machine().getVelocity(2); }
+double FocusMachine::zVelocity() { return videoMotionClient().zVelocity(); }
 
 void setFocusMachine(FocusMachine* machine) { gFocusMachine = machine != nullptr ? machine : &gDefaultFocusMachine; }
 
@@ -543,7 +543,7 @@ int32_t AutoFocus::failScan(const char* text, double z0)
     machine.setZVelocity(mFullSpeed);
     mMotionState = 1;
     machine.gotoZ(z0);
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
     gOtLog << text << '\n';
     return -1;
 }
@@ -653,15 +653,15 @@ int32_t AutoFocus::teachHeight(int32_t limitMs)
         return -1;
     setFocusPattern(static_cast<int32_t>(gVideoGeometry.centreX), static_cast<int32_t>(gVideoGeometry.centreY),
                     kPatternRadius);
-    titlePane().clearMessages();
-    titlePane().pushKey("TeachHeightPrompt");
+    videoCoreListener().promptsCleared();
+    videoCoreListener().promptShown(currentText("TeachHeightPrompt"));
     mTeachWaiting = true;
     mTeachKey = 0;
     double z = 0.0, m = 0.0;
     while (mTeachKey == 0)
         if (!sample(z, m, true)) {
             mTeachWaiting = false;
-            titlePane().clearMessages();
+            videoCoreListener().promptsCleared();
             return -1;
         }
     mTeachWaiting = false;
@@ -679,8 +679,8 @@ int32_t AutoFocus::teachHeight(int32_t limitMs)
     mMetricSamples[mSampleCount++] = peak;
     double level = peak / 2 > floor ? peak / 4 : floor;
     double previousZ = z;
-    titlePane().clearMessages();
-    titlePane().pushKey("HeightPrompt");
+    videoCoreListener().promptsCleared();
+    videoCoreListener().promptShown(currentText("HeightPrompt"));
     uint32_t next = machine.tickCount();
     while (static_cast<int32_t>(machine.tickCount() - (t0 + static_cast<uint32_t>(limitMs))) < 0) {
         if (!sample(z, m, true))
@@ -700,7 +700,7 @@ int32_t AutoFocus::teachHeight(int32_t limitMs)
         next += framePeriod(mSampleCount);
         machine.waitUntil(next);
     }
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
 
     if (mSampleCount >= 60)
         gOtLog << "maxc " << peak << '\n';

@@ -8,11 +8,11 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
-#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/AutoCircle.h"
 #include "video/core/EdgeFinder.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoDraw.h"
 #include "video/core/VideoGeometry.h"
 #include "video/core/VideoSettings.h"
@@ -120,7 +120,7 @@ bool sizeFromGroups(double diameter, double radius, const OffsetGroup& minus, co
 void CameraSkewCalibration::start()
 {
     centreCalibrationCrosshair();
-    titlePane().pushMessage(currentText("VedCameraCal1"));
+    videoCoreListener().promptShown(currentText("VedCameraCal1"));
     // Both positions are converted without skew; only the finish stores one.
     mSavedSkew = getCameraSkew();
     gVedCameraSkew = 0.0;
@@ -188,7 +188,7 @@ bool CameraSkewCalibration::enter()
     position[2] = crosshair.z();
     if (mState == 1) {
         mState = 2;
-        titlePane().pushMessage(currentText("VedCameraCal2"));
+        videoCoreListener().promptShown(currentText("VedCameraCal2"));
     } else {
         finish();
     }
@@ -220,14 +220,14 @@ void CameraSkewCalibration::end(bool restore)
     restoreCalibrationCrosshair();
     if (restore && mState != 0)
         gVedCameraSkew = mSavedSkew;
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
     mState = 0;
 }
 
 void CircleCalibration::start()
 {
     centreCalibrationCrosshair();
-    titlePane().pushMessage(currentText("VedCircleCal"));
+    videoCoreListener().promptShown(currentText("VedCircleCal"));
 }
 
 void CircleCalibration::tick(int32_t& quality)
@@ -277,7 +277,7 @@ void CircleCalibration::abandon()
 {
     erase();
     restoreCalibrationCrosshair();
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
 }
 
 bool calibratePixelSizeFromCircle(double diameter, double& sizeX, double& sizeY)

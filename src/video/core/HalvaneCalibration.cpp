@@ -15,7 +15,6 @@
 #include "module/ParamList.h"
 #include "posvec/Projection.h"
 #include "services/Measure.h"
-#include "services/TitlePane.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -26,6 +25,7 @@
 #include "video/core/CameraCalibration.h"
 #include "video/core/Magnification.h"
 #include "video/core/MeasuredPoints.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoKeys.h"
 #include "video/core/VideoOptionsWindow.h"
 #include "video/core/VideoSettings.h"
@@ -128,7 +128,7 @@ void HalvaneCalibration::start(bool circle, double nominal)
 {
     measure().startNewPointList();
     centreCalibrationCrosshair();
-    titlePane().pushMessage(currentText("HalvaneCalLeft"));
+    videoCoreListener().promptShown(currentText("HalvaneCalLeft"));
     mStep = kLeft;
     mCircle = circle;
     mNominal = nominal;
@@ -163,13 +163,13 @@ bool HalvaneCalibration::step()
         if (!fitPair(mFirst, false, d))
             return false;
         mStep = mStep == kLeft ? kRight : kBottom;
-        titlePane().pushMessage(currentText(mStep == kRight ? "HalvaneCalRight" : "HalvaneCalBottom"));
+        videoCoreListener().promptShown(currentText(mStep == kRight ? "HalvaneCalRight" : "HalvaneCalBottom"));
         return false;
     case kRight:
         if (!fitPair(mSecond, true, d))
             return false;
         mStep = kTop;
-        titlePane().pushMessage(currentText("HalvaneCalTop"));
+        videoCoreListener().promptShown(currentText("HalvaneCalTop"));
         mXCorrection = (d - mNominal) / 2.0;
         gOtLog << "X Nominal Distance " << mNominal << '\n';
         gOtLog << "X Average Distance " << d << '\n';
@@ -200,7 +200,7 @@ void HalvaneCalibration::cancel()
 void HalvaneCalibration::abandon()
 {
     restoreCalibrationCrosshair();
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
     mStep = kIdle;
 }
 

@@ -6,13 +6,12 @@
 #include "misc/SystemConfig.h"
 #include "programs/core/ProgramIcons.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
-#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/BarIcons.h"
 #include "video/core/RingLightDriver.h"
 #include "video/core/StateSteps.h"
+#include "video/core/VideoCoreListener.h"
 
 #include <algorithm>
 
@@ -154,7 +153,7 @@ void LightController::setLaserPointer(bool on)
     if (!gSystemConfig.isLaserPointerEnabled())
         return;
     setMaskBit(0, on);
-    mainScreen().repaintExtraMenu();
+    videoCoreListener().laserPointerChanged();
 }
 
 bool LightController::isLaserPointerOn() const
@@ -385,12 +384,12 @@ void ProgramStepLightControl::execute(CountPtr<ExecuteStepResult>& result, int32
         apply();
         mDeadline = deviceTickCount() + static_cast<uint32_t>(std::max(gLampSettings.getLightStepDelay(), 0));
         mDeadlineSet = true;
-        titlePane().pushMessage(lookupText("WaitingForLights"));
+        videoCoreListener().promptShown(lookupText("WaitingForLights"));
     }
     // By the signed difference, so that a deadline past the counter's wrap still waits.
     if (static_cast<int32_t>(deviceTickCount() - mDeadline) < 0)
         return;
-    titlePane().popMessage();
+    videoCoreListener().promptWithdrawn();
     result = new ExecuteStepResultNextStep;
 }
 

@@ -6,10 +6,10 @@
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
-#include "services/TitlePane.h"
 #include "text/TextList.h"
 #include "video/core/CameraCalibration.h"
 #include "video/core/EdgeFrame.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoDraw.h"
 #include "video/core/VideoGeometry.h"
 #include "video/core/VideoSettings.h"
@@ -225,7 +225,7 @@ void LineCalibration::tick(int32_t& quality)
 void LineCalibration::start(int32_t state)
 {
     centreCalibrationCrosshair();
-    titlePane().pushMessage(currentText("VedLineCal1"));
+    videoCoreListener().promptShown(currentText("VedLineCal1"));
     mState = state;
 }
 
@@ -251,10 +251,10 @@ bool LineCalibration::enter()
     eraseMarks();
     if (s == kYFirst) {
         mState = kYSecond;
-        titlePane().pushMessage(currentText("VedLineCalY2"));
+        videoCoreListener().promptShown(currentText("VedLineCalY2"));
     } else if (s == kXFirst) {
         mState = kXSecond;
-        titlePane().pushMessage(currentText("VedLineCalX2"));
+        videoCoreListener().promptShown(currentText("VedLineCalX2"));
     } else if (s == kYSecond) {
         finishY();
     } else {
@@ -301,6 +301,6 @@ void LineCalibration::abandon()
     // The guides hang on the overlay's crosshair: erased before it moves back.
     eraseMarks();
     restoreCalibrationCrosshair();
-    titlePane().clearMessages();
+    videoCoreListener().promptsCleared();
     mState = kIdle;
 }

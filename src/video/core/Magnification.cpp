@@ -7,7 +7,6 @@
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
 #include "services/UnitState.h"
 #include "storage/SettingKey.h"
 #include "string/String.h"
@@ -17,6 +16,7 @@
 #include "ui/PaintScheduler.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/ProgramMagnificationControl.h"
+#include "video/core/VideoCoreListener.h"
 
 #include <cmath>
 #include <cstdio>
@@ -344,7 +344,7 @@ void MagnificationList::addMag()
     writeCurrent();
     revalidateTool();
     sendMagChange();
-    mainScreen().markWindowDirty(kTopRightPadId);
+    videoCoreListener().magnificationChanged();
 }
 
 bool MagnificationList::appendMag(const Magnification& values)
@@ -517,7 +517,7 @@ void setCurMagHalvaneType(uint8_t type)
         type = 0;
     mag->mHalvaneType = type;
     gMagnificationList.saveMag(mag);
-    mainScreen().markWindowDirty(kTopRightPadId);
+    videoCoreListener().magnificationChanged();
     gPaintScheduler.requestPaintIfNecessary();
 }
 

@@ -8,7 +8,6 @@
 #include "module/OtLog.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -18,6 +17,7 @@
 #include "video/core/LiveVideo.h"
 #include "video/core/MeasuredPoints.h"
 #include "video/core/VideoAutoEnter.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoDraw.h"
 #include "video/core/VideoGeometry.h"
 #include "video/core/VideoSettings.h"
@@ -376,7 +376,7 @@ void pendingEdgesToTargets()
     sortTargetsNearest(gPlayback.targets, crosshairPart());
     setCrosshairMode(kSingleEdge, true);
     setTheThreeFlags();
-    mainScreen().repaintPointCount();
+    videoCoreListener().pointCountChanged();
     gVideoAutoEnter.reset();
 }
 
@@ -425,7 +425,7 @@ void processTargetGroup(const Target& t)
         if (isMeasuringImageFeature())
             enterCrosshairPoint(e.id);
         else if (isRunningHeightMeasurement())
-            found = mainScreen().enterVideoHeightPoint();
+            found = videoCoreListener().enterHeightPoint();
         else
             found = findAndEnterEdge(pixel, direction, buffer, e.id);
         if (found)
@@ -436,7 +436,7 @@ void processTargetGroup(const Target& t)
     if (entered > 0 && isMeasuring())
         playSound(3);
     redrawPointMarkers();
-    mainScreen().repaintPointCount();
+    videoCoreListener().pointCountChanged();
     Target done;
     gPlayback.targets.popFront(done);
     if (gPlayback.targets.count() == 0) {

@@ -7,8 +7,6 @@
 #include "programs/core/ProgramIcons.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
-#include "services/Machine.h"
-#include "services/MainScreen.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -16,6 +14,8 @@
 #include "video/core/BusNames.h"
 #include "video/core/Magnification.h"
 #include "video/core/StateSteps.h"
+#include "video/core/VideoCoreListener.h"
+#include "video/core/VideoMotionClient.h"
 
 #include <cstring>
 
@@ -49,12 +49,12 @@ void ProgramMagnificationControl::execute(CountPtr<ExecuteStepResult>& result, i
         gProgramRun.setModalShown(true);
         if (mIndex >= 0)
             gMagnificationList.setCurrentMag(static_cast<uint32_t>(mIndex));
-        mainScreen().markWindowDirty(kTopRightPadId);
+        videoCoreListener().magnificationChanged();
         gPaintScheduler.requestPaintIfNecessary();
         gProgramRun.setModalShown(false);
     }
     // The zoom follows "MagChangeEvent" to the new position: the step runs again until it stops.
-    if (machine().isZoomMoving())
+    if (videoMotionClient().isZoomMoving())
         return;
     result = new ExecuteStepResultNextStep;
 }
@@ -109,7 +109,7 @@ bool ProgramMagnificationControl::touchPress(const ScrPoint& point, int32_t)
         if (gMagnificationList.getMag(i, mag))
             labels.append(CountPtr<String>(new String(mag->mLabel)));
     }
-    mainScreen().openButtonSelection(labels, mIndex, cmd::kChangeMagButton.text);
+    videoCoreListener().chooseMagnification(labels, mIndex, cmd::kChangeMagButton.text);
     gPaintScheduler.requestPaintIfNecessary();
     return true;
 }

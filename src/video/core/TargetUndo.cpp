@@ -3,11 +3,11 @@
 #include "video/core/MultiEdge.h"
 
 #include "programs/core/UndoStack.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MeasuredPoints.h"
 #include "video/core/VideoAutoEnter.h"
+#include "video/core/VideoCoreListener.h"
 #include "video/core/VideoSettings.h"
 
 #include <new>
@@ -46,7 +46,7 @@ void UndoGroup::undo()
     gPlayback.pendingEdges = mPendingEdges;
     measure().restorePoints(mPoints);
     gPlayback.guidanceOnly = mGuidanceOnly;
-    mainScreen().repaintPointCount();
+    videoCoreListener().pointCountChanged();
     gVideoProbe.eraseToolGraphics(gVideoProbe.getToolMode());
     setCrosshairMode(mGuidanceOnly ? videoTool::kSingleEdge : videoTool::kMultiEdge, true);
     gPlayback.guidanceOnly = mGuidanceOnly;

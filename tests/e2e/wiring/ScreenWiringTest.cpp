@@ -44,6 +44,7 @@
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
+#include "video/core/VideoCoreListener.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ void mainScreensAnswerTheirUsers()
     EXPECT_EQ(titleMessageCount(), 1);
     titlePane().clearMessages();
     EXPECT_EQ(titleMessageCount(), 0);
+    // So do the video core's prompts (a calibration's steps, the wait for the lights); a change of
+    // magnification marks the top-right pad, which shows it.
+    VideoCoreListener& listener = videoCoreListener();
+    listener.promptShown(String("first"));
+    listener.promptShown(String("second"));
+    String top;
+    EXPECT_TRUE(topTitleMessage(top) && top == String("second"));
+    listener.promptWithdrawn();
+    EXPECT_TRUE(topTitleMessage(top) && top == String("first"));
+    listener.promptsCleared();
+    EXPECT_EQ(titleMessageCount(), 0);
+    CountPtr<Control> pad;
+    ASSERT_TRUE(gDesktop->findChildById(WID_TOP_RIGHT_PAD, pad));
+    pad->setDirty(false);
+    listener.magnificationChanged();
+    EXPECT_TRUE(pad->isDirty());
 
     testUnit().setSetupActive(true);
     EXPECT_TRUE(gUnitState.setupActive());

@@ -43,6 +43,7 @@
 #include "video/core/MultiEdge.h"
 #include "video/core/VideoDraw.h"
 #include "video/core/VideoGeometry.h"
+#include "video/core/VideoMotionClient.h"
 #include "video/core/VideoSettings.h"
 #include "video/windows/VideoWindows.h"
 
@@ -231,8 +232,10 @@ void lightsAndAutoFocusAnswer()
     video().initializeVideo();
 
     EXPECT_EQ(machine().getVelocity(2), gCncSettings.getVelocity(2));
+    EXPECT_EQ(focusMachine().zVelocity(), gCncSettings.getVelocity(2));
     // A magnification step waits while the zoom controller is busy.
     EXPECT_EQ(machine().isZoomMoving(), gZoom.isMoving());
+    EXPECT_EQ(videoMotionClient().isZoomMoving(), gZoom.isMoving());
     gAbortRequest = true;
     EXPECT_TRUE(measure().isAbortRequested());
     measure().clearAbortRequest();

@@ -1,6 +1,9 @@
 // The magnification list, the image controller, the edge finder's radius and frame, the auto focus,
-// the lights and the ring light with its device.
+// the lights and the ring light with its device; the video core's listener and motion client.
 #include "platform/lamp/SimulatedLamp.h"
+#include "services/Machine.h"
+#include "services/MainScreen.h"
+#include "services/TitlePane.h"
 #include "support/GlobalCheck.h"
 #include "video/core/AutoFocus.h"
 #include "video/core/EdgeFinder.h"
@@ -10,6 +13,8 @@
 #include "video/core/LiveVideo.h"
 #include "video/core/Magnification.h"
 #include "video/core/RingLightDriver.h"
+#include "video/core/VideoCoreListener.h"
+#include "video/core/VideoMotionClient.h"
 
 #include <string>
 
@@ -45,3 +50,48 @@ TARVO_GLOBAL_CHECK(gVideoProbe, [] {
     return std::to_string(gVideoProbe.getToolMode()) + " " + std::to_string(gVideoProbe.getEdgeQuality()) + " " +
            std::to_string(gVideoProbe.qualitySampleIndex());
 });
+
+// Every test starts with the video core telling the main screens' and the title pane's services
+// and asking the machine's, whose shared fakes the tests install; a test that wires the unit puts
+// in the unit's own (src/tarvo/ScreenWiring.cpp, src/tarvo/CncWiring.cpp), and each test ends
+// with none.
+namespace {
+
+class VideoCoreListenerThroughServices final : public VideoCoreListener {
+public:
+    void promptShown(const String& text) override { titlePane().pushMessage(text); }
+    void promptWithdrawn() override { titlePane().popMessage(); }
+    void promptsCleared() override { titlePane().clearMessages(); }
+    void magnificationChanged() override { mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD); }
+    void pointCountChanged() override { mainScreen().repaintPointCount(); }
+    void laserPointerChanged() override { mainScreen().repaintExtraMenu(); }
+    bool enterHeightPoint() override { return mainScreen().enterVideoHeightPoint(); }
+    void chooseMagnification(Array<CountPtr<String>>& labels, int32_t current, const char* command) override
+    {
+        mainScreen().openButtonSelection(labels, current, command);
+    }
+};
+
+class VideoMotionThroughServices final : public VideoMotionClient {
+public:
+    double zVelocity() override { return machine().getVelocity(2); }
+    bool isZoomMoving() override { return machine().isZoomMoving(); }
+};
+
+VideoCoreListenerThroughServices gListenerThroughServices;
+VideoMotionThroughServices gMotionThroughServices;
+
+const bool sAroundEveryTest = [] {
+    aroundEveryTest(
+        [] {
+            setVideoCoreListener(&gListenerThroughServices);
+            setVideoMotionClient(&gMotionThroughServices);
+        },
+        [] {
+            setVideoMotionClient(nullptr);
+            setVideoCoreListener(nullptr);
+        });
+    return true;
+}();
+
+}  // namespace
