@@ -8,7 +8,14 @@
 #include "geometry/core/MathLine.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
+#include "measure/MeasurementProgramClient.h"
+#include "programs/core/UndoStack.h"
 #include "support/ScopedUnitState.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +44,94 @@ CountPtr<Feature> listChild(const std::vector<const char*>& parents, const char*
         child->setName(String(name));
     gFeatureList->add(child);
     return child;
+}
+
+// What the keys tell the screens and the part programs, in order; the ones found come back at
+// the end.
+struct HeardWords final : MeasurementListener, MeasurementProgramClient {
+    HeardWords() : mListener(&measurementListener()), mClient(&measurementProgramClient())
+    {
+        setMeasurementListener(this);
+        setMeasurementProgramClient(this);
+    }
+    ~HeardWords() override
+    {
+        setMeasurementProgramClient(mClient);
+        setMeasurementListener(mListener);
+    }
+    std::vector<std::string> take() { return std::exchange(words, {}); }
+
+    void pointCountChanged() override { words.push_back("point count"); }
+    void promptChanged() override { words.push_back("prompt"); }
+    void parentMarksChanged() override { words.push_back("parent marks"); }
+    void paintChangesNow() override { words.push_back("paint now"); }
+    void showMeasureTab() override { words.push_back("measure tab"); }
+    void editingQuit() override { words.push_back("editing quit"); }
+    void editingFinished() override { words.push_back("editing finished"); }
+
+    std::vector<std::string> words;
+
+private:
+    MeasurementListener* mListener;
+    MeasurementProgramClient* mClient;
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(MainKeys, parentSelectionTellsTheScreensWhatChangedInOrder)
+{
+    listPoints(3);
+    measure(5, {});
+    gFeatureList->setDisp(true);
+    CountPtr<Feature> current;
+    ASSERT_TRUE(gFeatureList->setCur(2, current));
+    gLastFeature = current;
+    HeardWords heard;
+    struct Step {
+        const char* name;
+        void (*act)();
+        Words told;
+        int32_t parents;
+    };
+    const Step steps[] = {
+        {"ENTER on the first parent", [] { press(kKeyEnter); }, {"prompt", "parent marks", "point count"}, 1},
+        {"ENTER on the second", [] { press(kKeyEnter); }, {"parent marks", "point count"}, 2},
+        {"CANCEL", [] { press(kKeyCancel); }, {"parent marks", "point count"}, 1},
+        {"Undo of the cancel", undoLast, {"parent marks", "point count", "paint now"}, 2},
+        {"Undo of the second", undoLast, {"parent marks", "point count"}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(heard.take(), step.told);
+        EXPECT_EQ(gParentCount, step.parents);
+        EXPECT_TRUE(gMeasurement.constructionSelect());
+    }
+}
+
+TEST_F(MainKeys, quitAndFinishOutsideAMeasurementTellTheScreensOrTheEditedProgram)
+{
+    struct Case {
+        const char* name;
+        ProgramState program;
+        int32_t key;
+        Words told;
+    };
+    const Case cases[] = {
+        {"QUIT with no program", kProgramIdle, kKeyQuit, {"measure tab"}},
+        {"QUIT while editing", kProgramEditing, kKeyQuit, {"editing quit"}},
+        {"FINISH while editing", kProgramEditing, kKeyFinish, {"editing finished"}},
+        {"FINISH with no program", kProgramIdle, kKeyFinish, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardWords heard;
+        testUnit().setProgram(c.program);
+        press(c.key);
+        EXPECT_EQ(heard.take(), c.told);
+        testUnit().setProgram(kProgramIdle);
+    }
+    gAbortRequest = false;
 }
 
 TEST_F(MainKeys, cancelDeletesTheMarkedFeaturesAndOneUndoBringsThemBack)
