@@ -1,6 +1,7 @@
 #include "MeasureFixture.h"
 #include "support/fakes/RecordingMainScreen.h"
 
+#include "devices/InputEvents.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/LineFeature.h"
 #include "features/core/PointFeature.h"
@@ -8,10 +9,11 @@
 #include "geometry/core/MathLine.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
-#include "measure/MeasurementListener.h"
 #include "measure/MeasurementProgramClient.h"
 #include "programs/core/UndoStack.h"
+#include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
+#include "support/fakes/MeasurementListenerRelay.h"
 
 #include <string>
 #include <utility>
@@ -46,33 +48,44 @@ CountPtr<Feature> listChild(const std::vector<const char*>& parents, const char*
     return child;
 }
 
-// What the keys tell the screens and the part programs, in order; the ones found come back at
-// the end.
-struct HeardWords final : MeasurementListener, MeasurementProgramClient {
-    HeardWords() : mListener(&measurementListener()), mClient(&measurementProgramClient())
-    {
-        setMeasurementListener(this);
-        setMeasurementProgramClient(this);
-    }
-    ~HeardWords() override
-    {
-        setMeasurementProgramClient(mClient);
-        setMeasurementListener(mListener);
-    }
+// What the keys tell the screens, heard in order on the way to them, and the part programs; the
+// client found comes back at the end.
+struct HeardWords final : MeasurementListenerRelay, MeasurementProgramClient {
+    HeardWords() : mClient(&measurementProgramClient()) { setMeasurementProgramClient(this); }
+    ~HeardWords() override { setMeasurementProgramClient(mClient); }
     std::vector<std::string> take() { return std::exchange(words, {}); }
 
-    void pointCountChanged() override { words.push_back("point count"); }
-    void promptChanged() override { words.push_back("prompt"); }
-    void parentMarksChanged() override { words.push_back("parent marks"); }
-    void paintChangesNow() override { words.push_back("paint now"); }
-    void showMeasureTab() override { words.push_back("measure tab"); }
+    void pointCountChanged() override
+    {
+        words.push_back("point count");
+        MeasurementListenerRelay::pointCountChanged();
+    }
+    void promptChanged() override
+    {
+        words.push_back("prompt");
+        MeasurementListenerRelay::promptChanged();
+    }
+    void parentMarksChanged() override
+    {
+        words.push_back("parent marks");
+        MeasurementListenerRelay::parentMarksChanged();
+    }
+    void paintChangesNow() override
+    {
+        words.push_back("paint now");
+        MeasurementListenerRelay::paintChangesNow();
+    }
+    void showMeasureTab() override
+    {
+        words.push_back("measure tab");
+        MeasurementListenerRelay::showMeasureTab();
+    }
     void editingQuit() override { words.push_back("editing quit"); }
     void editingFinished() override { words.push_back("editing finished"); }
 
     std::vector<std::string> words;
 
 private:
-    MeasurementListener* mListener;
     MeasurementProgramClient* mClient;
 };
 
@@ -96,9 +109,9 @@ TEST_F(MainKeys, parentSelectionTellsTheScreensWhatChangedInOrder)
     const Step steps[] = {
         {"ENTER on the first parent", [] { press(kKeyEnter); }, {"prompt", "parent marks", "point count"}, 1},
         {"ENTER on the second", [] { press(kKeyEnter); }, {"parent marks", "point count"}, 2},
-        {"CANCEL", [] { press(kKeyCancel); }, {"parent marks", "point count"}, 1},
-        {"Undo of the cancel", undoLast, {"parent marks", "point count", "paint now"}, 2},
         {"Undo of the second", undoLast, {"parent marks", "point count"}, 1},
+        {"CANCEL", [] { press(kKeyCancel); }, {"parent marks", "point count"}, 0},
+        {"Undo of the cancel", undoLast, {"parent marks", "point count", "paint now"}, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
