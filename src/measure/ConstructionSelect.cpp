@@ -5,10 +5,10 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "measure/MeasureState.h"
+#include "measure/MeasurementListener.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "programs/core/UndoStack.h"
-#include "services/MainScreen.h"
 #include "string/String.h"
 
 #include <new>
@@ -21,7 +21,7 @@ constexpr int32_t kRowDown = 1;
 void startSelecting()
 {
     gMeasurement.startParentSelection();
-    mainScreen().markWindowDirty(WID_MAIN_TITLE);
+    measurementListener().promptChanged();
 }
 
 void moveRow(int32_t move)
@@ -46,8 +46,8 @@ void UndoSelectForConstruction::undo()
     --gParentCount;
     if (mMovedRow)
         moveRow(kRowDown);
-    mainScreen().markWindowDirty(WID_MAIN_CENTER);
-    mainScreen().repaintPointCount();
+    measurementListener().parentMarksChanged();
+    measurementListener().pointCountChanged();
 }
 
 UndoCancelForConstruction::UndoCancelForConstruction(const CountPtr<Feature>& feature, bool movedRow)
@@ -65,9 +65,9 @@ void UndoCancelForConstruction::undo()
     if (mMovedRow)
         moveRow(kRowUp);
     ++gParentCount;
-    mainScreen().markWindowDirty(WID_MAIN_CENTER);
-    mainScreen().repaintPointCount();
-    mainScreen().repaintPartial();
+    measurementListener().parentMarksChanged();
+    measurementListener().pointCountChanged();
+    measurementListener().paintChangesNow();
 }
 
 UndoQuitForConstruction::UndoQuitForConstruction(const CountPtr<Feature>& feature) : mFeature(feature) {}
@@ -102,7 +102,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
         }
         if (gParentCount == 0) {
             gMeasurement.setConstructionSelect(false);
-            mainScreen().markWindowDirty(WID_MAIN_TITLE);
+            measurementListener().promptChanged();
         }
     } else {
         if (!gMeasurement.constructionSelect())
@@ -111,7 +111,7 @@ void selectForConstruction(const CountPtr<Feature>& feature)
         ++gParentCount;
         pushUndo(new (std::nothrow) UndoSelectForConstruction(false));
     }
-    mainScreen().repaintPointCount();
+    measurementListener().pointCountChanged();
 }
 
 int32_t undoConstructionEvent(ParamList&, ParamList&)
@@ -132,6 +132,6 @@ int32_t undoConstructionEvent(ParamList&, ParamList&)
             }
         }
     }
-    mainScreen().repaintPointCount();
+    measurementListener().pointCountChanged();
     return 1;
 }

@@ -22,6 +22,7 @@
 #include "measure/CreateSlotWindow.h"
 #include "measure/CreateSolidWindows.h"
 #include "measure/MeasureState.h"
+#include "measure/MeasurementListener.h"
 #include "measure/ProgramStepCreateFeature.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
@@ -85,9 +86,7 @@ CreateFeatureWindow::CreateFeatureWindow(const ScrRect& rect, const String& titl
     gMeasurement.setCreateTitlePlural(new String(pluralTitle));
     // The measurement is begun before the window shows: a new empty point list, the measuring
     // view and the panes repainted.
-    ParamList arguments;
-    arguments.setLong(0, 0);
-    mainScreen().beginMeasurementEvent(arguments);
+    measurementListener().measurementBegins();
 }
 
 CreateFeatureWindow::~CreateFeatureWindow()
@@ -160,7 +159,7 @@ bool CreateFeatureWindow::keyPress(int32_t key)
         }
     } else if (key == kKeyQuit) {
         close(false);
-        mainScreen().showMainScreen();
+        measurementListener().createWindowQuit();
         if (gMeasurement.repeat()) {
             gMeasurement.stopRepeating();
             if (gFeatureList.isValid() && gFeatureList->getCount() >= 1) {

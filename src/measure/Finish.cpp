@@ -34,7 +34,6 @@
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
 #include "programs/core/UndoStack.h"
-#include "services/MainScreen.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "tolerances/core/Tol.h"
@@ -97,8 +96,8 @@ void removeRecordedStep(const char* kind, const CountPtr<Feature>& feature)
 void refreshPrompt()
 {
     getNeededPointCount(gMeasuredFeature->getType());
-    mainScreen().repaintPointCount();
-    mainScreen().markWindowDirty(WID_MAIN_TITLE);
+    measurementListener().pointCountChanged();
+    measurementListener().promptChanged();
 }
 
 // "#" in the text becomes the number.

@@ -6,9 +6,9 @@
 #include "measure/Finish.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
 #include "misc/DisplaySettings.h"
 #include "module/OtLog.h"
-#include "services/MainScreen.h"
 #include "storage/File.h"
 #include "storage/TokenFile.h"
 
@@ -171,7 +171,7 @@ void GuidePositions::stop()
 {
     if (mActive && isMeasuring()) {
         mActive = false;
-        mainScreen().handleKeyPress(kKeyQuit);
+        measurementListener().pressKey(kKeyQuit);
     }
     clear();
 }

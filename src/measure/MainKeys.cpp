@@ -13,6 +13,8 @@
 #include "measure/GuidePositions.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
+#include "measure/MeasurementProgramClient.h"
 #include "measure/PointEntry.h"
 #include "misc/SetupSettings.h"
 #include "misc/SystemConfig.h"
@@ -24,8 +26,6 @@
 #include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/UndoStack.h"
-#include "services/MainScreen.h"
-#include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -89,11 +89,11 @@ void selectParent()
         gLastFeature = moved;
     if (!gMeasurement.constructionSelect()) {
         gMeasurement.startParentSelection();
-        mainScreen().markWindowDirty(WID_MAIN_TITLE);
+        measurementListener().promptChanged();
     }
     ++gParentCount;
-    mainScreen().markWindowDirty(WID_MAIN_CENTER);
-    mainScreen().repaintPointCount();
+    measurementListener().parentMarksChanged();
+    measurementListener().pointCountChanged();
     gPaintScheduler.requestPaintIfNecessary();
     gPaintScheduler.flush();
     pushUndo(new (std::nothrow) UndoSelectForConstruction(true));
@@ -115,8 +115,8 @@ bool enterKey()
                 showNoMorePoints();
             }
         }
-        if (gProgramManager.isRunning() && partPrograms().isTargetInEdgeView() && gSystemConfig.isOeEnabled())
-            partPrograms().handleRunEvent(1);
+        if (gProgramManager.isRunning() && measurementProgramClient().waitsForEdge() && gSystemConfig.isOeEnabled())
+            measurementProgramClient().edgeFound();
     }
     return true;
 }
@@ -128,8 +128,8 @@ bool cancelMeasuring()
             CountPtr<Feature> unmarked;
             gFeatureList->unmarkFirstMarked(unmarked);
             --gParentCount;
-            mainScreen().markWindowDirty(WID_MAIN_CENTER);
-            mainScreen().repaintPointCount();
+            measurementListener().parentMarksChanged();
+            measurementListener().pointCountChanged();
             pushUndo(new (std::nothrow) UndoCancelForConstruction(unmarked, false));
         }
         return true;
@@ -139,7 +139,7 @@ bool cancelMeasuring()
         --gPointsEntered;
         if (gMeasurement.points().isValid())
             gMeasurement.points()->takeLastPoint(last);
-        mainScreen().repaintPointCount();
+        measurementListener().pointCountChanged();
         pushUndo(new (std::nothrow) UndoCancelProbedPoint(last));
     }
     return true;
@@ -230,9 +230,9 @@ bool quitKey()
             gFeatureList->clearCur();
             showDro();
         }
-        mainScreen().selectMeasureTab();
+        measurementListener().showMeasureTab();
     } else if (gProgramManager.isEditing()) {
-        partPrograms().finishRecording(false);
+        measurementProgramClient().editingQuit();
     }
     return true;
 }
@@ -278,7 +278,7 @@ bool measureKeyPress(int32_t key)
     switch (key) {
     case kKeyPrint:
         if (gUnitState.viewMode() == kFeatureView && gLastFeature.isValid()) {
-            mainScreen().printFeatureView(gLastFeature);
+            measurementListener().printFeature(gLastFeature);
             return true;
         }
         return false;
@@ -288,7 +288,7 @@ bool measureKeyPress(int32_t key)
         if (gMeasuring)
             return finishMeasurement(true) != 0;
         if (gProgramManager.isEditing())
-            partPrograms().finishRecording(true);
+            measurementProgramClient().editingFinished();
         return false;
     case kKeyCancel:
         return cancelKey();

@@ -14,14 +14,14 @@
 #include "geometry/core/RefFrame.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
+#include "measure/MeasurementProgramClient.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdgeState.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
-#include "services/PartPrograms.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/Magnification.h"
 #include "video/core/MultiEdge.h"
@@ -130,7 +130,7 @@ bool enoughPoints(Feature& recorded, const MeasureReplayRun& run)
                 gMeasurement.points()->removeAll();
             }
             setSecondLeg(true);
-            mainScreen().repaintPointCount();
+            measurementListener().pointCountChanged();
             if (gSystemConfig.isVedEnabled() && run.referenced)
                 PlayRemainingTargets();
         }
@@ -209,7 +209,7 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     featureConstruction::markParents(*recorded);
     run.finished = true;
     run.finishTick = tick;
-    mainScreen().handleKeyPress(kKeyFinish);
+    measurementListener().pressKey(kKeyFinish);
     return ReplayAnswer::Wait;
 }
 
@@ -251,7 +251,7 @@ bool measureStepNeedsReference(const CountPtr<Feature>& recorded)
     if (gProgramManager.isRunning()) {
         CountPtr<RefFrame> current;
         if (!findCurrentRefFrame(current))
-            partPrograms().stopProgram();
+            measurementProgramClient().stopRun();
         else
             gProgramManager.noteRunValue(current);
     }

@@ -9,12 +9,12 @@
 #include "geometry/core/FeatureTypes.h"
 #include "measure/CreateFeatureWindow.h"
 #include "measure/MeasureState.h"
+#include "measure/MeasurementListener.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "probes/core/OpticalEdge.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/LiveVideo.h"
@@ -103,12 +103,12 @@ void beginMeasurement(int32_t type, bool heightPoint)
     if (gMeasurement.createMode()) {
         openCreateWindow();
     } else {
-        ParamList arguments;
-        arguments.setLong(0, 0);
         if (gMeasurement.repeat() || isOeDistanceCalMode()) {
+            ParamList arguments;
+            arguments.setLong(0, 0);
             EVT_SetEventName(evt::kBeginMeasurementEvent, arguments);
         } else {
-            mainScreen().beginMeasurementEvent(arguments);
+            measurementListener().measurementBegins();
         }
     }
     if (gMeasuredFeature.isValid())

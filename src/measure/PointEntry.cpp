@@ -16,6 +16,8 @@
 #include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementListener.h"
+#include "measure/MeasurementProgramClient.h"
 #include "measure/PointPrintFile.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupKeys.h"
@@ -33,8 +35,6 @@
 #include "probes/core/ProbeUse.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/UndoStack.h"
-#include "services/MainScreen.h"
-#include "services/PartPrograms.h"
 #include "string/String.h"
 #include "ui/PaintScheduler.h"
 #include "ui/Window.h"
@@ -74,7 +74,7 @@ void appendPoint(const ProbedPt& point, bool repaint)
         gMeasurement.points()->addPoint(point);
     ++gPointsEntered;
     if (repaint)
-        mainScreen().repaintPointCount();
+        measurementListener().pointCountChanged();
 }
 
 void beginAgainAfter(const FinishResult& finish)
@@ -166,7 +166,7 @@ PointResult takePoint(const ProbedPt& point, bool repaint)
     appendPoint(point, repaint);
     if (finishesByItself()) {
         if (!repaint)
-            mainScreen().repaintPointCount();
+            measurementListener().pointCountChanged();
         result.outcome = PointResult::Outcome::kFinished;
         result.finish = finishProbedMeasurement();
         beginAgainAfter(result.finish);
@@ -304,7 +304,7 @@ void probedPointEntry(bool simulateEdge)
         return;
     if (gMeasuredFeature->getType() == kEntryImageType) {
         ++gPointsEntered;
-        mainScreen().repaintPointCount();
+        measurementListener().pointCountChanged();
         return;
     }
     int32_t id = 0;
@@ -314,7 +314,7 @@ void probedPointEntry(bool simulateEdge)
     if (gSystemConfig.isVedEnabled()) {
         gOtLog << "***** Probed Point Entry *****" << '\n';
         if (gMeasuredFeature->flags().isHeightFeature()) {
-            mainScreen().enterVideoHeightPoint();
+            measurementListener().enterHeightPoint();
             return;
         }
         // The video probe enters ENTER's point itself, through the measurement's service.
@@ -352,8 +352,8 @@ void probedPointEntry(bool simulateEdge)
         return;
     }
     pushUndo(new (std::nothrow) UndoProbedPoint);
-    if (partPrograms().isTargetInEdgeView())
-        partPrograms().handleRunEvent(2);
+    if (measurementProgramClient().waitsForEdge())
+        measurementProgramClient().pointEntered();
     warnIfTipNotQualified();
 }
 
@@ -411,8 +411,8 @@ int32_t enterDevicePoint(const DevicePoint& record)
     entry.road = PointRoad::kDevice;
     if (!addPoint(entry).taken())
         return 0;
-    if (record.fromEnter && partPrograms().isTargetInEdgeView())
-        partPrograms().handleRunEvent(2);
+    if (record.fromEnter && measurementProgramClient().waitsForEdge())
+        measurementProgramClient().pointEntered();
     return 1;
 }
 
@@ -501,7 +501,7 @@ bool runNistTest()
     if (!gSystemConfig.isDebugEnabled() || SetupKeys::kNistTest.read() == 0)
         return false;
     String path;
-    if (!mainScreen().askOpenFileName(path))
+    if (!measurementListener().chooseTestDataFile(path))
         return false;
     feedNistFile(path);
     return true;
@@ -512,7 +512,7 @@ void UndoProbedPoint::undo()
     if (gMeasurement.constructionSelect() || gPointsEntered < 1)
         return;
     --gPointsEntered;
-    mainScreen().repaintPointCount();
+    measurementListener().pointCountChanged();
     ProbedPt last;
     if (gMeasurement.points().isValid())
         gMeasurement.points()->takeLastPoint(last);
@@ -530,7 +530,7 @@ void UndoCancelProbedPoint::undo()
     if (gMeasurement.points().isValid())
         gMeasurement.points()->addPoint(mPoint);
     ++gPointsEntered;
-    mainScreen().repaintPointCount();
+    measurementListener().pointCountChanged();
 }
 
 int32_t measureCncEvent(ParamList& arguments, ParamList&)

@@ -1,12 +1,15 @@
-// The program manager's answers to the modules below it, and the unit the program steps, the
-// store and the manager tell what they do: each goes straight to the module that owns it.
+// The program manager's answers to the modules below it, what the measurement tells or asks the
+// part programs, and the unit the program steps, the store and the manager tell what they do:
+// each goes straight to the module that owns it.
 #include "tarvo/Wiring.h"
 
 #include "cnc/CncSettings.h"
 #include "cnc/MachineService.h"
 #include "features/core/PartModelService.h"
 #include "measure/MeasureService.h"
+#include "measure/MeasurementProgramClient.h"
 #include "partprograms/PartProgramsService.h"
+#include "partprograms/ProgramControl.h"
 #include "partprograms/ProgramLibrary.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
@@ -72,16 +75,35 @@ public:
 
 UnitProgramClient gProgramClient;
 
+class PartProgramsHearingTheMeasurement final : public MeasurementProgramClient {
+public:
+    bool waitsForEdge() const override { return gProgramControl.isTargetInEdgeView(); }
+    void edgeFound() override { gProgramControl.handleRunEvent(kRunEdgeFound); }
+    void pointEntered() override { gProgramControl.handleRunEvent(kRunEnter); }
+    void editingQuit() override { gProgramControl.finishRecording(false); }
+    void editingFinished() override { gProgramControl.finishRecording(true); }
+    void stopRun() override { gProgramControl.stop(); }
+
+private:
+    // The run's events (ProgramControl::handleRunEvent).
+    static constexpr int32_t kRunEdgeFound = 1;
+    static constexpr int32_t kRunEnter = 2;
+};
+
+PartProgramsHearingTheMeasurement gMeasurementProgramClient;
+
 }  // namespace
 
 void installPartPrograms()
 {
     setPartPrograms(&partProgramsService());
     setProgramClient(&gProgramClient);
+    setMeasurementProgramClient(&gMeasurementProgramClient);
 }
 
 void restorePartPrograms()
 {
+    setMeasurementProgramClient(nullptr);
     setPartPrograms(nullptr);
     setProgramClient(nullptr);
 }

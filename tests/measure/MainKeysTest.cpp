@@ -1,6 +1,7 @@
 #include "MeasureFixture.h"
 #include "support/fakes/RecordingMainScreen.h"
 
+#include "devices/InputEvents.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/LineFeature.h"
 #include "features/core/PointFeature.h"
@@ -8,7 +9,15 @@
 #include "geometry/core/MathLine.h"
 #include "measure/MainKeys.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementProgramClient.h"
+#include "programs/core/UndoStack.h"
+#include "services/UnitState.h"
 #include "support/ScopedUnitState.h"
+#include "support/fakes/MeasurementListenerRelay.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +46,105 @@ CountPtr<Feature> listChild(const std::vector<const char*>& parents, const char*
         child->setName(String(name));
     gFeatureList->add(child);
     return child;
+}
+
+// What the keys tell the screens, heard in order on the way to them, and the part programs; the
+// client found comes back at the end.
+struct HeardWords final : MeasurementListenerRelay, MeasurementProgramClient {
+    HeardWords() : mClient(&measurementProgramClient()) { setMeasurementProgramClient(this); }
+    ~HeardWords() override { setMeasurementProgramClient(mClient); }
+    std::vector<std::string> take() { return std::exchange(words, {}); }
+
+    void pointCountChanged() override
+    {
+        words.push_back("point count");
+        MeasurementListenerRelay::pointCountChanged();
+    }
+    void promptChanged() override
+    {
+        words.push_back("prompt");
+        MeasurementListenerRelay::promptChanged();
+    }
+    void parentMarksChanged() override
+    {
+        words.push_back("parent marks");
+        MeasurementListenerRelay::parentMarksChanged();
+    }
+    void paintChangesNow() override
+    {
+        words.push_back("paint now");
+        MeasurementListenerRelay::paintChangesNow();
+    }
+    void showMeasureTab() override
+    {
+        words.push_back("measure tab");
+        MeasurementListenerRelay::showMeasureTab();
+    }
+    void editingQuit() override { words.push_back("editing quit"); }
+    void editingFinished() override { words.push_back("editing finished"); }
+
+    std::vector<std::string> words;
+
+private:
+    MeasurementProgramClient* mClient;
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(MainKeys, parentSelectionTellsTheScreensWhatChangedInOrder)
+{
+    listPoints(3);
+    measure(5, {});
+    gFeatureList->setDisp(true);
+    CountPtr<Feature> current;
+    ASSERT_TRUE(gFeatureList->setCur(2, current));
+    gLastFeature = current;
+    HeardWords heard;
+    struct Step {
+        const char* name;
+        void (*act)();
+        Words told;
+        int32_t parents;
+    };
+    const Step steps[] = {
+        {"ENTER on the first parent", [] { press(kKeyEnter); }, {"prompt", "parent marks", "point count"}, 1},
+        {"ENTER on the second", [] { press(kKeyEnter); }, {"parent marks", "point count"}, 2},
+        {"Undo of the second", undoLast, {"parent marks", "point count"}, 1},
+        {"CANCEL", [] { press(kKeyCancel); }, {"parent marks", "point count"}, 0},
+        {"Undo of the cancel", undoLast, {"parent marks", "point count", "paint now"}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(heard.take(), step.told);
+        EXPECT_EQ(gParentCount, step.parents);
+        EXPECT_TRUE(gMeasurement.constructionSelect());
+    }
+}
+
+TEST_F(MainKeys, quitAndFinishOutsideAMeasurementTellTheScreensOrTheEditedProgram)
+{
+    struct Case {
+        const char* name;
+        ProgramState program;
+        int32_t key;
+        Words told;
+    };
+    const Case cases[] = {
+        {"QUIT with no program", kProgramIdle, kKeyQuit, {"measure tab"}},
+        {"QUIT while editing", kProgramEditing, kKeyQuit, {"editing quit"}},
+        {"FINISH while editing", kProgramEditing, kKeyFinish, {"editing finished"}},
+        {"FINISH with no program", kProgramIdle, kKeyFinish, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardWords heard;
+        testUnit().setProgram(c.program);
+        press(c.key);
+        EXPECT_EQ(heard.take(), c.told);
+        testUnit().setProgram(kProgramIdle);
+    }
+    gAbortRequest = false;
 }
 
 TEST_F(MainKeys, cancelDeletesTheMarkedFeaturesAndOneUndoBringsThemBack)

@@ -4,13 +4,13 @@
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/MathCircle.h"
 #include "measure/Finish.h"
-#include "measure/MeasurementListener.h"
 #include "measure/PointEntry.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MeasurementListenerRelay.h"
 
 #include <cmath>
 #include <limits>
@@ -19,18 +19,13 @@ namespace {
 
 using PointRoads = MeasureTest;
 
-// The listener a test hears the finishes with; the one it found comes back at its end.
-struct RecordedFinishes final : MeasurementListener {
-    RecordedFinishes() : mBefore(&measurementListener()) { setMeasurementListener(this); }
-    ~RecordedFinishes() override { setMeasurementListener(mBefore); }
+// The listener a test hears the finishes with; the rest goes on to the screens.
+struct RecordedFinishes final : MeasurementListenerRelay {
     void featureAdded(const FinishResult& result) override { added.push_back(result); }
     void constructionFailed(const FinishResult& result) override { failed.push_back(result); }
 
     std::vector<FinishResult> added;
     std::vector<FinishResult> failed;
-
-private:
-    MeasurementListener* mBefore;
 };
 
 // A part point on the device road: the position as the scene gives it.

@@ -2,7 +2,6 @@
 #include "programs/core/BusNames.h"
 
 #include "geometry/core/CoordinateConverter.h"
-#include "measure/MeasurementListener.h"
 #include "module/CommandBus.h"
 #include "posvec/PosVec.h"
 #include "screens/core/ExtraMenu.h"
@@ -21,15 +20,6 @@
 
 namespace {
 
-// The view switches to the feature list when the bus next runs its events, as every other module
-// switches it.
-void showFeatureListView()
-{
-    ParamList arguments;
-    arguments.setLong(0, 1);
-    EVT_SetEventName(evt::kShowFlEvent, arguments);
-}
-
 class MainScreenService final : public MainScreen {
 public:
     void markWindowDirty(int16_t id) override { ::markWindowDirty(id); }
@@ -42,17 +32,8 @@ public:
         ParamList registered;
         ::beginMeasurementEvent(arguments, registered);
     }
-    bool handleKeyPress(int32_t key) override
-    {
-        MainWindow* window = mainWindow();
-        return window != nullptr && window->handleKeyPress(key);
-    }
-    void selectMeasureTab() override
-    {
-        MainWindow* window = mainWindow();
-        if (window != nullptr && window->currentTabKind() != kTabMeasure)
-            window->selectTab(kTabMeasure);
-    }
+    bool handleKeyPress(int32_t key) override { return mainWindowKeyPress(key); }
+    void selectMeasureTab() override { bringMeasureTabForward(); }
     void printFeatureView(const CountPtr<Feature>& feature) override { ::printFeatureView(feature); }
     // The main screens offer no file chooser: no test-data file is chosen.
     bool askOpenFileName(String&) override { return false; }
@@ -73,18 +54,27 @@ public:
     }
 };
 
-class ListShowingListener final : public MeasurementListener {
-public:
-    void featureAdded(const FinishResult&) override { showFeatureListView(); }
-    void constructionFailed(const FinishResult&) override { showFeatureListView(); }
-};
-
 }  // namespace
 
-MeasurementListener& featureListShowing()
+// Queued, as every other module switches the view.
+void showFeatureListView()
 {
-    static ListShowingListener listener;
-    return listener;
+    ParamList arguments;
+    arguments.setLong(0, 1);
+    EVT_SetEventName(evt::kShowFlEvent, arguments);
+}
+
+bool mainWindowKeyPress(int32_t key)
+{
+    MainWindow* window = mainWindow();
+    return window != nullptr && window->handleKeyPress(key);
+}
+
+void bringMeasureTabForward()
+{
+    MainWindow* window = mainWindow();
+    if (window != nullptr && window->currentTabKind() != kTabMeasure)
+        window->selectTab(kTabMeasure);
 }
 
 MainScreen& mainScreenService()

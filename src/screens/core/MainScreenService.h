@@ -2,9 +2,17 @@
 // The main screens' answers to the modules below them (services/MainScreen.h), which the program
 // installs at start-up.
 
+#include <cstdint>
+
 class MainScreen;
-class MeasurementListener;
 
 MainScreen& mainScreenService();
-// The screens hear a finish: the feature list is shown.
-MeasurementListener& featureListShowing();
+
+// Answers of the service that the program also hands the measurement directly.
+// The view switches to the feature list when the bus next runs its events ("Show FL Event", end
+// flag 1).
+void showFeatureListView();
+// A key to the main window: its children first, then the measurement; true when taken.
+bool mainWindowKeyPress(int32_t key);
+// The measure tab made current unless a tab of its kind is.
+void bringMeasureTabForward();

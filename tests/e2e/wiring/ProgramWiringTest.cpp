@@ -7,11 +7,13 @@
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "features/core/PointFeature.h"
+#include "geometry/core/Datum.h"
 #include "geometry/core/DatumFeatureList.h"
 #include "geometry/core/MathPoint.h"
 #include "geometry/windows/DatumSteps.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
+#include "measure/MeasurementProgramClient.h"
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
@@ -29,6 +31,7 @@
 #include "services/PartPrograms.h"
 #include "services/UnitState.h"
 #include "string/String.h"
+#include "support/ScopedUnitState.h"
 #include "tarvo/ProgramEntry.h"
 #include "text/TextList.h"
 #include "ui/DesktopClient.h"
@@ -68,6 +71,10 @@ void partProgramsAnswerFromTheManager()
     // The tool bar's buttons reach the recording and the run through the service.
     partPrograms().finishRecording(true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the recording was finished";
+    // QUIT from the measurement while a program is edited ends the editing.
+    testUnit().setProgram(kProgramEditing);
+    measurementProgramClient().editingQuit();
+    EXPECT_TRUE(gProgramManager.isIdle());
     partPrograms().runProgram();
     EXPECT_TRUE(gProgramManager.isRunning());
     EXPECT_FALSE(partPrograms().isTargetInEdgeView()) << "nothing measured, no edge awaited";
@@ -90,6 +97,19 @@ void partProgramsAnswerFromTheManager()
     EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_TRUE(gUnitState.programIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";
+    // The measurement asks the same run: a step measured before the part is zeroed awaits its
+    // edge, and a step with no frame to measure in stops the run.
+    partPrograms().runProgram();
+    ASSERT_TRUE(gProgramManager.isRunning());
+    EXPECT_FALSE(measurementProgramClient().waitsForEdge()) << "nothing measured, no edge awaited";
+    const bool zeroed = gDatum->allAxesZeroed();
+    gDatum->setAxesZeroed(false);
+    testUnit().setMeasuring(true);
+    EXPECT_TRUE(measurementProgramClient().waitsForEdge());
+    testUnit().setMeasuring(false);
+    gDatum->setAxesZeroed(zeroed);
+    measurementProgramClient().stopRun();
+    EXPECT_TRUE(gProgramManager.isIdle()) << "the measurement stopped the run";
     // The desktop's QUIT during a run reaches the run.
     partPrograms().runProgram();
     EXPECT_TRUE(gProgramManager.isRunning());

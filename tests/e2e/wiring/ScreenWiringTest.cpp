@@ -45,6 +45,7 @@
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
 #include "video/core/VideoCoreListener.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,67 @@ namespace {
 
 int gIdleCallbackRuns = 0;
 void countIdleCallback(void*) { ++gIdleCallbackRuns; }
+
+// The measurement's words reach the panes that show them: the prompt the title, a parent's mark
+// the feature list; a finish shows the list, the measure tab comes forward, and the create
+// window's QUIT leaves the main window alone on the desktop.
+void screensHearTheMeasurement()
+{
+    CountPtr<Control> title;
+    CountPtr<Control> list;
+    ASSERT_TRUE(gDesktop->findChildById(WID_MAIN_TITLE, title));
+    ASSERT_TRUE(gDesktop->findChildById(WID_MAIN_CENTER, list));
+    struct Case {
+        const char* name;
+        void (*tell)();
+        bool title;
+        bool list;
+    };
+    const Case cases[] = {
+        {"prompt", [] { measurementListener().promptChanged(); }, true, false},
+        {"parent marks", [] { measurementListener().parentMarksChanged(); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        title->setDirty(false);
+        list->setDirty(false);
+        c.tell();
+        EXPECT_EQ(title->isDirty(), c.title);
+        EXPECT_EQ(list->isDirty(), c.list);
+    }
+
+    const int32_t view = gViewMode;
+    gFeatureList->add(CountPtr<Feature>(new Feature));
+    gFeatureList->setDisp(false);
+    measurementListener().featureAdded(FinishResult());
+    EVT_ProcessEvents();
+    EXPECT_TRUE(gFeatureList->getDisp()) << "a finish shows the feature list";
+    gFeatureList->clear();
+    mainWindow()->setViewMode(view, false);
+    EVT_ProcessEvents();
+
+    ParamList tab;
+    tab.setShort(0, 1);
+    ParamList output;
+    CMD_Execute("Select Main Tab", tab, output);
+    EVT_ProcessEvents();
+    ASSERT_EQ(gCurrentMainTab, 1);
+    measurementListener().showMeasureTab();
+    EXPECT_EQ(gCurrentMainTab, 0);
+    EVT_ProcessEvents();
+    EXPECT_EQ(gViewMode, view);
+
+    String none("not chosen");
+    EXPECT_FALSE(measurementListener().chooseTestDataFile(none)) << "the screens offer no file chooser";
+
+    CountPtr<Control> cover(new Window(ScrRect(0, 0, 100, 100, ScrRect::kOriginSize), 0));
+    gDesktop->addChild(cover);
+    measurementListener().createWindowQuit();
+    EXPECT_FALSE(gDesktop->hasChild(cover));
+    EXPECT_TRUE(gDesktop->hasChild(gMainWindow));
+    EXPECT_EQ(gDesktop->childCount(), 1);
+    EVT_ProcessEvents();
+}
 
 // The main screens are built and answer the devices and the toolkit; a new frame starts a new
 // point list and repaints the side pane; "New Part Event" leaves the unit as after start-up.
@@ -136,8 +198,7 @@ void mainScreensAnswerTheirUsers()
 
     // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
     EXPECT_EQ(&mainScreen(), &mainScreenService());
-    // The screens hear the measurement's finishes.
-    EXPECT_EQ(&measurementListener(), &featureListShowing());
+    screensHearTheMeasurement();
     gIdleCallbackRuns = 0;
     addIdleCallback(countIdleCallback, nullptr);
     mainLoopStep(false, true);
