@@ -1,5 +1,5 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
-// motion settings, the zoom, the start-up). The CNC setup pages join the
+// motion settings, the zoom, the start-up) and a part program run's asks of the motion. The CNC setup pages join the
 // setup item list; the optical edge's automatic circle takes its speeds from the CNC settings; the
 // keypad's programmable inputs go to the CNC while it is enabled; the main screens' motion icons and
 // the recording tool bar's moves run the CNC's commands.
@@ -8,10 +8,12 @@
 #include "cnc/BusNames.h"
 #include "cnc/CncCommands.h"
 #include "cnc/CncPages.h"
+#include "cnc/CncSettings.h"
 #include "cnc/GotoWindows.h"
 #include "cnc/MachineService.h"
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
+#include "partprograms/RunMotion.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "screens/MotionClient.h"
 #include "services/Machine.h"
@@ -50,6 +52,18 @@ public:
 
 CncMotionClient gMotionClient;
 
+// A run's moves take the CNC settings; handing part following back gives a following board the
+// part's new frame.
+class CncRunMotion final : public RunMotion {
+public:
+    double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    double inPositionZone(int32_t axis) override { return gCncSettings.getConZone(axis); }
+    double settleDelay() override { return gCncSettings.getVedMoveDelay(); }
+    void partFramesReplaced() override { gCncSettings.setPartFollow(gCncSettings.isPartFollow()); }
+};
+
+CncRunMotion gRunMotion;
+
 }  // namespace
 
 void installCncLinks()
@@ -59,10 +73,12 @@ void installCncLinks()
     setOeMachine(&cncOeMachine());
     setKeypadClient(&gKeypadClient);
     setMotionClient(&gMotionClient);
+    setRunMotion(&gRunMotion);
 }
 
 void restoreCncLinks()
 {
+    setRunMotion(nullptr);
     setMotionClient(nullptr);
     setKeypadClient(nullptr);
     setOeMachine(nullptr);
