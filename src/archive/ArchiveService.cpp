@@ -4,7 +4,6 @@
 #include "archive/ArchiveService.h"
 #include "archive/ImageRendering.h"
 
-#include "archive/ArchivePrinting.h"
 #include "archive/DataBar.h"
 #include "archive/FeatureImageArchive.h"
 #include "archive/ImageViewer.h"
@@ -28,8 +27,6 @@ bool made(Control* window, CountPtr<Control>& out)
 
 class ArchiveService final : public Archive {
 public:
-    void printFeatureImage(const CountPtr<Feature>& feature) override { printArchivedFeatureImage(feature); }
-
     int32_t getMode() override { return gVideoArchive.getMode(); }
     void setMode(int32_t mode) override { gVideoArchive.setMode(mode); }
     bool isImageFeatureShown() override { return gVideoArchive.isShowingImageFeature(); }

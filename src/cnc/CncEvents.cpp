@@ -7,6 +7,7 @@
 #include "cnc/CncCommands.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncTestMotion.h"
+#include "cnc/EdgePositionOutput.h"
 #include "cnc/Zoom.h"
 #include "devices/DeviceHost.h"
 #include "devices/Sound.h"
@@ -22,7 +23,6 @@
 #include "probes/core/OpticalEdgeState.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/core/MainTopLeftWindow.h"
-#include "services/Serial.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "video/core/AutoFocus.h"
@@ -298,9 +298,9 @@ void RetrieveOpticalEdgeCounts(const uint16_t* words, int32_t count)
         gCoordinateConverter.countsToPartPosition(part, position[0], position[1], 0.0);
         char text[64];
         std::snprintf(text, sizeof text, "%f\r", part.x());
-        serial().sendString(text, 0);
+        edgePositionOutput().sendLine(text);
         std::snprintf(text, sizeof text, "%f\r", part.y());
-        serial().sendString(text, 0);
+        edgePositionOutput().sendLine(text);
     }
     if (gProgramControl.isTargetInEdgeView())
         gProgramControl.handleRunEvent(kRunEdgeEvent);

@@ -18,9 +18,6 @@ public:
     bool isZoomMoving() override { return gZoom.isMoving(); }
 
     void initializeCnc() override { ::initializeCnc(); }
-
-    double conZone(int32_t axis) override { return gCncSettings.getConZone(axis); }
-    double vedMoveDelay() override { return gCncSettings.getVedMoveDelay(); }
 };
 
 // The automatic circle's speeds from the CNC settings.

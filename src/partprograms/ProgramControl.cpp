@@ -5,13 +5,13 @@
 #include "features/core/FeatureList.h"
 #include "geometry/core/Datum.h"
 #include "module/CommandBus.h"
+#include "partprograms/RunMotion.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
 #include "programs/core/ProgramStepProgramSettings.h"
 #include "programs/core/ProgramStore.h"
 #include "programs/core/UndoStack.h"
-#include "services/Machine.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -44,7 +44,7 @@ void ProgramControl::clearPart()
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
     }
     installStartupRefFrames();
-    machine().setPartFollow(machine().isPartFollow());
+    runMotion().partFramesReplaced();
     clearUndo();
 }
 

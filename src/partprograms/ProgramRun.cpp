@@ -18,6 +18,7 @@
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
 #include "module/OtLog.h"
+#include "partprograms/RunMotion.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramRun.h"
@@ -28,7 +29,6 @@
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
 #include "services/AxisBoard.h"
-#include "services/Machine.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -170,7 +170,7 @@ void ProgramControl::restoreVelocities()
     for (int32_t axis = 0; axis < 4; ++axis) {
         const double resolution = axisResolution(axis);
         if (ProgramRun::isAxisCnc(axis) && resolution > 0.0)
-            axisBoard().setCncVelocity(axis, static_cast<float>(machine().getVelocity(axis) / resolution));
+            axisBoard().setCncVelocity(axis, static_cast<float>(runMotion().axisVelocity(axis) / resolution));
     }
 }
 
@@ -311,7 +311,7 @@ void ProgramControl::onMoveArrived(bool settle)
     case kWaitEnter:
         break;
     case kWaitMoveSettle: {
-        const double delay = machine().vedMoveDelay();
+        const double delay = runMotion().settleDelay();
         if (settle && delay > 0.0) {
             gProgramRun.waitFor(static_cast<uint32_t>(delay * 1000.0));
             break;
@@ -344,10 +344,11 @@ bool ProgramControl::checkInPosition(const PosVec& target, double q)
     gCoordinateConverter.getPartPosition(current);
     for (int32_t axis = 0; axis < 3; ++axis) {
         if (ProgramRun::isAxisCnc(axis) &&
-            !withinZone(current.getComponent(axis), target.getComponent(axis), machine().conZone(axis)))
+            !withinZone(current.getComponent(axis), target.getComponent(axis), runMotion().inPositionZone(axis)))
             return false;
     }
-    return !ProgramRun::isAxisCnc(3) || withinZone(gCoordinateConverter.getCurrentQ(), q, machine().conZone(3));
+    return !ProgramRun::isAxisCnc(3) ||
+           withinZone(gCoordinateConverter.getCurrentQ(), q, runMotion().inPositionZone(3));
 }
 
 void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitForEvent, bool noFocusOffset)
@@ -397,7 +398,8 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
     } else {
         PosVec current;
         gCoordinateConverter.getPartPosition(current);
-        mMoves.legPending = ProgramRun::isAxisCnc(2) && !withinZone(current.z(), target.z(), machine().conZone(2));
+        mMoves.legPending =
+            ProgramRun::isAxisCnc(2) && !withinZone(current.z(), target.z(), runMotion().inPositionZone(2));
         if (mMoves.legPending) {
             if (current.z() < target.z())
                 target.set(current.x(), current.y(), target.z());
@@ -438,8 +440,8 @@ void ProgramControl::gotoPosition(const PosVec& position, double q, bool waitFor
                 continue;
             const double percent = gProgramRun.getWaitKind() == kWaitScanEdge ? m.getProbePathData().probingVelocity
                                                                               : m.getProbePathData().nonProbingVelocity;
-            axisBoard().setCncVelocity(axis,
-                                       static_cast<float>(machine().getVelocity(axis) / resolution * percent / 100.0));
+            axisBoard().setCncVelocity(
+                axis, static_cast<float>(runMotion().axisVelocity(axis) / resolution * percent / 100.0));
         }
     }
     axisBoard().absoluteGoto(x, y, z, qCounts);

@@ -6,11 +6,11 @@
 #include "hpprinter/UsbPrinter.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
+#include "reports/PrintClient.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/TextPrinterWriter.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/PadCommands.h"
-#include "services/Serial.h"
 #include "string/TextCells.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -259,16 +259,16 @@ void PrintDeviceUSBPrinter::printPages()
     mPages.removeAll();
 }
 
-PrintDeviceSerialPort::PrintDeviceSerialPort() { serial().connectPrinter(); }
+PrintDeviceSerialPort::PrintDeviceSerialPort() { printClient().connectSerialPrinter(); }
 
-PrintDeviceSerialPort::~PrintDeviceSerialPort() { serial().removePrinter(); }
+PrintDeviceSerialPort::~PrintDeviceSerialPort() { printClient().removeSerialPrinter(); }
 
 void PrintDeviceSerialPort::write(const String& text)
 {
     QuickString bytes(text);
     countLines(bytes.c_str());
     if (bytes.length() > 0)
-        serial().printText(bytes.c_str());
+        printClient().printSerialText(bytes.c_str());
 }
 
 void PrintDeviceSerialUSBEpson::write(const String& text)

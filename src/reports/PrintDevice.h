@@ -108,7 +108,7 @@ private:
     bool mStartNewPage = true;
 };
 
-// The serial printer on port 0, through the serial printer links.
+// The serial printer on port 0, through the print client.
 class PrintDeviceSerialPort : public PrintDevice {
 public:
     PrintDeviceSerialPort();

@@ -5,12 +5,12 @@
 #include "features/core/FeatureList.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
+#include "reports/PrintClient.h"
 #include "reports/PrintDevice.h"
 #include "reports/PrintJobSettings.h"
 #include "reports/ProgramStepReport.h"
 #include "reports/ReportFormula.h"
 #include "reports/TemplateRows.h"
-#include "services/Archive.h"
 #include "string/TextCells.h"
 #include "text/TextList.h"
 
@@ -282,7 +282,7 @@ void ReportTemplate::print(PrintDevice& device, int32_t destination, int32_t tem
     if (destination == kPrintUsbPrinter) {
         for (int32_t index = 0; gFeatureList.isValid() && gFeatureList->getAt(index, feature); ++index) {
             if (feature->isMarked() && feature->getTypeCode() == kVideoImageType)
-                archive().printFeatureImage(feature);
+                printClient().printFeatureImage(feature);
         }
     }
     recordReportStep(destination, templateIndex);

@@ -4,7 +4,6 @@
 #include "posvec/PosVec.h"
 #include "serial/DataOutput.h"
 #include "serial/GaugeInput.h"
-#include "serial/Rs232PortTable.h"
 #include "serial/SerialPorts.h"
 #include "string/String.h"
 
@@ -17,11 +16,7 @@ public:
         getProbeHitPosition(out);
         return true;
     }
-    bool sendString(const char* text, int32_t port) override { return gRs232PortTable.sendString(text, port); }
     void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
-    bool connectPrinter() override { return gRs232PortTable.connectPrinterCable(0); }
-    bool printText(const char* text) override { return gRs232PortTable.printText(text, 0); }
-    bool removePrinter() override { return gRs232PortTable.removePrinterCable(0); }
 
     void sendAllFeatures() override { sendMarkedFeatures(); }
     void sendValue(char letter) override

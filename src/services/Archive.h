@@ -1,6 +1,5 @@
 #pragma once
-// The image archive, as the modules below it use it: the report's printed picture, the archive's
-// modes, drives and views that the main screens drive, and the live video window's viewer and
+// The image archive, as the modules below it use it: the archive's modes, drives and views that the main screens drive, and the live video window's viewer and
 // stored frame. The tool bar's archive tab is the archive's own (screens/ArchiveTabButtons.h).
 // The archive module answers; until the program installs it the defaults answer as if nothing
 // were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
@@ -17,9 +16,6 @@ class ScrRect;
 class Archive {
 public:
     virtual ~Archive() = default;
-
-    // A marked video-image feature's archived picture on a page of its own after a USB printer report.
-    virtual void printFeatureImage(const CountPtr<Feature>& feature);
 
     // The archive's image mode 0-7; a change lets the tabs follow.
     virtual int32_t getMode();

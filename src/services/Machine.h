@@ -1,5 +1,5 @@
 #pragma once
-// The CNC machine (part following, the zoom, the motion settings), as the
+// The CNC machine (part following, the zoom, the focus search's speed), as the
 // modules below the CNC use it. The cnc module answers; until the program installs it the
 // defaults answer as if nothing were attached and log once "Machine::<function> not connected".
 
@@ -15,17 +15,13 @@ public:
     virtual bool isPartFollow();
     virtual void setPartFollow(bool on);
 
-    // The CNC velocity of an axis in mm a second: the focus search's and the part programs' moves.
+    // The CNC velocity of an axis in mm a second: the focus search's moves.
     virtual double getVelocity(int32_t axis);
     // The motorised zoom is moving to the current magnification's position.
     virtual bool isZoomMoving();
 
     // The CNC start-up of the main screens.
     virtual void initializeCnc();
-    // The part programs' motion settings: an axis's in-position zone and the delay after a move
-    // before the video measures.
-    virtual double conZone(int32_t axis);
-    virtual double vedMoveDelay();
 };
 
 // The machine in use; never null. The object is not owned; null puts the defaults back.

@@ -1,5 +1,5 @@
 #pragma once
-// The serial ports (data output, the gauges, the printer cable, transfers), as the modules below them use them. The serial module answers; until the program installs it
+// The serial ports (data output, the gauges, transfers), as the modules below them use them. The serial module answers; until the program installs it
 // the defaults answer as if nothing were attached and log once "Serial::<function> not connected".
 
 class PosVec;
@@ -15,17 +15,9 @@ public:
     // along the approach, as the data output sends it, in part coordinates of the current frame;
     // false when there is none.
     virtual bool compensatedProbePosition(PosVec& out);
-    // The CNC dispatch's edge output to the host ("ENABLE POE")
-    // A NUL-terminated text on port 0 to 2; false when nothing was sent.
-    virtual bool sendString(const char* text, int32_t port);
     // The part programs' send step: one value line per marked feature and name (the position
     // without marks) to the data output.
     virtual void sendAxisValues(const Array<String>& names);
-    // The printer cable of port 0: opened, the report text sent (the whole text, its own line
-    // ends included) and closed again. The defaults answer false: nothing was printed.
-    virtual bool connectPrinter();
-    virtual bool printText(const char* text);
-    virtual bool removePrinter();
 
     // Sends the marked features to the data output, else the current one, else the one whose id
     // is the number of features.

@@ -1,6 +1,6 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
-// motion settings, the zoom, the start-up) and the video core's (the focus search's Z speed, the
-// zoom). The CNC setup pages join the
+// motion settings, the zoom, the start-up), the video core's (the focus search's Z speed, the
+// zoom) and a part program run's asks of the motion. The CNC setup pages join the
 // setup item list; the optical edge's automatic circle takes its speeds from the CNC settings; the
 // keypad's programmable inputs go to the CNC while it is enabled; the main screens' motion icons and
 // the recording tool bar's moves run the CNC's commands.
@@ -15,6 +15,7 @@
 #include "cnc/Zoom.h"
 #include "devices/Keypad.h"
 #include "module/CommandBus.h"
+#include "partprograms/RunMotion.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "screens/core/MotionClient.h"
 #include "services/Machine.h"
@@ -62,6 +63,18 @@ public:
 
 CncVideoMotionClient gVideoMotionClient;
 
+// A run's moves take the CNC settings; handing part following back gives a following board the
+// part's new frame.
+class CncRunMotion final : public RunMotion {
+public:
+    double axisVelocity(int32_t axis) override { return gCncSettings.getVelocity(axis); }
+    double inPositionZone(int32_t axis) override { return gCncSettings.getConZone(axis); }
+    double settleDelay() override { return gCncSettings.getVedMoveDelay(); }
+    void partFramesReplaced() override { gCncSettings.setPartFollow(gCncSettings.isPartFollow()); }
+};
+
+CncRunMotion gRunMotion;
+
 }  // namespace
 
 void installCncLinks()
@@ -72,11 +85,13 @@ void installCncLinks()
     setKeypadClient(&gKeypadClient);
     setMotionClient(&gMotionClient);
     setVideoMotionClient(&gVideoMotionClient);
+    setRunMotion(&gRunMotion);
 }
 
 void restoreCncLinks()
 {
     setVideoMotionClient(nullptr);
+    setRunMotion(nullptr);
     setMotionClient(nullptr);
     setKeypadClient(nullptr);
     setOeMachine(nullptr);

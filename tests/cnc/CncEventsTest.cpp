@@ -9,12 +9,14 @@
 #include "cnc/CncEvents.h"
 #include "cnc/CncSettings.h"
 #include "cnc/CncStartup.h"
+#include "cnc/EdgePositionOutput.h"
 #include "devices/Sound.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "geometry/core/Datum.h"
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/DisplaySettings.h"
+#include "misc/SetupSettings.h"
 #include "partprograms/ProgramControl.h"
 #include "probes/core/OpticalEdgeSources.h"
 #include "probes/core/OpticalEdgeState.h"
@@ -23,9 +25,12 @@
 #include "video/core/AutoFocus.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -232,6 +237,38 @@ TEST_F(CncEvents, edgesNeedTheOpticalEdgeAndFiniteFloats)
     EXPECT_TRUE(log.contains("Board event 3: invalid values, ignored"));
     report(3, edgeWords(5000, 1e30F));
     EXPECT_EQ(gPointsEntered, 1) << "a huge velocity saturates";
+}
+
+// Once the host has switched the position-on-edge output on, each edge entered sends its part
+// position, X and then Y, one line each; an edge not entered sends nothing.
+TEST_F(CncEvents, eachEnteredEdgeSendsItsPartPositionWhileTheHostAsks)
+{
+    struct Lines final : EdgePositionOutput {
+        void sendLine(const char* line) override { sent.emplace_back(line); }
+        std::vector<std::string> sent;
+    } lines;
+    const ScopedService<EdgePositionOutput> installed{&lines, edgePositionOutput, setEdgePositionOutput};
+    startOpticalEdge();
+    report(3, edgeWords(5000, 0.0F));
+    ASSERT_EQ(gPointsEntered, 1);
+    EXPECT_TRUE(lines.sent.empty()) << "the output is off";
+
+    gSetupSettings->setPoeEnabled(true);
+    mHost.advanceClock(100);
+    report(3, edgeWords(6000, 0.0F));
+    ASSERT_EQ(gPointsEntered, 2);
+    PosVec part;
+    gCoordinateConverter.countsToPartPosition(part, 6000, 200, 0.0);
+    char x[64];
+    char y[64];
+    std::snprintf(x, sizeof x, "%f\r", part.x());
+    std::snprintf(y, sizeof y, "%f\r", part.y());
+    EXPECT_EQ(lines.sent, (std::vector<std::string>{x, y}));
+    mHost.advanceClock(5);
+    report(3, edgeWords(7000, 0.0F));
+    EXPECT_EQ(gPointsEntered, 2);
+    EXPECT_EQ(lines.sent.size(), 2u) << "the same crossing, debounced";
+    gSetupSettings->setPoeEnabled(false);
 }
 
 TEST_F(CncEvents, aLimitSwitchLogsAndWarnsUntilDisabled)

@@ -52,6 +52,31 @@ TEST_F(ManagerTest, aStepIsKeptOnlyWhileAProgramIsRecorded)
     gProgramManager.setLocked(false);
 }
 
+// Recording over a part in use clears it once the operator agrees: its start-up frames are
+// installed again, and a following CNC board must take them.
+TEST_F(ManagerTest, aPartClearedForARecordingHandsItsFramesToTheCncMotion)
+{
+    for (bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Ok" : "Cancel");
+        gProgramStore.resetStore();
+        gProgramControl.resetRun();
+        mDevices.framesReplaced = 0;
+        mLinks.texts.clear();
+        gDatum->setQOffset(1.0);  // the part is in use
+        sNames.push_back("Rec");
+        if (agree)
+            answerEnter();
+        else
+            answerQuit();
+        gProgramControl.record();
+        EXPECT_EQ(countMessages("ProgramRecordWarning"), 1);
+        EXPECT_EQ(gProgramManager.isRecording(), agree);
+        EXPECT_EQ(gDatum->getQOffset(), agree ? 0.0 : 1.0);
+        EXPECT_EQ(mDevices.framesReplaced, agree ? 1 : 0);
+        sNames.clear();
+    }
+}
+
 TEST_F(ManagerTest, aLockedUnitWarnsOnRecordAndEditAndIgnoresAppend)
 {
     recordProgram("Kept", {});

@@ -83,7 +83,7 @@ void ProgramTest::SetUp()
     gPalletRefFrames.removeAll();
     gProgramRefFrames.removeAll();
     mDevices.measurement = &mMeasure;
-    mMachineInstalled.emplace(&mDevices, machine, setMachine);
+    mMotionInstalled.emplace(&mDevices, runMotion, setRunMotion);
     mAxisBoardInstalled.emplace(&mDevices, axisBoard, setAxisBoard);
     mVideoInstalled.emplace(&mDevices, video, setVideo);
     gProgramStore.resetStore();
@@ -119,7 +119,7 @@ void ProgramTest::TearDown()
     gInUndo = 0;
     mVideoInstalled.reset();
     mAxisBoardInstalled.reset();
-    mMachineInstalled.reset();
+    mMotionInstalled.reset();
     mTypist.reset();
     gDatum = nullptr;
     gRefFrames.removeAll();

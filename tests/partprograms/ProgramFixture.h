@@ -13,12 +13,12 @@
 #include "geometry/core/Datum.h"
 #include "geometry/core/RefFrame.h"
 #include "partprograms/ProgramControl.h"
+#include "partprograms/RunMotion.h"
 #include "programs/core/ProgramCursor.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStep.h"
 #include "programs/core/UndoStack.h"
 #include "services/AxisBoard.h"
-#include "services/Machine.h"
 #include "services/ScopedService.h"
 #include "services/Video.h"
 #include "support/RealPartPrograms.h"
@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-// One object plays the CNC settings, the board and the optics the manager asks.
-struct FakeProgramDevices : Machine, AxisBoard, Video {
+// One object plays the CNC motion, the board and the optics the manager asks.
+struct FakeProgramDevices : RunMotion, AxisBoard, Video {
     struct Goto {
         double x, y, z, q;
     };
@@ -42,16 +42,24 @@ struct FakeProgramDevices : Machine, AxisBoard, Video {
     int stops = 0;
     bool emulated = false;
     double zone = 0.01;
+    double settle = 0.0;  // seconds
+    int framesReplaced = 0;
+    // The board's speed of each axis as last set, in counts a second; -1 until set.
+    float velocities[4] = {-1.0F, -1.0F, -1.0F, -1.0F};
     // The measurement whose abort flag a scan sets as the operator left it.
     RecordingMeasure* measurement = nullptr;
 
-    double getVelocity(int32_t) override { return 10.0; }
-    double conZone(int32_t) override { return zone; }
-    double vedMoveDelay() override { return 0.0; }
-    bool isPartFollow() override { return false; }
-    void setPartFollow(bool) override {}
+    // Each axis its own speed, so that a speed taken from the wrong axis shows.
+    double axisVelocity(int32_t axis) override { return 10.0 * (axis + 1); }
+    double inPositionZone(int32_t) override { return zone; }
+    double settleDelay() override { return settle; }
+    void partFramesReplaced() override { ++framesReplaced; }
     void stopCnc() override { ++stops; }
-    void setCncVelocity(int32_t, float) override {}
+    void setCncVelocity(int32_t axis, float velocity) override
+    {
+        if (axis >= 0 && axis < 4)
+            velocities[axis] = velocity;
+    }
     void absoluteGoto(double x, double y, double z, double q) override { gotos.push_back({x, y, z, q}); }
     bool isEmulatedBoard() override { return emulated; }
     void recordOpticalState() override {}
@@ -154,7 +162,7 @@ protected:
     RecordingMainScreen mScreen;
     FakeProgramDevices mDevices;
     // mDevices, installed from SetUp to TearDown.
-    std::optional<ScopedService<Machine>> mMachineInstalled;
+    std::optional<ScopedService<RunMotion>> mMotionInstalled;
     std::optional<ScopedService<AxisBoard>> mAxisBoardInstalled;
     std::optional<ScopedService<Video>> mVideoInstalled;
     std::optional<KeybdAnswerScope> mTypist;

@@ -256,6 +256,58 @@ TEST_F(RunTest, movesStayInsideTheZonesAndLiftOrLowerZOnTheirOwnLeg)
     }
 }
 
+// The run's speeds are the CNC motion's, axis by axis: an optical-edge move at the program's
+// path speed, the whole speed put back when the run stops.
+TEST_F(RunTest, theMovesSpeedsAreEachAxissCncSpeedInCounts)
+{
+    enableCnc();
+    gSystemConfig.setOePresent(true);
+    gSystemConfig.setOeEnabled(true);
+    gProgramManager.setWarnOnFirstMove(false);
+    const double percent = gProgramManager.getProbePathData().nonProbingVelocity;
+    ASSERT_GT(percent, 0.0);
+    gProgramControl.gotoPosition(PosVec(10, 4, 0), 0.0, false, false);
+    ASSERT_EQ(mDevices.gotos.size(), 1u);
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        // 10 mm a second per axis number, at 0.001 mm a count.
+        EXPECT_FLOAT_EQ(mDevices.velocities[axis], static_cast<float>(10000.0 * (axis + 1) * percent / 100.0));
+    }
+    gProgramControl.stop();
+    for (int32_t axis = 0; axis < 3; ++axis)
+        EXPECT_FLOAT_EQ(mDevices.velocities[axis], static_cast<float>(10000.0 * (axis + 1))) << axis;
+    gSystemConfig.setOeEnabled(false);
+    gSystemConfig.setOePresent(false);
+}
+
+// A move that the video measures after waits, once the board reports it in position, the CNC
+// motion's pause before the run goes on.
+TEST_F(RunTest, aMoveForTheVideoWaitsTheCncMotionsPauseAfterArriving)
+{
+    enableCnc();
+    gProgramManager.setWarnOnFirstMove(false);
+    const struct {
+        const char* name;
+        double settle;  // seconds
+    } rows[] = {{"no pause", 0.0}, {"half a second", 0.5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        mDevices.settle = row.settle;
+        gProgramControl.gotoPosition(PosVec(10, 4, 0), 0.0, true, false);
+        ASSERT_EQ(gProgramRun.getWaitKind(), kWaitMoveSettle);
+        gProgramControl.handleRunEvent(0);  // in position
+        if (row.settle > 0.0) {
+            EXPECT_EQ(gProgramRun.getWaitKind(), kWaitTime);
+            mHost.advanceClock(499);
+            gProgramControl.runTick();
+            EXPECT_EQ(gProgramRun.getWaitKind(), kWaitTime);
+            mHost.advanceClock(2);
+            gProgramControl.runTick();
+        }
+        EXPECT_EQ(gProgramRun.getWaitKind(), kWaitNone);
+    }
+}
+
 TEST_F(RunTest, theFirstMoveOfASeriesIsConfirmedOnceAndCancelStopsTheRun)
 {
     enableCnc();

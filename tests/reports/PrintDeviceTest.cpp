@@ -11,7 +11,7 @@
 #include "platform/host/FakeHost.h"
 #include "reports/PrintJobSettings.h"
 #include "support/TestSupport.h"
-#include "support/fakes/RecordingSerial.h"
+#include "support/fakes/RecordingPrintClient.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,7 @@ TEST_F(PrintDeviceTest, UsbPrinterPrintsOneDocumentOfItsPages)
 
 TEST_F(PrintDeviceTest, SerialDeviceSendsThroughThePrinterCable)
 {
-    RecordingSerial printer;
+    RecordingPrintClient printer;
     {
         PrintDevice* device = createPrintDevice(kPrintSerialDevice);
         ASSERT_NE(device, nullptr);

@@ -7,6 +7,7 @@
 #include "devices/InputEvents.h"
 #include "devices/Keypad.h"
 #include "features/core/FeatureList.h"
+#include "features/core/VideoImageFeature.h"
 #include "hpprinter/PrintedFiles.h"
 #include "misc/DisplaySettings.h"
 #include "misc/SetupSettings.h"
@@ -22,7 +23,7 @@
 #include "services/Reports.h"
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
-#include "support/fakes/RecordingSerial.h"
+#include "support/fakes/RecordingPrintClient.h"
 #include "tolerances/core/BiDirTol.h"
 
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -405,6 +407,44 @@ TEST_F(ReportPrintTest, MarkedFeaturesAloneAreRecordedAndQuitStopsTheRows)
     EXPECT_EQ(stopped.written, "\f");
 }
 
+// A USB printer report leaves the image features out of its rows and prints the marked ones'
+// pictures after its pages, in list order; no other destination asks for pictures.
+TEST_F(ReportPrintTest, AUsbPrinterReportPrintsTheMarkedImageFeaturesPicturesAfterItsRows)
+{
+    CountPtr<Feature> circle = addCircle(1, PosVec(1.0, 0.0, 0.0), 1.0);
+    const struct {
+        int32_t id;
+        bool marked;
+    } images[] = {{2, true}, {3, false}, {4, true}};
+    for (const auto& image : images) {
+        CountPtr<Feature> feature(new VideoImageFeature);
+        feature->setId(image.id);
+        feature->setName(String(std::to_string(image.id).c_str()));
+        feature->setMarked(image.marked);
+        gFeatureList->add(feature);
+    }
+    circle->setMarked(true);
+    CountPtr<ReportTemplate> report = small({{14, {"name"}}});
+    gPrintJobSettings.setDividingLines(kDividingCsv);
+    const struct {
+        const char* name;
+        int32_t destination;
+        std::vector<int32_t> pictures;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"USB printer", kPrintUsbPrinter, {2, 4}, {"1,"}},
+        {"file", kPrintFile, {}, {"1,", "2,", "4,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrintClient printer;
+        PageDevice device;
+        report->print(device, c.destination, 0);
+        EXPECT_EQ(printer.images, c.pictures);
+        EXPECT_EQ(device.lines(), c.rows);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -522,7 +562,7 @@ TEST_F(PrintJobTest, PrintDuringAPrintIsRefusedOrWaits)
     gSetupSettings->setReportList(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingSerial printer;
+        RecordingPrintClient printer;
         bool asked = false;
         bool heldBack = false;
         printer.onPrintText = [&] {

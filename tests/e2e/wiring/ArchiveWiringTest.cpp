@@ -20,6 +20,7 @@
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "posvec/PosVec.h"
+#include "reports/PrintClient.h"
 #include "screens/core/ArchiveTabButtons.h"
 #include "screens/core/ArchiveViewClient.h"
 #include "screens/core/MainWindow.h"
@@ -192,7 +193,7 @@ void archivingAnImageFeatureKeepsItsPicture()
     {
         // A USB printer report prints the feature's archived image on a page of its own.
         PrintFolderScope print;
-        archive().printFeatureImage(feature);
+        printClient().printFeatureImage(feature);
         EXPECT_EQ(printedPages(print.folder), 1);
     }
     // The live video window's viewer takes the text entry's new text box; a key releases the frame.

@@ -30,6 +30,7 @@
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
 #include "partprograms/ProgramControl.h"
+#include "partprograms/RunMotion.h"
 #include "posvec/PosVec.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
@@ -104,8 +105,9 @@ void cncSettingsAndBoardAnswerThePrograms()
     gCncSettings.setVedMoveDelay(1.5);
     gCncSettings.setProbingSpeed(40);
     gCncSettings.setConZone(1, 0.25);
-    EXPECT_EQ(machine().vedMoveDelay(), 1.5);
-    EXPECT_EQ(machine().conZone(1), 0.25);
+    EXPECT_EQ(runMotion().settleDelay(), 1.5);
+    EXPECT_EQ(runMotion().inPositionZone(1), 0.25);
+    EXPECT_EQ(runMotion().axisVelocity(1), gCncSettings.getVelocity(1));
     EXPECT_EQ(machine().getVelocity(1), gCncSettings.getVelocity(1));
     // A new program's defaults are the CNC settings' own.
     ProbePathData path;
@@ -121,6 +123,8 @@ void cncSettingsAndBoardAnswerThePrograms()
     EXPECT_EQ(machine().isPartFollow(), gAxisBd != nullptr && gAxisBd->isCncBoard() ? !following : following);
     machine().setPartFollow(following);
     EXPECT_EQ(machine().isPartFollow(), following);
+    runMotion().partFramesReplaced();
+    EXPECT_EQ(gCncSettings.isPartFollow(), following) << "handed back as it was";
     EXPECT_EQ(axisBoard().isEmulatedBoard(), gAxisBd != nullptr && gAxisBd->isEmulatedBoard());
     axisBoard().stopCnc();
 
@@ -207,9 +211,6 @@ void cncStartUpHooksTheBoardUp()
         EVT_ProcessEvents();
         EXPECT_TRUE(log.contains("Warning: Received a Null Return Event from Cnc Board"));
     }
-    // The port table answers (the default would log that it is not connected); port 0's own
-    // output is the serial checks'.
-    EXPECT_FALSE(serial().sendString("x", 3)) << "no port 3";
     const int32_t kept[2] = {gLatchedCounts[1], gLatchedDirection[1]};
     gLatchedCounts[1] = 1234;
     gLatchedDirection[1] = -1;

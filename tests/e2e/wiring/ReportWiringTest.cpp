@@ -167,7 +167,7 @@ void printedReportsReachTheirDestinations()
         return sent.find("Tarvo Feature Printout") != std::string::npos;
     });
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
-    EXPECT_FALSE(log.contains("Serial::printText not connected"));
+    EXPECT_FALSE(log.contains("not connected")) << "no default answered the print";
     serial().attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);

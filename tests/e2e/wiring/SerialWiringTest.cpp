@@ -3,6 +3,7 @@
 #include "WiringRun.h"
 
 #include "axisbd/core/ManualBoardClient.h"
+#include "cnc/EdgePositionOutput.h"
 #include "misc/SetupSettings.h"
 #include "module/CommandBus.h"
 #include "platform/threads/Thread.h"
@@ -70,6 +71,15 @@ void serialOutputAndGaugeAreTheSerialModules()
     EVT_SendEventName("SendTwo");
     const std::string two = sentAfter(before.size(), 2);
     EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2) << two;
+    // The CNC dispatch's edge positions go out on port 0 as they are.
+    before = sentAfter(0, 0);
+    edgePositionOutput().sendLine("12.500000\r");
+    std::string edge;
+    waitUntil([&] {
+        edge = sentAfter(before.size(), 0);
+        return edge.find("12.500000\r") != std::string::npos;
+    });
+    EXPECT_EQ(edge, "12.500000\r");
 }
 
 // A unit without "tarvo.ini" has an emulated port 0: the setup's serial settings reach it, and a

@@ -1,9 +1,12 @@
-// The CNC warning box's flag, the random-move test, the test home and the jog ramp.
+// The CNC warning box's flag, the random-move test, the test home, the jog ramp and the edge
+// output.
 #include "cnc/CncCommands.h"
 #include "cnc/CncEvents.h"
 #include "cnc/CncTestMotion.h"
+#include "cnc/EdgePositionOutput.h"
 #include "support/GlobalCheck.h"
 
+#include <cstdint>
 #include <string>
 
 TARVO_GLOBAL_CHECK(gCncWarningShown, [] { return std::string(gCncWarningShown ? "shown" : "none"); });
@@ -15,3 +18,5 @@ TARVO_GLOBAL_CHECK(gTestHomePosition, [] {
     return text;
 });
 TARVO_GLOBAL_CHECK(gCncJog, [] { return std::string(gCncJog.isActive() ? "jogging" : "idle"); });
+TARVO_GLOBAL_CHECK(edgePositionOutput,
+                   [] { return std::to_string(reinterpret_cast<uintptr_t>(&edgePositionOutput())); });

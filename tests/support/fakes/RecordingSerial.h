@@ -1,36 +1,15 @@
 #pragma once
-// The shared fake of the serial ports: the printer cable's calls in order ("open;", "text:<text>;",
-// "close;"), the sends, the gauge's answer, the ports' services and port 0's line settings.
-// Installed while it lives.
+// The shared fake of the serial ports: the sends, the gauge's answer, the ports' services and port
+// 0's line settings. Installed while it lives.
 
 #include "services/ScopedService.h"
 #include "services/Serial.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class RecordingSerial : public Serial {
 public:
-    bool connectPrinter() override
-    {
-        printer += "open;";
-        return printerAnswers;
-    }
-    bool printText(const char* text) override
-    {
-        printer += std::string("text:") + text + ";";
-        printed += text;
-        if (onPrintText)
-            onPrintText();
-        return printerAnswers;
-    }
-    bool removePrinter() override
-    {
-        printer += "close;";
-        return printerAnswers;
-    }
-
     void sendAllFeatures() override { ++sendAlls; }
     void sendValue(char letter) override { sentValues += letter; }
 
@@ -66,11 +45,6 @@ public:
     bool displayedAnswers = false;
     double displayed[3] = {0.0, 0.0, 0.0};
     int displayedAsked = 0;
-    std::string printer;  // the printer cable's calls
-    std::string printed;  // the texts printed, joined
-    bool printerAnswers = true;
-    std::function<void()> onPrintText;  // runs inside each printText
-
     int sendAlls = 0;
     std::string sentValues;  // the letters of sendValue
 
