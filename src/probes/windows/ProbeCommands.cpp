@@ -1,9 +1,9 @@
 #include "probes/windows/ProbeCommands.h"
 
 #include "containers/CountPtr.h"
+#include "features/core/FeatureList.h"
 #include "features/core/SphereFeature.h"
 #include "measure/BusNames.h"
-#include "features/core/FeatureList.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
 #include "probes/core/ProbeSettings.h"

@@ -44,8 +44,8 @@
 #include "ui/ButtonControl.h"
 #include "ui/Control.h"
 #include "ui/DesktopWindow.h"
-#include "video/core/VideoCoreListener.h"
 #include "ui/Window.h"
+#include "video/core/VideoCoreListener.h"
 
 #include <gtest/gtest.h>
 
