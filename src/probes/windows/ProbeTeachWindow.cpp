@@ -1,4 +1,5 @@
 #include "probes/windows/ProbeTeachWindow.h"
+#include "probes/windows/BusNames.h"
 #include "screens/core/BusNames.h"
 
 #include "devices/InputEvents.h"

@@ -1,4 +1,5 @@
 #include "probes/windows/ProbesService.h"
+#include "probes/windows/BusNames.h"
 #include "screens/core/BusNames.h"
 
 #include "module/CommandBus.h"
