@@ -263,9 +263,14 @@ TEST_F(RunTest, theMovesSpeedsAreEachAxissCncSpeedInCounts)
     enableCnc();
     gSystemConfig.setOePresent(true);
     gSystemConfig.setOeEnabled(true);
-    gProgramManager.setWarnOnFirstMove(false);
-    const double percent = gProgramManager.getProbePathData().nonProbingVelocity;
-    ASSERT_GT(percent, 0.0);
+    ProgramManager& m = gProgramManager;
+    m.setWarnOnFirstMove(false);
+    // The program's path speed, as its settings step gives it.
+    const ProbePathData kept = m.getProbePathData();
+    ProbePathData path = kept;
+    path.nonProbingVelocity = 40;
+    m.applyProgramSettings(m.getFixturingMode(), 1, String("Speeds"), path);
+    const double percent = 40.0;
     gProgramControl.gotoPosition(PosVec(10, 4, 0), 0.0, false, false);
     ASSERT_EQ(mDevices.gotos.size(), 1u);
     for (int32_t axis = 0; axis < 3; ++axis) {
@@ -276,6 +281,7 @@ TEST_F(RunTest, theMovesSpeedsAreEachAxissCncSpeedInCounts)
     gProgramControl.stop();
     for (int32_t axis = 0; axis < 3; ++axis)
         EXPECT_FLOAT_EQ(mDevices.velocities[axis], static_cast<float>(10000.0 * (axis + 1))) << axis;
+    m.applyProgramSettings(m.getFixturingMode(), 1, String("Speeds"), kept);
     gSystemConfig.setOeEnabled(false);
     gSystemConfig.setOePresent(false);
 }

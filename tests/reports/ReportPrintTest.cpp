@@ -432,8 +432,8 @@ TEST_F(ReportPrintTest, AUsbPrinterReportPrintsTheMarkedImageFeaturesPicturesAft
         std::vector<int32_t> pictures;
         std::vector<std::string> rows;
     } cases[] = {
-        {"USB printer", kPrintUsbPrinter, {2, 4}, {"1,"}},
-        {"file", kPrintFile, {}, {"1,", "2,", "4,"}},
+        {"USB printer", kPrintUsbPrinter, {2, 4}, {"Cir 1,"}},
+        {"file", kPrintFile, {}, {"Cir 1,", "Img 2,", "Img 4,"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
