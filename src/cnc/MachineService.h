@@ -1,6 +1,6 @@
 #pragma once
-// The CNC module's answers to the modules below it: the CNC settings (part following, the part
-// programs' and the focus search's motion settings), the zoom and the CNC layer's start-up.
+// The CNC module's answers to the modules below it: the CNC settings (part following, the focus
+// search's speed), the zoom and the CNC layer's start-up.
 
 class Machine;
 class OeMachine;

@@ -1,6 +1,7 @@
 #pragma once
-// The image archive, as the modules below it use it: the archive's modes, drives and views that the main screens drive, and the live video window's viewer and
-// stored frame. The tool bar's archive tab is the archive's own (screens/ArchiveTabButtons.h).
+// The image archive, as the modules below it use it: the archive's modes, drives and views that
+// the main screens drive, and the live video window's viewer and stored frame. The tool bar's
+// archive tab is the archive's own (screens/ArchiveTabButtons.h).
 // The archive module answers; until the program installs it the defaults answer as if nothing
 // were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
 // connected".

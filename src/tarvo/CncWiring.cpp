@@ -1,9 +1,9 @@
 // The CNC module answers the machine's questions of the modules below it (part following, the
 // motion settings, the zoom, the start-up), the video core's (the focus search's Z speed, the
-// zoom) and a part program run's asks of the motion. The CNC setup pages join the
-// setup item list; the optical edge's automatic circle takes its speeds from the CNC settings; the
-// keypad's programmable inputs go to the CNC while it is enabled; the main screens' motion icons and
-// the recording tool bar's moves run the CNC's commands.
+// zoom) and a part program run's asks of the motion. The CNC setup pages join the setup item list;
+// the optical edge's automatic circle takes its speeds from the CNC settings; the keypad's
+// programmable inputs go to the CNC while it is enabled; the main screens' motion icons and the
+// recording tool bar's moves run the CNC's commands.
 #include "tarvo/Wiring.h"
 
 #include "cnc/BusNames.h"

@@ -1,6 +1,5 @@
-// The serial module's answers to the modules below it (the printer cable, the sends, the gauge,
-// the ports' service and line settings, the probe hit) and the CNC dispatch's edge output on
-// port 0.
+// The serial module's answers to the modules below it (the sends, the gauge, the ports' service
+// and line settings, the probe hit) and the CNC dispatch's edge output on port 0.
 #include "tarvo/Wiring.h"
 
 #include "cnc/EdgePositionOutput.h"
