@@ -190,6 +190,7 @@ const char* const kRunOrder[] = {
     "video archive",
     "archive views",
     "archiving an image feature",
+    "main screens' clients",
     "guided point measurements",
     // Last: it runs main-loop steps of its own.
     "part programs",
