@@ -24,7 +24,7 @@ public:
     virtual void promptWithdrawn() {}
     virtual void promptsCleared() {}
 
-    // A magnification added, made current or its halvane type changed.
+    // A magnification added, made current by a program's step, or its halvane type changed.
     virtual void magnificationChanged() {}
     // The points of the measurement in progress entered, restored or their targets regrouped.
     virtual void pointCountChanged() {}

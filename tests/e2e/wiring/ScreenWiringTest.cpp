@@ -3,6 +3,7 @@
 #include "WiringRun.h"
 
 #include "clientex/MainLoop.h"
+#include "containers/Array.h"
 #include "devices/AxisMotion.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/Feature.h"
@@ -31,6 +32,7 @@
 #include "screens/core/MainTabsWindow.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
+#include "screens/core/SelectionWindows.h"
 #include "services/CoordinateSystem.h"
 #include "services/MainScreen.h"
 #include "services/TitlePane.h"
@@ -191,6 +193,18 @@ void mainScreensAnswerTheirUsers()
     pad->setDirty(false);
     listener.magnificationChanged();
     EXPECT_TRUE(pad->isDirty());
+    // A program step's label opens the magnification chooser over the desktop.
+    Array<CountPtr<String>> labels;
+    labels.append(CountPtr<String>(new String("M1")));
+    labels.append(CountPtr<String>(new String("M2")));
+    ControlList* desktopChildren = gDesktop->getChildren();
+    const uint32_t windows = desktopChildren->count();
+    listener.chooseMagnification(labels, 1, "Change Mag Button");
+    ASSERT_EQ(desktopChildren->count(), windows + 1);
+    CountPtr<Control> chooser;
+    desktopChildren->getPos(desktopChildren->lastPos(), chooser);
+    EXPECT_NE(dynamic_cast<ButtonSelectionWindow*>(&*chooser), nullptr);
+    gDesktop->removeChild(chooser);
 
     testUnit().setSetupActive(true);
     EXPECT_TRUE(gUnitState.setupActive());
