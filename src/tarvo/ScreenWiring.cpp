@@ -1,6 +1,5 @@
-// What the modules below ask of the main screens (their share of the shell's main-loop step
-// among it), the title pane that the modules below use, and the screens hearing the measurement and
-// the video core.
+// The main screens' service and title pane, and the screens hearing the measurement and the video
+// core in their own words.
 #include "tarvo/Wiring.h"
 
 #include "measure/MeasurementListener.h"
@@ -36,10 +35,6 @@ public:
 };
 
 ScreensHearVideo gVideoListener;
-
-}  // namespace
-
-namespace {
 
 // The measurement's words mapped to the panes that show them. The main screens offer no file
 // chooser: the listener's default chooses no test-data file.
