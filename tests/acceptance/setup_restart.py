@@ -6,7 +6,7 @@ re-exec), not a new one."""
 import signal
 import time
 
-from driver import expect, figure, run, step
+from driver import Failure, expect, figure, run, step
 
 SUPERVISOR_CODE = "837261"  # the factory level-3 code
 HELP, SETUP = (760, 40), (275, 467)
@@ -28,12 +28,27 @@ def first_start(unit):
 
 def open_setup(unit):
     step("? then Setup twice: the setup pages")
-    unit.touch(*HELP)
-    unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
-    unit.touch(*SETUP)
-    time.sleep(0.5)
-    unit.touch(*SETUP)
+    # A loaded program drops a touch it cannot take within its tenth of a second: where nothing
+    # came of a touch, the operator touches again.
+    about = lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255)
+    touch_until(unit, HELP, "the About box", about)
+    # The About box's Setup, then the warning's Setup in the same place.
+    box = lambda p: p.crop(120, 100, 560, 300).data  # inside the box, clear of the live picture
+    for what in ("the setup warning", "the setup pages"):
+        before = unit.steady("the box", box)
+        touch_until(unit, SETUP, what, lambda p: in_setup(p) or box(p) != before)
     unit.wait_screen("the setup pages", in_setup)
+
+
+def touch_until(unit, at, what, shown, attempts=3):
+    """A touch at the point until the screen shows what it brings, each awaited 15 s."""
+    for attempt in range(attempts):
+        unit.touch(*at)
+        try:
+            return unit.wait_screen(what, shown, 15)
+        except Failure:
+            figure("touched again for %s" % what, attempt + 1)
+    raise Failure("%s does not come when touched: %s" % (what, unit.screenshot("not-shown")[1]))
 
 
 def z_row_ink(p):
