@@ -22,6 +22,9 @@ public:
     // Board selection.
     virtual void detectAxisBoard();
     virtual bool isBoardPresent();
+    // Whether a board has been chosen; before, the base board answers every call with an error
+    // line, and what the settings hand over waits in them for the board's start.
+    virtual bool isBoardSelected();
     virtual bool createEmulatedBoard(int32_t type);
     // The board the unit falls back on for the configuration: with the gauge input the embedded
     // manual board, whose counts are the serial gauge's, else the emulated embedded CNC board;

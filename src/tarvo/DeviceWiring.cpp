@@ -48,31 +48,36 @@ void countsRead(const int32_t counts[4], const int32_t status[4], bool withCount
 
 int32_t showScaleError(const String& text) { return toolkitService().showMessageBox(text, 400, 170, 2); }
 
+// The encoder set-up goes to a chosen board only: a settings image written from the terminal loads
+// with none chosen, and a run loads its settings after choosing its board, handing them over then.
 class SettingsHandOver final : public SetupSettingsListener {
 public:
     void touchCursorChanged(bool shown) override { devicesService().showTouchCursor(shown); }
     void soundVolumeChanged(int32_t volume) override { devicesService().setSoundVolume(volume); }
     void encoderTypeChanged(int32_t axis, uint16_t type) override
     {
-        axisBoardService().setEncoderType(uint16_t(axis), type == 0);
+        if (AxisBoard& board = axisBoardService(); board.isBoardSelected())
+            board.setEncoderType(uint16_t(axis), type == 0);
     }
     void slewLimitChanged(int32_t axis, int32_t limit) override
     {
-        AxisBoard& board = axisBoardService();
-        if (board.supportsSlewLimit())
+        if (AxisBoard& board = axisBoardService(); board.isBoardSelected() && board.supportsSlewLimit())
             board.setSlewLimit(axis, limit);
     }
     void impedanceChanged(int32_t axis, uint16_t value) override
     {
-        axisBoardService().setImpedance(uint16_t(axis), value);
+        if (AxisBoard& board = axisBoardService(); board.isBoardSelected())
+            board.setImpedance(uint16_t(axis), value);
     }
     void encoderGainChanged(int32_t axis, uint16_t channel, uint16_t value) override
     {
-        axisBoardService().setEncoderGain(uint16_t(axis), channel, value);
+        if (AxisBoard& board = axisBoardService(); board.isBoardSelected())
+            board.setEncoderGain(uint16_t(axis), channel, value);
     }
     void encoderOffsetChanged(int32_t axis, uint16_t channel, uint16_t value) override
     {
-        axisBoardService().setEncoderOffset(uint16_t(axis), channel, value);
+        if (AxisBoard& board = axisBoardService(); board.isBoardSelected())
+            board.setEncoderOffset(uint16_t(axis), channel, value);
     }
 };
 

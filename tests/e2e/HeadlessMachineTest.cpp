@@ -624,6 +624,31 @@ std::string machineScript()
 
 }  // namespace
 
+// Each machine's settings image written from the terminal, into a folder of its own and over the
+// unit scripts/machine made (its "tarvo.ini" naming the camera, the board and the port), says only
+// what it did: no board is chosen then, and nothing is asked of one.
+TEST(Machines, eachMachineIsWrittenFromTheTerminalWithoutAnErrorLine)
+{
+    ASSERT_NE(std::getenv("TARVO_SOURCE_DIR"), nullptr);
+    ASSERT_FALSE(builtProgram().empty());
+    for (const char* name : {"video", "video-cnc", "probe-3d", "optical-edge", "manual"}) {
+        SCOPED_TRACE(name);
+        TempDir top;
+        const std::string made = top.file("made");
+        ASSERT_EQ(runCommand(machineScript() + " " + name + " " + shellWord(made)).status, 0);
+        for (const std::string& dir : {top.file("fresh"), made}) {
+            SCOPED_TRACE(dir);
+            const Ran ran = runCommand("TARVO_HOME=" + shellWord(dir) + " TARVO_USB=" + shellWord(top.file("usb")) +
+                                       " TARVO_NO_REEXEC=1 " + shellWord(builtProgram()) + " --machine " + name);
+            EXPECT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0) << ran.printed;
+            // The settings were loaded, as the board's hand-overs would be asked for.
+            EXPECT_NE(ran.printed.find("Loading Sram..."), std::string::npos) << ran.printed;
+            EXPECT_EQ(lowerCase(ran.printed).find("error"), std::string::npos) << ran.printed;
+            EXPECT_GT(unitFileSize(dir + "/sram.bin"), 0);
+        }
+    }
+}
+
 // What a run killed during its folder check could leave, a hidden file named after its process id,
 // does not refuse a later run that has the same id (a container starts it with the same one).
 TEST(Program, aCheckLeftByAKilledRunRefusesNoLaterOne)

@@ -253,6 +253,15 @@ TEST_F(SetupSettingsTest, encoderSettersHandTheirValuesToTheBoard)
     board.slewLimitSupported = true;
     settings().setSlewLimit(1, 99);
     EXPECT_TRUE(board.has("slewLimit 1 99"));
+
+    // Before a board is chosen the values are stored and wait there: nothing reaches the board.
+    board.selected = false;
+    board.calls.clear();
+    settings().setImpedance(2, 6);
+    settings().setSlewLimit(1, 77);
+    loadAll();
+    EXPECT_EQ(board.calls, std::vector<std::string>{});
+    EXPECT_EQ(settings().getImpedance(2), 6);
 }
 
 TEST_F(SetupSettingsTest, touchGridSizeBelowThreeLoadsAsThreeAndIsWrittenBack)

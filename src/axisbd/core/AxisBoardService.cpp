@@ -14,6 +14,7 @@ class AxisBoardService final : public AxisBoard {
 public:
     void detectAxisBoard() override { ::detectAxisBoard(); }
     bool isBoardPresent() override { return gAxisBd->isBoardPresent(); }
+    bool isBoardSelected() override { return isAxisBoardSelected(); }
     bool createEmulatedBoard(int32_t type) override { return gAxisBd->createEmulatedBoard(type); }
     bool useFallbackBoard(bool gauge) override { return ::useFallbackBoard(gauge); }
     bool initializeBoard(bool encoderSetupMode) override { return gAxisBd->initializeBoard(encoderSetupMode); }

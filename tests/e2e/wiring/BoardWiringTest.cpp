@@ -26,6 +26,7 @@ namespace {
 void boardKindReachesTheSettings()
 {
     ASSERT_TRUE(isAxisBoardSelected());
+    EXPECT_TRUE(axisBoard().isBoardSelected());
     EXPECT_EQ(axisBoard().isCncBoard(), gAxisBd->isCncBoard());
     EXPECT_EQ(axisBoard().supportsSlewLimit(), gAxisBd->isEmbeddedBoard());
     axisBoard().setSlewLimit(0, 1000);  // Connected; only the embedded manual board keeps it.

@@ -22,6 +22,7 @@ public:
             type = 3;
     }
     bool isBoardPresent() override { return type >= 0; }
+    bool isBoardSelected() override { return selected; }
     bool createEmulatedBoard(int32_t t) override
     {
         if (type >= 0 || (t == kUsbCounter && !usb))
@@ -114,6 +115,9 @@ public:
     bool installed = false;
     bool usb = false;
     int32_t type = -1;
+    // Whether a board stands chosen, as the settings' hand-overs ask; apart from the type, so that
+    // a test of the hand-overs needs no selection first.
+    bool selected = true;
     bool startsWell = true;
     bool cnc = false;
     bool pci = false;

@@ -14,20 +14,27 @@ public:
     void soundVolumeChanged(int32_t volume) override { devices().setSoundVolume(volume); }
     void encoderTypeChanged(int32_t axis, uint16_t type) override
     {
-        axisBoard().setEncoderType(uint16_t(axis), type == 0);
+        if (axisBoard().isBoardSelected())
+            axisBoard().setEncoderType(uint16_t(axis), type == 0);
     }
     void slewLimitChanged(int32_t axis, int32_t limit) override
     {
-        if (axisBoard().supportsSlewLimit())
+        if (axisBoard().isBoardSelected() && axisBoard().supportsSlewLimit())
             axisBoard().setSlewLimit(axis, limit);
     }
-    void impedanceChanged(int32_t axis, uint16_t value) override { axisBoard().setImpedance(uint16_t(axis), value); }
+    void impedanceChanged(int32_t axis, uint16_t value) override
+    {
+        if (axisBoard().isBoardSelected())
+            axisBoard().setImpedance(uint16_t(axis), value);
+    }
     void encoderGainChanged(int32_t axis, uint16_t channel, uint16_t value) override
     {
-        axisBoard().setEncoderGain(uint16_t(axis), channel, value);
+        if (axisBoard().isBoardSelected())
+            axisBoard().setEncoderGain(uint16_t(axis), channel, value);
     }
     void encoderOffsetChanged(int32_t axis, uint16_t channel, uint16_t value) override
     {
-        axisBoard().setEncoderOffset(uint16_t(axis), channel, value);
+        if (axisBoard().isBoardSelected())
+            axisBoard().setEncoderOffset(uint16_t(axis), channel, value);
     }
 };
