@@ -45,11 +45,13 @@ def same(a, b):
 
 
 class GaugeBox:
-    """The box at the master end: "A" is answered with its X, Y and Z, "C0" with "C0"."""
+    """The box at the master end: "A" is answered with its X, Y and Z, "C0" with "C0"; a silent
+    box (its cable pulled) hears the requests and answers none."""
 
     def __init__(self, port):
         self.port, self.reading, self.requests = port, READINGS[0], 0
         self.raw = None  # a reply line in place of the readings
+        self.silent, self.unanswered = False, 0
         self.done = threading.Event()
         self.thread = threading.Thread(target=self._answer, daemon=True)
         self.thread.start()
@@ -66,7 +68,9 @@ class GaugeBox:
                 return
             *lines, pending = pending.replace(b"\r", b"\n").split(b"\n")
             for line in lines:
-                if line == b"A":
+                if self.silent:
+                    self.unanswered += line == b"A"
+                elif line == b"A":
                     self.requests += 1
                     x, y, z = self.reading
                     self.port.send((self.raw or b"X:%+010.4f,Y:%+010.4f,Z:%+010.4f" % (x, y, z)) + b"\r\n")
