@@ -6,6 +6,7 @@
 
 #include "cnc/CncSettings.h"
 #include "cnc/Zoom.h"
+#include "devices/InputEvents.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "features/core/PointFeature.h"
@@ -27,6 +28,7 @@
 #include "measure/Measurement.h"
 #include "measure/PointEntry.h"
 #include "misc/LampSettings.h"
+#include "misc/SetupKeys.h"
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
@@ -335,8 +337,14 @@ void printInTheFeatureViewPrintsThePanel()
 void testDataIsChosenByNobody()
 {
     CaseScope scope;
-    // The main screens offer no file chooser: the test data's run feeds nothing.
+    // The test data's run on a debugging unit asks for its file; the main screens offer no chooser
+    // (they keep the listener's default), so nothing is fed.
+    const Enabled debugging(gSystemConfig.isDebugEnabled(), &SystemConfig::setDebugEnabled);
+    const uint8_t nist = SetupKeys::kNistTest.read();
+    SetupKeys::kNistTest.write(1);
     EXPECT_FALSE(runNistTest());
+    EXPECT_EQ(gPointsEntered, 0);
+    SetupKeys::kNistTest.write(nist);
 }
 
 void heightPointEnteredWhereTheStageStands()
