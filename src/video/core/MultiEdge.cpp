@@ -414,20 +414,22 @@ void processTargetGroup(const Target& t)
     int32_t entered = 0;
     for (auto* p = t.edges.firstPos(); p != nullptr; p = t.edges.nextPos(p)) {
         const TargetEdge& e = p->mData;
-        const PosVec part(e.position.x(), e.position.y(), gPlayback.z);
-        const UnitVec dir(e.direction[0], e.direction[1], e.direction[2]);
-        Vec3 offset;
-        UnitVec imageDir;
-        vedPartEdgesToPixel(1, &part, &dir, &offset, &imageDir);
-        const double pixel[2] = {offset.x() + gVideoGeometry.centreX, offset.y() + gVideoGeometry.centreY};
-        const double direction[2] = {imageDir.x(), imageDir.y()};
         bool found = true;
-        if (isMeasuringImageFeature())
+        if (isMeasuringImageFeature()) {
             enterCrosshairPoint(e.id);
-        else if (isRunningHeightMeasurement())
+        } else if (isRunningHeightMeasurement()) {
+            // A height point was taught straight down: its direction has no picture direction.
             found = videoCoreListener().enterHeightPoint();
-        else
+        } else {
+            const PosVec part(e.position.x(), e.position.y(), gPlayback.z);
+            const UnitVec dir(e.direction[0], e.direction[1], e.direction[2]);
+            Vec3 offset;
+            UnitVec imageDir;
+            vedPartEdgesToPixel(1, &part, &dir, &offset, &imageDir);
+            const double pixel[2] = {offset.x() + gVideoGeometry.centreX, offset.y() + gVideoGeometry.centreY};
+            const double direction[2] = {imageDir.x(), imageDir.y()};
             found = findAndEnterEdge(pixel, direction, buffer, e.id);
+        }
         if (found)
             ++entered;
         else

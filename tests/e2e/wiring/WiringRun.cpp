@@ -191,6 +191,7 @@ const char* const kRunOrder[] = {
     "archive views",
     "archiving an image feature",
     "main screens' clients",
+    "lower modules' listeners and clients",
     "guided point measurements",
     // Last: it runs main-loop steps of its own.
     "part programs",
