@@ -33,7 +33,8 @@ void measure(void*)
     int32_t previousSteps = 0;
     for (int32_t steps : gSizes) {
         if (!benchUnit::recordProgram(steps)) {
-            std::printf("%6d   the recording failed\n", steps);
+            std::printf("%6d", steps);
+            benchUnit::fail("the recording failed");
             continue;
         }
         struct stat file {};
@@ -50,13 +51,14 @@ void measure(void*)
         const bool whole = loaded && gFeatureList->getCount() == steps &&
                            gProgramManager.steps()->count() == static_cast<uint32_t>(steps) + 1;
         std::printf("%6d %10ld B %9.4f s", steps, static_cast<long>(file.st_size), best);
-        if (static_cast<uint64_t>(file.st_size) > ProgramStore::kMaxProgramBytes)
-            std::printf("   refused: over the %u MiB a program may hold", ProgramStore::kMaxProgramBytes >> 20);
-        else if (!whole)
-            std::printf("   not loaded whole");
-        else
+        if (static_cast<uint64_t>(file.st_size) > ProgramStore::kMaxProgramBytes) {
+            std::printf("   refused: over the %u MiB a program may hold\n", ProgramStore::kMaxProgramBytes >> 20);
+        } else if (!whole) {
+            benchUnit::fail("not loaded whole");
+        } else {
             benchUnit::printGrowth(previous, best, previousSteps, steps);
-        std::printf("\n");
+            std::printf("\n");
+        }
         previous = whole ? best : 0;
         previousSteps = steps;
     }
@@ -74,5 +76,5 @@ int main(int argc, char** argv)
     benchUnit::answerProgramNames();
     benchUnit::firstStart();
     benchUnit::run(measure, 20);
-    return gDone ? 0 : 1;
+    return benchUnit::status(gDone);
 }
