@@ -3,6 +3,8 @@
 // the images one by one, each rebuilding the lists (the reference). Ours gives its growth in the
 // complexity lines; the reference's is plain from its three sizes.
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -83,4 +85,4 @@ BENCHMARK(deletingAllAtOnce)
 // the runs before it, those copies outgrow the benchmark's block heap.
 BENCHMARK(deletingOneByOne)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // every listed file read whole, as a check of each file's content would (the reference). Past 5,000 files the listing holds the first
 // 5,000 by name, so the larger drive costs its names only.
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,4 +77,4 @@ void readingEachWhole(benchmark::State& state)
 BENCHMARK(listing)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(readingEachWhole)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

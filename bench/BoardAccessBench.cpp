@@ -1,6 +1,8 @@
 // One word-register read through the board's hardware access and the simulated driver, against a
 // plain virtual call that reads the same word from memory. A manual board reads about ten
 // registers a millisecond, so the goal is a read under 1 us.
+#include "BenchMain.h"
+
 #include "axisbd/core/AxisBdHw.h"
 #include "platform/boarddrv/SimulatedBoard.h"
 
@@ -72,4 +74,4 @@ BENCHMARK(BM_WordReadThroughDriver);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

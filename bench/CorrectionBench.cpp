@@ -2,6 +2,8 @@
 // with no table installed: with the three-dimensional map on (goal under 2 us), with 1,000-pair
 // linear tables on X, Y and Z (goal under 2 us), and with a 29 x 29 grid, the largest the setters
 // make (goal under 0.5 us).
+#include "BenchMain.h"
+
 #include "errorcomp/ErrorCorrections.h"
 #include "errorcomp/ErrorMap3d.h"
 #include "errorcomp/Nlec.h"
@@ -90,4 +92,4 @@ BENCHMARK(BM_Uncorrected);
 BENCHMARK(BM_ErrorMap);
 BENCHMARK(BM_LinearTables);
 BENCHMARK(BM_Grid);
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

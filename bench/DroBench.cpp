@@ -1,6 +1,8 @@
 // One live update of the four DRO rows whose last digit changes ("Paint DRO Update" in every main
 // loop step), against a full paint of the same rows.
 
+#include "BenchMain.h"
+
 #include "geometry/core/Datum.h"
 #include "graphicsapi/core/FontManager.h"
 #include "graphicsapi/core/FrameBuffer.h"
@@ -70,4 +72,4 @@ void fullPaintOfFourRows(benchmark::State& state)
 
 BENCHMARK(liveUpdateOfFourRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fullPaintOfFourRows)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

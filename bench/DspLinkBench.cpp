@@ -2,6 +2,8 @@
 // behind the simulated driver, against a bare two-thread ping-pong on a mutex and condition
 // variable, the least any hand-over between threads costs. The link hands each reply across
 // three threads; the goal is a median under 200 us, so that a 1 ms readout leaves room.
+#include "BenchMain.h"
+
 #include "axisbd/core/AxisBdHw.h"
 #include "axisbd/core/DspComm.h"
 #include "platform/boarddrv/DspModel.h"
@@ -91,4 +93,4 @@ BENCHMARK(BM_CounterReadoutThroughTheLink)->Iterations(10000)->Repetitions(5)->R
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // square around the crosshair and interpolates the half-contrast crossing along the row. The
 // goal is a chain well under 1 ms. Then the camera's frames: each must render within its frame
 // period (33 ms), sharp, defocused and with noise.
+#include "BenchMain.h"
+
 #include "containers/MemoryAllocator.h"
 #include "platform/camera/SimCamera.h"
 #include "video/core/EdgeFinder.h"
@@ -129,8 +131,5 @@ BENCHMARK(BM_CameraFrame)
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

@@ -2,6 +2,8 @@
 // adding the last feature, and finding one by id and by name near the end of the list, against a
 // plain scan of an array of the same features.
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -91,4 +93,4 @@ BENCHMARK(addingTheLastFeature);
 BENCHMARK(findingById);
 BENCHMARK(findingByName);
 BENCHMARK(scanningAnArray);
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

@@ -1,5 +1,7 @@
 // Fits in space over plain arrays of points, to hold their cost: a plane of 1,000 points under
 // 50 microseconds, a cylinder or a cone of 1,000 points under 1 ms, and linear in n.
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -107,8 +109,5 @@ BENCHMARK(BM_Cone)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

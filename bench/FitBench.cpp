@@ -8,6 +8,8 @@
 // sphere, a meander on the plane), with the growth of the time per fit from 1,000 to 10,000
 // points printed at the end: linear in the points is a growth of 10.
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -340,11 +342,11 @@ void BM_MinimumZoneCircle(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond); }
 
 // The console's report, and the growth from 1,000 to 10,000 points of each fit at the end.
-class GrowthReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public benchMain::CheckedReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        CheckedReporter::ReportRuns(runs);
         // With repetitions, the median stands for the case.
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
@@ -383,9 +385,6 @@ BENCHMARK(BM_Line)->Arg(2)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
     GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv, reporter);
 }

@@ -2,6 +2,8 @@
 // the points lie inside a zone (or outside / inside a circle) whose contacts certify it, so the
 // counter "excess" is how much the fit's answer is worse than the exact one (negative would be
 // a zone thinner than possible, a wrong result).
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -145,8 +147,5 @@ BENCHMARK(BM_MinSuperscribedCircle)->Arg(12)->Arg(99)->Arg(999)->Unit(benchmark:
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

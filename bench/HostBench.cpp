@@ -2,6 +2,8 @@
 // host's screen and presented, on the fake host and on SDL's offscreen video driver, against a
 // plain copy of the screen's bytes; and the presentation alone of the whole screen and of one
 // button.
+#include "BenchMain.h"
+
 #include "graphicsapi/core/FrameBuffer.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/PanelLayout.h"
@@ -115,4 +117,4 @@ BENCHMARK(BM_PresentOneButtonSdlOffscreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

@@ -1,6 +1,8 @@
 // One counter reading of a manual board as its Event Handle thread makes it every millisecond:
 // latch, axis status and the four counters, through the simulated driver onto the PCI board
 // model, with the motion tracker. The goal is a reading under 20 us.
+#include "BenchMain.h"
+
 #include "axisbd/core/PciManBd.h"
 #include "platform/boarddrv/PciBoardModel.h"
 #include "platform/boarddrv/SimulatedBoard.h"
@@ -46,4 +48,4 @@ BENCHMARK(BM_ManualBoardCounterReading);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

@@ -2,6 +2,8 @@
 // where each step releases one at random and takes a new one in its place. The block heap, the
 // program's allocation operators and glibc's malloc run the same sequence in the same run.
 
+#include "BenchMain.h"
+
 #include "containers/MemoryAllocator.h"
 
 #include "platform/memory/ReserveArea.h"
@@ -93,14 +95,12 @@ BENCHMARK(BM_GlibcMalloc)->Iterations(kPairs);
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = benchMain::run(argc, argv);
     if (gNsPerPair[2] > 0) {
         std::printf("ns per pair: block heap %.1f, allocation operators %.1f, glibc %.1f\n", gNsPerPair[0],
                     gNsPerPair[1], gNsPerPair[2]);
         std::printf("ratio to glibc: block heap %.2f, allocation operators %.2f (goal: at most 3)\n",
                     gNsPerPair[0] / gNsPerPair[2], gNsPerPair[1] / gNsPerPair[2]);
     }
-    return 0;
+    return status;
 }

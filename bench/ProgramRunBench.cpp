@@ -65,8 +65,10 @@ void advance()
     case Phase::kRecord: {
         const int32_t steps = kSizes[gSize];
         if (!benchUnit::recordProgram(steps)) {
-            std::printf("%6d   the recording failed\n", steps);
-            ++gSize;
+            std::printf("%6d", steps);
+            benchUnit::fail("the recording failed");
+            // A set-up that failed once fails at every size: the run ends.
+            gSize = static_cast<int32_t>(sizeof kSizes / sizeof kSizes[0]);
             nextSize();
             return;
         }
@@ -77,7 +79,8 @@ void advance()
             gPhase = Phase::kRunning;
             return;
         }
-        std::printf("%6d   the program does not run\n", steps);
+        std::printf("%6d", steps);
+        benchUnit::fail("the program does not run");
         gSize = static_cast<int32_t>(sizeof kSizes / sizeof kSizes[0]);
         nextSize();
         return;
@@ -93,11 +96,14 @@ void advance()
         const int32_t steps = kSizes[gSize];
         const double took = benchUnit::seconds() - gRunStart;
         std::printf("%6d %9.2f s %8.4f s", steps, took, took / steps);
-        if (gEntered < steps)
-            std::printf("   only %d points entered", gEntered);
-        else
+        if (gEntered < steps) {
+            char shown[48];
+            std::snprintf(shown, sizeof shown, "only %d points entered", gEntered);
+            benchUnit::fail(shown);
+        } else {
             benchUnit::printGrowth(gPrevious, took / steps, gPreviousSize, steps);
-        std::printf("\n");
+            std::printf("\n");
+        }
         gPrevious = took / steps;
         gPreviousSize = steps;
         ++gSize;
@@ -117,5 +123,5 @@ int main()
     benchUnit::answerProgramNames();
     benchUnit::firstStart();
     benchUnit::run(measure, 600000);
-    return gPhase == Phase::kDone ? 0 : 1;
+    return benchUnit::status(gPhase == Phase::kDone);
 }

@@ -3,6 +3,8 @@
 // the main-screen service the program installs. The goal is a step under 0.1 ms. The reference
 // runs the bus's own two calls of the step bare, without the shell's guards and parts, to show what
 // the shell adds.
+#include "BenchMain.h"
+
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "module/CommandBus.h"
@@ -62,4 +64,4 @@ BENCHMARK(BM_IdleMainLoopStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

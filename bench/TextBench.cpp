@@ -3,6 +3,8 @@
 // start of the font stack (FreeType, the interface face and the glyphs of one line, Latin or
 // Chinese).
 
+#include "BenchMain.h"
+
 #include "graphicsapi/core/FontManager.h"
 #include "graphicsapi/core/FontSize.h"
 #include "graphicsapi/core/FrameBuffer.h"
@@ -21,14 +23,19 @@ constexpr int kColumns = 80;
 
 std::vector<uint32_t> gLcd(static_cast<size_t>(kScreenWidth) * kScreenHeight);
 
-void startScreen()
+// The screen and the font stack, once; false (the benchmark not run) when either does not start.
+bool startScreen(benchmark::State& state)
 {
     static bool started = false;
-    if (started)
-        return;
-    gFrameBuffer.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, gLcd.data());
-    gFrameBuffer.initializeGraphics();
-    started = true;
+    if (!started) {
+        gFrameBuffer.attachLcdWindow(nullptr, nullptr, 66, 168, 866, 768, gLcd.data());
+        started = gFrameBuffer.initializeGraphics();
+    }
+    if (!started || !createFontManager()) {
+        state.SkipWithError("the screen or its font stack did not start");
+        return false;
+    }
+    return true;
 }
 
 String lineText(int line)
@@ -54,8 +61,8 @@ constexpr int kPitch = 10;
 
 void drawScreenThroughFontStack(benchmark::State& state)
 {
-    startScreen();
-    createFontManager();
+    if (!startScreen(state))
+        return;
     ScrContext dc;
     std::vector<String> texts = screenTexts();
     for (const String& t : texts) {
@@ -75,8 +82,8 @@ void drawScreenThroughFontStack(benchmark::State& state)
 // The reference: the same finished bitmaps at the same places, without lookups or layout.
 void copyScreenOfGlyphBitmaps(benchmark::State& state)
 {
-    startScreen();
-    createFontManager();
+    if (!startScreen(state))
+        return;
     ScrContext dc;
     FontSize* size = gFontManager->getSize(dc);
     std::vector<String> texts = screenTexts();
@@ -107,7 +114,8 @@ void copyScreenOfGlyphBitmaps(benchmark::State& state)
 
 void coldStartOfTheFontStack(benchmark::State& state)
 {
-    startScreen();
+    if (!startScreen(state))
+        return;
     String line = lineText(0);
     for (auto _ : state) {
         deleteFontManager();
@@ -122,7 +130,8 @@ void coldStartOfTheFontStack(benchmark::State& state)
 // The same with a line of 44 different ideographs and kana, each a glyph rendered the first time.
 void coldStartOfTheFontStackInChinese(benchmark::State& state)
 {
-    startScreen();
+    if (!startScreen(state))
+        return;
     static const char16_t kSample[] =
         u"测量圆直线平面元素公差设置程序校准确定取消距离角度基准偏差轴点数据文件保存加载请稍候重试";
     String line;
@@ -144,4 +153,4 @@ BENCHMARK(drawScreenThroughFontStack)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScreenOfGlyphBitmaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(coldStartOfTheFontStack)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(coldStartOfTheFontStackInChinese)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

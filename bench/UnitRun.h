@@ -19,6 +19,7 @@
 #include "screens/core/MainState.h"
 #include "tarvo/ProgramEntry.h"
 #include "tests/e2e/FirstStartAnswers.h"
+#include "ui/MainKeybdWindow.h"
 
 #include <sys/stat.h>
 
@@ -109,20 +110,38 @@ inline void addPoints(int32_t count)
 }
 
 // The name the keyboard gives when a recording is saved: "Q" and the count of its steps. The
-// benchmark registers the answer before the program starts, so that it stands in for the keyboard.
+// benchmark sets the answer before the program starts, so that it stands in for the on-screen
+// keyboard's run.
 inline char gProgramName[16] = {};
 
-inline int32_t answerProgramName(ParamList& input, ParamList& output, ParamList&)
+inline bool typeProgramName(const KeybdRequest& request)
 {
-    String* text = nullptr;
-    input.getPointer(0, text);
-    if (text != nullptr)
-        *text = gProgramName;
-    output.setLong(0, text != nullptr ? 1 : 0);
-    return 1;
+    if (request.text == nullptr)
+        return false;
+    *request.text = gProgramName;
+    return true;
 }
 
-inline void answerProgramNames() { CMD_Register("Keybd", answerProgramName); }
+inline void answerProgramNames() { setKeybdAnswer(typeProgramName); }
+
+// A benchmark whose work could not be set up, or did not come out whole, says so and ends with a
+// failing status: a figure it did not measure is no figure.
+inline bool gFailed = false;
+
+inline void fail(const char* what)
+{
+    std::printf("   %s\n", what);
+    std::fflush(stdout);
+    gFailed = true;
+}
+
+// The status of a benchmark that ran its measuring callback: 1 unless it ran whole.
+inline int status(bool ran)
+{
+    if (!ran)
+        std::fprintf(stderr, "the benchmark never measured\n");
+    return ran && !gFailed ? 0 : 1;
+}
 
 // A program of the steps' probed points, each with its measure step, recorded on a cleared part and
 // saved as "Q<steps>" in the current store; false when the recording did not start or end.

@@ -3,6 +3,8 @@
 // here the simulated library loaded in-process. The reference is the bare library calls the
 // reading needs (two per axis for the linear-scale counter; a latch and three reads for the
 // encoder counter) without the board around them. The goal is a reading under 20 us.
+#include "BenchMain.h"
+
 #include "axisbd/core/UsbCounterBoards.h"
 
 #include <benchmark/benchmark.h>
@@ -91,4 +93,4 @@ BENCHMARK(BM_EncoderReading);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TARVO_BENCHMARK_MAIN()

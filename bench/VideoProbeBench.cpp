@@ -1,6 +1,8 @@
 // The video probe's tick in the single-edge tool on a simulated camera frame with an edge near the
 // crosshair: the coarse search, direction, sub-pixel refinement, the conversion into the part and
 // the quality sample. The goal is a tick well under 1 ms.
+#include "BenchMain.h"
+
 #include "containers/MemoryAllocator.h"
 #include "devices/DeviceHost.h"
 #include "platform/camera/SimCamera.h"
@@ -59,8 +61,5 @@ BENCHMARK(BM_SingleEdgeTick)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     createHeap();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain::run(argc, argv);
 }

@@ -295,6 +295,26 @@ bool TokenFile::open(const char* name, const char* mode, int32_t type, const voi
     return true;
 }
 
+bool TokenFile::openStream(const char* name, uint8_t* bytes, uint32_t length)
+{
+    if (bytes == nullptr || !File::open(name, "rb", kHeap, bytes, length)) {
+        delete[] bytes;
+        return false;
+    }
+    if (length > kMaxStreamBytes) {
+        logLine("ReadToken stream too large");
+        delete[] bytes;
+        bytes = nullptr;
+    }
+    if (bytes == nullptr || !loadBytes(bytes, length)) {
+        gOtLog << "Token stream refused: " << (name != nullptr ? name : "") << '\n';
+        File::close();
+        return false;
+    }
+    mReading = true;
+    return true;
+}
+
 bool TokenFile::load()
 {
     uint32_t length = 0;
@@ -305,6 +325,11 @@ bool TokenFile::load()
             logLine("ReadToken stream too large");
         return false;
     }
+    return loadBytes(bytes, length);
+}
+
+bool TokenFile::loadBytes(uint8_t* bytes, uint32_t length)
+{
     Token* records = nullptr;
     TokenList root;
     bool ok = true;

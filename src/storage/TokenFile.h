@@ -46,6 +46,9 @@ public:
     // Reads exactly when the mode is "rb": the whole stream is then loaded into memory, and
     // false means the back end failed or the stream was refused. Any other mode writes.
     bool open(const char* name, const char* mode, int32_t type, const void* buffer = nullptr, uint32_t length = 0);
+    // Reads the stream of a block of new[] that the file takes over (freed at close, or at once when
+    // refused): a part program's whole image, which a copy would cost a page fault on every 4 KiB.
+    bool openStream(const char* name, uint8_t* bytes, uint32_t length);
     // Reading: reports every top-level token never read, then closes the back end.
     void close();
     bool isReading() const { return mReading; }
@@ -90,6 +93,8 @@ private:
     static constexpr uint32_t kLevels = kMaxDepth + 2;
 
     bool load();
+    // Tokenizes the bytes (a block of new[]) and keeps them; refused, they are freed.
+    bool loadBytes(uint8_t* bytes, uint32_t length);
     void releaseStream();
     bool writeHeader(uint8_t type, const char* name, uint32_t size);
     bool writeMarker(uint16_t marker);

@@ -4,7 +4,9 @@
 // stage's marks and homes the zoom; then the operator picks each magnification, types a go-to
 // while recording, runs the recorded program, jogs Z, goes to the focus star and focuses, and types
 // a go-to past the software fence. Nothing steps the stage but the program's own main loop; the
-// board of a unit folder starts once in a process, so the road is a program of its own.
+// board of a unit folder starts once in a process, so the road is a program of its own. The
+// recording's name is typed by the test's typist; a keyboard that still opens on the panel stops
+// the road, since the idle callback runs inside its modal loop and would step the road again there.
 #include "ShellRoad.h"
 
 #include "axisbd/windows/RefMarkWindow.h"
@@ -17,9 +19,13 @@
 #include "module/CommandBus.h"
 #include "platform/boarddrv/DspModel.h"
 #include "programs/core/ProgramManager.h"
+#include "programs/core/ProgramStore.h"
 #include "services/PartPrograms.h"
 #include "support/TestSupport.h"
+#include "support/fakes/KeybdAnswerScope.h"
 #include "ui/DesktopWindow.h"
+#include "ui/MainKeybdWindow.h"
+#include "video/core/AutoFocus.h"
 #include "video/core/Magnification.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +47,17 @@ constexpr double kResolution = 0.0005;   // mm a count
 constexpr int32_t kMark = 5000;          // counts, the stage's mark on each axis
 constexpr double kFenceX = 190.0;        // mm from machine zero
 constexpr int32_t kZoomCounts[] = {0, 100, 200};
-// The focus star of the flat scene in stage counts (its centre at scene pixel 890, 140), and the
-// camera's focus.
+// The focus star of the flat scene in stage counts (its centre at scene pixel 890, 140), the
+// camera's focus (the unit's "[CameraSim] FocusZ", on Z's mark) and the height above it where the
+// operator starts the focus.
 constexpr int32_t kStarX = 3900;
 constexpr int32_t kStarY = 2600;
-constexpr int32_t kFocusZ = 0;
+constexpr int32_t kFocusZ = 5000;
+constexpr int32_t kNearFocus = 400;
 
-constexpr double kGotoX = 12.0;  // mm, relative
+constexpr double kGotoX = 12.0;         // mm, relative
+constexpr int kGotoOk[2] = {277, 375};  // the go-to window's Ok on the panel
+constexpr const char* kProgramName = "CNC ROAD";
 
 // A rest-to-rest move's time at the machine's velocity and acceleration.
 double travelSeconds(double mm)
@@ -79,7 +89,6 @@ struct Road {
     int32_t jogged = 0;
     int32_t focusError = INT32_MAX;
     int32_t fenceStop = 0;
-    bool homed[2] = {};
     bool done = false;
 } gRoad;
 
@@ -104,23 +113,23 @@ GotoPositionWindow* gotoWindow()
 }
 
 // The operator opens the go-to window on a relative move; its ENTER moves.
-void typeGoto(double x, double y)
+void typeGoto(double x, double y, double z = 0.0)
 {
     gCncSettings.setGotoRelative(true);
     gCncSettings.setGotoValue(0, x);
     gCncSettings.setGotoValue(1, y);
-    gCncSettings.setGotoValue(2, 0.0);
+    gCncSettings.setGotoValue(2, z);
     CMD_Execute("Goto Position Dialog");
 }
 
-// True while the go-to window is up (its ENTER pressed).
+// True while the go-to window is up (its Ok touched, as the operator does: an ENTER goes to the
+// box that has the focus first).
 bool inGotoWindow()
 {
-    if (GotoPositionWindow* window = gotoWindow()) {
-        window->keyPress(kKeyEnter);
-        return true;
-    }
-    return false;
+    if (gotoWindow() == nullptr)
+        return false;
+    shellRoad::touch(kGotoOk[0], kGotoOk[1]);
+    return true;
 }
 
 // X at rest since the last look.
@@ -155,8 +164,6 @@ bool roadStep()
             !gDatum->isAxisReferenced(1) || gZoom.getState() != Zoom::kIdle)
             return elapsed > 60.0 ? stop("homing never ended") : false;
         road.homingSeconds = elapsed;
-        road.homed[0] = stageCount(0) == kMark;
-        road.homed[1] = stageCount(1) == kMark;
         return true;
     case 1:
         // Each magnification moves the zoom to its position; the first last.
@@ -171,10 +178,13 @@ bool roadStep()
         ++road.zoomMag;
         return false;
     case 2:
-        // A go-to typed while recording: the window's ENTER records the step too.
+        // A go-to typed while recording: the window's ENTER records the step too. The recording
+        // asks for the program's name, which the typist gives.
         partPrograms().recordProgram();
         if (!gProgramManager.isRecording())
             return stop("recording did not start");
+        if (!(gProgramStore.getSelectedName() == kProgramName))
+            return stop("the recording is not under the typed name");
         road.from = stageCount(0);
         road.since = now;
         road.step = 3;
@@ -192,10 +202,11 @@ bool roadStep()
         partPrograms().finishRecording(true);
         if (!gProgramManager.isIdle())
             return stop("recording did not finish");
-        // Back where the recording began, then the program's go-to again.
+        // Back where the recording began, then the program's go-to again. The go-to window runs
+        // the main loop modally, this tick with it: the road is at its next step before it opens.
         road.since = now;
-        typeGoto(-kGotoX, 0.0);
         road.step = 5;
+        typeGoto(-kGotoX, 0.0);
         return false;
     case 5:
         if (inGotoWindow())
@@ -227,15 +238,16 @@ bool roadStep()
         road.jogged = stageCount(2) - road.from;
         return true;
     case 9:
-        // Over the focus star.
+        // Over the focus star, a little above the camera's focus.
         road.step = 10;
         road.since = now;
-        typeGoto(double(kStarX - stageCount(0)) * kResolution, double(kStarY - stageCount(1)) * kResolution);
+        typeGoto(double(kStarX - stageCount(0)) * kResolution, double(kStarY - stageCount(1)) * kResolution,
+                 double(kFocusZ + kNearFocus - stageCount(2)) * kResolution);
         return false;
     case 10:
         if (inGotoWindow())
             return false;
-        if (stageCount(0) != kStarX || stageCount(1) != kStarY)
+        if (stageCount(0) != kStarX || stageCount(1) != kStarY || stageCount(2) != kFocusZ + kNearFocus)
             return elapsed > 30.0 ? stop("the go-to over the star did not arrive") : false;
         return true;
     case 11:
@@ -271,13 +283,22 @@ void roadTick(void*)
         box->getMessageText().getChars(buffer, sizeof buffer);
         const std::string text = buffer;
         gRoad.boxes.push_back(text);
-        box->setAnswer(text.find("automatic homing") != std::string::npos ? MessageBoxWindow::kAnswerYes
-                                                                          : MessageBoxWindow::kAnswerNo);
+        // Yes to the homing, Ok to the program's first move, No to the rest.
+        int32_t answer = MessageBoxWindow::kAnswerNo;
+        if (text.find("automatic homing") != std::string::npos)
+            answer = MessageBoxWindow::kAnswerYes;
+        else if (text.find("Keep clear of the stage") != std::string::npos)
+            answer = MessageBoxWindow::kAnswerOk;
+        box->setAnswer(answer);
         box->close(false);
         return;
     }
     if (!gMainStarted || gRoad.done)
         return;
+    if (MainKeybdWindow* keyboard = openKeyboard(); keyboard != nullptr && keyboard->isRunning()) {
+        stop("a keyboard opened on the panel at step " + std::to_string(gRoad.step));
+        return;
+    }
     if (roadStep()) {
         std::fprintf(stderr, "road step %d done at %u ms\n", gRoad.step, unsigned(deviceTickCount()));
         ++gRoad.step;
@@ -299,12 +320,22 @@ TEST(CncRoad, theVideoCncMachineHomesZoomsMovesRecordsRunsJogsFocusesAndStopsAtI
 
     gRoad = Road{};
     LogCapture log;
-    shellRoad::run(roadTick, 6000, 2000000);
+    {
+        KeybdNameScope typist(kProgramName);
+        shellRoad::run(roadTick, 6000, 20000000);
+    }
     gMainStarted = false;
+    gAutoFocus.reset();
+    gFocusPattern.clear();
     setenv("TARVO_HOME", keptHome.c_str(), 1);
 
-    EXPECT_TRUE(gRoad.done);
+    EXPECT_TRUE(gRoad.done) << "at step " << gRoad.step << ", the stage at " << stageCount(0) << ", " << stageCount(1);
     EXPECT_EQ(gRoad.stoppedAt, "") << "at step " << gRoad.step;
+    if (!gRoad.done || !gRoad.stoppedAt.empty()) {
+        const std::vector<std::string> lines = log.lines();
+        for (std::size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i)
+            std::printf("log: %s\n", lines[i].c_str());
+    }
     std::string boxes;
     for (const std::string& b : gRoad.boxes)
         boxes += "[" + b + "] ";
@@ -312,8 +343,8 @@ TEST(CncRoad, theVideoCncMachineHomesZoomsMovesRecordsRunsJogsFocusesAndStopsAtI
     std::printf("homing %.3f s, go-to %.3f s and program %.3f s against %.3f s of travel, focus %d counts off\n",
                 gRoad.homingSeconds, gRoad.gotoSeconds, gRoad.runSeconds, travelSeconds(kGotoX), gRoad.focusError);
 
-    // Start-up: X and Y homed on their marks, the zoom homed; nothing the machine does not ask for.
-    EXPECT_TRUE(gRoad.homed[0] && gRoad.homed[1]);
+    // Start-up: X and Y homed on their marks (each search stops a little past its mark), the zoom
+    // homed; nothing the machine does not ask for.
     EXPECT_TRUE(log.contains("FTO occurred on axis 0 count = " + std::to_string(kMark)));
     EXPECT_TRUE(log.contains("FTO occurred on axis 1 count = " + std::to_string(kMark)));
     EXPECT_FALSE(log.contains("Continuation zone timeout"));

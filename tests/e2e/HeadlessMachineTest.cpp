@@ -1385,18 +1385,18 @@ TEST(Headless, aDamagedLineOfTheUnitsIniCostsThatLineOnlyAndIsNamed)
 
 // The README's first command on a fresh unit folder makes the default machine's unit before the
 // program starts, so a new unit is not taken for one whose settings were lost; a folder that
-// holds a unit is the program's as it is.
+// holds a unit is the program's as it is. The script starts this tree's program (TARVO_BIN): left
+// to itself it would configure and build the release tree, and a test never changes the tree it
+// runs from.
 TEST(Machines, theFirstRunOnAFreshFolderStartsOnAMadeUnit)
 {
     const char* source = std::getenv("TARVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    // scripts/run builds and starts the release tree: only that tree's run of the tests tries it.
-    if (std::filesystem::path(std::getenv("TARVO_BUILD_DIR")) != std::filesystem::path(source) / "build/release")
-        GTEST_SKIP() << "scripts/run is the release tree's";
+    ASSERT_FALSE(builtProgram().empty()) << "TARVO_BUILD_DIR is not set";
     TempDir top;
     // The drive named from the folder the script is started in, as the unit's folder is.
-    const std::string run = "cd " + shellWord(top.path()) +
-                            " && TARVO_HOME=unit TARVO_USB=first-run-drive TARVO_HOST=fake TARVO_NO_REEXEC=1 " +
+    const std::string run = "cd " + shellWord(top.path()) + " && TARVO_BIN=" + shellWord(builtProgram()) +
+                            " TARVO_HOME=unit TARVO_USB=first-run-drive TARVO_HOST=fake TARVO_NO_REEXEC=1 " +
                             shellWord(std::string(source) + "/scripts/run");
     Ran first = runCommand(run);
     EXPECT_EQ(first.status, 0) << first.printed;

@@ -492,6 +492,50 @@ TEST(TokenStreamLoad, aLoadedStreamHoldsTheSameBlocksWhateverItsTokenCount)
     EXPECT_EQ(held(10), held(10000));
 }
 
+// A part program's image is taken over, not copied: the file holds its token records beside it
+// and nothing more, and frees the image at its close; a refused image is freed at once.
+TEST(TokenStreamLoad, aTakenOverImageIsReadInPlaceAndFreedWithTheFileOrAtItsRefusal)
+{
+    if (gHeap == nullptr)
+        GTEST_SKIP() << "blocks are counted by the block heap only";
+    const Bytes good = writeStream([](TokenFile& f) { f.writeInt("v", int32_t(7)); });
+    Bytes cut = good;
+    cut.pop_back();
+    const struct Case {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+    } cases[] = {
+        {"a whole stream", good, true},
+        {"a stream cut inside its token", cut, false},
+        {"a stream over the limit", Bytes(TokenFile::kMaxStreamBytes + 1, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool refusedByName = false;
+        const int32_t before = liveAllocations();
+        {
+            auto* image = new uint8_t[c.bytes.size()];
+            std::memcpy(image, c.bytes.data(), c.bytes.size());
+            const int32_t withImage = liveAllocations();
+            LogCapture log;
+            TokenFile file;
+            ASSERT_EQ(file.openStream("stream", image, uint32_t(c.bytes.size())), c.loads);
+            if (c.loads) {
+                // Its back end and its token records beside the image: no copy of it.
+                EXPECT_EQ(liveAllocations() - withImage, 2);
+                int32_t v = 0;
+                EXPECT_TRUE(file.readInt("v", v, 0));
+                EXPECT_EQ(v, 7);
+                file.close();
+            }
+            refusedByName = log.contains("Token stream refused: stream");
+        }
+        EXPECT_EQ(refusedByName, !c.loads);
+        EXPECT_EQ(liveAllocations(), before);
+    }
+}
+
 TEST(TokenStreamValues, aDirectionTooShortToNormaliseIsRefused)
 {
     Bytes bytes = writeStream([](TokenFile& f) {

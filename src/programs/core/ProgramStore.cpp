@@ -125,6 +125,14 @@ struct ProgramImage {
         mData = data;
         mSize = data != nullptr ? size : 0;
     }
+    // Gives the block up to a new owner (a token file's stream).
+    uint8_t* release()
+    {
+        uint8_t* data = mData;
+        mData = nullptr;
+        mSize = 0;
+        return data;
+    }
 
     uint8_t* mData = nullptr;
     uint32_t mSize = 0;
@@ -583,8 +591,12 @@ bool ProgramStore::loadProgram(const String& name, bool fromMemory, bool showMes
     ProgramImage image;
     TokenFile file;
     bool tooLarge = false;
-    bool ok = readImage(fileName, fromMemory ? Store::kMemory : storeOf(mUsbStore), image, &tooLarge) &&
-              file.open(fileName, "rb", File::kHeap, image.mData, image.mSize);
+    // The file's stream is the image itself, not a copy of it.
+    bool ok = readImage(fileName, fromMemory ? Store::kMemory : storeOf(mUsbStore), image, &tooLarge);
+    if (ok) {
+        const uint32_t size = image.mSize;
+        ok = file.openStream(fileName, image.release(), size);
+    }
     if (ok) {
         // The whole file into a new part: a refused file leaves the part as it was.
         programClient().endMeasuring();
