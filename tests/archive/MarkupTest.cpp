@@ -26,12 +26,12 @@ std::vector<uint8_t> recordOf(VAMarkupObject& object)
 struct RecordWriter {
     TokenFile file;
     RecordWriter() { file.open("temp", "wb", File::kHeap); }
-    RecordWriter& base()
+    RecordWriter& base(int32_t lineWidth = 0, ScrRect area = kArea, uint8_t flag = 0, int32_t kind = 1)
     {
         const int32_t id = 7;
-        const int32_t props[7] = {0, 1, 1, 0, 1, 0, 0};
-        const int16_t rect[4] = {0, 0, 199, 99};
-        const uint8_t flag = 0;
+        const int32_t props[7] = {lineWidth, 1, kind, 0, 1, 0, 0};
+        const int16_t rect[4] = {int16_t(area.getLeft()), int16_t(area.getTop()), int16_t(area.getRight()),
+                                 int16_t(area.getBottom())};
         file.write("mId", &id, 4);
         file.write("mProperties", props, sizeof props);
         file.write("mWindowRect", rect, sizeof rect);
@@ -48,6 +48,28 @@ struct RecordWriter {
     {
         file.write("mXSize", &x, 8);
         file.write("mYSize", &y, 8);
+        return *this;
+    }
+    RecordWriter& corners(ScrPoint min, ScrPoint max)
+    {
+        point("mOffset", 0, 0).size(1.0, 1.0).point("shapeMin", min.getX(), min.getY());
+        return point("shapeMax", max.getX(), max.getY());
+    }
+    // A text box of type 2 in the rectangle, its lead end at the area's centre.
+    RecordWriter& textBox(const ScrRect& box, const char* text)
+    {
+        const int32_t type = 2;
+        const int16_t rect[4] = {int16_t(box.getLeft()), int16_t(box.getTop()), int16_t(box.getRight()),
+                                 int16_t(box.getBottom())};
+        const uint8_t none = 0;
+        const int32_t zero = 0;
+        file.writeString("mText", String(text));
+        file.write("mType", &type, 4);
+        file.write("mRect", rect, sizeof rect);
+        point("mLeadEnd", 320, 204);
+        file.write("mMoveLead", &none, 1);
+        file.write("mFeatureId", &zero, 4);
+        file.write("nReportCmds", &zero, 4);
         return *this;
     }
     RecordWriter& drawing(uint32_t count)
@@ -141,8 +163,12 @@ TEST_F(MarkupTest, aRecordThatStopsShortKeepsWhatWasReadAndBadSizesMakeNoObject)
         double size;
         bool makes;
     };
+    // Sizes of 0 (a resize onto the centre) or 1/64 to 64: a size below the smallest or negative
+    // gives a radius the clipping does not expect, and a resize divides by it.
     for (const Case& c : {Case{64.0, true}, Case{-64.5, false}, Case{std::numeric_limits<double>::infinity(), false},
-                          Case{std::nan(""), false}}) {
+                          Case{std::nan(""), false}, Case{std::nextafter(64.0, 65.0), false}, Case{1.0 / 64, true},
+                          Case{std::nextafter(1.0 / 64, 0.0), false}, Case{1e-10, false}, Case{0.0, true},
+                          Case{-0.0, true}, Case{-64.0, false}, Case{-1.0 / 64, false}}) {
         RecordWriter sized;
         sized.base().point("mOffset", 0, 0).size(1.0, c.size);
         EXPECT_EQ(rebuilt(4, sized.bytes()).isValid(), c.makes) << c.size;
@@ -300,4 +326,170 @@ TEST_F(MarkupTest, undoingADeletionAddsTheObjectBackUnderANewNumber)
     ASSERT_TRUE(VideoArchiveImageStore::nextMarkup(image, position, back));
     EXPECT_EQ(back->getId(), object->getId());
     EXPECT_FALSE(VideoArchiveImageStore::nextMarkup(image, position, back));
+}
+
+namespace {
+
+// An image file of an id item and one markup item holding the record.
+std::vector<uint8_t> fileWith(int32_t type, const std::vector<uint8_t>& record)
+{
+    VqfImage image;
+    image.mItems.append(VqfImage::makeValue(VqfImage::kImageId, 12));
+    image.mItems.append(VqfImage::makeBlock(type, record.data(), uint32_t(record.size())));
+    Array<uint8_t> bytes;
+    EXPECT_TRUE(image.toBytes(bytes));
+    return std::vector<uint8_t>(bytes.firstPos(), bytes.firstPos() + bytes.count());
+}
+
+const char* fileFault(const std::vector<uint8_t>& bytes)
+{
+    return VqfImage::fault(bytes.data(), uint32_t(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MarkupTest, aRecordBeyondTheBoundsMakesNoObjectAndTheFileCheckNamesIt)
+{
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<uint8_t> record;
+        bool makes;
+    };
+    const ScrRect narrow(0, 0, 62, 99);
+    const ScrRect smallest(0, 0, 63, 63);
+    const Case cases[] = {
+        {"thick", 4, RecordWriter().base(2).corners({10, 10}, {20, 20}).bytes(), true},
+        {"width 3", 4, RecordWriter().base(3).corners({10, 10}, {20, 20}).bytes(), false},
+        {"width -1", 4, RecordWriter().base(-1).corners({10, 10}, {20, 20}).bytes(), false},
+        {"width 2^31 - 1", 4, RecordWriter().base(0x7FFFFFFF).corners({10, 10}, {20, 20}).bytes(), false},
+        {"text width 3", 5, RecordWriter().base(3, kArea, 1).textBox(ScrRect(20, 20, 80, 40), "A").bytes(), false},
+        {"text width 1", 5, RecordWriter().base(1, kArea, 1).textBox(ScrRect(20, 20, 80, 40), "A").bytes(), true},
+        {"a point", 4, RecordWriter().base().corners({10, 10}, {10, 10}).bytes(), true},
+        {"max left of min", 4, RecordWriter().base().corners({20, 10}, {19, 20}).bytes(), false},
+        {"max above min", 4, RecordWriter().base().corners({10, 20}, {20, 19}).bytes(), false},
+        {"area 63 wide", 4, RecordWriter().base(0, narrow).corners({10, 10}, {20, 20}).bytes(), false},
+        {"area 64 x 64", 4, RecordWriter().base(0, smallest).corners({10, 10}, {20, 20}).bytes(), true},
+        {"text area 63 wide", 5, RecordWriter().base(0, narrow, 1).textBox(ScrRect(2, 2, 40, 30), "A").bytes(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rebuilt(c.type, c.record).isValid(), c.makes) << c.what;
+        const char* expected = c.makes ? nullptr : VAMarkupObject::kOutOfBounds;
+        EXPECT_STREQ(VAMarkupObject::recordFault(c.type, c.record.data(), uint32_t(c.record.size())), expected)
+            << c.what;
+        EXPECT_STREQ(fileFault(fileWith(c.type, c.record)), expected) << c.what;
+    }
+}
+
+TEST_F(MarkupTest, aFileOfALineWidthBeyondTwoFailsTheFileCheckAndGivenWidthsAreHeldToTwo)
+{
+    // A fuzzed file: a text box of line width 2^31 - 1, whose pen width overflowed when drawn.
+    const char* hex =
+        "01000000040000000c00000004000000ab000000f1ff01040000006d004900640000000400000000000000f2fff1ff010c000000"
+        "6d00500072006f00700065007200740069006500730000001c000000ffffff7f01000000010000000000000001000000000000"
+        "0000000000f2fff1ff010c0000006d00570069006e0064006f00770052006500630074000000080000000a0028007002bd01f2"
+        "fff1ff010b0000006d0049007300540065007800740042006f00780000000100000000f2ff";
+    std::vector<uint8_t> file;
+    for (const char* p = hex; p[0] != 0 && p[1] != 0; p += 2)
+        file.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
+    ASSERT_EQ(file.size(), 191u);
+    EXPECT_STREQ(fileFault(file), VAMarkupObject::kOutOfBounds);
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(VqfImage::fromBytes(file.data(), uint32_t(file.size()), image));
+    const CountPtr<VqfData> item = image->find(VqfImage::kDrawingMarkup);
+    ASSERT_TRUE(item.isValid());
+    EXPECT_FALSE(VAMarkupObject::fromRecord(item->mType, item->mData, item->mLength).isValid());
+
+    // Widths handed in are held to 0-2: drawn at scale 1 a width beyond two is the thick pen.
+    VAMarkupDrawObject line(Props().set(0, 0x7FFFFFFF).set(1, 1).set(2, 3).v, kArea, shapeOf({{20, 40}, {180, 40}}));
+    int32_t props[7];
+    line.getProperties(props);
+    EXPECT_EQ(props[0], 2);
+    line.draw(0, 0, 200, 100, true);
+    EXPECT_EQ(inkIn(100, 30, 100, 50), 5);
+    line.setProperties(Props().set(0, -9).v);
+    line.getProperties(props);
+    EXPECT_EQ(props[0], 0);
+    EXPECT_TRUE(rebuilt(4, recordOf(line)).isValid());
+}
+
+TEST_F(MarkupTest, aResizeDragHoldsTheSizeBoundsSoTheStretchedMarkupLoadsBackWhole)
+{
+    gVideoArchive.setMode(4);
+    struct Case {
+        const char* what;
+        ScrPoint min;
+        ScrPoint max;
+        ScrPoint touch;
+        double xSize;
+        double ySize;
+    };
+    // A 4 x 2 rectangle stretched far, a resize onto the centre, a wide shape touched beside it.
+    for (const Case& c : {Case{"stretched", {100, 100}, {104, 102}, {300, 300}, 64.0, 64.0},
+                          Case{"onto the centre", {100, 100}, {104, 102}, {102, 101}, 0.0, 0.0},
+                          Case{"beside the centre", {0, 0}, {32000, 2}, {16001, 2}, 1.0 / 64, 1.0},
+                          Case{"within", {100, 100}, {120, 110}, {130, 115}, 2.0, 2.0}}) {
+        VAMarkupDrawObject box(Props().set(2, 1).v, kArea, shapeOf({c.min, c.max}));
+        box.drag(c.touch, 0, 0);
+        EXPECT_EQ(box.getXSize(), c.xSize) << c.what;
+        EXPECT_EQ(box.getYSize(), c.ySize) << c.what;
+        const CountPtr<VAMarkupObject> back = rebuilt(4, recordOf(box));
+        ASSERT_TRUE(back.isValid()) << c.what;
+        EXPECT_EQ(asDrawing(back).getXSize(), c.xSize) << c.what;
+    }
+    // A line of the smallest size: the moved end stops at the edge of the record's coordinates.
+    RecordWriter small;
+    small.base(0, kArea, 0, 3).point("mOffset", 0, 0).size(1.0 / 64, 1.0 / 64);
+    small.point("shapeMin", 100, 100).point("shapeMax", 200, 100).point("shapeStart", 100, 100);
+    small.point("shapeEnd", 200, 100);
+    const CountPtr<VAMarkupObject> line = rebuilt(4, small.bytes());
+    ASSERT_TRUE(line.isValid());
+    line->drag(ScrPoint(30000, 100), 0, 0);
+    EXPECT_EQ(asDrawing(line).getShape().shapeEnd, ScrPoint(32767, 100));
+    EXPECT_TRUE(rebuilt(4, recordOf(*line)).isValid());
+}
+
+TEST_F(MarkupTest, markupsAreDrawnInsideThePicturesAreaAndThePreviewsRectangle)
+{
+    // Made in the viewer's area, each reaching its edge or beyond: thick pens, arrow heads, rings
+    // and text spread past the points they are drawn from.
+    const ScrRect viewer(5, 5, 644, 413);
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<uint8_t> record;
+    };
+    const auto drawing = [&](int32_t kind, int32_t marks, ScrPoint min, ScrPoint max) {
+        VAMarkupDrawObject object(Props().set(0, 2).set(1, marks).set(2, kind).v, viewer, shapeOf({min, max}));
+        return recordOf(object);
+    };
+    const Case cases[] = {
+        {"thick frame at the corner", 4, drawing(1, 1, {600, 380}, {660, 420})},
+        {"arrow out of the area", 4, drawing(3, 0, {320, 200}, {700, 500})},
+        {"arrow back into it", 4, drawing(3, 2, {320, 200}, {700, 500})},
+        {"thick circle on the bottom edge", 4, drawing(2, 1, {300, 360}, {380, 440})},
+        {"stroke along the top", 4, drawing(4, 1, {100, 0}, {300, 0})},
+        {"text past the right", 5,
+         RecordWriter().base(2, viewer, 1).textBox(ScrRect(560, 100, 700, 160), "Bore 1 X 12.000").bytes()},
+    };
+    const ScrRect picture(0, 0, 640, 408, ScrRect::kOriginSize);
+    const ScrRect preview(100, 120, 495, 316, ScrRect::kOriginSize);
+    for (const Case& c : cases) {
+        const CountPtr<VAMarkupObject> object = rebuilt(c.type, c.record);
+        ASSERT_TRUE(object.isValid()) << c.what;
+        for (const ScrRect& area : {picture, preview}) {
+            clearVirtual(0xFFFF);
+            object->draw(area.getLeft(), area.getTop(), area.getWidth(), area.getHeight(), true);
+            const int inside = inkIn(area.getLeft(), area.getTop(), area.getRight(), area.getBottom());
+            EXPECT_GT(inside, 0) << c.what;
+            EXPECT_EQ(inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1), inside)
+                << c.what << " into " << area.getWidth();
+        }
+    }
+    // A negative radius draws nothing.
+    clearVirtual(0xFFFF);
+    ScrContext dc;
+    dc.setVirtualLayer(true);
+    gMarkupPainter.drawCircle(dc, ScrPoint(320, 380), -48, picture, 0, 2, false);
+    EXPECT_EQ(inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
 }
