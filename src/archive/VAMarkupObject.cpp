@@ -699,7 +699,9 @@ void VAMarkupTextObject::draw(int32_t x, int32_t y, int32_t width, int32_t heigh
                                 f.selected && mMoveLead != 0);
     }
     dc.setFont(0);
-    dc.setFontSize(trunc32(lineHeight() * std::min(f.sx, f.sy)));
+    // Never larger than made: only an area smaller than its target, which no viewer has, would
+    // make it so, and each size drawn stays in the font cache.
+    dc.setFontSize(trunc32(lineHeight() * std::min({f.sx, f.sy, 1.0})));
     dc.setColor(26);
     dc.setDrawColor(VideoArchive::getColor(2, mProperties[6]));
     drawMultilineText(dc, mText, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false, 0);

@@ -60,7 +60,6 @@ public:
 
     virtual bool load(TokenFile& file);
     virtual bool save(TokenFile& file);
-    virtual bool holdsBounds() const;
     virtual void draw(int32_t x, int32_t y, int32_t width, int32_t height, bool virtualLayer) {}
     virtual void drag(const ScrPoint& touch, int32_t dx, int32_t dy) {}
     virtual bool hitTest(const ScrPoint& touch) { return false; }
@@ -69,6 +68,8 @@ public:
     virtual void setText(const String& text) {}
     virtual void setType(int32_t type) {}
     virtual int32_t getType() { return 0; }
+    // Whether the object keeps the bounds above.
+    virtual bool holdsBounds() const;
 
     int32_t getId() const { return mId; }
     void setId(int32_t id) { mId = id; }

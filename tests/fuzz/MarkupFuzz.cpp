@@ -14,6 +14,7 @@
 #include "storage/SramApi.h"
 #include "storage/TokenFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,25 +42,35 @@ void prepare()
     (void)ready;
 }
 
-uint16_t* layerPixel(bool virtualLayer, int x, int y)
+// The layer's storage of the columns x0 to x1 of row y, which lie side by side (in either order).
+const uint16_t* rowPart(const uint16_t* layer, bool virtualLayer, int y, int x0, int x1)
 {
-    return virtualLayer ? gFrameBuffer.virtualLayer() + FrameBuffer::virtualIndex(x, y)
-                        : gFrameBuffer.frameLayer() + gFrameBuffer.frameIndex(x, y);
+    if (virtualLayer)
+        return layer + FrameBuffer::virtualIndex(x0, y);
+    return layer + std::min(gFrameBuffer.frameIndex(x0, y), gFrameBuffer.frameIndex(x1, y));
 }
 
 // Draws the object into the rectangle over a layer of one colour; no pixel outside it changes.
+// Whole rows are compared at once: this runs for every input.
 void drawInside(VAMarkupObject& object, const ScrRect& area, bool virtualLayer)
 {
-    if ((virtualLayer ? gFrameBuffer.virtualLayer() : gFrameBuffer.frameLayer()) == nullptr)
+    static const std::vector<uint16_t> untouched(std::size_t(kScreenWidth) * kScreenHeight, kUntouched);
+    uint16_t* layer = virtualLayer ? gFrameBuffer.virtualLayer() : gFrameBuffer.frameLayer();
+    if (layer == nullptr)
         return;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            *layerPixel(virtualLayer, x, y) = kUntouched;
+    std::memcpy(layer, untouched.data(), untouched.size() * sizeof(uint16_t));
     object.draw(area.getLeft(), area.getTop(), area.getWidth(), area.getHeight(), virtualLayer);
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            if (*layerPixel(virtualLayer, x, y) != kUntouched && !area.contains(ScrPoint(x, y)))
-                finding("a markup is drawn outside the rectangle it is drawn into");
+    const auto same = [&](int y, int x0, int x1) {
+        return x0 > x1 ||
+               std::memcmp(rowPart(layer, virtualLayer, y, x0, x1), untouched.data(),
+                           std::size_t(x1 - x0 + 1) * sizeof(uint16_t)) == 0;
+    };
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const bool crossed = y >= area.getTop() && y <= area.getBottom();
+        if (crossed ? !same(y, 0, area.getLeft() - 1) || !same(y, area.getRight() + 1, kScreenWidth - 1)
+                    : !same(y, 0, kScreenWidth - 1))
+            finding("a markup is drawn outside the rectangle it is drawn into");
+    }
 }
 
 std::vector<uint8_t> recordOf(VAMarkupObject& object)
