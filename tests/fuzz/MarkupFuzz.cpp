@@ -61,9 +61,8 @@ void drawInside(VAMarkupObject& object, const ScrRect& area, bool virtualLayer)
     std::memcpy(layer, untouched.data(), untouched.size() * sizeof(uint16_t));
     object.draw(area.getLeft(), area.getTop(), area.getWidth(), area.getHeight(), virtualLayer);
     const auto same = [&](int y, int x0, int x1) {
-        return x0 > x1 ||
-               std::memcmp(rowPart(layer, virtualLayer, y, x0, x1), untouched.data(),
-                           std::size_t(x1 - x0 + 1) * sizeof(uint16_t)) == 0;
+        return x0 > x1 || std::memcmp(rowPart(layer, virtualLayer, y, x0, x1), untouched.data(),
+                                      std::size_t(x1 - x0 + 1) * sizeof(uint16_t)) == 0;
     };
     for (int y = 0; y < kScreenHeight; ++y) {
         const bool crossed = y >= area.getTop() && y <= area.getBottom();
