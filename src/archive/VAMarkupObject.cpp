@@ -204,6 +204,15 @@ double VAMarkupObject::boundedSize(double size)
 
 int32_t VAMarkupObject::boundedLineWidth(int32_t width) { return std::clamp(width, int32_t(0), kMaxLineWidth); }
 
+double VAMarkupObject::storedSize(double size)
+{
+    if (std::isfinite(size) && size > kMaxSize)
+        return kMaxSize;
+    if (size >= kLeastResizedSize && size < kMinSize)
+        return kMinSize;
+    return size;
+}
+
 bool VAMarkupObject::holdsBounds() const
 {
     return mProperties[0] == boundedLineWidth(mProperties[0]) && mWindowRect.getWidth() >= kMinArea &&
@@ -231,8 +240,12 @@ void VAMarkupObject::getProperties(int32_t out[kMarkupPropertyCount]) const
 bool VAMarkupObject::load(TokenFile& file)
 {
     uint8_t rect[8];
-    if (!file.read("mId", &mId, 4) || !file.read("mProperties", mProperties, sizeof mProperties) ||
-        !file.read("mWindowRect", rect, sizeof rect))
+    if (!file.read("mId", &mId, 4))
+        return false;
+    // Earlier builds took the width unbounded from the settings: any width is held, none refused.
+    const bool read = file.read("mProperties", mProperties, sizeof mProperties);
+    mProperties[0] = boundedLineWidth(mProperties[0]);
+    if (!read || !file.read("mWindowRect", rect, sizeof rect))
         return false;
     mWindowRect = getRect(rect);
     return file.read("mIsTextBox", &mIsTextBox, 1);
@@ -329,10 +342,13 @@ bool VAMarkupDrawObject::holdsBounds() const
 
 bool VAMarkupDrawObject::load(TokenFile& file)
 {
-    if (!VAMarkupObject::load(file) || !readPoint(file, "mOffset", mOffset) || !file.read("mXSize", &mXSize, 8) ||
-        !file.read("mYSize", &mYSize, 8) || !readPoint(file, "shapeMin", mShape.shapeMin) ||
-        !readPoint(file, "shapeMax", mShape.shapeMax) || !readPoint(file, "shapeStart", mShape.shapeStart) ||
-        !readPoint(file, "shapeEnd", mShape.shapeEnd))
+    if (!VAMarkupObject::load(file) || !readPoint(file, "mOffset", mOffset))
+        return false;
+    const bool sized = file.read("mXSize", &mXSize, 8) && file.read("mYSize", &mYSize, 8);
+    mXSize = storedSize(mXSize);
+    mYSize = storedSize(mYSize);
+    if (!sized || !readPoint(file, "shapeMin", mShape.shapeMin) || !readPoint(file, "shapeMax", mShape.shapeMax) ||
+        !readPoint(file, "shapeStart", mShape.shapeStart) || !readPoint(file, "shapeEnd", mShape.shapeEnd))
         return false;
     uint32_t count = 0;
     if (!file.read("nShapePts", &count, 4))

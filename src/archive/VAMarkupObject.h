@@ -37,18 +37,25 @@ class VAMarkupObject {
 public:
     // A record stops at a point list longer than this: no stroke of the viewer comes near it.
     static constexpr uint32_t kMaxRecordPoints = 1u << 16;
-    // The bounds of an object, held by the record reader (a record beyond them makes no object),
-    // by the resize drag and by the properties given: a line width of 0 to kMaxLineWidth; a
-    // drawing area of at least kMinArea pixels each way (the viewer's is 640 x 409); for a
-    // drawing, size factors of 0 (a resize onto the centre) or kMinSize to kMaxSize, and no
-    // shapeMin beyond shapeMax.
+    // The bounds of an object, held by the resize drag, by the properties given and by the
+    // record reader: a line width of 0 to kMaxLineWidth; a drawing area of at least kMinArea
+    // pixels each way (the viewer's is 640 x 409); for a drawing, size factors of 0 (a resize
+    // onto the centre) or kMinSize to kMaxSize, and no shapeMin beyond shapeMax. The reader
+    // brings what earlier builds wrote beyond them to the bounds (storedSize, boundedLineWidth);
+    // a record still beyond them makes no object.
     static constexpr double kMaxSize = 64.0;
     static constexpr double kMinSize = 1.0 / 64.0;
+    // Well below the smallest size an unbounded resize gave (a touch one pixel from the centre
+    // of a shape spanning the 800-pixel panel: 1/399): a smaller size is no resize's.
+    static constexpr double kLeastResizedSize = 1.0 / 1024.0;
     static constexpr int32_t kMaxLineWidth = 2;
     static constexpr int32_t kMinArea = 64;
     static bool isBoundedSize(double size);
     // A size a resize gives, brought within the bounds.
     static double boundedSize(double size);
+    // A size as read from a record: a finite one above kMaxSize, or one from kLeastResizedSize
+    // to below kMinSize, at the bound; any other as it stands.
+    static double storedSize(double size);
     static int32_t boundedLineWidth(int32_t width);
     // Why the record of an item of type 4 or 5 makes no object; null when it makes one.
     static constexpr const char* kOutOfBounds = "a markup item holds a record beyond a markup's bounds";

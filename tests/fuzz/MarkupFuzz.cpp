@@ -1,6 +1,7 @@
 // The markup items of an archived image file, as the viewer, the previews and the JPEG export
 // rebuild them: the file check passes an item exactly when its record makes an object; an
-// object's record reads back to an object writing the same bytes; its drawing stays inside the
+// object made holds the bounds (the reader brings earlier builds' widths and sizes to them), and
+// its record reads back to an object writing the same bytes; its drawing stays inside the
 // rectangle it is drawn into, on the virtual layer and on the screen; hit tests and drags keep
 // it within its bounds, so that what a drag leaves still reads back.
 #include "FuzzSupport.h"
@@ -103,6 +104,15 @@ void markupItem(int32_t type, const uint8_t* data, uint32_t length)
         finding("the file check and the record reader disagree");
     if (!object.isValid())
         return;
+    int32_t props[kMarkupPropertyCount];
+    object->getProperties(props);
+    if (props[0] != VAMarkupObject::boundedLineWidth(props[0]))
+        finding("an object is made with a line width beyond the bounds");
+    if (type == VqfImage::kDrawingMarkup) {
+        const auto& drawing = static_cast<const VAMarkupDrawObject&>(*object);
+        if (!VAMarkupObject::isBoundedSize(drawing.getXSize()) || !VAMarkupObject::isBoundedSize(drawing.getYSize()))
+            finding("a drawing is made with a size beyond the bounds");
+    }
     readsBack(type, *object);
     // The JPEG export's picture, and a preview on the screen drawn as the selected object.
     drawInside(*object, ScrRect(0, 0, VqfImage::kPictureWidth, VqfImage::kPictureHeight, ScrRect::kOriginSize), true);
