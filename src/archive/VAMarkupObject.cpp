@@ -27,7 +27,16 @@ namespace {
 constexpr int32_t kDistanceType = 4;
 constexpr int32_t kHitMargin = 25;
 
-int32_t trunc32(double v) { return static_cast<int32_t>(v); }
+// Towards zero, within a range whose sums of a few stay an int32_t: every pixel beyond it is
+// off any screen.
+int32_t trunc32(double v)
+{
+    constexpr double kFar = double(1 << 28);
+    if (!(v > -kFar))
+        return v != v ? 0 : -(1 << 28);
+    return v < kFar ? static_cast<int32_t>(v) : (1 << 28);
+}
+int16_t point16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
 
 // Raw little-endian members of the record.
 void putRect(uint8_t* out, const ScrRect& r)
@@ -181,6 +190,46 @@ VAMarkupObject::VAMarkupObject(const int32_t properties[kMarkupPropertyCount], c
     : mWindowRect(windowRect), mIsTextBox(textBox ? 1 : 0)
 {
     std::memcpy(mProperties, properties, sizeof mProperties);
+    mProperties[0] = boundedLineWidth(mProperties[0]);
+}
+
+bool VAMarkupObject::isBoundedSize(double size) { return size == 0.0 || (size >= kMinSize && size <= kMaxSize); }
+
+double VAMarkupObject::boundedSize(double size)
+{
+    if (!(size > 0.0))
+        return 0.0;
+    return std::clamp(size, kMinSize, kMaxSize);
+}
+
+int32_t VAMarkupObject::boundedLineWidth(int32_t width) { return std::clamp(width, int32_t(0), kMaxLineWidth); }
+
+double VAMarkupObject::storedSize(double size)
+{
+    if (std::isfinite(size) && size > kMaxSize)
+        return kMaxSize;
+    if (size >= kLeastResizedSize && size < kMinSize)
+        return kMinSize;
+    return size;
+}
+
+bool VAMarkupObject::holdsBounds() const
+{
+    return mProperties[0] == boundedLineWidth(mProperties[0]) && mWindowRect.getWidth() >= kMinArea &&
+           mWindowRect.getHeight() >= kMinArea;
+}
+
+const char* VAMarkupObject::recordFault(int32_t type, const uint8_t* data, uint32_t length)
+{
+    if (type == 4)
+        return VAMarkupDrawObject(data, length).holdsBounds() ? nullptr : kOutOfBounds;
+    if (type != 5)
+        return nullptr;
+    // Read as the record constructor reads, without its rebuild of a running program's values.
+    VAMarkupTextObject text(nullptr, 0);
+    if (data != nullptr && length != 0)
+        static_cast<VAMarkupObject&>(text).loadRecord(data, length);
+    return text.holdsBounds() ? nullptr : kOutOfBounds;
 }
 
 void VAMarkupObject::getProperties(int32_t out[kMarkupPropertyCount]) const
@@ -191,8 +240,12 @@ void VAMarkupObject::getProperties(int32_t out[kMarkupPropertyCount]) const
 bool VAMarkupObject::load(TokenFile& file)
 {
     uint8_t rect[8];
-    if (!file.read("mId", &mId, 4) || !file.read("mProperties", mProperties, sizeof mProperties) ||
-        !file.read("mWindowRect", rect, sizeof rect))
+    if (!file.read("mId", &mId, 4))
+        return false;
+    // Earlier builds took the width unbounded from the settings: any width is held, none refused.
+    const bool read = file.read("mProperties", mProperties, sizeof mProperties);
+    mProperties[0] = boundedLineWidth(mProperties[0]);
+    if (!read || !file.read("mWindowRect", rect, sizeof rect))
         return false;
     mWindowRect = getRect(rect);
     return file.read("mIsTextBox", &mIsTextBox, 1);
@@ -231,22 +284,22 @@ uint8_t* VAMarkupObject::toRecord(uint32_t& length)
 
 CountPtr<VAMarkupObject> VAMarkupObject::fromRecord(int32_t type, const uint8_t* data, uint32_t length)
 {
-    if (type == 4) {
-        auto* drawing = new (std::nothrow) VAMarkupDrawObject(data, length);
-        if (drawing != nullptr && !drawing->hasSaneSizes()) {
-            delete drawing;
-            drawing = nullptr;
-        }
-        return CountPtr<VAMarkupObject>(drawing);
+    VAMarkupObject* object = nullptr;
+    if (type == 4)
+        object = new (std::nothrow) VAMarkupDrawObject(data, length);
+    else if (type == 5)
+        object = new (std::nothrow) VAMarkupTextObject(data, length);
+    if (object != nullptr && !object->holdsBounds()) {
+        delete object;
+        object = nullptr;
     }
-    if (type == 5)
-        return CountPtr<VAMarkupObject>(new (std::nothrow) VAMarkupTextObject(data, length));
-    return CountPtr<VAMarkupObject>();
+    return CountPtr<VAMarkupObject>(object);
 }
 
 void VAMarkupObject::setProperties(const int32_t values[kMarkupPropertyCount])
 {
     std::memcpy(mProperties, values, sizeof mProperties);
+    mProperties[0] = boundedLineWidth(mProperties[0]);
     if (!gLastFeature.isValid() || gLastFeature->getType() != kVideoImageFeatureType)
         return;
     CountPtr<VqfImage> image;
@@ -261,10 +314,10 @@ VAMarkupObject::Frame VAMarkupObject::frameFor(int32_t x, int32_t y, int32_t wid
     const CountPtr<VAMarkupObject>& current = gVideoArchive.getCurrentMarkup();
     f.selected = current.isValid() && current->getId() == mId;
     f.color = VideoArchive::getColor(1, mProperties[5]);
-    f.sx = double(width) / mWindowRect.getWidth();
-    f.sy = double(height) / mWindowRect.getHeight();
+    f.sx = double(width) / std::max(mWindowRect.getWidth(), 1);
+    f.sy = double(height) / std::max(mWindowRect.getHeight(), 1);
     f.clip = ScrRect(x, y, width, height, ScrRect::kOriginSize);
-    f.widthCode = trunc32(mProperties[0] * (f.sx + f.sy) / 2 + 0.5);
+    f.widthCode = trunc32(boundedLineWidth(mProperties[0]) * (f.sx + f.sy) / 2 + 0.5);
     return f;
 }
 
@@ -281,18 +334,21 @@ VAMarkupDrawObject::VAMarkupDrawObject(const uint8_t* data, uint32_t length) : m
         loadRecord(data, length);
 }
 
-bool VAMarkupDrawObject::hasSaneSizes() const
+bool VAMarkupDrawObject::holdsBounds() const
 {
-    return std::isfinite(mXSize) && std::isfinite(mYSize) && std::fabs(mXSize) <= kMaxSize &&
-           std::fabs(mYSize) <= kMaxSize;
+    return VAMarkupObject::holdsBounds() && isBoundedSize(mXSize) && isBoundedSize(mYSize) &&
+           mShape.shapeMin.getX() <= mShape.shapeMax.getX() && mShape.shapeMin.getY() <= mShape.shapeMax.getY();
 }
 
 bool VAMarkupDrawObject::load(TokenFile& file)
 {
-    if (!VAMarkupObject::load(file) || !readPoint(file, "mOffset", mOffset) || !file.read("mXSize", &mXSize, 8) ||
-        !file.read("mYSize", &mYSize, 8) || !readPoint(file, "shapeMin", mShape.shapeMin) ||
-        !readPoint(file, "shapeMax", mShape.shapeMax) || !readPoint(file, "shapeStart", mShape.shapeStart) ||
-        !readPoint(file, "shapeEnd", mShape.shapeEnd))
+    if (!VAMarkupObject::load(file) || !readPoint(file, "mOffset", mOffset))
+        return false;
+    const bool sized = file.read("mXSize", &mXSize, 8) && file.read("mYSize", &mYSize, 8);
+    mXSize = storedSize(mXSize);
+    mYSize = storedSize(mYSize);
+    if (!sized || !readPoint(file, "shapeMin", mShape.shapeMin) || !readPoint(file, "shapeMax", mShape.shapeMax) ||
+        !readPoint(file, "shapeStart", mShape.shapeStart) || !readPoint(file, "shapeEnd", mShape.shapeEnd))
         return false;
     uint32_t count = 0;
     if (!file.read("nShapePts", &count, 4))
@@ -331,9 +387,9 @@ bool VAMarkupDrawObject::save(TokenFile& file)
 
 void VAMarkupDrawObject::draw(int32_t x, int32_t y, int32_t width, int32_t height, bool virtualLayer)
 {
-    ScrContext dc;
-    dc.setVirtualLayer(virtualLayer);
     const Frame f = frameFor(x, y, width, height);
+    ClippedContext dc(f.clip);
+    dc.setVirtualLayer(virtualLayer);
     const int32_t ox = x + trunc32(mOffset.getX() * f.sx);
     const int32_t oy = y + trunc32(mOffset.getY() * f.sy);
     MarkupShape s;
@@ -444,8 +500,8 @@ void VAMarkupDrawObject::drag(const ScrPoint& p, int32_t, int32_t)
         };
         if (!(mXSize > 0 && mYSize > 0))
             return;
-        const ScrPoint moved(trunc32((p.getX() - mOffset.getX() - m.getX()) / mXSize + m.getX()),
-                             trunc32((p.getY() - mOffset.getY() - m.getY()) / mYSize + m.getY()));
+        const ScrPoint moved(point16(trunc32((p.getX() - mOffset.getX() - m.getX()) / mXSize + m.getX())),
+                             point16(trunc32((p.getY() - mOffset.getY() - m.getY()) / mYSize + m.getY())));
         if (d2(end) > d2(start))
             mShape.shapeStart = moved;
         else
@@ -457,8 +513,8 @@ void VAMarkupDrawObject::drag(const ScrPoint& p, int32_t, int32_t)
     const int32_t cy = mOffset.getY() + m.getY();
     const int32_t hw = (mShape.shapeMax.getX() - mShape.shapeMin.getX()) / 2;
     const int32_t hh = (mShape.shapeMax.getY() - mShape.shapeMin.getY()) / 2;
-    mXSize = hw > 0 ? std::fabs(double(p.getX() - cx)) / hw : 1.0;
-    mYSize = hh > 0 ? std::fabs(double(p.getY() - cy)) / hh : 1.0;
+    mXSize = hw > 0 ? boundedSize(std::fabs(double(p.getX() - cx)) / hw) : 1.0;
+    mYSize = hh > 0 ? boundedSize(std::fabs(double(p.getY() - cy)) / hh) : 1.0;
 }
 
 // Text boxes.
@@ -646,9 +702,9 @@ void VAMarkupTextObject::rebuildText()
 
 void VAMarkupTextObject::draw(int32_t x, int32_t y, int32_t width, int32_t height, bool virtualLayer)
 {
-    ScrContext dc;
-    dc.setVirtualLayer(virtualLayer);
     const Frame f = frameFor(x, y, width, height);
+    ClippedContext dc(f.clip);
+    dc.setVirtualLayer(virtualLayer);
     const ScrRect box(x + trunc32(mRect.getLeft() * f.sx), y + trunc32(mRect.getTop() * f.sy),
                       x + trunc32(mRect.getRight() * f.sx), y + trunc32(mRect.getBottom() * f.sy));
     if (f.selected || mType > 0)
@@ -659,7 +715,9 @@ void VAMarkupTextObject::draw(int32_t x, int32_t y, int32_t width, int32_t heigh
                                 f.selected && mMoveLead != 0);
     }
     dc.setFont(0);
-    dc.setFontSize(trunc32(lineHeight() * std::min(f.sx, f.sy)));
+    // Never larger than made: only an area smaller than its target, which no viewer has, would
+    // make it so, and each size drawn stays in the font cache.
+    dc.setFontSize(trunc32(lineHeight() * std::min({f.sx, f.sy, 1.0})));
     dc.setColor(26);
     dc.setDrawColor(VideoArchive::getColor(2, mProperties[6]));
     drawMultilineText(dc, mText, box.getLeft(), box.getRight(), box.getTop(), box.getBottom(), false, 0);
@@ -779,6 +837,8 @@ void MarkupPainter::drawCircle(DeviceContext& dc, ScrPoint centre, int32_t radiu
                                int32_t widthCode, bool dashed)
 {
     mClip = clip;
+    if (radius < 0)
+        return;
     const int32_t cx = clampX(centre.getX());
     const int32_t cy = clampY(centre.getY());
     int32_t r = radius;
@@ -812,6 +872,81 @@ void MarkupPainter::drawPolyline(DeviceContext& dc, const MarkupShape& shape, Sc
                         pen, dashed);
         previous = q;
     }
+}
+
+// The clipped context.
+
+bool ClippedContext::inside(int64_t x, int64_t y) const
+{
+    return x >= mClip.getLeft() && x <= mClip.getRight() && y >= mClip.getTop() && y <= mClip.getBottom();
+}
+
+bool ClippedContext::setPixel(uint32_t x, uint32_t y, uint16_t color)
+{
+    return !inside(x, y) || ScrContext::setPixel(x, y, color);
+}
+
+bool ClippedContext::drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color, int32_t width, int32_t style)
+{
+    // A dashed line is plotted pixel by pixel through setPixel; a solid one fills rows y to y + width - 1.
+    if (style != 0)
+        return ScrContext::drawHLine(y, x0, x1, color, width, style);
+    const int64_t from = std::max<int64_t>(std::min(x0, x1), mClip.getLeft());
+    const int64_t to = std::min<int64_t>(std::max(x0, x1), mClip.getRight());
+    for (int64_t k = 0; k < std::max(width, int32_t(1)); ++k)
+        if (from <= to && inside(from, int64_t(y) + k))
+            ScrContext::drawHLine(uint32_t(y + k), uint32_t(from), uint32_t(to), color, 1, 0);
+    return true;
+}
+
+bool ClippedContext::drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color, int32_t width, int32_t style)
+{
+    if (style != 0)
+        return ScrContext::drawVLine(x, y0, y1, color, width, style);
+    const int64_t from = std::max<int64_t>(std::min(y0, y1), mClip.getTop());
+    const int64_t to = std::min<int64_t>(std::max(y0, y1), mClip.getBottom());
+    for (int64_t k = 0; k < std::max(width, int32_t(1)); ++k)
+        if (from <= to && inside(int64_t(x) + k, from))
+            ScrContext::drawVLine(uint32_t(x + k), uint32_t(from), uint32_t(to), color, 1, 0);
+    return true;
+}
+
+bool ClippedContext::fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color)
+{
+    if (left > right || top > bottom)
+        return false;
+    const int64_t l = std::max<int64_t>(left, mClip.getLeft());
+    const int64_t r = std::min<int64_t>(right, mClip.getRight());
+    const int64_t t = std::max<int64_t>(top, mClip.getTop());
+    const int64_t b = std::min<int64_t>(bottom, mClip.getBottom());
+    return l > r || t > b || ScrContext::fillRect(uint32_t(l), uint32_t(r), uint32_t(t), uint32_t(b), color);
+}
+
+bool ClippedContext::fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color,
+                                   uint16_t key, int32_t keyMode)
+{
+    // The keyed fill's pattern follows its corners: only a fill inside the rectangle is drawn.
+    if (!inside(left, top) || !inside(right, bottom))
+        return false;
+    return ScrContext::fillRectKeyed(left, right, top, bottom, color, key, keyMode);
+}
+
+bool ClippedContext::drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                                     uint32_t y)
+{
+    if (rows == 0 || width == 0 || !inside(x, y) || !inside(int64_t(x) + width - 1, int64_t(y) + rows - 1))
+        return true;
+    return ScrContext::drawGlyphBitmap(bitmap, preColoured, rows, width, x, y);
+}
+
+bool ClippedContext::drawBitmap(ScrBitmap*, uint32_t, uint32_t, bool, bool, uint16_t, bool) { return false; }
+
+bool ClippedContext::writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer,
+                               uint32_t length)
+{
+    if (!inside(x0, y0) || !inside(x1, y1))
+        return false;
+    return ScrContext::writeRect(x0, x1, y0, y1, buffer, length);
 }
 
 // The undo of a deletion.

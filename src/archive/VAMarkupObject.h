@@ -9,6 +9,7 @@
 
 #include "containers/Array.h"
 #include "containers/CountPtr.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScrPoint.h"
 #include "graphicsapi/core/ScrRect.h"
 #include "programs/core/UndoAction.h"
@@ -36,8 +37,29 @@ class VAMarkupObject {
 public:
     // A record stops at a point list longer than this: no stroke of the viewer comes near it.
     static constexpr uint32_t kMaxRecordPoints = 1u << 16;
-    // A record's size factor beyond this (or not finite) makes no object.
+    // The bounds of an object, held by the resize drag, by the properties given and by the
+    // record reader: a line width of 0 to kMaxLineWidth; a drawing area of at least kMinArea
+    // pixels each way (the viewer's is 640 x 409); for a drawing, size factors of 0 (a resize
+    // onto the centre) or kMinSize to kMaxSize, and no shapeMin beyond shapeMax. The reader
+    // brings what earlier builds wrote beyond them to the bounds (storedSize, boundedLineWidth);
+    // a record still beyond them makes no object.
     static constexpr double kMaxSize = 64.0;
+    static constexpr double kMinSize = 1.0 / 64.0;
+    // Well below the smallest size an unbounded resize gave (a touch one pixel from the centre
+    // of a shape spanning the 800-pixel panel: 1/399): a smaller size is no resize's.
+    static constexpr double kLeastResizedSize = 1.0 / 1024.0;
+    static constexpr int32_t kMaxLineWidth = 2;
+    static constexpr int32_t kMinArea = 64;
+    static bool isBoundedSize(double size);
+    // A size a resize gives, brought within the bounds.
+    static double boundedSize(double size);
+    // A size as read from a record: a finite one above kMaxSize, or one from kLeastResizedSize
+    // to below kMinSize, at the bound; any other as it stands.
+    static double storedSize(double size);
+    static int32_t boundedLineWidth(int32_t width);
+    // Why the record of an item of type 4 or 5 makes no object; null when it makes one.
+    static constexpr const char* kOutOfBounds = "a markup item holds a record beyond a markup's bounds";
+    static const char* recordFault(int32_t type, const uint8_t* data, uint32_t length);
 
     VAMarkupObject() = default;
     VAMarkupObject(const int32_t properties[kMarkupPropertyCount], const ScrRect& windowRect, bool textBox);
@@ -53,6 +75,8 @@ public:
     virtual void setText(const String& text) {}
     virtual void setType(int32_t type) {}
     virtual int32_t getType() { return 0; }
+    // Whether the object keeps the bounds above.
+    virtual bool holdsBounds() const;
 
     int32_t getId() const { return mId; }
     void setId(int32_t id) { mId = id; }
@@ -101,8 +125,7 @@ public:
     ScrPoint getOffset() const { return mOffset; }
     double getXSize() const { return mXSize; }
     double getYSize() const { return mYSize; }
-    // Finite sizes within kMaxSize: a record beyond them makes no object.
-    bool hasSaneSizes() const;
+    bool holdsBounds() const override;
 
 private:
     MarkupShape mShape;
@@ -148,6 +171,32 @@ private:
     uint8_t mMoveLead = 0;
     int32_t mFeatureId = 0;
     Array<CountPtr<QuickStringPair>> mChoices;
+};
+
+// A screen context whose pixels stay inside a rectangle, for the markups' drawing: their pens,
+// arrow heads, rings and texts reach past the clamped points they are drawn from. A glyph that
+// does not fit whole is left out.
+class ClippedContext : public ScrContext {
+public:
+    explicit ClippedContext(const ScrRect& clip) : mClip(clip) {}
+
+    bool setPixel(uint32_t x, uint32_t y, uint16_t color) override;
+    bool drawHLine(uint32_t y, uint32_t x0, uint32_t x1, uint16_t color, int32_t width, int32_t style) override;
+    bool drawVLine(uint32_t x, uint32_t y0, uint32_t y1, uint16_t color, int32_t width, int32_t style) override;
+    bool fillRect(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color) override;
+    bool fillRectKeyed(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, uint16_t color, uint16_t key,
+                       int32_t keyMode) override;
+    bool drawGlyphBitmap(const void* bitmap, bool preColoured, uint32_t rows, uint32_t width, uint32_t x,
+                         uint32_t y) override;
+    bool drawBitmap(ScrBitmap* bitmap, uint32_t x, uint32_t y, bool centred, bool transparent, uint16_t padColor,
+                    bool noCache) override;
+    bool writeRect(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, const uint16_t* buffer,
+                   uint32_t length) override;
+
+private:
+    bool inside(int64_t x, int64_t y) const;
+
+    ScrRect mClip;
 };
 
 // Draws the primitives of markup objects clipped to a rectangle.

@@ -1,5 +1,7 @@
 #include "archive/VqfImage.h"
 
+#include "archive/VAMarkupObject.h"
+
 #include <cstring>
 #include <new>
 
@@ -162,6 +164,9 @@ const char* VqfImage::fault(const uint8_t* bytes, uint32_t size)
             if (!isDate(bytes + at + 8))
                 return kNoDate;
         }
+        // A markup item holds a record that makes an object, or the viewer would drop what the file counts.
+        if (const char* markup = VAMarkupObject::recordFault(type, bytes + at + 8, takes - 8))
+            return markup;
         at += takes;
     }
     return nullptr;

@@ -26,12 +26,12 @@ std::vector<uint8_t> recordOf(VAMarkupObject& object)
 struct RecordWriter {
     TokenFile file;
     RecordWriter() { file.open("temp", "wb", File::kHeap); }
-    RecordWriter& base()
+    RecordWriter& base(int32_t lineWidth = 0, ScrRect area = kArea, uint8_t flag = 0, int32_t kind = 1)
     {
         const int32_t id = 7;
-        const int32_t props[7] = {0, 1, 1, 0, 1, 0, 0};
-        const int16_t rect[4] = {0, 0, 199, 99};
-        const uint8_t flag = 0;
+        const int32_t props[7] = {lineWidth, 1, kind, 0, 1, 0, 0};
+        const int16_t rect[4] = {int16_t(area.getLeft()), int16_t(area.getTop()), int16_t(area.getRight()),
+                                 int16_t(area.getBottom())};
         file.write("mId", &id, 4);
         file.write("mProperties", props, sizeof props);
         file.write("mWindowRect", rect, sizeof rect);
@@ -48,6 +48,28 @@ struct RecordWriter {
     {
         file.write("mXSize", &x, 8);
         file.write("mYSize", &y, 8);
+        return *this;
+    }
+    RecordWriter& corners(ScrPoint min, ScrPoint max)
+    {
+        point("mOffset", 0, 0).size(1.0, 1.0).point("shapeMin", min.getX(), min.getY());
+        return point("shapeMax", max.getX(), max.getY());
+    }
+    // A text box of type 2 in the rectangle, its lead end at the area's centre.
+    RecordWriter& textBox(const ScrRect& box, const char* text)
+    {
+        const int32_t type = 2;
+        const int16_t rect[4] = {int16_t(box.getLeft()), int16_t(box.getTop()), int16_t(box.getRight()),
+                                 int16_t(box.getBottom())};
+        const uint8_t none = 0;
+        const int32_t zero = 0;
+        file.writeString("mText", String(text));
+        file.write("mType", &type, 4);
+        file.write("mRect", rect, sizeof rect);
+        point("mLeadEnd", 320, 204);
+        file.write("mMoveLead", &none, 1);
+        file.write("mFeatureId", &zero, 4);
+        file.write("nReportCmds", &zero, 4);
         return *this;
     }
     RecordWriter& drawing(uint32_t count)
@@ -140,12 +162,50 @@ TEST_F(MarkupTest, aRecordThatStopsShortKeepsWhatWasReadAndBadSizesMakeNoObject)
     struct Case {
         double size;
         bool makes;
+        double loads;  // the size of the object made
     };
-    for (const Case& c : {Case{64.0, true}, Case{-64.5, false}, Case{std::numeric_limits<double>::infinity(), false},
-                          Case{std::nan(""), false}}) {
+    // Sizes of 0 (a resize onto the centre) or 1/64 to 64. Earlier builds' resize had no bound: a
+    // touch far from a small shape stored more than 64, one a pixel from a wide shape's centre as
+    // little as 1/399; such a size loads at the bound. A negative, non-finite or smaller size is
+    // no build's: it gives a radius the clipping does not expect, and a resize divides by it.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{64.0, true, 64.0},
+                          Case{std::nextafter(64.0, 65.0), true, 64.0},
+                          Case{199.0, true, 64.0},
+                          Case{1e300, true, 64.0},
+                          Case{std::numeric_limits<double>::max(), true, 64.0},
+                          Case{1.0 / 64, true, 1.0 / 64},
+                          Case{std::nextafter(1.0 / 64, 0.0), true, 1.0 / 64},
+                          Case{1.0 / 399, true, 1.0 / 64},
+                          Case{1.0 / 1024, true, 1.0 / 64},
+                          Case{0.0, true, 0.0},
+                          Case{-0.0, true, -0.0},
+                          Case{2.5, true, 2.5},
+                          Case{std::nextafter(1.0 / 1024, 0.0), false, 0},
+                          Case{1e-10, false, 0},
+                          Case{-64.5, false, 0},
+                          Case{-64.0, false, 0},
+                          Case{-1.0 / 64, false, 0},
+                          Case{-1e300, false, 0},
+                          Case{kInf, false, 0},
+                          Case{-kInf, false, 0},
+                          Case{std::nan(""), false, 0}}) {
         RecordWriter sized;
-        sized.base().point("mOffset", 0, 0).size(1.0, c.size);
-        EXPECT_EQ(rebuilt(4, sized.bytes()).isValid(), c.makes) << c.size;
+        sized.base().point("mOffset", 0, 0).size(c.size, c.size);
+        const std::vector<uint8_t> record = sized.bytes();
+        const CountPtr<VAMarkupObject> made = rebuilt(4, record);
+        ASSERT_EQ(made.isValid(), c.makes) << c.size;
+        EXPECT_EQ(VAMarkupObject::recordFault(4, record.data(), uint32_t(record.size())) == nullptr, c.makes) << c.size;
+        if (!made.isValid())
+            continue;
+        EXPECT_EQ(asDrawing(made).getXSize(), c.loads) << c.size;
+        EXPECT_EQ(asDrawing(made).getYSize(), c.loads) << c.size;
+        // Saved, the bounded size reads back as it was written.
+        const std::vector<uint8_t> saved = recordOf(*made);
+        const CountPtr<VAMarkupObject> again = rebuilt(4, saved);
+        ASSERT_TRUE(again.isValid()) << c.size;
+        EXPECT_EQ(asDrawing(again).getXSize(), c.loads) << c.size;
+        EXPECT_EQ(recordOf(*again), saved) << c.size;
     }
     // Bytes that are no token stream make an object of the defaults, and no exception.
     const std::vector<uint8_t> junk = {0xF1, 0xFF, 1, 0x40, 0, 0, 0, 9, 9, 9};
@@ -300,4 +360,254 @@ TEST_F(MarkupTest, undoingADeletionAddsTheObjectBackUnderANewNumber)
     ASSERT_TRUE(VideoArchiveImageStore::nextMarkup(image, position, back));
     EXPECT_EQ(back->getId(), object->getId());
     EXPECT_FALSE(VideoArchiveImageStore::nextMarkup(image, position, back));
+}
+
+namespace {
+
+// An image file of an id item and one markup item holding the record.
+std::vector<uint8_t> fileWith(int32_t type, const std::vector<uint8_t>& record)
+{
+    VqfImage image;
+    image.mItems.append(VqfImage::makeValue(VqfImage::kImageId, 12));
+    image.mItems.append(VqfImage::makeBlock(type, record.data(), uint32_t(record.size())));
+    Array<uint8_t> bytes;
+    EXPECT_TRUE(image.toBytes(bytes));
+    return std::vector<uint8_t>(bytes.firstPos(), bytes.firstPos() + bytes.count());
+}
+
+const char* fileFault(const std::vector<uint8_t>& bytes)
+{
+    return VqfImage::fault(bytes.data(), uint32_t(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MarkupTest, aWidthOfAnEarlierBuildLoadsHeldToTwoAndARecordNoBuildWroteFailsTheFileCheck)
+{
+    // Earlier builds took the line width unbounded from the settings: any width is held to 0-2.
+    // Corners the wrong way round or an area under 64 pixels no build wrote.
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<uint8_t> record;
+        bool makes;
+        int32_t width;  // of the object made
+    };
+    const ScrRect narrow(0, 0, 62, 99);
+    const ScrRect smallest(0, 0, 63, 63);
+    const ScrRect box(20, 20, 80, 40);
+    const Case cases[] = {
+        {"thick", 4, RecordWriter().base(2).corners({10, 10}, {20, 20}).bytes(), true, 2},
+        {"width 3", 4, RecordWriter().base(3).corners({10, 10}, {20, 20}).bytes(), true, 2},
+        {"width -1", 4, RecordWriter().base(-1).corners({10, 10}, {20, 20}).bytes(), true, 0},
+        {"width 2^31 - 1", 4, RecordWriter().base(0x7FFFFFFF).corners({10, 10}, {20, 20}).bytes(), true, 2},
+        {"width -2^31", 4, RecordWriter().base(std::numeric_limits<int32_t>::min()).corners({10, 10}, {20, 20}).bytes(),
+         true, 0},
+        {"text width 3", 5, RecordWriter().base(3, kArea, 1).textBox(box, "A").bytes(), true, 2},
+        {"text width 2^31 - 1", 5, RecordWriter().base(0x7FFFFFFF, kArea, 1).textBox(box, "A").bytes(), true, 2},
+        {"text width 1", 5, RecordWriter().base(1, kArea, 1).textBox(box, "A").bytes(), true, 1},
+        {"a point", 4, RecordWriter().base().corners({10, 10}, {10, 10}).bytes(), true, 0},
+        {"max left of min", 4, RecordWriter().base().corners({20, 10}, {19, 20}).bytes(), false, 0},
+        {"max above min", 4, RecordWriter().base(9).corners({10, 20}, {20, 19}).bytes(), false, 0},
+        {"area 63 wide", 4, RecordWriter().base(0, narrow).corners({10, 10}, {20, 20}).bytes(), false, 0},
+        {"area 64 x 64", 4, RecordWriter().base(0, smallest).corners({10, 10}, {20, 20}).bytes(), true, 0},
+        {"text area 63 wide", 5, RecordWriter().base(0, narrow, 1).textBox(ScrRect(2, 2, 40, 30), "A").bytes(), false,
+         0},
+    };
+    for (const Case& c : cases) {
+        const CountPtr<VAMarkupObject> made = rebuilt(c.type, c.record);
+        ASSERT_EQ(made.isValid(), c.makes) << c.what;
+        const char* expected = c.makes ? nullptr : VAMarkupObject::kOutOfBounds;
+        EXPECT_STREQ(VAMarkupObject::recordFault(c.type, c.record.data(), uint32_t(c.record.size())), expected)
+            << c.what;
+        EXPECT_STREQ(fileFault(fileWith(c.type, c.record)), expected) << c.what;
+        if (!made.isValid())
+            continue;
+        int32_t props[7];
+        made->getProperties(props);
+        EXPECT_EQ(props[0], c.width) << c.what;
+        // Saving writes the width held.
+        const CountPtr<VAMarkupObject> again = rebuilt(c.type, recordOf(*made));
+        ASSERT_TRUE(again.isValid()) << c.what;
+        again->getProperties(props);
+        EXPECT_EQ(props[0], c.width) << c.what;
+    }
+}
+
+TEST_F(MarkupTest, theFuzzedFileOfLineWidth2Pow31Minus1LoadsWithWidthTwoAndDrawsInsideThePicture)
+{
+    // A drawing item of a rectangle whose record stops after "mIsTextBox" (the members not read
+    // keep the record constructor's values), line width 2^31 - 1: its pen width overflowed when
+    // drawn. Its only fault is the width.
+    const char* hex =
+        "01000000040000000c00000004000000ab000000f1ff01040000006d004900640000000400000000000000f2fff1ff010c000000"
+        "6d00500072006f00700065007200740069006500730000001c000000ffffff7f01000000010000000000000001000000000000"
+        "0000000000f2fff1ff010c0000006d00570069006e0064006f00770052006500630074000000080000000a0028007002bd01f2"
+        "fff1ff010b0000006d0049007300540065007800740042006f00780000000100000000f2ff";
+    std::vector<uint8_t> file;
+    for (const char* p = hex; p[0] != 0 && p[1] != 0; p += 2)
+        file.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
+    ASSERT_EQ(file.size(), 191u);
+    EXPECT_EQ(fileFault(file), nullptr);
+    CountPtr<VqfImage> image;
+    ASSERT_TRUE(VqfImage::fromBytes(file.data(), uint32_t(file.size()), image));
+    uint32_t position = 0;
+    CountPtr<VAMarkupObject> object;
+    ASSERT_TRUE(VideoArchiveImageStore::nextMarkup(image, position, object));
+    EXPECT_FALSE(object->isTextBox());
+    int32_t props[7];
+    object->getProperties(props);
+    EXPECT_EQ(props[0], 2);
+    EXPECT_EQ(props[2], 1);
+    EXPECT_EQ(object->getWindowRect(), ScrRect(10, 40, 624, 445));
+    EXPECT_EQ(asDrawing(object).getXSize(), 1.0);
+    // Drawn as the JPEG export and the printing draw it, and into a preview.
+    for (const ScrRect& area :
+         {ScrRect(0, 0, 640, 408, ScrRect::kOriginSize), ScrRect(100, 120, 495, 316, ScrRect::kOriginSize)}) {
+        clearVirtual(0xFFFF);
+        object->draw(area.getLeft(), area.getTop(), area.getWidth(), area.getHeight(), true);
+        EXPECT_EQ(inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1),
+                  inkIn(area.getLeft(), area.getTop(), area.getRight(), area.getBottom()))
+            << area.getWidth();
+    }
+    EXPECT_TRUE(rebuilt(4, recordOf(*object)).isValid());
+
+    // Widths handed in are held to 0-2: drawn at scale 1 a width beyond two is the thick pen.
+    VAMarkupDrawObject line(Props().set(0, 0x7FFFFFFF).set(1, 1).set(2, 3).v, kArea, shapeOf({{20, 40}, {180, 40}}));
+    line.getProperties(props);
+    EXPECT_EQ(props[0], 2);
+    clearVirtual(0xFFFF);
+    line.draw(0, 0, 200, 100, true);
+    EXPECT_EQ(inkIn(100, 30, 100, 50), 5);
+    line.setProperties(Props().set(0, -9).v);
+    line.getProperties(props);
+    EXPECT_EQ(props[0], 0);
+    EXPECT_TRUE(rebuilt(4, recordOf(line)).isValid());
+}
+
+TEST_F(MarkupTest, anImageFileAnEarlierBuildStretchedAMarkupInIsListedAndShowsTheMarkupBounded)
+{
+    // A 4 x 2 rectangle an earlier build's resize stretched to (300, 300), stored as size 199
+    // with a width of 7 from the settings, in a whole image file on the drive.
+    const ScrRect viewer(5, 5, 644, 413);
+    RecordWriter stretched;
+    stretched.base(7, viewer).point("mOffset", 0, 0).size(199.0, 199.0);
+    stretched.point("shapeMin", 200, 200).point("shapeMax", 204, 202).point("shapeStart", 200, 200);
+    stretched.point("shapeEnd", 204, 202);
+    const uint32_t none = 0;
+    stretched.file.write("nShapePts", &none, 4);
+    VqfImage image;
+    image.mItems.append(VqfImage::makeValue(VqfImage::kImageId, 1));
+    std::vector<uint8_t> picture(VqfImage::kPictureBytes, 0);
+    image.mItems.append(VqfImage::makeBlock(VqfImage::kPicture, picture.data(), uint32_t(picture.size())));
+    const std::vector<uint8_t> record = stretched.bytes();
+    image.mItems.append(VqfImage::makeBlock(VqfImage::kDrawingMarkup, record.data(), uint32_t(record.size())));
+    Array<uint8_t> bytes;
+    ASSERT_TRUE(image.toBytes(bytes));
+    writeBytes("1.vqf", std::vector<uint8_t>(bytes.firstPos(), bytes.firstPos() + bytes.count()));
+
+    gVideoArchive.selectUsbDrive();
+    ASSERT_EQ(gVideoArchiveImageList.count(), 1);
+    EXPECT_TRUE(messages().empty());
+    CountPtr<VqfImage> listed;
+    ASSERT_TRUE(gVideoArchiveImageStore.findImageById(1, listed));
+    uint32_t position = 0;
+    CountPtr<VAMarkupObject> object;
+    ASSERT_TRUE(VideoArchiveImageStore::nextMarkup(listed, position, object));
+    EXPECT_EQ(asDrawing(object).getXSize(), 64.0);
+    EXPECT_EQ(asDrawing(object).getYSize(), 64.0);
+    int32_t props[7];
+    object->getProperties(props);
+    EXPECT_EQ(props[0], 2);
+
+    // Drawn at scale 1 about its centre (202, 201): 64 times its half size each way, clipped.
+    clearVirtual(0xFFFF);
+    object->draw(viewer.getLeft(), viewer.getTop(), viewer.getWidth(), viewer.getHeight(), true);
+    const int ink = inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(inkIn(viewer.getLeft(), viewer.getTop(), viewer.getRight(), viewer.getBottom()), ink);
+    EXPECT_GT(inkIn(5 + 202 - 128 - 3, 5 + 201 - 2, 5 + 202 - 128 + 3, 5 + 201 + 2), 0);  // its left side
+    EXPECT_EQ(inkIn(5 + 202 - 100, 5 + 201 - 2, 5 + 202 + 100, 5 + 201 + 2), 0);          // hollow
+    gVideoArchive.selectInternalDrive();
+}
+
+TEST_F(MarkupTest, aResizeDragHoldsTheSizeBoundsSoTheStretchedMarkupLoadsBackWhole)
+{
+    gVideoArchive.setMode(4);
+    struct Case {
+        const char* what;
+        ScrPoint min;
+        ScrPoint max;
+        ScrPoint touch;
+        double xSize;
+        double ySize;
+    };
+    // A 4 x 2 rectangle stretched far, a resize onto the centre, a wide shape touched beside it.
+    for (const Case& c : {Case{"stretched", {100, 100}, {104, 102}, {300, 300}, 64.0, 64.0},
+                          Case{"onto the centre", {100, 100}, {104, 102}, {102, 101}, 0.0, 0.0},
+                          Case{"beside the centre", {0, 0}, {32000, 2}, {16001, 2}, 1.0 / 64, 1.0},
+                          Case{"within", {100, 100}, {120, 110}, {130, 115}, 2.0, 2.0}}) {
+        VAMarkupDrawObject box(Props().set(2, 1).v, kArea, shapeOf({c.min, c.max}));
+        box.drag(c.touch, 0, 0);
+        EXPECT_EQ(box.getXSize(), c.xSize) << c.what;
+        EXPECT_EQ(box.getYSize(), c.ySize) << c.what;
+        const CountPtr<VAMarkupObject> back = rebuilt(4, recordOf(box));
+        ASSERT_TRUE(back.isValid()) << c.what;
+        EXPECT_EQ(asDrawing(back).getXSize(), c.xSize) << c.what;
+    }
+    // A line of the smallest size: the moved end stops at the edge of the record's coordinates.
+    RecordWriter small;
+    small.base(0, kArea, 0, 3).point("mOffset", 0, 0).size(1.0 / 64, 1.0 / 64);
+    small.point("shapeMin", 100, 100).point("shapeMax", 200, 100).point("shapeStart", 100, 100);
+    small.point("shapeEnd", 200, 100);
+    const CountPtr<VAMarkupObject> line = rebuilt(4, small.bytes());
+    ASSERT_TRUE(line.isValid());
+    line->drag(ScrPoint(30000, 100), 0, 0);
+    EXPECT_EQ(asDrawing(line).getShape().shapeEnd, ScrPoint(32767, 100));
+    EXPECT_TRUE(rebuilt(4, recordOf(*line)).isValid());
+}
+
+TEST_F(MarkupTest, markupsAreDrawnInsideThePicturesAreaAndThePreviewsRectangle)
+{
+    // Made in the viewer's area, each reaching its edge or beyond: thick pens, arrow heads, rings
+    // and text spread past the points they are drawn from.
+    const ScrRect viewer(5, 5, 644, 413);
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<uint8_t> record;
+    };
+    const auto drawing = [&](int32_t kind, int32_t marks, ScrPoint min, ScrPoint max) {
+        VAMarkupDrawObject object(Props().set(0, 2).set(1, marks).set(2, kind).v, viewer, shapeOf({min, max}));
+        return recordOf(object);
+    };
+    const Case cases[] = {
+        {"thick frame at the corner", 4, drawing(1, 1, {600, 380}, {660, 420})},
+        {"arrow out of the area", 4, drawing(3, 0, {320, 200}, {700, 500})},
+        {"arrow back into it", 4, drawing(3, 2, {320, 200}, {700, 500})},
+        {"thick circle on the bottom edge", 4, drawing(2, 1, {300, 360}, {380, 440})},
+        {"stroke along the top", 4, drawing(4, 1, {100, 0}, {300, 0})},
+        {"text past the right", 5,
+         RecordWriter().base(2, viewer, 1).textBox(ScrRect(560, 100, 700, 160), "Bore 1 X 12.000").bytes()},
+    };
+    const ScrRect picture(0, 0, 640, 408, ScrRect::kOriginSize);
+    const ScrRect preview(100, 120, 495, 316, ScrRect::kOriginSize);
+    for (const Case& c : cases) {
+        const CountPtr<VAMarkupObject> object = rebuilt(c.type, c.record);
+        ASSERT_TRUE(object.isValid()) << c.what;
+        for (const ScrRect& area : {picture, preview}) {
+            clearVirtual(0xFFFF);
+            object->draw(area.getLeft(), area.getTop(), area.getWidth(), area.getHeight(), true);
+            const int inside = inkIn(area.getLeft(), area.getTop(), area.getRight(), area.getBottom());
+            EXPECT_GT(inside, 0) << c.what;
+            EXPECT_EQ(inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1), inside)
+                << c.what << " into " << area.getWidth();
+        }
+    }
+    // A negative radius draws nothing.
+    clearVirtual(0xFFFF);
+    ScrContext dc;
+    dc.setVirtualLayer(true);
+    gMarkupPainter.drawCircle(dc, ScrPoint(320, 380), -48, picture, 0, 2, false);
+    EXPECT_EQ(inkIn(0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
 }

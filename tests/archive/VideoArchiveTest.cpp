@@ -98,7 +98,7 @@ TEST_F(VideoArchiveTest, theSelectedMarkupAnswersInEditModeAndModesZeroAndOneDro
         EXPECT_EQ(gVideoArchive.getCurrentMarkup().isValid(), mode >= 2) << mode;
     }
     gVideoArchive.setMode(2);
-    EXPECT_EQ(props()[0], 9);
+    EXPECT_EQ(props()[1], 9);  // the object's own (its line width is held to 0-2)
     EXPECT_EQ(gVideoArchive.getTextBoxType(), 3);
     const int32_t values[7] = {1, 1, 1, 1, 1, 1, 1};
     gVideoArchive.setMode(3);
