@@ -478,18 +478,23 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
     if (!fit)
         return gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, false, false,
                                              false, underlineCount);
-    // Fits by design at some size: not a place to check.
+    // Fits by design at some size: not a place to check, unless it is cut even so.
     TextPlaceHold hold;
     context.pushState();
     int32_t margin = context.getMargin();
+    const int32_t length = static_cast<int32_t>(text.length());
     while (context.getFontSize() > 1) {
         TextExtent extent = gFontManager->measureText(context, text);
-        if (extent.width <= (right - left) - 2 * margin && extent.height <= (bottom - top) - 2 * margin)
+        // The font layer ends a line before a glyph that reaches the box's last pixel.
+        if (extent.width < (right - left) - 2 * margin && extent.height <= (bottom - top) - 2 * margin)
             break;
         context.setFontSize(context.getFontSize() - 1);
     }
     int32_t drawn = gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, true,
                                                   false, false, underlineCount);
+    hold.release();
+    if (drawn >= 0 && drawn < length)
+        reportTextPlace(context, text, TextPlace::kLine, left, right, top, bottom, top, centreVertically, drawn);
     context.popState();
     return drawn;
 }
