@@ -10,7 +10,10 @@
 
 namespace {
 
-std::u16string countedChars(const String& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length()); }
+std::u16string countedChars(const String& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
+}
 
 struct CountedRow {
     int32_t code;
@@ -93,9 +96,9 @@ TEST(CountedText, theFormsFollowEachLanguagesRuleForLargeAndNegativeCounts)
         PluralForm form;
     };
     const Row rows[] = {
-        {0, -1, PluralForm::kOne},          {0, 1000001, PluralForm::kMany},   {11, -21, PluralForm::kOne},
-        {11, 1000012, PluralForm::kMany},   {11, 1000003, PluralForm::kFew},   {10, 114, PluralForm::kMany},
-        {10, 1000002, PluralForm::kFew},    {4, 1000002, PluralForm::kMany},   {2, -1, PluralForm::kOne},
+        {0, -1, PluralForm::kOne},          {0, 1000001, PluralForm::kMany}, {11, -21, PluralForm::kOne},
+        {11, 1000012, PluralForm::kMany},   {11, 1000003, PluralForm::kFew}, {10, 114, PluralForm::kMany},
+        {10, 1000002, PluralForm::kFew},    {4, 1000002, PluralForm::kMany}, {2, -1, PluralForm::kOne},
         {11, INT64_MIN, PluralForm::kMany},
     };
     for (const Row& row : rows)
