@@ -6,7 +6,8 @@ Every text on the way is whole: the unit, told to log each text it draws with ch
 (TARVO_LOG_TEXT_CUTS), logs none; the Teach Probe window shows its teaching texts, no button left
 from the page beneath and no ink on or past its right frame. The unqualified probe button's label
 and the plane's zero and align labels sit on their faces: every pixel round their glyphs is the
-face, the ink or a blend of the two, never a box of another colour. The pictures stay in
+face, the ink or a blend of the two, never a box of another colour. VIEW writes the plane's
+"Fit:" as the DRO pane does, its colon right after the label. The pictures stay in
 <acceptance>/probe_texts-shots."""
 
 import os
@@ -35,6 +36,9 @@ ZERO_COLUMN, ZERO_INSIDE = 551, (552, 48)
 # The counter's pane: it changes as a touch is taken.
 COUNTER = (15, 100, 105, 55)
 VIEW_SQUARE, SQUARE_FILL = (300, 300), (231, 231, 231)
+# The plane's Fit line ("Fit:" in the labels' blue, the fit's name in black): in the DRO pane and in
+# VIEW.
+DRO_FIT, VIEW_FIT = (612, 245, 188, 25), (480, 315, 320, 30)
 # How far a pixel may stand from the line between a face's colour and its ink: the screen's 16-bit
 # colours and the glyphs' blend round each channel.
 BLEND_SLACK = 24
@@ -107,6 +111,30 @@ def zero_faces(p):
                 faces.append((start, y - 1, face))
             start = None
     return faces
+
+
+def colon_gap(p, box):
+    """Blank columns between a label's last glyph and its colon: the last two runs of the labels'
+    blue ink before the black of the value begins."""
+    left, top, width, height = box
+
+    def column(x, test):
+        return any(test(p.pixel(x, y)) for y in range(top, top + height))
+
+    def blue(c):
+        return c[2] - c[0] > 40 and sum(c) < 500
+
+    runs, start = [], None
+    for x in range(left, left + width):
+        if column(x, lambda c: sum(c) < 200 and not blue(c)):
+            break
+        if column(x, blue):
+            if start is None:
+                start = x
+        elif start is not None:
+            runs.append((start, x - 1))
+            start = None
+    return runs[-1][0] - runs[-2][1] - 1 if len(runs) >= 2 else None
 
 
 def first_screen(unit):
@@ -214,6 +242,7 @@ def plane(unit, language):
     unit.steady("the DRO pane", lambda q: q.crop(140, 100, 660, 380).data)
     p, path = unit.screenshot("plane-dro-%s" % language)
     keep(path, "plane-dro-%s.png" % language)
+    dro = p
     faces = zero_faces(p)
     figure("zero and align pictures in %s" % language, len(faces))
     expect(len(faces) >= 2, "the plane's DRO pane shows %d zero or align pictures: %s" % (len(faces), path))
@@ -227,6 +256,12 @@ def plane(unit, language):
     unit.steady("VIEW's rows", lambda q: q.crop(470, 120, 300, 250).data)
     p, path = unit.screenshot("plane-view-%s" % language)
     keep(path, "plane-view-%s.png" % language)
+    # VIEW writes the Fit line's colon as the DRO pane does: right after its label. VIEW's larger
+    # size leaves up to three blank columns more there; a colon set 5 pixels apart leaves more.
+    gaps = colon_gap(dro, DRO_FIT), colon_gap(p, VIEW_FIT)
+    figure("blank columns before the Fit line's colon in the DRO pane and VIEW (%s)" % language, gaps)
+    expect(None not in gaps and gaps[1] - gaps[0] <= 3,
+           "VIEW's Fit line sets its colon apart from its label in %s: %s" % (language, path))
     unit.touch(*DRO_TAB)
     unit.wait_screen("the DRO pane", lambda q: q.pixel(*VIEW_SQUARE) != SQUARE_FILL, 10)
 
