@@ -70,7 +70,7 @@ constexpr int32_t kZeroWidth = 56;
 constexpr int32_t kZeroHeight = 49;
 // Half the zero button's label box: inside the picture's frame, so a long translation is drawn
 // smaller before it reaches the frame.
-constexpr int32_t kZeroLabelHalf = 23;
+constexpr int32_t kZeroLabelHalf = 25;
 constexpr int16_t kFeatureListPane = 1023;
 constexpr int16_t kTabStrip = 1000;
 
