@@ -72,11 +72,17 @@ CountPtr<Control> encBox(int32_t top, int32_t width, int32_t editType, int32_t l
                                                         0, 1, nullptr, nullptr, false, false, nullptr, nullptr));
 }
 
+// A two-character Chinese or Japanese word is wider than the 40-pixel Calibrate face at the label's
+// size.
+constexpr int32_t kSmallestButtonLabel = 12;
+
 CountPtr<Control> encButton(const ScrRect& rect, ScrBitmap* face, const char* command, const char* key)
 {
-    return CountPtr<Control>(new (std::nothrow)
-                                 TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 16, 0, 0xFFFF,
-                                                nullptr, false, false, 1, nullptr, nullptr, false, false));
+    auto* button = new (std::nothrow) TextButtonIcon(rect, 0, command, face, key, DeviceContext::kCentre, 16, 0, 0xFFFF,
+                                                     nullptr, false, false, 1, nullptr, nullptr, false, false);
+    if (button != nullptr)
+        button->setLabelSmallest(kSmallestButtonLabel);
+    return CountPtr<Control>(button);
 }
 
 // A button as large as the message box's buttons, at a point.

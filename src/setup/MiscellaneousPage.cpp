@@ -81,9 +81,13 @@ SetupCenterMiscellaneousWindow::SetupCenterMiscellaneousWindow()
     mValues[kBrightness] = miscBox(330, EditBox::kWholeNumber, 4, 48, 0);
     mValues[kExtraTab] = miscChoice(360);
     mValues[kEndMessage] = miscChoice(390);
-    mValues[kCalibrate] = new (std::nothrow)
+    auto* calibrate = new (std::nothrow)
         TextButtonIcon(ScrRect(355, 90, 395, 150), 0, cmd::kCalibrateTouchScreen.text, nullptr, "Calibrate",
                        DeviceContext::kCentre, 16, 0, 0xFFFF, nullptr, false, false, 0, nullptr, nullptr, false, false);
+    // A two-character Chinese or Japanese word is wider than the 40-pixel face at the label's size.
+    if (calibrate != nullptr)
+        calibrate->setLabelSmallest(12);
+    mValues[kCalibrate] = calibrate;
 
     addPart(*this, CountPtr<Control>(new (std::nothrow) ThreeSidedDeepControl(ScrRect(0, 0, 634, 494))));
     for (const Row& r : rows) {

@@ -91,11 +91,17 @@ CountPtr<Control> makeVedValue(const VedRow& row, int32_t top)
 }
 
 // The small button beside a row, from (400, line - 20) to (440, line + 40).
+// A two-character Chinese or Japanese word is wider than the 40-pixel face at the label's size.
+constexpr int32_t kSmallestSideLabel = 12;
+
 CountPtr<Control> sideButton(int32_t line, const char* command, const char* key)
 {
-    return CountPtr<Control>(new (std::nothrow) TextButtonIcon(
-        ScrRect(kVedSideLeft, line - 20, kVedSideLeft + 40, line + 40), 0, command, nullptr, key,
-        DeviceContext::kCentre, 16, 0, 0xFFFF, nullptr, false, false, 1, nullptr, nullptr, false, false));
+    auto* button = new (std::nothrow)
+        TextButtonIcon(ScrRect(kVedSideLeft, line - 20, kVedSideLeft + 40, line + 40), 0, command, nullptr, key,
+                       DeviceContext::kCentre, 16, 0, 0xFFFF, nullptr, false, false, 1, nullptr, nullptr, false, false);
+    if (button != nullptr)
+        button->setLabelSmallest(kSmallestSideLabel);
+    return CountPtr<Control>(button);
 }
 
 void showWhole(Control* box, int32_t value)

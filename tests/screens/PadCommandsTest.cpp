@@ -458,9 +458,11 @@ TEST_F(PadCommands, theProbeButtonShowsRedUnlessTheCurrentTipIsQualified)
             drawFace(row.face, 600, 9, false, 35841);
         const std::vector<uint16_t> faceOnly = area(600, 656, 9, 75);
         if (row.drawn) {
-            // The holder's own label of its tip, in the face's colour (scheme 18 when unqualified).
+            // The holder's own label of its tip, in the face's colour (scheme 18 when unqualified),
+            // on the face's picture.
             ScrContext label;
             label.setColor(row.qualified ? 0 : 18);
+            label.setTransparent(true);
             currentProbeHolder()->drawTipLabel(label, 602, 28);
         }
         const std::vector<uint16_t> expected = area(600, 656, 9, 75);

@@ -13,6 +13,7 @@
 #include "setup/VedPage.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
+#include "ui/ButtonFace.h"
 #include "ui/EditBox.h"
 #include "ui/TextField.h"
 #include "video/core/VideoSettings.h"
@@ -119,13 +120,20 @@ TEST_F(VideoPages, theRowsStandThirtyApartWithTheCameraTypeSixtyBelowTheSkew)
             EXPECT_EQ(r.getRight() - r.getLeft() + 1, 120) << value;
             EXPECT_EQ(r.getBottom() - r.getTop() + 1, 26) << value;
         }
-        // "%", "Cal" and "Set" beside their rows.
+        // "%", "Cal" and "Set" beside their rows; a button whose label may shrink draws it past
+        // the links, so its own label names it.
         std::map<std::string, ScrRect> beside;
         ControlList* children = page()->getChildren();
         CountPtr<Control> child;
-        for (auto pos = children->firstPos(); pos != nullptr; pos = children->nextPos(pos))
-            if (children->getPos(pos, child) && child->getRect()->getLeft() == 400)
-                beside.emplace(drawnIn(*child).empty() ? "" : drawnIn(*child).front(), *child->getRect());
+        for (auto pos = children->firstPos(); pos != nullptr; pos = children->nextPos(pos)) {
+            if (!children->getPos(pos, child) || child->getRect()->getLeft() != 400)
+                continue;
+            std::vector<std::string> drawn = drawnIn(*child);
+            char label[32] = "";
+            if (auto* button = dynamic_cast<TextButtonIcon*>(&*child); drawn.empty() && button != nullptr)
+                button->getText().getChars(label, sizeof label);
+            beside.emplace(drawn.empty() ? std::string(label) : drawn.front(), *child->getRect());
+        }
         const int skew = lights ? 265 : 235, number = lights ? 415 : 385;
         ASSERT_EQ(beside.count("%"), 1u);
         EXPECT_EQ(beside["%"].getTop(), 25);

@@ -154,6 +154,83 @@ TEST(LanguageStartup, eachLanguageShowsItsOwnTextsAndEnglishWhereItsTableHasNone
     }
 }
 
+namespace {
+
+// Words a native reader found wrong, as each table now holds them: the angle tool's title a verb
+// as every other measuring title, "None" agreeing with the feminine "Tolerance" beside it on the
+// TOL tab (and with the fixturing method, the other noun it follows), one name for setup, one
+// spelling of "threshold", whole words on the Calibrate and Set buttons, the probe being taught.
+// The Italian Cancel stays "Cancella": the given Italian table holds it.
+const Lookup kMended[] = {
+    {1, "ProbeAngle1", u"Winkel antasten (1. Schenkel)"},
+    {1, "ProbeAngles2", u"Winkel antasten (2. Schenkel)"},
+    {2, "ProbeAngle1", u"Palper angle (1re branche)"},
+    {2, "ProbeAngles1", u"Palper angles (1re branche)"},
+    {3, "ProbeAngle2", u"Tasta angolo (2\u00B0 lato)"},
+    {3, "ProbeAngles1", u"Tasta angoli (1\u00B0 lato)"},
+    {4, "ProbeAngle1", u"Sn\u00EDmat \u00FAhel (1. rameno)"},
+    {4, "ProbeAngles2", u"Sn\u00EDmat \u00FAhly (2. rameno)"},
+    {5, "ProbeAngle1", u"Sondear \u00E1ngulo (1.er lado)"},
+    {5, "ProbeAngles2", u"Sondear \u00E1ngulos (2.\u00BA lado)"},
+    {2, "Tolerance", u"Tol\u00E9rance"},
+    {2, "None", u"Aucune"},
+    {2, "FixturingMode", u"M\u00E9thode de bridage:"},
+    {2, "Permanent", u"Permanente"},
+    {3, "None", u"Nessuna"},
+    {3, "FixturingMode", u"Modalit\u00E0 staffaggio:"},
+    {3, "Temporary", u"Temporanea"},
+    {3, "Cancel", u"Cancella"},
+    {5, "None", u"Ninguna"},
+    {5, "FixturingMode", u"Modalidad de sujeci\u00F3n:"},
+    {4, "None", u"\u017D\u00E1dn\u00E1"},
+    {4, "FixturingMode", u"Metoda upnut\u00ED:"},
+    {4, "Temporary", u"Do\u010Dasn\u00E1"},
+    {4, "Permanent", u"Trval\u00E1"},
+    {4, "TeachingProbe", u"U\u010Den\u00ED sondy:"},
+    {4, "TeachingPosition", u"U\u010Den\u00ED polohy:"},
+    {11, "Setup", u"\u041D\u0430\u043B\u0430\u0434\u043A\u0430"},
+    {11, "SetupColon", u"\u041D\u0430\u043B\u0430\u0434\u043A\u0430: "},
+    {8, "LockContrastThreshold", u"\u30B3\u30F3\u30C8\u30E9\u30B9\u30C8\u95BE\u5024\u30ED\u30C3\u30AF"},
+    {8, "VedContrastThreshold", u"\u30B3\u30F3\u30C8\u30E9\u30B9\u30C8\u95BE\u5024"},
+    {8, "TeachingProbe", u"\u30C6\u30A3\u30FC\u30C1\u30D7\u30ED\u30FC\u30D6:"},
+    {8, "Calibrate", u"\u6821\u6B63"},
+    {8, "Set", u"\u8A2D\u5B9A"},
+    {6, "Calibrate", u"\u6821\u51C6"},
+    {6, "Set", u"\u8BBE\u5B9A"},
+    {7, "Calibrate", u"\u6821\u6E96"},
+    {7, "Set", u"\u8A2D\u5B9A"},
+};
+
+}  // namespace
+
+TEST(LanguageStartup, theWordsANativeReaderFoundWrongReadRight)
+{
+    for (const Lookup& lookup : kMended) {
+        SCOPED_TRACE(std::to_string(lookup.code) + " " + lookup.key);
+        initializeLanguages(lookup.code);
+        EXPECT_EQ(startupChars(gCurrentText->getText(lookup.key)), lookup.text);
+    }
+    initializeLanguages(0);
+}
+
+// One spelling of "threshold" in Japanese: no text writes it in kana where another has the kanji.
+TEST(LanguageStartup, japaneseSpellsThresholdOneWay)
+{
+    std::ifstream list(TARVO_TEXT_KEYS);
+    initializeLanguages(8);
+    int32_t kanji = 0;
+    for (std::string line; std::getline(list, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        if (key.empty())
+            continue;
+        const std::u16string own = startupChars(gCurrentText->getText(key.c_str()));
+        EXPECT_EQ(own.find(u"\u3057\u304D\u3044\u5024"), std::u16string::npos) << key;
+        kanji += own.find(u"\u95BE\u5024") != std::u16string::npos ? 1 : 0;
+    }
+    EXPECT_GE(kanji, 5);
+    initializeLanguages(0);
+}
+
 // The Languages page's labels: an operator who reads only his own language finds it by its own
 // name, in its own script, whatever language the unit shows.
 TEST(LanguageStartup, everyTableNamesEachLanguageInItsOwnScript)

@@ -3,6 +3,7 @@
 #include "graphicsapi/core/FontManager.h"
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/RasterPrimitives.h"
+#include "graphicsapi/core/TextLayout.h"
 #include "graphicsapi/core/TextPlaces.h"
 #include "module/OtLog.h"
 #include "string/String.h"
@@ -478,18 +479,30 @@ int32_t drawText(DeviceContext& context, const String& text, int32_t left, int32
     if (!fit)
         return gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, false, false,
                                              false, underlineCount);
-    // Fits by design at some size: not a place to check.
+    // Fits by design at some size: not a place to check, unless it is cut even so.
     TextPlaceHold hold;
     context.pushState();
     int32_t margin = context.getMargin();
+    const int32_t length = static_cast<int32_t>(text.length());
+    // The characters of the first line: the font layer lays out one.
+    int32_t firstLine = 0;
+    while (firstLine < length && !isLineEnd(text[static_cast<uint32_t>(firstLine)]))
+        ++firstLine;
     while (context.getFontSize() > 1) {
         TextExtent extent = gFontManager->measureText(context, text);
-        if (extent.width <= (right - left) - 2 * margin && extent.height <= (bottom - top) - 2 * margin)
+        // Whole as the font layer lays it out too: a Chinese or Japanese character that reaches
+        // the box's last pixel goes to a next line, which this box does not show.
+        const bool laidWhole = gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically,
+                                                             true, true, false, 0) >= firstLine;
+        if (laidWhole && extent.width <= (right - left) - 2 * margin && extent.height <= (bottom - top) - 2 * margin)
             break;
         context.setFontSize(context.getFontSize() - 1);
     }
     int32_t drawn = gFontManager->drawBoundedText(context, text, left, right, top, bottom, centreVertically, true,
                                                   false, false, underlineCount);
+    hold.release();
+    if (drawn >= 0 && drawn < firstLine)
+        reportTextPlace(context, text, TextPlace::kLine, left, right, top, bottom, top, centreVertically, drawn);
     context.popState();
     return drawn;
 }

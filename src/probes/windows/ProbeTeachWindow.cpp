@@ -15,6 +15,7 @@
 #include "probes/core/ProbeSettings.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
+#include "text/CountedText.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 
@@ -27,10 +28,23 @@ namespace {
 
 bool isCalibrating() { return probeHolderManager() != nullptr && probeHolderManager()->isCalibrating(); }
 
-void drawText(DeviceContext& context, const String& text, int32_t size, int32_t& x, int32_t& y)
+// At the pen, which moves to the text's end. A text that would reach the panel's inner edge is cut
+// there (and told so, as any cut text is) rather than drawn over the window's frame.
+void drawText(DeviceContext& context, const String& text, int32_t size, int32_t& x, int32_t& y, int32_t right)
 {
     context.setFontSize(size);
-    drawString(context, text, x, y);
+    TextExtent extent;
+    getTextExtent(context, text, extent);
+    if (x + extent.width < right) {
+        drawString(context, text, x, y);
+        return;
+    }
+    context.pushState();
+    context.setMargin(0);
+    // A line box whose baseline is the pen's.
+    drawTextLine(context, text, x, right, y - 3 * size, y + size, false, false);
+    context.popState();
+    x = right;
 }
 
 String decimalText(long value)
@@ -203,20 +217,25 @@ void ProbeWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
             first->drawPageTabs(context, area, mode);
         drawShadedBox(context, area.getLeft() + 2, area.getRight() - 2, area.getTop() + 22, area.getBottom() - 2, 0,
                       0xFFFF, 2, 0);
+        // Inside the shaded panel's two steps.
+        const int32_t inner = area.getRight() - 5;
         int32_t penX = area.getLeft() + 30;
         int32_t penY = area.getTop() + 100;
         if (hasHolder)
             drawText(context, currentText(first->hasTipSelector() ? "TeachingPosition" : "TeachingProbe"), 20, penX,
-                     penY);
+                     penY, inner);
         penX = area.getLeft() + 30;
         penY += 30;
         String name;
         probeHolderManager()->getCurrentTipName(name);
-        drawString(context, name, penX, penY);
+        drawText(context, name, 20, penX, penY, inner);
         penX = area.getLeft() + 30;
         penY += 50;
-        drawText(context, decimalText(long(probeHolderManager()->getQualificationPointCount())), 30, penX, penY);
+        // The noun takes the form of the number before it: the count, or the total it is out of.
+        long counted = long(probeHolderManager()->getQualificationPointCount());
+        drawText(context, decimalText(counted), 30, penX, penY, inner);
         if (gSetupSettings.isValid() && gSetupSettings->getAnnotation() == 0) {
+            counted = long(gSetupSettings->getFwdSphere());
             // "of #" in the unit's language, its total drawn in the count's larger size.
             const String of = currentText("OfNeeded");
             uint32_t mark = 0;
@@ -229,13 +248,13 @@ void ProbeWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t mo
             String lead("  ");
             lead += before;
             lead += " ";
-            drawText(context, lead, 20, penX, penY);
-            drawText(context, decimalText(long(gSetupSettings->getFwdSphere())), 30, penX, penY);
+            drawText(context, lead, 20, penX, penY, inner);
+            drawText(context, decimalText(counted), 30, penX, penY, inner);
             if (!after.isEmpty())
-                drawText(context, after, 20, penX, penY);
+                drawText(context, after, 20, penX, penY, inner);
         }
         penX += 10;
-        drawText(context, currentText("Points"), 20, penX, penY);
+        drawText(context, countedText(counted, "Point", "Points"), 20, penX, penY, inner);
     } else {
         CountPtr<ProbeHolder> holder = currentProbeHolder();
         if (holder.isValid()) {

@@ -182,11 +182,12 @@ void drawImageSquare(DeviceContext& dc, const ScrRect& square, Feature& feature)
     dc.popState();
 }
 
-// The colon after a build line's label, in the symbol font.
-int32_t putColon(DeviceContext& dc, int32_t x, int32_t y)
+// The colon after a build line's label, in the symbol font: after a gap behind a construction's
+// type, right after the label elsewhere (as the DRO pane writes "Fit:").
+int32_t putColon(DeviceContext& dc, int32_t x, int32_t y, int32_t gap)
 {
     dc.pushState();
-    const int32_t after = put(dc, String(":"), x + 5, y, kPanelSymbolFont, kLabelColor);
+    const int32_t after = put(dc, String(":"), x + gap, y, kPanelSymbolFont, kLabelColor);
     dc.popState();
     return after;
 }
@@ -200,7 +201,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t ri
         setChoice();
         int32_t after = put(dc, currentText("ConstructionType"), x, y, kLabelFont, kLabelColor);
         if (constructions->count() > 1)
-            after = putColon(dc, after, y);
+            after = putColon(dc, after, y, 5);
         String name;
         auto* angle = dynamic_cast<AngleFeature*>(&feature);
         if (angle != nullptr && feature.getType() == 0 && feature.counts().getPointCount() >= 1) {
@@ -219,7 +220,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t ri
         if (fits.count() > 0) {
             setChoice();
             int32_t after = put(dc, currentText("Fit"), x, y, kLabelFont, kLabelColor);
-            after = putColon(dc, after, y);
+            after = putColon(dc, after, y, 0);
             putWithin(dc, feature.getFitName(), after + 5, y, kLabelFont, 0, right);
             return;
         }
@@ -228,7 +229,7 @@ void drawBuildLine(DeviceContext& dc, Feature& feature, int32_t left, int32_t ri
     if (feature.flags().isMagic() && getMagicCandidates(feature, candidates) && candidates.count() > 1) {
         setChoice();
         int32_t after = put(dc, currentText("ConstructionType"), x, y, kLabelFont, kLabelColor);
-        after = putColon(dc, after, y);
+        after = putColon(dc, after, y, 0);
         putWithin(dc, feature.getTypeText(), after + 5, y, kLabelFont, 0, right);
     }
 }

@@ -68,6 +68,9 @@ constexpr uint16_t kSeparatorColour = 0x18C6;
 constexpr uint16_t kListWhite = 0xFFFF;
 constexpr int32_t kZeroWidth = 56;
 constexpr int32_t kZeroHeight = 49;
+// Half the zero button's label box: inside the picture's frame, so a long translation is drawn
+// smaller before it reaches the frame.
+constexpr int32_t kZeroLabelHalf = 25;
 constexpr int16_t kFeatureListPane = 1023;
 constexpr int16_t kTabStrip = 1000;
 
@@ -587,11 +590,15 @@ void MainFLCenterWindow::paintValueRows(DeviceContext& context, const ScrRect& r
                                kListWhite, false);
             mZeroButtonRects.append(ScrRect(column - kZeroWidth / 2, penY - 20 - kZeroHeight / 2, kZeroWidth,
                                             kZeroHeight, ScrRect::kOriginSize));
-            // A translation longer than the key is drawn smaller, never cut.
+            // A translation longer than the key is drawn smaller, never cut, and kept off the
+            // picture's frame; on the picture, not on a box of the scheme's background.
+            context.pushState();
             context.setFontSize(12);
             context.setJustification(DeviceContext::kCentre);
-            drawText(context, currentText(zero.c_str()), column - 29, column + 29, penY - 32, penY - 10, true, true, 0);
-            context.setJustification(DeviceContext::kLeft);
+            context.setTransparent(true);
+            drawText(context, currentText(zero.c_str()), column - kZeroLabelHalf, column + kZeroLabelHalf, penY - 32,
+                     penY - 10, true, true, 0);
+            context.popState();
             lineEnd += kZeroWidth;
         } else {
             mZeroButtonRects.append(kNoRect);

@@ -15,6 +15,7 @@
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
 #include "string/String.h"
+#include "text/CountedText.h"
 #include "text/TextList.h"
 #include "ui/PaintScheduler.h"
 
@@ -48,11 +49,11 @@ void NumPointsControl::texts(String& count, String& label, String& needed, bool&
     enough = true;
     if (gMeasurement.constructionSelect()) {
         count = numberText("%d", gParentCount);
-        label = currentText(gParentCount == 1 ? "NumFeature" : "NumFeatures");
+        label = countedText(gParentCount, "NumFeature", "NumFeatures");
         return;
     }
     count = numberText("%d", gPointsEntered);
-    label = currentText(gPointsEntered == 1 ? "Point" : "Points");
+    label = countedText(gPointsEntered, "Point", "Points");
     if (isAutoFinishOn()) {
         needed = currentText("OfNeeded");
         needed.strReplace('#', numberText("%d", gMeasurement.pointsNeeded()));

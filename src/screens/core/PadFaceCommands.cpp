@@ -109,6 +109,8 @@ int32_t getCurrentProbeCommand(ParamList& input, ParamList& output, ParamList&)
                static_cast<uint32_t>(rect->getLeft()), static_cast<uint32_t>(rect->getTop() - 1), false, false,
                kProbePadColor, false);
     context.setColor(qualified ? 0 : kUnqualifiedScheme);
+    // The label lies on the face's picture, not on cells of its scheme's background.
+    context.setTransparent(true);
     ScrContext copy(context);
     drawHolderLabel(copy, rect->getLeft() + 2, rect->getTop() + 18);
     return 1;

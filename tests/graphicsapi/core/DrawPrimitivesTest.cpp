@@ -4,6 +4,7 @@
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/FontSize.h"
 #include "graphicsapi/core/ScreenColor.h"
+#include "graphicsapi/core/TextPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,27 @@ TEST_F(DrawPrimitivesTest, fittedTextShrinksUntilItFitsAndLeavesTheSize)
     at9.setFontSize(9);
     drawText(at9, sample, 100, 100 + boxWidth, 100, 200, true, false, 0);
     EXPECT_EQ(fitted, grab(90, 100 + boxWidth + 10, 100, 200));
+}
+
+// A Chinese or Japanese character that reaches the box's last pixel would go to a next line the
+// box does not show: the fitted text is drawn a size smaller, whole. A text cut even at the
+// smallest size is told to the watch, as any cut text is.
+TEST_F(DrawPrimitivesTest, fittedTextIsDrawnWholeAsTheLayoutPlacesItAndACutIsTold)
+{
+    static std::vector<int32_t> cut;
+    cut.clear();
+    setTextPlaceWatch([](const TextPlace& place) {
+        if (place.text != nullptr && place.drawn < static_cast<int32_t>(place.text->length()))
+            cut.push_back(place.drawn);
+    });
+    ScrContext dc;
+    const String sample = text("\u4F4D\u7F6E\u5408\u305B");
+    const int32_t boxWidth = gFontManager->measureText(dc, sample).width + 2 * dc.getMargin();
+    EXPECT_EQ(drawText(dc, sample, 100, 100 + boxWidth, 100, 200, true, true, 0), 4);
+    EXPECT_TRUE(cut.empty());
+    EXPECT_LT(drawText(dc, sample, 100, 101 + 2 * dc.getMargin(), 100, 200, true, true, 0), 4);
+    EXPECT_EQ(cut.size(), 1u);
+    setTextPlaceWatch(nullptr);
 }
 
 TEST_F(DrawPrimitivesTest, multilineTextPlacesLinesAtTheLineSpacing)
