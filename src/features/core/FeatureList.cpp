@@ -77,8 +77,8 @@ void FeatureList::clear()
     mNext = 1;
     mTop = 0;
     mCur = -1;
-    // The rows stay the pane's: a new part or a loaded program shows in the same pane.
     mDisp = false;
+    // The row count stays the pane's: a new part or a loaded program shows in the same pane.
 }
 
 void FeatureList::setDisp(bool disp)
