@@ -24,9 +24,11 @@
 #include "programs/core/BusNames.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStepSend.h"
+#include "screens/core/MainState.h"
 #include "screens/core/PadCommands.h"
 #include "serial/Rs232PortTable.h"
 #include "services/CoordinateSystem.h"
+#include "services/MainScreen.h"
 #include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/ModalWindow.h"
@@ -429,6 +431,9 @@ void setSendStepFeatures(ProgramStepSend& step)
         return;
     ids.append(gLastFeature->getId());
     gLastFeature->setMarked(true);
+    // The send's tick shows on the feature's row now: nothing else repaints the list after it.
+    markWindowDirty(WID_MAIN_CENTER);
+    repaintPartial();
 }
 
 void sendAndRecordValues(const Array<String>& names)

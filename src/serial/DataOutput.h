@@ -21,7 +21,7 @@ void getProbeHitPosition(PosVec& out);
 
 void sendAxisValues(const Array<String>& names);
 // The marked features' ids in list order; with none marked the current feature's id, and that
-// feature is marked; with no current feature the list stays empty.
+// feature is marked and the feature list repainted; with no current feature the list stays empty.
 void setSendStepFeatures(ProgramStepSend& step);
 // A send by hand: a send step of the names and the features (kept while a program is recorded),
 // then the values.

@@ -49,6 +49,8 @@ protected:
         mFull3D = gSystemConfig.isFull3D();
         mZAxis = gSystemConfig.isZAxisEnabled();
         list().clear();
+        // The list keeps a pane's rows through clear: they are put back as found.
+        mRows = list().getMax();
         gMarkedFeatureIds.removeAll();
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
@@ -58,6 +60,7 @@ protected:
     void TearDown() override
     {
         list().clear();
+        list().fitWindow(mRows);
         gMarkedFeatureIds.removeAll();
         gLastFeature = nullptr;
         gMeasuredFeature = nullptr;
@@ -109,6 +112,7 @@ protected:
 
     bool mFull3D = false;
     bool mZAxis = true;
+    int32_t mRows = FeatureList::kDefaultRows;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
     std::optional<ScopedService<DatumFeatureList>> mDatumListInstalled;
 };

@@ -23,6 +23,8 @@
 #include "storage/TokenFile.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -226,6 +228,88 @@ TEST_F(FeatureListRecordTest, aReadThatBreaksTheListsRulesFailsKeepingWhatCameBe
     ASSERT_TRUE(list().getAt(2, last));
     EXPECT_EQ(last->getId(), 3);
     EXPECT_EQ(nameOf(last), "3");
+}
+
+namespace {
+
+// A record of count points whose view members are the given ones.
+ListBytes viewRecord(int32_t top, int32_t cur, int32_t max, int32_t count)
+{
+    std::vector<CountPtr<Feature>> points;
+    for (int32_t id = 1; id <= count; ++id) {
+        points.push_back(named(new PointFeature, id, std::to_string(id).c_str()));
+        points.back()->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+    }
+    return writeList([&](TokenFile& f) {
+        TokenScope scope(f, "FeatureList");
+        bool ok = f.writeInt("disp", true) && f.writeInt("dprog", false) && f.writeInt("next", count + 1) &&
+                  f.writeInt("top", top) && f.writeInt("cur", cur) && f.writeInt("max", max) &&
+                  f.writeInt("count", count);
+        for (const CountPtr<Feature>& point : points)
+            ok = ok && f.writeInt("type", int32_t(7)) && point->write(f);
+        return ok;
+    });
+}
+
+// The list's first row in [0, count - rows] and its current row, when it has one, among the rows.
+void expectCurrentInView(const FeatureList& list, int32_t rows)
+{
+    const int32_t count = list.getCount();
+    EXPECT_GE(list.getTop(), 0);
+    EXPECT_LE(list.getTop(), std::max(count - rows, 0));
+    EXPECT_GE(list.getCur(), -1);
+    EXPECT_LT(list.getCur(), std::max(count, 0));
+    if (list.getCur() >= 0) {
+        EXPECT_GE(list.getCur(), list.getTop());
+        EXPECT_LT(list.getCur(), list.getTop() + rows);
+    }
+}
+
+}  // namespace
+
+// The rows are the pane's: a record's "max" is read but never taken (the seed program says 12
+// where the pane shows 9), and its top and current rows, whatever they say, come back inside the
+// list with the current row among the pane's rows, where paging down and up keeps it.
+TEST_F(FeatureListRecordTest, theStoredViewIsBoundedToTheListAndThePanesRows)
+{
+    constexpr int32_t kRows = 9;
+    struct Case {
+        const char* what;
+        int32_t top, cur, max, count;
+        int32_t current;  // the current row read back
+    };
+    const Case cases[] = {
+        {"the seed program's 12 rows, no current row", 0, -1, 12, 30, -1},
+        {"the current row on the file's last row", 18, 29, 12, 40, 29},
+        {"a huge row count", 0, 5, INT32_MAX, 30, 5},
+        {"no rows", 0, 5, 0, 30, 5},
+        {"negative rows", 3, 5, -4, 30, 5},
+        {"the top past the list", INT32_MAX, 2, 12, 30, 2},
+        {"the top far below 0", INT32_MIN, 2, 12, 30, 2},
+        {"the current row past the list", 0, 5000, 12, 30, 29},
+        {"the current row far below -1", 0, INT32_MIN, 12, 30, -1},
+        {"fewer features than rows", 4, 3, 12, 5, 3},
+        {"no features", 7, 3, 12, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list().clear();
+        list().fitWindow(kRows);
+        ASSERT_TRUE(readList(viewRecord(c.top, c.cur, c.max, c.count)));
+        EXPECT_EQ(list().getMax(), kRows);
+        EXPECT_EQ(list().getCur(), c.current);
+        expectCurrentInView(list(), kRows);
+        CountPtr<Feature> out;
+        int32_t moves = 0;
+        while (c.count > 0 && list().moveCur(FeatureList::kPageDown, out) && ++moves < 50)
+            expectCurrentInView(list(), kRows);
+        EXPECT_EQ(list().getCur(), c.count - 1) << "paged to the last feature";
+        while (c.count > 0 && list().moveCur(FeatureList::kPageUp, out) && ++moves < 100)
+            expectCurrentInView(list(), kRows);
+        EXPECT_EQ(list().getCur(), c.count > 0 ? 0 : -1) << "paged back to the first";
+        list().clear();
+        EXPECT_EQ(list().getMax(), kRows) << "a new part keeps the pane's rows";
+    }
 }
 
 // A feature's kind is its class's: a record whose list "type" or result "type" names another kind

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "features/core/FeatureList.h"
+#include "features/core/PartModelService.h"
 #include "features/core/PointFeature.h"
 #include "graphicsapi/core/FontManager.h"
 #include "programs/core/ProgramCursor.h"
@@ -9,7 +10,10 @@
 #include "screens/core/MainWindow.h"
 #include "screens/core/PadIcons.h"
 #include "screens/shell/FeatureListCommands.h"
+#include "services/PartModel.h"
+#include "storage/TokenFile.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 
 #include <vector>
 
@@ -161,6 +165,62 @@ TEST_F(LeftSide, aTouchedRowSelectsItsFeatureUnlessTheProgramOrArchiveViewCovers
     ASSERT_TRUE(gDesktop->touchPress(second, 0));
     gDesktop->touchRelease(second);
     EXPECT_EQ(gFeatureList->getCur(), 1);
+}
+
+// A program's features show in the pane's 9 rows, though the list that wrote the file had 12 (as
+// the project's seed program says): loading sets the part's features aside, the new list takes the
+// pane's rows and keeps them as it reads the file, its twelfth feature current is shown, and paged
+// down its current row is always one of the 9; the part's list comes back with its rows, and a new
+// part keeps them.
+TEST_F(LeftSide, aProgramsFeaturesShowInThePanesRowsWhateverItsFileSays)
+{
+    KeepGlobal<CountPtr<Feature>> keepMeasured{gMeasuredFeature};
+    struct AsideDropped {
+        ~AsideDropped() { partModelService().dropFeaturesAside(); }
+    } dropped;
+    // The file's list record, as a list of 12 rows wrote it (the features follow it here).
+    FeatureList writer;
+    writer.fitWindow(12);
+    TokenFile file;
+    ASSERT_TRUE(file.open("program", "wb", File::kHeap));
+    ASSERT_TRUE(writer.write(file));
+    file.close();
+    const std::vector<uint8_t> bytes(file.getData(), file.getData() + file.getSize());
+
+    PartModel& model = partModelService();
+    const CountPtr<FeatureList> part = gFeatureList;
+    model.setFeaturesAside();
+    ASSERT_NE(&*gFeatureList, &*part);
+    EXPECT_EQ(gFeatureList->getMax(), 9) << "the program's list takes the pane's rows";
+    TokenFile in;
+    ASSERT_TRUE(in.open("program", "rb", File::kHeap, bytes.data(), uint32_t(bytes.size())));
+    ASSERT_TRUE(gFeatureList->read(in));
+    in.close();
+    EXPECT_EQ(gFeatureList->getMax(), 9) << "the file's 12 is not taken";
+    for (int i = 0; i < 100; ++i)
+        gFeatureList->add(CountPtr<Feature>(new PointFeature));
+    CountPtr<Feature> twelfth;
+    ASSERT_TRUE(gFeatureList->setCur(11, twelfth));
+    gFeatureList->setDisp(true);
+    const auto currentRows = [] {
+        int32_t rows = 0;
+        for (int32_t row = 0; row < 9; ++row)
+            rows += gFeatureList->isCurrentRow(row) ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(currentRows(), 1) << "the twelfth feature is shown";
+    for (int32_t page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(gFeatureList->moveCur(FeatureList::kPageDown, gLastFeature));
+        EXPECT_EQ(currentRows(), 1);
+        EXPECT_FALSE(gFeatureList->isCurrentRow(9));
+    }
+
+    model.restoreFeaturesAside();
+    EXPECT_EQ(&*gFeatureList, &*part);
+    EXPECT_EQ(gFeatureList->getMax(), 9);
+    gFeatureList->clear();
+    EXPECT_EQ(gFeatureList->getMax(), 9) << "a new part shows in the same pane";
 }
 
 TEST_F(LeftSide, scrollMarksShowOnlyWhereThereIsSomethingToScrollTo)

@@ -13,6 +13,7 @@
 #include "geometry/core/MathSlot.h"
 #include "geometry/core/ProbeTip.h"
 #include "geometry/core/SettingsSandbox.h"
+#include "graphicsapi/core/ScrContext.h"
 #include "measure/GuidePositions.h"
 #include "measure/MeasureState.h"
 #include "misc/DisplaySettings.h"
@@ -21,11 +22,15 @@
 #include "posvec/PosVec.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "screens/core/PadCommands.h"
+#include "services/MainScreen.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "support/TestSupport.h"
 #include "support/fakes/CoordinateSystemFake.h"
 #include "support/fakes/VideoFake.h"
+#include "ui/BusNames.h"
+#include "ui/DesktopWindow.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +242,75 @@ TEST_F(DataOutput, theFixedFormatSendersDifferInUnits)
     sendThreePlusEvent(arguments, registered);
     expected = "X " + linear(12.345) + " mm\r\nY " + linear(-3.1) + " mm\r\nQ " + q + " dd\r\n";
     EXPECT_EQ(received(expected.size()), expected);
+}
+
+namespace {
+
+// The main screens' feature list as far as the send sees it: a window of the list's id that counts
+// its paints.
+class ListWindow : public Window {
+public:
+    ListWindow() : Window(ScrRect(10, 95, 125, 508), WID_MAIN_CENTER) {}
+    void paint(DeviceContext& context, int16_t x, int16_t y, int32_t mode) override
+    {
+        ++paints;
+        Window::paint(context, x, y, mode);
+    }
+    int32_t paints = 0;
+};
+
+int32_t gPaintsAsked = 0;
+
+// The bus delivers events while the module runs; put back as it was.
+struct BusRunning {
+    BusRunning() : was(G_moduleState.load()) { G_moduleState = true; }
+    ~BusRunning() { G_moduleState = was; }
+    bool was;
+};
+
+int32_t countPaintAsked(ParamList&, ParamList&)
+{
+    ++gPaintsAsked;
+    return 0;
+}
+
+}  // namespace
+
+// A send by hand ticks the current feature, and its row is drawn with the tick at once: the send
+// marks the list and asks for a paint of what is marked, which paints the list; a second send
+// finds the feature ticked and sends it again.
+TEST_F(DataOutput, aSendTicksTheCurrentFeatureAndRepaintsTheListAtOnce)
+{
+    BusRegistrationScope bus;
+    BusRunning running;
+    ASSERT_NE(EVT_Register(evt::kPaintIfNecessary, 192, false, countPaintAsked), 0u);
+    EVT_ProcessEvents();
+    gPaintsAsked = 0;
+    KeepGlobal<CountPtr<DesktopWindow>> keepDesktop{gDesktop};
+    KeepGlobal<CountPtr<Feature>> keepLast{gLastFeature};
+    gDesktop = new DesktopWindow;
+    auto* list = new ListWindow;
+    gDesktop->addChild(CountPtr<Control>(list));
+    gDesktop->setDirty(false);
+    auto* circle = new ValuedFeature(new MathCircle, "C1");
+    circle->x = 1.5;
+    gLastFeature = listed(circle, false);
+    Array<String> names;
+    names.append(String("X"));
+    sendAndRecordValues(names);
+    const std::string line = "X " + linear(1.5) + " mm\r\n";
+    EXPECT_EQ(received(line.size()), line);
+    EXPECT_TRUE(circle->isMarked());
+    EXPECT_TRUE(list->isDirty()) << "the list is marked for its tick";
+    EVT_ProcessEvents();
+    EXPECT_EQ(gPaintsAsked, 1) << "a paint of what is marked is asked for";
+    ScrContext context;
+    gDesktop->paintIfNecessary(context, 0, 0, 0);
+    EXPECT_EQ(list->paints, 1);
+
+    sendAndRecordValues(names);
+    EXPECT_EQ(received(line.size()), line) << "the ticked feature sends again";
+    EXPECT_TRUE(circle->isMarked());
 }
 
 // "SendAll": a circle's lines, a slot's length and width, a line's angle folded into 0..180.

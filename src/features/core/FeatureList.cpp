@@ -77,8 +77,8 @@ void FeatureList::clear()
     mNext = 1;
     mTop = 0;
     mCur = -1;
-    mMax = kDefaultRows;
     mDisp = false;
+    // The row count stays the pane's: a new part or a loaded program shows in the same pane.
 }
 
 void FeatureList::setDisp(bool disp)
@@ -341,6 +341,7 @@ bool FeatureList::moveCur(int32_t move, CountPtr<Feature>& out)
 
 void FeatureList::fitWindow(int32_t rows)
 {
+    rows = atMost(atLeast(rows, 1), kMaxFeatures);
     const int32_t count = getCount();
     if (mCur < 0) {
         mCur = atMost(mTop + mMax - 1, count - 1);
@@ -359,6 +360,20 @@ void FeatureList::fitWindow(int32_t rows)
         mTop = 0;
     }
     mMax = rows;
+}
+
+void FeatureList::keepCurrentInView()
+{
+    const int32_t count = getCount();
+    if (mCur < 0)
+        mCur = -1;
+    else if (mCur >= count)
+        mCur = count - 1;
+    mTop = count > mMax ? atMost(atLeast(mTop, 0), count - mMax) : 0;
+    if (mCur >= 0 && mCur < mTop)
+        mTop = mCur;
+    else if (mCur >= mTop + mMax)
+        mTop = mCur - mMax + 1;
 }
 
 void FeatureList::unmarkAll()

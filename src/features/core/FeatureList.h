@@ -75,11 +75,14 @@ public:
     void clearCur() { mCur = -1; }
     bool isCurrentRow(int32_t row) const;
     bool moveCur(int32_t move, CountPtr<Feature>& out);
-    // The view for a pane of n rows.
+    // The view for a pane of n rows (1 at least): the list's row count from then on, kept by clear
+    // and by read.
     void fitWindow(int32_t rows);
 
     // The record "FeatureList": the view state, the id counter and each feature as its type code
     // and its own record. The reader appends to the list; what it read before a failure stays.
+    // The stored row count is read but not taken, and the stored top and current rows are
+    // bounded to the list, the current one kept among the pane's rows.
     bool write(TokenFile& file);
     bool read(TokenFile& file);
 
@@ -106,6 +109,7 @@ private:
     bool belongsToDatum(const CountPtr<Feature>& feature, const int32_t datumIds[5]) const;
     bool onlyDatumFeatures(int32_t id, bool includeGiven) const;
     int32_t lastVisibleIndex() const;
+    void keepCurrentInView();
     void insertId(int32_t id, const CountPtr<Feature>& feature);
     void removeId(int32_t id);
     bool idTaken(int32_t id) const;

@@ -49,11 +49,19 @@ bool FeatureList::write(TokenFile& file)
 
 bool FeatureList::read(TokenFile& file)
 {
+    // However the record ends, the view it leaves lies inside the list and the pane.
+    struct ViewInList {
+        FeatureList& list;
+        ~ViewInList() { list.keepCurrentInView(); }
+    } bound{*this};
     TokenScope scope(file, "FeatureList");
     int32_t count = 0;
+    // The pane's geometry gives the rows, whatever the file says (a file may say 12 where the pane
+    // shows 9).
+    int32_t storedRows = 0;
     if (!scope.entered() || !readRecordFlag(file, "disp", mDisp) || !readRecordFlag(file, "dprog", mDprog) ||
         !readInt32(file, "next", mNext) || !readInt32(file, "top", mTop) || !readInt32(file, "cur", mCur) ||
-        !readInt32(file, "max", mMax) || !readInt32(file, "count", count))
+        !readInt32(file, "max", storedRows) || !readInt32(file, "count", count))
         return false;
     if (count < 0)
         return refuse("count", count);

@@ -130,6 +130,9 @@ public:
         mAsideLast = gLastFeature;
         mAsideMeasured = gMeasuredFeature;
         gFeatureList = new (std::nothrow) FeatureList;
+        // The program's features show in the same pane: the new list takes its rows.
+        if (gFeatureList.isValid() && mAside.isValid())
+            gFeatureList->fitWindow(mAside->getMax());
         gLastFeature = CountPtr<Feature>();
         gMeasuredFeature = CountPtr<Feature>();
     }
