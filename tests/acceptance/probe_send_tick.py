@@ -1,16 +1,17 @@
 """Probe-3d machine, a point sent by hand: the operator takes a point on the block's left face with
-the magic tool (one touch, FINISH), opens the extra menu and sends the point's X to the host PC on
-port 0: the X of the tip's centre where it touched the face, within 0.001 mm of the stage's scene.
-The send ticks the point, and its row in the feature list shows the tick at once, nothing else
-touched and no other window over the list: the row's tick cell, blank before the send, holds the
-tick's ink, and keeps it. The Y send after it sends the same point's Y and leaves the row as the X
-send left it (the point is ticked already)."""
+the magic tool (one touch; the box that warns of the untaught tip answered; one FINISH), opens the
+extra menu and sends the point's X to the host PC on port 0: the X of the tip's centre where it
+touched the face, within 0.001 mm of the stage's scene. The send ticks the point, and its row in
+the feature list shows the tick at once, nothing else touched and no other window over the list:
+the row's tick cell, blank before the send, holds the tick's ink, and keeps it. The Y send after it
+sends the same point's Y and leaves the row as the X send left it (the point is ticked already)."""
 
 import re
 
 from driver import Failure, Picture, expect, figure, near, step
 from hostpc import run_serial
-from probe_3d import BLOCK_LEFT, EXTRA_TAB, SEND_ICONS, TIP_D, Hand, mm, touch_along, wait_main
+from probe_3d import (BLOCK_LEFT, EXTRA_TAB, SEND_ICONS, TIP_D, Hand, main_shown, message_box, mm, touch_along,
+                      wait_main)
 
 MAGIC_TOOL = (491, 553)
 # The first row of the feature list, and the left part of it where a row shows its result icon or
@@ -47,7 +48,7 @@ def scenario(unit):
     wait_main(unit)
     hand = Hand(unit)
 
-    step("a point on the block's left face: the magic tool, one touch, FINISH")
+    step("a point on the block's left face: the magic tool, one touch, the box answered, one FINISH")
     unit.touch(*MAGIC_TOOL)
     unit.wait_screen("the points counter", unit.counter_shown, 10)
     face = BLOCK_LEFT - TIP_D // 2
@@ -56,15 +57,16 @@ def scenario(unit):
     hand.push(dx=7000)
     touch_along(unit, hand, 0, 1, 1400, "the touch on the face", COUNTER)
     hand.push(dx=-7000)
-    for attempt in range(3):
-        unit.key("FINISH")
-        try:
-            unit.wait_screen("the point in the feature list", lambda p: not unit.counter_shown(p) and first_row_listed(p),
-                             5)
-            break
-        except Failure:
-            figure("FINISH pressed again", attempt + 1)
-    p = unit.wait_screen("the point in the feature list", first_row_listed, 5)
+    # The tip was never taught: the unit's first point warns of it, once, in a box of one Ok, and
+    # the box takes any key (ENTER or FINISH closes it): the operator answers it first.
+    unit.wait_screen("the box: the probe is not qualified", message_box, 10)
+    unit.screenshot("not-qualified")
+    unit.answer(0, "the probe is not qualified")
+    unit.wait_screen("the point's measurement, the box gone", lambda p: main_shown(p) and unit.counter_shown(p), 10)
+    # One FINISH finishes the point: the counter goes and the point is the list's one row.
+    unit.key("FINISH")
+    p = unit.wait_screen("the point in the feature list",
+                         lambda p: main_shown(p) and not unit.counter_shown(p) and first_row_listed(p), 10)
     expect(unit.features_listed(p) == 1, "%d rows listed after one point" % unit.features_listed(p))
 
     step("the extra menu: the point's X sent to the host PC; its row shows the tick at once")

@@ -230,6 +230,50 @@ TEST_F(FeatureListRecordTest, aReadThatBreaksTheListsRulesFailsKeepingWhatCameBe
     EXPECT_EQ(nameOf(last), "3");
 }
 
+// A stored counter is outside input: whatever it says, the list numbers its next feature with a
+// positive id no feature holds, and the search for one never runs past the largest id.
+TEST_F(FeatureListRecordTest, aHostileCounterNumbersTheNextFeatureWithAFreePositiveId)
+{
+    struct Case {
+        const char* what;
+        int32_t next;
+        std::vector<int32_t> ids;  // of the points stored, in order
+        int32_t counter;           // read back
+        int32_t given;             // the id of the next feature added
+    };
+    const Case cases[] = {
+        {"the largest id, taken", INT32_MAX, {INT32_MAX}, 1, 1},
+        {"the largest id and 1, taken", INT32_MAX, {INT32_MAX, 1}, 2, 2},
+        {"the largest id, free", INT32_MAX, {}, INT32_MAX, INT32_MAX},
+        {"the largest id, free, 1 taken", INT32_MAX, {1}, INT32_MAX, INT32_MAX},
+        {"the smallest counter", INT32_MIN, {}, 1, 1},
+        {"the smallest counter, 1 taken", INT32_MIN, {1}, 2, 2},
+        {"0", 0, {}, 1, 1},
+        {"below the ids", -7, {1, 2}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int32_t, CountPtr<Feature>>> entries;
+        for (int32_t id : c.ids) {
+            entries.emplace_back(7, named(new PointFeature, id, std::to_string(id).c_str()));
+            entries.back().second->getMathFeat()->setProbedPoints(CountPtr<ProbedPointList>(new ProbedPointList));
+        }
+        list().clear();
+        ASSERT_TRUE(readList(handRecord(entries, c.next)));
+        EXPECT_EQ(list().getNext(), c.counter);
+        list().add(feature());
+        CountPtr<Feature> added;
+        ASSERT_TRUE(list().getAt(list().getCount() - 1, added));
+        EXPECT_EQ(added->getId(), c.given);
+        EXPECT_EQ(nameOf(added), std::to_string(c.given));
+        // The counter moved on past the largest id to the first free one.
+        CountPtr<Feature> holder;
+        EXPECT_GE(list().getNext(), 1);
+        EXPECT_FALSE(list().findById(list().getNext(), holder)) << list().getNext();
+    }
+    list().clear();
+}
+
 namespace {
 
 // A record of count points whose view members are the given ones.

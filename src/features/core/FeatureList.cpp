@@ -127,8 +127,7 @@ void FeatureList::add(const CountPtr<Feature>& feature)
     insertId(feature->getId(), feature);
     mByName.insert(feature->getName(), feature);
     mFeatures.append(feature);
-    while (idTaken(mNext))
-        ++mNext;
+    mNext = freeIdFrom(mNext);
 }
 
 void FeatureList::insertId(int32_t id, const CountPtr<Feature>& feature)
@@ -164,6 +163,17 @@ bool FeatureList::idTaken(int32_t id) const
 {
     CountPtr<Feature> present;
     return findById(id, present);
+}
+
+int32_t FeatureList::freeIdFrom(int32_t id) const
+{
+    // Past the largest id the search goes on from 1: a list of at most kMaxFeatures leaves one free
+    // among the first kMaxFeatures + 1.
+    if (id < 1)
+        id = 1;
+    while (idTaken(id))
+        id = id == INT32_MAX ? 1 : id + 1;
+    return id;
 }
 
 void FeatureList::removeById(int32_t id)

@@ -82,7 +82,8 @@ public:
     // The record "FeatureList": the view state, the id counter and each feature as its type code
     // and its own record. The reader appends to the list; what it read before a failure stays.
     // The stored row count is read but not taken, and the stored top and current rows are
-    // bounded to the list, the current one kept among the pane's rows.
+    // bounded to the list, the current one kept among the pane's rows; a stored counter below 1
+    // reads as 1, and the counter moves on to a free id past every feature read.
     bool write(TokenFile& file);
     bool read(TokenFile& file);
 
@@ -113,6 +114,8 @@ private:
     void insertId(int32_t id, const CountPtr<Feature>& feature);
     void removeId(int32_t id);
     bool idTaken(int32_t id) const;
+    // The first id from the given one (1 at least) that no feature holds.
+    int32_t freeIdFrom(int32_t id) const;
 
     bool mDisp = false;
     bool mDprog = false;

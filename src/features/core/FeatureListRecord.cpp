@@ -59,12 +59,15 @@ bool FeatureList::read(TokenFile& file)
     // The pane's geometry gives the rows, whatever the file says (a file may say 12 where the pane
     // shows 9).
     int32_t storedRows = 0;
+    int32_t next = 1;
     if (!scope.entered() || !readRecordFlag(file, "disp", mDisp) || !readRecordFlag(file, "dprog", mDprog) ||
-        !readInt32(file, "next", mNext) || !readInt32(file, "top", mTop) || !readInt32(file, "cur", mCur) ||
+        !readInt32(file, "next", next) || !readInt32(file, "top", mTop) || !readInt32(file, "cur", mCur) ||
         !readInt32(file, "max", storedRows) || !readInt32(file, "count", count))
         return false;
     if (count < 0)
         return refuse("count", count);
+    // Ids are positive: a counter below 1 would number the next feature 0 or less.
+    mNext = next < 1 ? 1 : next;
     for (int32_t i = 0; i < count; ++i) {
         int32_t type = 0;
         if (!readInt32(file, "type", type))
@@ -91,10 +94,7 @@ bool FeatureList::read(TokenFile& file)
         gMeasuredFeature = feature;
         gLastFeature = gMeasuredFeature;
         // The next number must be free, as the list's own additions keep it.
-        if (mNext < 1)
-            mNext = 1;
-        while (idTaken(mNext))
-            ++mNext;
+        mNext = freeIdFrom(mNext);
     }
     return true;
 }
