@@ -450,6 +450,7 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
         uint32_t items = 0;
         uint32_t seen = 0;  // a bit per kept type
         bool dated = false;
+        bool pictured = false;
         read = true;
         while (read && at < total) {
             uint8_t head[12];
@@ -473,6 +474,7 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
                 damaged = VqfImage::kTooManyItems;
                 break;
             }
+            pictured = pictured || (type == VqfImage::kPicture && length == VqfImage::kPictureBytes);
             const bool first = summaryKeeps(type) && (seen & (1u << type)) == 0;
             CountPtr<VqfData> item;
             uint32_t readBytes = 8;  // of the item, so far
@@ -512,6 +514,12 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
                 seen |= 1u << type;
             }
         }
+        // The unit writes every image with its picture and its time: a file without either is no
+        // image of it, and would be listed as an empty frame dated nowhere.
+        if (read && damaged == nullptr && !pictured)
+            damaged = VqfImage::kNoPicture;
+        else if (read && damaged == nullptr && !dated)
+            damaged = VqfImage::kNoTime;
     }
     std::fclose(file);
     if (damaged != nullptr && fault != nullptr)
@@ -601,7 +609,7 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
         // folder view (notListed), and takes no touch to be put away.
         if (notRead != 0) {
             archiveMarkPanes(true, true);
-            archiveMessage("ImageFilesNotRead");
+            archiveCountMessage("ImageFilesNotRead", static_cast<long>(notRead));
         }
     }
 }

@@ -92,7 +92,8 @@ public:
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
     // The summary of one file of the image folder (its list items, VqfImage::mSummary); false,
     // as for readVqfFile, when it is missing, empty, larger than the bounds, unreadable or
-    // damaged; fault (when given) names the check a damaged one failed, else null.
+    // damaged, and when it holds no whole picture or no archive time (VqfImage::kNoPicture,
+    // kNoTime); fault (when given) names the check a damaged one failed, else null.
     static bool readVqfSummary(const char* name, CountPtr<VqfImage>& out, const char** fault = nullptr);
     // The size of a file of the image folder; -1 when it is not a regular file there.
     static long vqfFileSize(const char* name);
