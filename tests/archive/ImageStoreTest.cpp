@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "archive/VAFolderViewWindow.h"
+#include "clientex/UsbDrive.h"
 #include "containers/MemoryAllocator.h"
 #include "text/TextList.h"
 
@@ -104,6 +106,51 @@ TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
         EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
             << "a dropped image's picture is held";
     }
+}
+
+// Archiving on and on to a USB drive that takes no file (its image folder cannot be made: a file
+// stands in its place) keeps the latest temporary images only, as the internal memory does: each
+// archive says the memory is full, the oldest goes with a log line, and the heap stops growing by
+// a picture each. With the drive taking files again, the next archive is saved and kept.
+TEST_F(ImageStoreTest, aDriveThatTakesNoFileKeepsOnlyTheLatestTemporaryImages)
+{
+    KeepGlobal<uint32_t> installed(gUsbDriveInstalled);
+    gUsbDriveInstalled = 1;
+    gVideoArchiveImageStore.load();
+    gVideoArchive.selectUsbDrive();
+    ASSERT_TRUE(std::filesystem::remove_all(imageFolder()) > 0);
+    std::ofstream(imageFolder()) << "not a folder";
+    ASSERT_TRUE(std::filesystem::is_regular_file(imageFolder()));
+    ASSERT_TRUE(gVideoArchive.isUsbDrive());
+    std::vector<int32_t> temporaries;
+    for (uint32_t i = 0; i < kTemporaryImagesHeld; ++i)
+        temporaries.push_back(archiveOne());
+    const int64_t freeHeld = gHeap != nullptr ? gHeap->getFreeSize() : 0;
+    LogCapture log;
+    constexpr uint32_t kMore = 500;
+    for (uint32_t i = 0; i < kMore; ++i)
+        temporaries.push_back(archiveOne());
+    EXPECT_EQ(std::count(messages().begin(), messages().end(), "ImageArchiveFull"),
+              int32_t(kTemporaryImagesHeld + kMore));
+    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), kTemporaryImagesHeld);
+    EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(kTemporaryImagesHeld));
+    for (uint32_t i = 0; i < temporaries.size(); ++i) {
+        const bool kept = i >= kMore;
+        EXPECT_EQ(gVideoArchiveImageStore.isListed(temporaries[i]), kept) << temporaries[i];
+        EXPECT_EQ(log.contains("Temporary image " + std::to_string(temporaries[i]) +
+                               " dropped, 16 are kept while the drive takes none"),
+                  !kept);
+    }
+    if (gHeap != nullptr) {
+        EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
+            << "a dropped image's picture is held";
+    }
+    std::filesystem::remove(imageFolder());
+    const int32_t saved = archiveOne();
+    EXPECT_TRUE(std::filesystem::exists(imageFile(std::to_string(saved) + ".vqf")));
+    EXPECT_TRUE(gVideoArchiveImageStore.isListed(saved));
+    gVideoArchive.selectInternalDrive();
+    gVideoArchiveImageStore.readDirectory(false);
 }
 
 // Many images deleted at once, as the folder view's CANCEL does, go as one by one would: on the
