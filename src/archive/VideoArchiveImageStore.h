@@ -17,9 +17,10 @@ class Feature;
 class VAMarkupObject;
 struct CaptureTime;
 
-// Images archived while the internal memory is full stay in memory only, unbooked: the latest
-// kTemporaryImagesHeld of them are kept and the oldest goes when another comes, so that archiving
-// on and on (a picture is 522,240 bytes) never exhausts the heap.
+// Images archived while the internal memory is full stay in memory only, unbooked, as do those
+// archived to a USB drive that takes no file of them: of each, the latest kTemporaryImagesHeld are
+// kept and the oldest goes when another comes, so that archiving on and on (a picture is 522,240
+// bytes) never exhausts the heap.
 constexpr uint32_t kTemporaryImagesHeld = 16;
 
 class VideoArchiveImageStore {
