@@ -1,11 +1,11 @@
-"""Video machine, the archive's folder view reached three ways with its preview on: from an
-archived image's METADATA page by the folder button, through the A: and C: drive buttons, and from
-the live video by the Archive tab and its folder button. Each way draws the same view pixel for
-pixel: the folder view's own frame down to the bottom bar, no main tab drawn across it, the
-preview's red border whole, and in it the archived picture's top-left 495 x 317 pixels one screen
-pixel each (the reduced drawing's blocks of trunc(640 / 496) x trunc(408 / 317) = 1 x 1 picture
-pixel), the scene at the stage's position; a touch where the tabs would lie leaves the Archive
-tab's tool bar as it was."""
+"""Video machine, the archive's folder view reached three ways with its preview on: from an archived image's METADATA page by the folder
+button, through the A: and C: drive buttons, and from the live video by the Archive tab and its
+folder button. Each way draws the same view pixel for pixel: the folder view's own frame down to
+the bottom bar, no main tab drawn across it, the preview's red border whole, and in it the
+archived picture's top-left 495 x 317 pixels one screen pixel each (the reduced drawing's blocks
+of trunc(640 / 496) x trunc(408 / 317) = 1 x 1 picture pixel): the scene at the stage's zero and
+the picture the screen showed frozen when it was archived. A touch where
+the tabs would lie leaves the Archive tab's tool bar as it was."""
 import time
 
 from driver import expect, figure, run, step
@@ -47,7 +47,20 @@ def settled_folder(unit, label):
     return unit.screenshot("folder-" + label)
 
 
-def check_drawing(p, path, label):
+def like_the_frozen(p, frozen):
+    """Share of the preview's samples that are the frozen picture's pixel there (the screen's
+    panes and the live crosshair's lines over it passed over)."""
+    good = samples = 0
+    for py in range(2, SHOWN[1], 5):
+        for px in range(2, SHOWN[0], 5):
+            if under_panes(px, py) or abs(px - 318) < 3 or abs(py - 202) < 3:
+                continue
+            samples += 1
+            good += p.pixel(PICTURE_AT[0] + px, PICTURE_AT[1] + py) == frozen.pixel(141 + px, 100 + py)
+    return good / samples if samples else 0.0, samples
+
+
+def check_drawing(p, path, label, frozen):
     left, top, right, bottom = BORDER
     border = [(x, top) for x in range(left, right + 1)] + [(x, bottom) for x in range(left, right + 1)] + \
              [(left, y) for y in range(top, bottom + 1)] + [(right, y) for y in range(top, bottom + 1)]
@@ -62,6 +75,9 @@ def check_drawing(p, path, label):
                                     lambda px, py: px >= SHOWN[0] or py >= SHOWN[1])
     figure(label + " preview like the scene", "%.1f %% of %d samples" % (100 * match, samples))
     expect(match >= LIKE_THE_SCENE and samples > 500, "the preview is not the scene's picture (%s): %s" % (label, path))
+    match, samples = like_the_frozen(p, frozen)
+    figure(label + " preview like the frozen picture", "%.1f %% of %d samples" % (100 * match, samples))
+    expect(match >= LIKE_THE_SCENE and samples > 500, "the preview is not the archived picture (%s): %s" % (label, path))
     beyond = [(PICTURE_AT[0] + SHOWN[0], y) for y in range(top + 1, bottom, 7)] + \
              [(x, PICTURE_AT[1] + SHOWN[1]) for x in range(left + 1, right, 7)]
     expect(all(p.pixel(*xy) == FILL for xy in beyond),
@@ -75,8 +91,8 @@ def scenario(unit):
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, CAMERA)
     unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
-    p, path = unit.screenshot("archived")
-    match, samples = like_the_scene(lambda px, py: p.pixel(141 + px, 100 + py), (0.0, 0.0), under_panes)
+    frozen, path = unit.screenshot("archived")
+    match, samples = like_the_scene(lambda px, py: frozen.pixel(141 + px, 100 + py), (0.0, 0.0), under_panes)
     figure("frozen picture like the scene", "%.1f %% of %d samples" % (100 * match, samples))
     expect(match >= LIKE_THE_SCENE, "the frozen picture is not the scene at the stage's zero: %s" % path)
 
@@ -106,7 +122,7 @@ def scenario(unit):
     shots["live"] = settled_folder(unit, "live")
 
     for label, (p, path) in shots.items():
-        check_drawing(p, path, label)
+        check_drawing(p, path, label, frozen)
     first = shots["metadata"][0].crop(*FOLDER_BOX).data
     for label in ("drives", "live"):
         p, path = shots[label]
