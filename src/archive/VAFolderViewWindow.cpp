@@ -593,12 +593,12 @@ void VAFolderViewWindow::paint(DeviceContext& context, int16_t x, int16_t y, int
     ScrRect area(mPreviewRect);
     area.offset(static_cast<int16_t>(x + mRect.getLeft()), static_cast<int16_t>(y + mRect.getTop()));
     CountPtr<VqfImage> image;
-    if (mSelectedRow >= 0 && folderImage(getSelectedIndex(), image)) {
+    // An image that draws no picture says so as a missing one does, not an empty frame.
+    if (mSelectedRow >= 0 && folderImage(getSelectedIndex(), image) &&
         imageRendering::drawThumbnail(image, area.getLeft(), area.getTop() + 25,
                                       area.getRight() - area.getLeft() + 1 - 2,
-                                      area.getBottom() - area.getTop() + 1 - 52, false);
+                                      area.getBottom() - area.getTop() + 1 - 52, false))
         return;
-    }
     context.pushState();
     context.setColor(7);
     context.setFontSize(36);

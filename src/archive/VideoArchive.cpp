@@ -53,13 +53,32 @@ int32_t roundToInt(double x) { return static_cast<int32_t>(x < 0 ? x - 0.5 : x +
 
 void setArchiveMessageShower(ArchiveMessageShower shower) { gMessageShower = shower; }
 
-void archiveMessage(const char* key, int32_t buttons)
+namespace {
+
+void showArchiveMessage(const char* key, const String& text, int32_t buttons)
 {
     if (gMessageShower != nullptr) {
-        gMessageShower(key, buttons);
+        gMessageShower(key, text, buttons);
         return;
     }
-    showMessageBox(textOf(key), buttons, 0, 10, nullptr, true, 400, 170);
+    showMessageBox(text, buttons, 0, 10, nullptr, true, 400, 170);
+}
+
+}  // namespace
+
+void archiveMessage(const char* key, int32_t buttons) { showArchiveMessage(key, textOf(key), buttons); }
+
+void archiveCountMessage(const char* key, long count)
+{
+    const String text = textOf(key);
+    String shown;
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '#')
+            shown += count;
+        else
+            shown += text[i];
+    }
+    showArchiveMessage(key, shown, 0);
 }
 
 void archiveTitleMessage(const char* key) { pushTitleMessage(textOf(key)); }

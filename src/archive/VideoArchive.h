@@ -9,6 +9,7 @@
 
 #include "archive/VAMarkupObject.h"
 #include "containers/CountPtr.h"
+#include "string/String.h"
 
 class Feature;
 class String;
@@ -104,10 +105,12 @@ int32_t roundToInt(double x);
 
 // The archive's messages: a 400 x 170 box with the text of the key and the button set (none by
 // default), and the title messages of its long operations. Tests put their own in and the
-// defaults back (null).
-using ArchiveMessageShower = void (*)(const char* key, int32_t buttons);
+// defaults back (null); a shower gets the key and the text the box would show.
+using ArchiveMessageShower = void (*)(const char* key, const String& text, int32_t buttons);
 void setArchiveMessageShower(ArchiveMessageShower shower);
 void archiveMessage(const char* key, int32_t buttons = 0);
+// The box of the key's text with each '#' the count, no buttons.
+void archiveCountMessage(const char* key, long count);
 void archiveTitleMessage(const char* key);
 void archiveClearTitleMessages();
 // Marks the centre pane (and the bottom pane) dirty and asks for a partial repaint; flush paints now.

@@ -4,7 +4,9 @@
 #include "archive/VideoArchiveImageStore.h"
 #include "geometry/core/MathVideoImage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 VideoArchiveImageList gVideoArchiveImageList;
@@ -200,6 +202,11 @@ void VideoArchiveImageList::getColumnText(int32_t position, int32_t column, Stri
                 out += static_cast<long>(entry->mImageId);
         }
     } else if (column == 1) {
+        // An all-zero time is none known: no date of the year -100 is shown for it.
+        if (std::all_of(std::begin(entry->mTime), std::end(entry->mTime), [](uint8_t b) { return b == 0; })) {
+            out = String();
+            return;
+        }
         CountPtr<VqfImage> one(new (std::nothrow) VqfImage);
         CountPtr<VqfData> time = VqfImage::makeBlock(VqfImage::kArchiveTime, entry->mTime, 36);
         if (one.isValid() && time.isValid() && one->mItems.append(time))

@@ -207,6 +207,40 @@ void dropOldTemporaries(Array<CountPtr<VqfImage>>& internal, const StorageTable&
     }
 }
 
+// The drive's images archived while it took no file of them (full, or its folder unwritable) stay
+// whole in memory with nothing to be read back from: the latest kTemporaryImagesHeld of them are
+// kept, as the internal memory's unbooked ones, the oldest dropped from the list and the whole
+// ones when another comes.
+void dropOldUnsaved(Array<CountPtr<VqfImage>>& usb, Array<CountPtr<VqfImage>>& whole, const CountPtr<VqfImage>& current)
+{
+    auto unsaved = [&current](const CountPtr<VqfImage>& image) {
+        if (!image.isValid() || image->mSummary || same(image, current))
+            return false;
+        char name[VqfImage::kSourceBytes];
+        sourceName(image, name);
+        return VideoArchiveImageStore::vqfFileSize(name) < 0;
+    };
+    uint32_t temporaries = 0;
+    for (uint32_t i = 0; i < usb.count(); ++i) {
+        CountPtr<VqfImage> image;
+        if (usb.get(i, image) && unsaved(image))
+            ++temporaries;
+    }
+    for (uint32_t i = 0; temporaries > kTemporaryImagesHeld && i < usb.count();) {
+        CountPtr<VqfImage> image;
+        if (usb.get(i, image) && unsaved(image)) {
+            usb.removeAt(i);
+            removeFrom(whole, image);
+            --temporaries;
+            gOtLog << "Temporary image " << static_cast<long>(VideoArchiveImageStore::getImageId(image)) << " dropped, "
+                   << static_cast<unsigned long>(kTemporaryImagesHeld) << " are kept while the drive takes none"
+                   << '\n';
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 bool VideoArchiveImageStore::imageFolder(char* out, uint32_t size)
@@ -450,6 +484,7 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
         uint32_t items = 0;
         uint32_t seen = 0;  // a bit per kept type
         bool dated = false;
+        bool pictured = false;
         read = true;
         while (read && at < total) {
             uint8_t head[12];
@@ -473,6 +508,7 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
                 damaged = VqfImage::kTooManyItems;
                 break;
             }
+            pictured = pictured || (type == VqfImage::kPicture && length == VqfImage::kPictureBytes);
             const bool first = summaryKeeps(type) && (seen & (1u << type)) == 0;
             CountPtr<VqfData> item;
             uint32_t readBytes = 8;  // of the item, so far
@@ -512,6 +548,12 @@ bool VideoArchiveImageStore::readVqfSummary(const char* name, CountPtr<VqfImage>
                 seen |= 1u << type;
             }
         }
+        // The unit writes every image with its picture and its time: a file without either is no
+        // image of it, and would be listed as an empty frame dated nowhere.
+        if (read && damaged == nullptr && !pictured)
+            damaged = VqfImage::kNoPicture;
+        else if (read && damaged == nullptr && !dated)
+            damaged = VqfImage::kNoTime;
     }
     std::fclose(file);
     if (damaged != nullptr && fault != nullptr)
@@ -601,7 +643,7 @@ void VideoArchiveImageStore::readDirectory(bool showMessage)
         // folder view (notListed), and takes no touch to be put away.
         if (notRead != 0) {
             archiveMarkPanes(true, true);
-            archiveMessage("ImageFilesNotRead");
+            archiveCountMessage("ImageFilesNotRead", static_cast<long>(notRead));
         }
     }
 }
@@ -972,6 +1014,7 @@ bool VideoArchiveImageStore::archiveImage(CountPtr<VqfImage>& out, int32_t& id, 
     const bool usbNow = gVideoArchive.isUsbDrive();
     if (usbNow) {
         mUsb.append(image);
+        dropOldUnsaved(mUsb, mWhole, mCurrent);
     } else {
         mInternal.append(image);
         dropOldTemporaries(mInternal, mTable);

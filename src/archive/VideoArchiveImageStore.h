@@ -17,9 +17,10 @@ class Feature;
 class VAMarkupObject;
 struct CaptureTime;
 
-// Images archived while the internal memory is full stay in memory only, unbooked: the latest
-// kTemporaryImagesHeld of them are kept and the oldest goes when another comes, so that archiving
-// on and on (a picture is 522,240 bytes) never exhausts the heap.
+// Images archived while the internal memory is full stay in memory only, unbooked, as do those
+// archived to a USB drive that takes no file of them: of each, the latest kTemporaryImagesHeld are
+// kept and the oldest goes when another comes, so that archiving on and on (a picture is 522,240
+// bytes) never exhausts the heap.
 constexpr uint32_t kTemporaryImagesHeld = 16;
 
 class VideoArchiveImageStore {
@@ -92,7 +93,8 @@ public:
     bool readVqfFile(const char* name, CountPtr<VqfImage>& out) const;
     // The summary of one file of the image folder (its list items, VqfImage::mSummary); false,
     // as for readVqfFile, when it is missing, empty, larger than the bounds, unreadable or
-    // damaged; fault (when given) names the check a damaged one failed, else null.
+    // damaged, and when it holds no whole picture or no archive time (VqfImage::kNoPicture,
+    // kNoTime); fault (when given) names the check a damaged one failed, else null.
     static bool readVqfSummary(const char* name, CountPtr<VqfImage>& out, const char** fault = nullptr);
     // The size of a file of the image folder; -1 when it is not a regular file there.
     static long vqfFileSize(const char* name);

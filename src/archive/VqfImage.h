@@ -100,6 +100,10 @@ public:
     static constexpr const char* kItemPastEnd = "an item reaches past the end of the file";
     static constexpr const char* kTooManyItems = "it holds more items than an image file";
     static constexpr const char* kNoDate = "its archive time is not a date";
+    // What a listing checks besides (VideoArchiveImageStore::readVqfSummary): the file holds a
+    // whole picture (type 0 of kPictureBytes) and an archive time item (type 2 of kTimeBytes).
+    static constexpr const char* kNoPicture = "it holds no whole picture";
+    static constexpr const char* kNoTime = "it holds no archive time";
     // The bytes of the file that the item whose header starts `left` bytes before the file's end
     // takes: 12 for a value type, 8 and its length for any other; 0 when the file ends inside it.
     static uint32_t itemBytes(int32_t type, uint32_t length, uint32_t left);

@@ -13,7 +13,7 @@ import time
 
 from driver import BIN, expect, figure, run, step, wait_until
 from archive_export import ARCHIVE_TAB, FOLDER, FOLDER_YELLOW, tool_button
-from archive_listing import CHECK_ALL, PICTURE_BYTES, PREVIEW_ON, YES_BUTTON, Drive
+from archive_listing import CHECK_ALL, PICTURE_BYTES, PREVIEW_ON, TIME_ITEM, YES_BUTTON, Drive
 from video_steps import first_start
 
 LISTED = 5000  # what a listing takes (src/archive/VideoArchiveImageStore.h)
@@ -31,12 +31,13 @@ CHECKS = (30, 140, 22, 310)
 
 
 def write_pictures(folder, count):
-    """Item files of an id and a black picture, the picture all a hole of the file."""
+    """Item files of an id, a black picture (all a hole of the file) and an archive time."""
     for image_id in range(1, count + 1):
         with open(os.path.join(folder, "%d.vqf" % image_id), "wb") as f:
             f.write(struct.pack("<iiI", 1, 4, image_id))
             f.write(struct.pack("<iI", 0, PICTURE_BYTES))
-            f.truncate(20 + PICTURE_BYTES)
+            f.seek(20 + PICTURE_BYTES)
+            f.write(TIME_ITEM)
 
 
 def item_files(folder):

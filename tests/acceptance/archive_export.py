@@ -8,12 +8,14 @@ scene at that stage position (bright holes and back light, the dark plate), the 
 red on the hole's rim, and the JPEG has the crosshair's black lines. With Archive Crosshair turned
 back off, the same picture archived and copied again is the scene alone: no lines, no points.
 Damaged item files put on the drive beside the two copies (the first copy's item file cut to half,
-random bytes of its size, an empty file) are not listed: A: lists the two copies only, a box says
+random bytes of its size, an empty file, an id alone, a picture item of 1,000 bytes, no time item)
+are not listed: A: lists the two copies only, a box says
 that some files are not listed, the log names each damaged file with the check it failed and
 counts the empty one, and every file of the drive is left byte for byte as it was."""
 import os
 import random
 import re
+import struct
 import subprocess
 
 from driver import SCENE, Failure, expect, figure, run, step
@@ -326,10 +328,41 @@ def listed_rows(p):
     return [row for row in range(10) if p.count(lambda c: sum(c) < 300, (40, 140 + 31 * row, 200, 26)) > 0]
 
 
+def items_of(data):
+    """The items of an item file: (type, its bytes), in file order."""
+    items, at = [], 0
+    while at < len(data):
+        kind, length = struct.unpack_from("<iI", data, at)
+        size = 12 if kind in (1, 3, 8) else 8 + length
+        items.append((kind, data[at:at + size]))
+        at += size
+    return items
+
+
+def another_image(items, image_id, picture=None, time=True):
+    """The items again under another id, with the picture item given (its bytes) and without the
+    time item when time is False."""
+    out = b""
+    for kind, data in items:
+        if kind == 1:
+            data = struct.pack("<iiI", 1, 4, image_id)
+        elif kind == 0 and picture is not None:
+            data = picture
+        elif kind == 2 and not time:
+            continue
+        out += data
+    return out
+
+
 def damaged_files_left_out(unit, folder):
-    step("damaged item files beside the copies: 3.vqf the first cut to half, 4.vqf random bytes, 5.vqf empty")
+    step("damaged item files beside the copies: 3.vqf the first cut to half, 4.vqf random bytes, 5.vqf empty, "
+         "6.vqf an id alone, 7.vqf a picture item of 1,000 bytes, 8.vqf no time item")
     first = open(os.path.join(folder, "1.vqf"), "rb").read()
-    damaged = {"3.vqf": first[:len(first) // 2], "4.vqf": random.Random(157).randbytes(len(first)), "5.vqf": b""}
+    items = items_of(first)
+    damaged = {"3.vqf": first[:len(first) // 2], "4.vqf": random.Random(157).randbytes(len(first)), "5.vqf": b"",
+               "6.vqf": struct.pack("<iiI", 1, 4, 6),
+               "7.vqf": another_image(items, 7, picture=struct.pack("<iI", 0, 1000) + bytes(1000)),
+               "8.vqf": another_image(items, 8, time=False)}
     for name, data in damaged.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
@@ -344,6 +377,9 @@ def damaged_files_left_out(unit, folder):
     unit.screenshot("damaged-box")
     for pattern in (r"ReadingDir: 3\.vqf not listed, it is damaged: an item reaches past the end of the file",
                     r"ReadingDir: 4\.vqf not listed, it is damaged: \w",
+                    r"ReadingDir: 6\.vqf not listed, it is damaged: it holds no whole picture",
+                    r"ReadingDir: 7\.vqf not listed, it is damaged: it holds no whole picture",
+                    r"ReadingDir: 8\.vqf not listed, it is damaged: it holds no archive time",
                     r"ReadingDir: 1 image files not listed, they cannot be read whole"):
         unit.log.wait(pattern, 10, since=mark)
     told = [line for line in unit.log.lines()[mark:] if "ReadingDir" in line]

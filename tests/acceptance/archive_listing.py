@@ -20,6 +20,9 @@ from video_steps import first_start
 # 16 bits (src/archive/VqfImage.h).
 PICTURE_WIDTH, PICTURE_HEIGHT = 640, 408
 PICTURE_BYTES = PICTURE_WIDTH * PICTURE_HEIGHT * 2
+# The archive time item every image file holds: 7 March 2009, 14:00 (seconds, minutes, hours, day,
+# month 0-11, years since 1900, week day, year day, daylight flag).
+TIME_ITEM = struct.pack("<iI9i", 2, 36, 0, 0, 14, 7, 2, 109, 6, 65, 0)
 MAX_FILE = 4 << 20  # what a file of the drive may hold to be read
 LARGE_FILE = MAX_FILE - 4096
 # The id's bits as white blocks on black: bits 0-5 in one band of rows, 6-11 in the next, below a
@@ -51,8 +54,8 @@ def picture_rows(image_id):
 
 
 def write_image(folder, image_id, size):
-    """An item file of the id and its picture, padded to size by a block the lookups pass over
-    (a feature data item of the wrong length); black rows are the file's holes."""
+    """An item file of the id, its picture and its archive time, padded to size by a block the
+    lookups pass over (a feature data item of the wrong length); black rows are the file's holes."""
     with open(os.path.join(folder, "%d.vqf" % image_id), "wb") as f:
         f.write(struct.pack("<iiI", 1, 4, image_id))
         f.write(struct.pack("<iI", 0, PICTURE_BYTES))
@@ -60,7 +63,9 @@ def write_image(folder, image_id, size):
         for top, bottom, row in picture_rows(image_id):
             f.seek(start + top * PICTURE_WIDTH * 2)
             f.write(row * (bottom - top))
-        end = start + PICTURE_BYTES
+        f.seek(start + PICTURE_BYTES)
+        f.write(TIME_ITEM)
+        end = f.tell()
         if size > end + 8:
             f.seek(end)
             f.write(struct.pack("<iI", 6, size - end - 8))

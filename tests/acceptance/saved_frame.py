@@ -207,7 +207,8 @@ def viewer_of_the_copy(unit, row):
     unit.wait_screen("the A: drive chosen", lambda p: p.pixel(160, 535) == CHOSEN_TAB, 10)
     y = FIRST_ROW + ROW_PITCH * row
     unit.touch(400, y)
-    unit.wait_screen("row %d chosen" % row, lambda p: p.pixel(400, y) == CHOSEN_TAB, 10)
+    # Looked at right of the title column, where no text of the row lies (the date's digits may).
+    unit.wait_screen("row %d chosen" % row, lambda p: p.pixel(770, y) == CHOSEN_TAB, 10)
     tool_button(unit, OPEN)
     unit.wait_screen("the image's feature pages", lambda p: sum(p.pixel(400, 60)) < 100, 10)
     # The feature's pages open on the IMAGE tab unless another was chosen last (a touch on the

@@ -16,6 +16,32 @@
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
+// Little-endian words of an item file.
+inline void appendWord(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+// The bytes of an image file after its picture, as the unit writes one: its archive time (7 March
+// 2009, 14:00), then more.
+inline std::vector<uint8_t> timeAndMore(const std::vector<uint8_t>& more = {})
+{
+    std::vector<uint8_t> out;
+    appendWord(out, 2);
+    appendWord(out, 36);
+    CaptureTime time;
+    time.hours = 14;
+    time.dayOfMonth = 7;
+    time.month = 2;
+    time.yearsSince1900 = 109;
+    uint8_t bytes[36];
+    time.toBytes(bytes);
+    out.insert(out.end(), bytes, bytes + 36);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
 class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,12 +53,14 @@ protected:
         ASSERT_TRUE(initializeSramApi());
         setArchiveMessageShower(recordMessage);
         messages().clear();
+        messageTexts().clear();
         messageButtons().clear();
     }
     void TearDown() override
     {
         setArchiveMessageShower(nullptr);
         messages().clear();
+        messageTexts().clear();
         messageButtons().clear();
         sramShutdown();
         setenv("TARVO_HOME", mOldHome.c_str(), 1);
@@ -50,9 +78,19 @@ protected:
         static std::vector<int32_t> sets;
         return sets;
     }
-    static void recordMessage(const char* key, int32_t buttons)
+    // The text of each message shown, in order.
+    static std::vector<std::string>& messageTexts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static void recordMessage(const char* key, const String& text, int32_t buttons)
     {
         messages().push_back(key);
+        std::string narrow;  // the tests' texts are ASCII
+        for (uint32_t i = 0; i < text.length(); ++i)
+            narrow.push_back(static_cast<char>(text[i]));
+        messageTexts().push_back(narrow);
         messageButtons().push_back(buttons);
     }
 
@@ -69,6 +107,19 @@ protected:
         ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
         std::ofstream out(imageFile(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // An image file a listing takes: the id, a black picture (a hole of the file, so that
+    // thousands of them cost the disk little) and timeAndMore(more).
+    void writeImageFile(const std::string& name, uint32_t id, const std::vector<uint8_t>& more = {}) const
+    {
+        std::vector<uint8_t> head;
+        for (uint32_t word : {1u, 4u, id, 0u, VqfImage::kPictureBytes})
+            appendWord(head, word);
+        writeBytes(name, head);
+        const std::vector<uint8_t> tail = timeAndMore(more);
+        std::fstream out(imageFile(name), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(std::streamoff(head.size() + VqfImage::kPictureBytes));
+        out.write(reinterpret_cast<const char*>(tail.data()), std::streamsize(tail.size()));
     }
 
     KeepGlobal<VideoArchive> mKeepArchive{gVideoArchive};
@@ -98,11 +149,4 @@ inline CaptureTime archiveTime(int32_t day, int32_t month, int32_t years, int32_
     time.month = month;
     time.yearsSince1900 = years;
     return time;
-}
-
-// Little-endian words of an item file.
-inline void appendWord(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<uint8_t>(v >> (8 * k)));
 }

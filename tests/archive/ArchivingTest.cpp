@@ -2,12 +2,16 @@
 #include "ArchiveFixture.h"
 
 #include "archive/VAMarkupObject.h"
+#include "containers/MemoryAllocator.h"
 #include "features/core/FeatureList.h"
 #include "features/core/VideoImageFeature.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/ProbedPt.h"
 #include "screens/core/MainState.h"
 #include "support/ScopedUnitState.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -86,4 +90,33 @@ TEST_F(ArchivingTest, aProgramImageLendsItsTimeTextsAndMarkupAndItsTextBoxesAreR
     CountPtr<String> title;
     ASSERT_TRUE(VideoArchiveImageStore::getText(fresh, VqfImage::kTitle, title));
     EXPECT_TRUE(*title == String("T"));
+}
+
+// Archiving on and on, as a soak's hands press the camera button: thousands of image features,
+// each with its picture. The internal memory keeps its 48 booked images and the latest temporary
+// ones, every further one tells that the memory is full, and the heap holds no picture more:
+// past the 64th archive each costs its feature alone (the feature list's own bound).
+TEST_F(ArchivingTest, thousandsOfArchivedImagesHoldNoMorePicturesThanTheInternalMemoryKeeps)
+{
+    gVideoArchiveImageStore.load();
+    constexpr uint32_t kHeld = 48 + kTemporaryImagesHeld;
+    constexpr uint32_t kArchives = 3000;
+    constexpr int64_t kFeatureBytes = 2048;  // an image feature in the list, with its point
+    auto used = [] { return gHeap != nullptr ? int64_t(gHeap->getTotalSize()) - int64_t(gHeap->getFreeSize()) : 0; };
+    int64_t usedAtHeld = 0;
+    for (uint32_t i = 1; i <= kArchives; ++i) {
+        gVideoArchive.archiveFeatureImage(CountPtr<Feature>(new VideoImageFeature));
+        if (i == kHeld)
+            usedAtHeld = used();
+    }
+    EXPECT_EQ(gVideoArchiveImageStore.internalImages().count(), kHeld);
+    EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(kHeld));
+    EXPECT_EQ(gFeatureList->getCount(), int32_t(kArchives));
+    EXPECT_EQ(std::count(messages().begin(), messages().end(), "ImageArchiveFull"), int32_t(kArchives - 48));
+    const int64_t grown = used() - usedAtHeld;
+    RecordProperty("heap grown past the 64th archive", std::to_string(grown));
+    if (gHeap != nullptr) {
+        EXPECT_LT(grown, 2 * int64_t(VqfImage::kPictureBytes) + (kArchives - kHeld) * kFeatureBytes)
+            << "a dropped temporary image's picture is held";
+    }
 }

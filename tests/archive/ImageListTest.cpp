@@ -140,6 +140,34 @@ TEST_F(ImageListTest, theDateTextFollowsTheDateFormat)
     }
 }
 
+// A file whose time item is all zero (no time known) is listed with no date, not one of the year
+// -100; the list's column of a dated one shows its date.
+TEST_F(ImageListTest, anAllZeroTimeListsNoDate)
+{
+    KeepGlobal<CountPtr<DisplaySettings>> keep(gDisplaySettings);
+    gDisplaySettings = new DisplaySettings();
+    writeImageFile("3.vqf", 3);
+    std::vector<uint8_t> zero;
+    appendWord(zero, 2);
+    appendWord(zero, 36);
+    zero.resize(zero.size() + 36, 0);
+    std::vector<uint8_t> head;
+    for (uint32_t word : {1u, 4u, 4u, 0u, VqfImage::kPictureBytes})
+        appendWord(head, word);
+    head.resize(head.size() + VqfImage::kPictureBytes, 0);
+    head.insert(head.end(), zero.begin(), zero.end());
+    writeBytes("4.vqf", head);
+    gVideoArchive.selectUsbDrive();
+    ASSERT_EQ(gVideoArchiveImageList.count(), 2);
+    for (int32_t position = 0; position < 2; ++position) {
+        String text("unchanged");
+        gVideoArchiveImageList.getColumnText(position, 1, text, false);
+        EXPECT_EQ(text, String(gVideoArchiveImageList.idAt(position) == 3 ? "03/07/09 14:00:00" : ""));
+    }
+    gVideoArchive.selectInternalDrive();
+    gVideoArchiveImageStore.readDirectory(false);
+}
+
 TEST_F(ImageListTest, showingAnEntryPutsItsPictureIntoTheStoredFrame)
 {
     gVideoArchiveImageStore.load();

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "archive/VAFolderViewWindow.h"
+#include "clientex/UsbDrive.h"
 #include "containers/MemoryAllocator.h"
 #include "text/TextList.h"
 
@@ -104,6 +106,51 @@ TEST_F(ImageStoreTest, aFullInternalMemoryKeepsOnlyTheLatestTemporaryImages)
         EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
             << "a dropped image's picture is held";
     }
+}
+
+// Archiving on and on to a USB drive that takes no file (its image folder cannot be made: a file
+// stands in its place) keeps the latest temporary images only, as the internal memory does: each
+// archive says the memory is full, the oldest goes with a log line, and the heap stops growing by
+// a picture each. With the drive taking files again, the next archive is saved and kept.
+TEST_F(ImageStoreTest, aDriveThatTakesNoFileKeepsOnlyTheLatestTemporaryImages)
+{
+    KeepGlobal<uint32_t> installed(gUsbDriveInstalled);
+    gUsbDriveInstalled = 1;
+    gVideoArchiveImageStore.load();
+    gVideoArchive.selectUsbDrive();
+    ASSERT_TRUE(std::filesystem::remove_all(imageFolder()) > 0);
+    std::ofstream(imageFolder()) << "not a folder";
+    ASSERT_TRUE(std::filesystem::is_regular_file(imageFolder()));
+    ASSERT_TRUE(gVideoArchive.isUsbDrive());
+    std::vector<int32_t> temporaries;
+    for (uint32_t i = 0; i < kTemporaryImagesHeld; ++i)
+        temporaries.push_back(archiveOne());
+    const int64_t freeHeld = gHeap != nullptr ? gHeap->getFreeSize() : 0;
+    LogCapture log;
+    constexpr uint32_t kMore = 500;
+    for (uint32_t i = 0; i < kMore; ++i)
+        temporaries.push_back(archiveOne());
+    EXPECT_EQ(std::count(messages().begin(), messages().end(), "ImageArchiveFull"),
+              int32_t(kTemporaryImagesHeld + kMore));
+    EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), kTemporaryImagesHeld);
+    EXPECT_EQ(gVideoArchiveImageList.count(), int32_t(kTemporaryImagesHeld));
+    for (uint32_t i = 0; i < temporaries.size(); ++i) {
+        const bool kept = i >= kMore;
+        EXPECT_EQ(gVideoArchiveImageStore.isListed(temporaries[i]), kept) << temporaries[i];
+        EXPECT_EQ(log.contains("Temporary image " + std::to_string(temporaries[i]) +
+                               " dropped, 16 are kept while the drive takes none"),
+                  !kept);
+    }
+    if (gHeap != nullptr) {
+        EXPECT_LT(freeHeld - int64_t(gHeap->getFreeSize()), int64_t(2 * VqfImage::kPictureBytes))
+            << "a dropped image's picture is held";
+    }
+    std::filesystem::remove(imageFolder());
+    const int32_t saved = archiveOne();
+    EXPECT_TRUE(std::filesystem::exists(imageFile(std::to_string(saved) + ".vqf")));
+    EXPECT_TRUE(gVideoArchiveImageStore.isListed(saved));
+    gVideoArchive.selectInternalDrive();
+    gVideoArchiveImageStore.readDirectory(false);
 }
 
 // Many images deleted at once, as the folder view's CANCEL does, go as one by one would: on the
@@ -305,13 +352,8 @@ TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
         uint32_t seed = 7;
         for (uint32_t i = c.files - 1; i > 0; --i)
             std::swap(ids[i], ids[(seed = seed * 1103515245u + 12345u) % (i + 1)]);
-        for (uint32_t id : ids) {
-            std::vector<uint8_t> bytes;
-            appendWord(bytes, 1);
-            appendWord(bytes, 4);
-            appendWord(bytes, id);
-            writeBytes(std::to_string(id) + ".vqf", bytes);
-        }
+        for (uint32_t id : ids)
+            writeImageFile(std::to_string(id) + ".vqf", id);
         writeBytes("notes.txt", {1, 2, 3});
         messages().clear();
         LogCapture log;
@@ -360,24 +402,29 @@ TEST_F(ImageStoreTest, aListingHoldsEveryImageByNameAndTellsOfThosePastItsBound)
 }
 
 // Files of the drive that give no image (larger than a file may be, empty, a name past the
-// listing's length) are not listed, and the operator is told so, not the log alone.
+// listing's length) are not listed, and the operator is told so and how many, not the log alone.
 TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
 {
-    auto idFile = [this](const std::string& name, uint32_t id) {
-        std::vector<uint8_t> bytes;
-        appendWord(bytes, 1);
-        appendWord(bytes, 4);
-        appendWord(bytes, id);
-        writeBytes(name, bytes);
-    };
+    KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("ImageFilesNotRead", "not listed: #");
+    auto idFile = [this](const std::string& name, uint32_t id) { writeImageFile(name, id); };
     struct Case {
         const char* what;
         std::vector<std::string> odd;  // files besides 1.vqf and 2.vqf
         const char* logged;
+        const char* told;
     } cases[] = {
-        {"none", {}, nullptr},
-        {"too large, empty", {"3.vqf", "4.vqf"}, "2 image files not listed, they cannot be read whole"},
-        {"name too long", {std::string(70, 'x') + ".vqf"}, "1 image files not listed, their names are too long"},
+        {"none", {}, nullptr, nullptr},
+        {"too large, empty",
+         {"3.vqf", "4.vqf"},
+         "2 image files not listed, they cannot be read whole",
+         "not listed: 2"},
+        {"name too long",
+         {std::string(70, 'x') + ".vqf"},
+         "1 image files not listed, their names are too long",
+         "not listed: 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,10 +437,12 @@ TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
             ASSERT_EQ(truncate(imageFile("4.vqf").c_str(), 0), 0);
         }
         messages().clear();
+        messageTexts().clear();
         LogCapture log;
         gVideoArchive.selectUsbDrive();
         EXPECT_EQ(gVideoArchiveImageList.count(), 2);
         EXPECT_EQ(messages(), c.logged ? std::vector<std::string>{"ImageFilesNotRead"} : std::vector<std::string>{});
+        EXPECT_EQ(messageTexts(), c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
         if (c.logged != nullptr) {
             EXPECT_TRUE(log.contains(c.logged));
         }
@@ -404,12 +453,18 @@ TEST_F(ImageStoreTest, filesLeftOutOfTheListingAreToldOnTheScreen)
 }
 
 // Files whose content does not hold together are left out of the listing as the unreadable ones
-// are: each named in the log with the check it failed, all told in one box, none changed or
-// removed, neither by the listing nor by deleting what it lists. The first is an archived image
-// as the unit writes it; the others are it cut to half, random bytes of its size, nothing, it
-// under another id's name, it with a time that is no date, and it with bytes after its last item.
+// are: each named in the log with the check it failed, all told and counted in one box, none
+// changed or removed, neither by the listing nor by deleting what it lists. The first is an
+// archived image as the unit writes it; the others are it cut to half, random bytes of its size,
+// nothing, it under another id's name, it with a time that is no date, it with bytes after its
+// last item, it cut after its id (12 bytes), it with a picture item of 1,000 bytes, and it
+// without its time item: no image the unit writes lacks its picture or its time.
 TEST_F(ImageStoreTest, damagedFilesAreLeftOutOfTheListingNamedAndKept)
 {
+    KeepGlobal<CountPtr<TextList>> kept(gCurrentText);
+    gCurrentText = new TextList;
+    gCurrentText->init();
+    gCurrentText->insert("ImageFilesNotRead", "not listed: #");
     std::vector<uint8_t> whole;
     auto item = [&whole](uint32_t type, uint32_t length) {
         appendWord(whole, type);
@@ -439,6 +494,18 @@ TEST_F(ImageStoreTest, damagedFilesAreLeftOutOfTheListingNamedAndKept)
     undated[12 + 8 + VqfImage::kPictureBytes + 8 + 16] = 12;  // month 12
     std::vector<uint8_t> trailing = whole;
     trailing.insert(trailing.end(), {1, 2, 3});
+    auto renumbered = [](std::vector<uint8_t> bytes, uint8_t id) {
+        bytes[8] = id;
+        return bytes;
+    };
+    const std::vector<uint8_t> idOnly(whole.begin(), whole.begin() + 12);
+    std::vector<uint8_t> smallPicture(whole.begin(), whole.begin() + 12);
+    appendWord(smallPicture, 0);
+    appendWord(smallPicture, 1000);
+    smallPicture.resize(smallPicture.size() + 1000, 0x5A);
+    smallPicture.insert(smallPicture.end(), whole.begin() + 12 + 8 + VqfImage::kPictureBytes, whole.end());
+    std::vector<uint8_t> timeless(whole.begin(), whole.begin() + 12 + 8 + VqfImage::kPictureBytes);
+    timeless.insert(timeless.end(), whole.end() - 64, whole.end());  // the feature data item
     struct File {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -451,7 +518,13 @@ TEST_F(ImageStoreTest, damagedFilesAreLeftOutOfTheListingNamedAndKept)
         {"5.vqf", renamed, "its image id is not its name"},
         {"7.vqf", undated, VqfImage::kNoDate},
         {"8.vqf", trailing, VqfImage::kItemPastEnd},
+        {"9.vqf", renumbered(idOnly, 9), VqfImage::kNoPicture},
+        {"10.vqf", renumbered(smallPicture, 10), VqfImage::kNoPicture},
+        {"11.vqf", renumbered(timeless, 11), VqfImage::kNoTime},
     };
+    ASSERT_EQ(files[7].bytes.size(), 12u);
+    ASSERT_EQ(VqfImage::fault(files[8].bytes.data(), uint32_t(files[8].bytes.size())), nullptr)
+        << "its items hold together: the listing's own check leaves it out";
     ASSERT_NE(files[2].fault, nullptr);
     for (const File& f : files)
         writeBytes(f.name, f.bytes);
@@ -460,6 +533,7 @@ TEST_F(ImageStoreTest, damagedFilesAreLeftOutOfTheListingNamedAndKept)
     ASSERT_EQ(gVideoArchiveImageList.count(), 1);
     EXPECT_EQ(gVideoArchiveImageList.idAt(0), 1);
     EXPECT_EQ(messages(), std::vector<std::string>{"ImageFilesNotRead"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"not listed: 9"}) << "8 damaged and the empty one";
     for (const File& f : files)
         if (f.fault != nullptr) {
             EXPECT_TRUE(log.contains(std::string("ReadingDir: ") + f.name + " not listed, it is damaged: " + f.fault))
@@ -504,6 +578,8 @@ TEST_F(ImageStoreTest, aDriveOfLargeImagesIsListedWholeWithMemoryForWhatIsShown)
         appendWord(bytes, uint32_t(VqfImage::kPicture));
         appendWord(bytes, VqfImage::kPictureBytes);
         bytes.resize(bytes.size() + VqfImage::kPictureBytes, 0x5A);
+        const std::vector<uint8_t> time = timeAndMore();
+        bytes.insert(bytes.end(), time.begin(), time.end());
         // Just under 4 MiB, so that a saved change still fits a file.
         appendWord(bytes, uint32_t(VqfImage::kFeatureData));
         big = VqfImage::kMaxFileBytes - 4096 - uint32_t(bytes.size()) - 4;

@@ -179,13 +179,8 @@ TEST_F(SideBar, aRenameOfManyDriveImagesWritesEveryName)
 {
     constexpr uint32_t kImages = VideoArchiveImageStore::kWholeHeld + 4;
     gUsbDriveInstalled = 1;
-    for (uint32_t id = 1; id <= kImages; ++id) {
-        std::vector<uint8_t> bytes;
-        appendWord(bytes, uint32_t(VqfImage::kImageId));
-        appendWord(bytes, 4);
-        appendWord(bytes, id);
-        writeBytes(std::to_string(id) + ".vqf", bytes);
-    }
+    for (uint32_t id = 1; id <= kImages; ++id)
+        writeImageFile(std::to_string(id) + ".vqf", id);
     gVideoArchive.selectUsbDrive();
     mView = new VAFolderViewWindow;
     mView->load();

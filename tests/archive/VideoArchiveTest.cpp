@@ -127,14 +127,10 @@ TEST_F(VideoArchiveTest, colourIndexesGiveTheirScreenColours)
 
 TEST_F(VideoArchiveTest, theUsbDriveIsReadOnceWhenChosenTwice)
 {
-    std::vector<uint8_t> bytes;
-    appendWord(bytes, 1);
-    appendWord(bytes, 4);
-    appendWord(bytes, 8);
-    writeBytes("8.vqf", bytes);
+    writeImageFile("8.vqf", 8);
     gVideoArchive.selectUsbDrive();
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
-    writeBytes("9.vqf", bytes);
+    writeImageFile("9.vqf", 9);
     gVideoArchive.selectUsbDrive();
     EXPECT_EQ(gVideoArchiveImageStore.usbImages().count(), 1u);
     gVideoArchive.selectInternalDrive();

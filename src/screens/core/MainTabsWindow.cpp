@@ -161,6 +161,8 @@ void MainTabsWindow::paint(DeviceContext& context, int16_t x, int16_t y, int32_t
 
 bool MainTabsWindow::touchPress(const ScrPoint& point, int32_t touchFlag)
 {
+    if (isHidden())
+        return false;
     const ScrPoint local(static_cast<int16_t>(point.getX() - mRect.getLeft()),
                          static_cast<int16_t>(point.getY() - mRect.getTop()));
     uint32_t best = gSetupSettings.isValid() ? static_cast<uint32_t>(gSetupSettings->getTouchZone()) : 0;

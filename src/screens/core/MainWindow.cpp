@@ -304,6 +304,10 @@ void MainWindow::setViewMode(int32_t mode, bool selectMeasureTab)
             }
         }
     }
+    // The folder view fills the centre area down to the bottom bar, over the tab strip's rows: the
+    // strip is neither drawn across it nor touched through it.
+    if (mTabsWindow.isValid())
+        mTabsWindow->setHidden(mFolderViewWindow.isValid() && hasChild(mFolderViewWindow));
     ScreenState::keepViewMode(mode);
     MainViewStandIn::sViewMode = mode;
 

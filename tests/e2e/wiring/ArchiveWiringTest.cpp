@@ -105,9 +105,16 @@ void archiveAnswersTheScreens()
     ASSERT_TRUE(VideoArchiveImageStore::imageFolder(folder, sizeof folder));
     const std::string fixture = std::string(folder) + "/21.vqf";
     {
+        // The id, the title "B", a black picture and an archive time (7 March 2009).
         std::ofstream out(fixture, std::ios::binary);
-        const uint8_t bytes[] = {1, 0, 0, 0, 4, 0, 0, 0, 21, 0, 0, 0, 10, 0, 0, 0, 4, 0, 0, 0, 'B', 0, 0, 0};
+        const uint8_t bytes[] = {1, 0, 0, 0, 4,   0, 0, 0, 21, 0, 0, 0, 10,   0,    0,    0,
+                                 4, 0, 0, 0, 'B', 0, 0, 0, 0,  0, 0, 0, 0x00, 0xF8, 0x07, 0x00};
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        const std::string picture(VqfImage::kPictureBytes, '\0');
+        out.write(picture.data(), std::streamsize(picture.size()));
+        const uint8_t time[] = {2, 0, 0, 0, 36, 0, 0,   0, 0, 0, 0, 0, 0, 0, 0,  0, 14, 0, 0, 0, 7, 0,
+                                0, 0, 2, 0, 0,  0, 109, 0, 0, 0, 6, 0, 0, 0, 65, 0, 0,  0, 0, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(time), sizeof time);
     }
     const int32_t resting = gViewMode;
     // The archive view (this unit has no archive tab: no video edge detection), then its tab's
@@ -130,10 +137,11 @@ void archiveAnswersTheScreens()
     CountPtr<FeatureImage> copy;
     ASSERT_TRUE(featureClient().copyImage(image, copy));
     const std::string copied = std::string(folder) + "/" + std::to_string(copy->getImageId()) + ".vqf";
-    // No picture, no JPEG: the USB save fails, but the item file is written.
-    EXPECT_FALSE(featureClient().saveImage(copy));
+    // The copy is saved on the drive, its item file and its JPEG.
+    EXPECT_TRUE(featureClient().saveImage(copy));
     EXPECT_TRUE(std::filesystem::exists(copied));
-    EXPECT_EQ(gVideoArchiveImageList.count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(std::string(folder) + "/I" + std::to_string(copy->getImageId()) + ".jpg"));
+    EXPECT_EQ(gVideoArchiveImageList.count(), 2) << "the saved copy is listed beside its image";
     CountPtr<VqfImage> shown;
     ASSERT_TRUE(gVideoArchiveImageStore.findImageById(21, shown));
     gVideoArchiveImageStore.setText(shown, VqfImage::kTitle, String("C"));
@@ -142,9 +150,10 @@ void archiveAnswersTheScreens()
     {
         std::ifstream in(fixture, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(written.size(), 24u);
-        EXPECT_EQ(written.substr(12, 1), std::string(1, '\x0a'));
-        EXPECT_EQ(written.substr(20, 1), "C");
+        // The title replaced goes last: the id, the picture, the time, the title "C".
+        ASSERT_EQ(written.size(), 12u + 8u + VqfImage::kPictureBytes + 44u + 12u);
+        EXPECT_EQ(written.substr(written.size() - 12, 1), std::string(1, '\x0a'));
+        EXPECT_EQ(written.substr(written.size() - 4, 1), "C");
     }
 
     archive().selectInternalStore();
