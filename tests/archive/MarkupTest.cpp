@@ -500,6 +500,8 @@ TEST_F(MarkupTest, anImageFileAnEarlierBuildStretchedAMarkupInIsListedAndShowsTh
     image.mItems.append(VqfImage::makeValue(VqfImage::kImageId, 1));
     std::vector<uint8_t> picture(VqfImage::kPictureBytes, 0);
     image.mItems.append(VqfImage::makeBlock(VqfImage::kPicture, picture.data(), uint32_t(picture.size())));
+    const std::vector<uint8_t> time = timeAndMore();  // the item's header, then its 36 bytes
+    image.mItems.append(VqfImage::makeBlock(VqfImage::kArchiveTime, time.data() + 8, VqfImage::kTimeBytes));
     const std::vector<uint8_t> record = stretched.bytes();
     image.mItems.append(VqfImage::makeBlock(VqfImage::kDrawingMarkup, record.data(), uint32_t(record.size())));
     Array<uint8_t> bytes;
