@@ -6,11 +6,9 @@ the feature list shows the tick at once, nothing else touched and no other windo
 the row's tick cell, blank before the send, holds the tick's ink, and keeps it. The Y send after it
 sends the same point's Y and leaves the row as the X send left it (the point is ticked already)."""
 
-import re
-
-from driver import Failure, Picture, expect, figure, near, step
+from driver import Picture, expect, figure, near, step
 from hostpc import run_serial
-from probe_3d import (BLOCK_LEFT, EXTRA_TAB, SEND_ICONS, TIP_D, Hand, main_shown, message_box, mm, touch_along,
+from probe_3d import (BLOCK_LEFT, EXTRA_TAB, TIP_D, Hand, main_shown, message_box, mm, sent_value, touch_along,
                       wait_main)
 
 MAGIC_TOOL = (491, 553)
@@ -23,23 +21,6 @@ COUNTER = (15, 100, 105, 55)
 
 def first_row_listed(p):
     return p.count(lambda c: sum(c) < 200, FIRST_ROW) > 10
-
-
-def send(unit, axis):
-    """The axis's send icon touched (again, when a loaded machine let the touch go by); the number
-    the unit sent on port 0."""
-    unit.port.drain()
-    for attempt in range(3):
-        unit.touch(*SEND_ICONS[axis])
-        try:
-            line = unit.port.lines(1, 5)[0]
-        except Failure:
-            figure("send %s touched again" % axis, attempt + 1)
-            continue
-        m = re.search(r"-?\d+\.\d+", line)
-        expect(m, "the unit sent %r for %s" % (line, axis))
-        return float(m.group(0))
-    raise Failure("the send %s icon sent nothing: %s" % (axis, unit.screenshot("send")[1]))
 
 
 def scenario(unit):
@@ -76,7 +57,7 @@ def scenario(unit):
     before = unit.steady("the point's row before the send", lambda q: q.crop(*MARK_CELL).data)
     unit.screenshot("before-send")
     # The unqualified tip's point: its centre where it touched the face.
-    near("the point's X sent", send(unit, "X"), mm(BLOCK_LEFT - TIP_D // 2), 0.001)
+    near("the point's X sent", sent_value(unit, "X"), mm(BLOCK_LEFT - TIP_D // 2), 0.001)
     # Nothing is touched from here on: only the send can have drawn what the row shows.
     unit.wait_screen("the tick on the point's row", lambda q: q.crop(*MARK_CELL).data != before, 5)
     ticked = unit.steady("the ticked row", lambda q: q.crop(*MARK_CELL).data)
@@ -88,7 +69,7 @@ def scenario(unit):
     expect(ink_after >= ink_before + 15, "the row shows no tick after the send: %s" % path)
 
     step("the Y send: the same point, its row as the X send left it")
-    near("the point's Y sent", send(unit, "Y"), 0.0, 0.001)
+    near("the point's Y sent", sent_value(unit, "Y"), 0.0, 0.001)
     again = unit.steady("the row after the second send", lambda q: q.crop(*MARK_CELL).data)
     expect(again == ticked, "the second send changed the ticked row: %s" % unit.screenshot("second-send")[1])
 
