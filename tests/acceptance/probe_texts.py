@@ -9,7 +9,7 @@ import os
 import shutil
 import time
 
-from driver import Failure, expect, figure, run, step
+from driver import Failure, expect, figure, help_box_shown, in_setup, main_shown, run, step
 
 HELP, SETUP = (760, 40), (275, 467)
 PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
@@ -20,20 +20,6 @@ CHOICE_X, FIRST_ROW_Y, ROW_STEP = 440, 180, 30
 # The probe window on the screen: the Properties page and the Teach Probe window over the DRO.
 PROBE_WINDOW = (262, 192, 276, 236)  # inside the window's frame
 SHOTS = os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"), "probe_texts-shots")
-
-
-def message_box(p):
-    """A box over the DRO: its black frame's left edge."""
-    return p.count(lambda c: sum(c) < 100, (198, 230, 10, 140)) >= 40
-
-
-def main_shown(p):
-    return p.pixel(5, 590) == (151, 175, 207) and not message_box(p)
-
-
-def in_setup(p):
-    return (p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255)
-            and p.pixel(160, 300) != (255, 255, 255))
 
 
 def button_face(c):
@@ -55,8 +41,7 @@ def cuts(unit, since):
 def choose_language(unit, language):
     step("the Languages page: %s" % language)
     unit.touch(*HELP)
-    unit.wait_screen("the About box",
-                     lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
+    unit.wait_screen("the About box", help_box_shown)
     unit.touch(*SETUP)
     time.sleep(0.5)
     unit.touch(*SETUP)
