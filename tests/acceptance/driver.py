@@ -628,12 +628,16 @@ class Unit:
             self.display = Display(self.folder)
             self.env.update({"DISPLAY": self.display.name, "SDL_VIDEODRIVER": "x11"})
             self.env.pop("TARVO_HOST", None)
-        self.viewer = subprocess.Popen([os.path.join(BIN, "tarvo-log"), "--file", self.log.path], env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-        wait_until("tarvo-log's shared block", lambda: self.viewer.poll() is not None or self._viewer_ready(), 10)
-        expect(self.viewer.poll() is None, "tarvo-log ended at once")
-        self.program = None
-        self.start()
+        self.viewer = self.program = None
+        try:
+            self.viewer = subprocess.Popen([os.path.join(BIN, "tarvo-log"), "--file", self.log.path], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+            wait_until("tarvo-log's shared block", lambda: self.viewer.poll() is not None or self._viewer_ready(), 10)
+            expect(self.viewer.poll() is None, "tarvo-log ended at once")
+            self.start()
+        except BaseException:
+            self.close()  # a unit that did not start leaves no display or log viewer behind
+            raise
 
     def make_unit(self, script, machine):
         """The unit made by the program under test, not by whatever build/release holds: without
@@ -677,11 +681,12 @@ class Unit:
         if self.program is not None and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
-        self.viewer.send_signal(signal.SIGINT)
-        try:
-            self.viewer.wait(5)
-        except subprocess.TimeoutExpired:
-            self.viewer.kill()
+        if self.viewer is not None:
+            self.viewer.send_signal(signal.SIGINT)
+            try:
+                self.viewer.wait(5)
+            except subprocess.TimeoutExpired:
+                self.viewer.kill()
         if self.display:
             self.display.close()
 
