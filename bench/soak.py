@@ -19,8 +19,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "acceptance"))
-from driver import KEYS, Failure, Unit, figure, step  # noqa: E402
-from setup_restart import PAGE_DOWN, PASSWORD, in_setup, open_setup, password_ink  # noqa: E402
+from driver import (KEYS, Failure, Unit, box_shown, countdown_box_shown, figure, folder_view_shown,  # noqa: E402
+                    full_view_shown, help_box_shown, image_view_shown, in_setup, keyboard_shown, main_shown, step,
+                    video_view_shown)
+from setup_restart import PAGE_DOWN, PASSWORD, open_setup, password_ink  # noqa: E402
 from video_steps import first_start  # noqa: E402
 
 OEM_CODE = "614392"  # adds the Memory page
@@ -110,24 +112,58 @@ def mib(kib):
     return "%.1f" % (kib / 1024)
 
 
-def back_to_main(unit, tries=40):
-    """Whatever the random hands left open closed, until the main screen shows in its video view:
-    setup left with QUIT, a box answered with its last button, else CANCEL and the video view's
-    button in turn (the DRO view's white reads as a box)."""
+# What leaves each window the random hands may open, looked at in this order: (look, what it is,
+# the ways out, each a bezel key or a touch of the screen, taken in turn while the window stays).
+HELP_EXIT, MEASURE_TAB, ARCHIVE_TAB, FOLDER = (526, 467), (718, 495), (497, 495), (257, 553)
+WAYS_OUT = (
+    (in_setup, "setup", ("QUIT",)),
+    (keyboard_shown, "the on-screen keyboard", ("QUIT",)),  # emptied and closed, its text not taken
+    (help_box_shown, "the About box", (HELP_EXIT,)),
+    (box_shown, "a message box", ("last button",)),  # No, Cancel or Ok
+    (countdown_box_shown, "the power key's countdown", ("QUIT",)),
+    (full_view_shown, "the full view", ("QUIT",)),
+    (folder_view_shown, "the archive's folder view", ("QUIT",)),  # FINISH and QUIT leave it; CANCEL deletes
+    # The folder view's QUIT leaves the archived image; on the Measure tab a tool's button starts
+    # a measurement of the live picture.
+    (image_view_shown, "an archived image", ("QUIT", ARCHIVE_TAB, FOLDER)),
+    # The DRO, VIEW and TOL panes have the video view's button; the program list has none, the
+    # Measure tab brings the video view back.
+    (main_shown, "another view of the main screen", (VIDEO_VIEW, MEASURE_TAB, "QUIT")),
+    # Windows with no look of their own (number pads, menus, choosers, the archive's editors).
+    (lambda p: True, "a window without a look", ("QUIT", MEASURE_TAB, "CANCEL", VIDEO_VIEW)),
+)
+
+
+def back_to_main(unit, tries=60):
+    """Whatever the random hands left open closed, until the main screen shows its live video view:
+    each window left its own way, each way awaited until the screen changes (a loaded unit may
+    drop a touch or a key); the windows passed, by name."""
+    passed, turns = [], {}
     for attempt in range(tries):
         p = unit.screen()
-        if in_setup(p):
-            unit.key("QUIT")
-        elif p.pixel(5, 590) == (151, 175, 207) and not unit.box_shown(p):
+        if video_view_shown(p):
+            if passed:
+                figure("left on the way to the video view", ", ".join(passed))
             return p
-        elif unit.box_buttons(p):
-            unit.touch(*unit.box_buttons(p)[-1], hold=0.25)
-        elif attempt % 2:
-            unit.touch(*VIDEO_VIEW)
+        _, name, ways = next(way for way in WAYS_OUT if way[0](p))
+        if name not in turns and name == WAYS_OUT[-1][1]:
+            unit.screenshot("window-without-a-look")
+        turn = turns[name] = turns.get(name, -1) + 1
+        out = ways[turn % len(ways)]
+        if out == "last button":
+            buttons = unit.box_buttons(p)
+            out = buttons[-1] if buttons else "QUIT"
+        passed.append(name)
+        if isinstance(out, str):
+            unit.key(out)
         else:
-            unit.key("CANCEL")
-        time.sleep(1)
-    raise Failure("the main screen did not come back: %s" % unit.screenshot("not-main")[1])
+            unit.touch(*out, hold=0.25)
+        try:
+            unit.wait_screen("the screen to change after leaving %s" % name, lambda q: q.data != p.data, 5, slack=False)
+        except Failure:
+            pass
+        time.sleep(0.5)
+    raise Failure("the video view did not come back (%s): %s" % (", ".join(passed[-8:]), unit.screenshot("not-main")[1]))
 
 
 def memory_page(unit, label):

@@ -11,7 +11,7 @@ import os
 import struct
 import time
 
-from driver import BIN, expect, figure, run, step, wait_until
+from driver import BIN, expect, figure, folder_view_shown, run, step, wait_until
 from archive_export import ARCHIVE_TAB, FOLDER, FOLDER_YELLOW, tool_button
 from archive_listing import CHECK_ALL, PICTURE_BYTES, PREVIEW_ON, TIME_ITEM, YES_BUTTON, Drive
 from video_steps import first_start
@@ -72,8 +72,7 @@ def scenario(unit):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and
-                     p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.wait_screen("the folder view", folder_view_shown, 10)
     Drive(unit).list_a()
     unit.log.wait(r"ReadingDir: %d image files not listed, a listing takes %d" % (PICTURES - LISTED, LISTED), 20)
     p = unit.wait_screen("the line that tells of the cut listing", lambda p: dark(p, CUT_LINE) > 100, 10)

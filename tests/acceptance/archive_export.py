@@ -18,7 +18,7 @@ import re
 import struct
 import subprocess
 
-from driver import SCENE, Failure, expect, figure, run, step
+from driver import SCENE, Failure, expect, figure, folder_view_shown, image_view_shown, run, step
 from setup_restart import supervisor_code
 from video_steps import circle_by_edge_tool, first_start, hole_edge_points, keyboard_shown
 
@@ -67,10 +67,10 @@ def archive_to_folder(unit, label):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, CAMERA)
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image feature's tabs", image_view_shown, 10)
     unit.screenshot(label)
     tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.wait_screen("the folder view", folder_view_shown, 10)
 
 
 def archive_crosshair_on(unit, listed=0, turn="No -> Yes"):
@@ -239,7 +239,7 @@ def scenario(unit):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, CAMERA)
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image feature's tabs", image_view_shown, 10)
     p, path = unit.screenshot("archived")
     check_picture("frozen picture", on_screen(p), stage, points, path)
 
@@ -260,7 +260,7 @@ def scenario(unit):
 
     step("the archive's folder, the copy to the USB drive")
     tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.wait_screen("the folder view", folder_view_shown, 10)
     unit.screenshot("folder")
     tool_button(unit, COPY)
     # Over the folder's white list the box shows by its button.
@@ -290,7 +290,7 @@ def scenario(unit):
     unit.wait_screen("the A: drive chosen", lambda p: p.pixel(160, 535) == CHOSEN_TAB, 10)
     unit.screenshot("usb-folder")
     tool_button(unit, OPEN)
-    unit.wait_screen("the image's feature pages", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image's feature pages", image_view_shown, 10)
     unit.touch(*IMAGE_TAB)
     unit.wait_screen("the IMAGE tab chosen", lambda p: p.pixel(30, 74) == CHOSEN_TAB, 10)
     # The viewer paints the picture and then its points after the tab: a loaded machine can show

@@ -9,7 +9,7 @@ import subprocess
 import sys
 
 from archive_export import ARCHIVE_TAB, CAMERA, COPY, FOLDER, FOLDER_YELLOW, tool_button
-from driver import expect, figure, run, step
+from driver import expect, figure, folder_view_shown, image_view_shown, run, step
 from video_steps import first_start
 
 NAMESPACE = "TARVO_DRIVE_NAMESPACE"
@@ -42,10 +42,9 @@ def archive_to_folder(unit, first):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, CAMERA)
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image feature's tabs", image_view_shown, 10)
     tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and
-                     p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.wait_screen("the folder view", folder_view_shown, 10)
 
 
 def archive_and_copy(unit, first):

@@ -12,7 +12,7 @@ import re
 import struct
 import time
 
-from driver import SCREEN_LEFT, SCREEN_TOP, expect, figure, run, step, wait_until
+from driver import SCREEN_LEFT, SCREEN_TOP, expect, figure, folder_view_shown, run, step, wait_until
 from archive_export import ARCHIVE_TAB, CHOSEN_TAB, FOLDER, FOLDER_YELLOW, USB_DRIVE, tool_button
 from video_steps import first_start
 
@@ -215,7 +215,7 @@ def scenario(unit):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     tool_button(unit, FOLDER)
-    unit.wait_screen("the folder view", lambda p: p.pixel(5, 590) == (151, 175, 207) and p.pixel(118, 118) != p.pixel(5, 590), 10)
+    unit.wait_screen("the folder view", folder_view_shown, 10)
     unit.touch(*PREVIEW_ON)
     drive = Drive(unit)
     drive.check("large", large)

@@ -15,7 +15,7 @@ import time
 
 from cnc_steps import (EXTRA_ICONS, MACHINE, MARK, RESOLUTION, STAR, choose_magnification, extra_menu,
                        goto_and_wait, holding, home_at_start, part_mm, stage_lines, type_goto, wait_stage)
-from driver import SOURCE, Failure, expect, figure, run, step
+from driver import SOURCE, Failure, dro_view_shown, expect, figure, run, step, video_view_shown
 from setup_restart import in_setup, leave_setup, open_configurator, supervisor_code
 
 DRO_TAB, VIDEO_TAB = (190, 73), (66, 74)
@@ -24,8 +24,8 @@ NEAR_FOCUS = 400  # counts above the camera's focus where the operator starts th
 
 
 def video_pane_shown(p):
-    """The VIDEO tab chosen: its yellow."""
-    return p.pixel(30, 73)[2] < 200 and p.pixel(30, 73)[0] > 200
+    """The VIDEO tab chosen: the main screen's live video view."""
+    return video_view_shown(p)
 
 
 def camera_focus(unit=None):
@@ -48,7 +48,7 @@ def panel_answers(unit):
     unit.wait_screen("the VIDEO pane after homing", video_pane_shown, 10)
     unit.touch(*DRO_TAB)
     try:
-        unit.wait_screen("the DRO pane", lambda p: not video_pane_shown(p), 10)
+        unit.wait_screen("the DRO pane", dro_view_shown, 10)
     except Failure:
         _, path = unit.screenshot("touch-ignored")
         raise Failure("the panel ignores the DRO tab after homing (the last log line: %r): %s" % (

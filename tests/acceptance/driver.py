@@ -24,8 +24,10 @@ import zlib
 from Xlib import X, display as xdisplay
 from Xlib.ext import xtest
 
-BIN = os.environ.get("TARVO_BIN_DIR", "")
-SOURCE = os.environ.get("TARVO_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(__file__))))
+# Relative folders are the caller's: the program and its unit folder are started elsewhere.
+BIN = os.path.abspath(os.environ["TARVO_BIN_DIR"]) if os.environ.get("TARVO_BIN_DIR") else ""
+SOURCE = os.path.abspath(os.environ.get("TARVO_SOURCE_DIR") or
+                         os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 
 # The panel window: the 800 x 600 screen at 66,168 and the bezel keys (platform/host/PanelLayout.h).
 SCREEN_LEFT, SCREEN_TOP = 66, 168
@@ -174,6 +176,231 @@ class Picture:
             f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
             f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
             f.write(chunk(b"IEND", b""))
+
+
+    @staticmethod
+    def load_png(path):
+        """A PNG as save_png writes it (8-bit RGB, rows unfiltered or filtered)."""
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            raise Failure("%s is no PNG" % path)
+        at, packed, width, height = 8, b"", 0, 0
+        while at + 8 <= len(data):
+            length, kind = struct.unpack(">I4s", data[at:at + 8])
+            body = data[at + 8:at + 8 + length]
+            at += 12 + length
+            if kind == b"IHDR":
+                width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+                if (depth, colour) != (8, 2) or body[12] != 0:
+                    raise Failure("%s is not 8-bit RGB without interlace" % path)
+            elif kind == b"IDAT":
+                packed += body
+        raw, stride = zlib.decompress(packed), width * 3
+        rgb, previous = bytearray(), bytearray(stride)
+        for y in range(height):
+            kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                left = row[i - 3] if i >= 3 else 0
+                up, corner = previous[i], previous[i - 3] if i >= 3 else 0
+                if kind == 1:
+                    row[i] = (row[i] + left) & 0xFF
+                elif kind == 2:
+                    row[i] = (row[i] + up) & 0xFF
+                elif kind == 3:
+                    row[i] = (row[i] + (left + up) // 2) & 0xFF
+                elif kind == 4:
+                    guess = left + up - corner
+                    near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                    row[i] = (row[i] + near[2]) & 0xFF
+            rgb += row
+            previous = row
+        bgrx = bytearray(width * height * 4)
+        bgrx[0::4], bgrx[1::4], bgrx[2::4] = rgb[2::3], rgb[1::3], rgb[0::3]
+        return Picture(width, height, bytes(bgrx))
+
+
+# Looks: what a scenario waits for on the screen, each true only on the screens it names, so that a
+# screen that resembles another is never taken for it (looks.py holds every one of them to the
+# reference screens of data/looks/).
+LOOKS = {}
+PANEL_BLUE = (151, 175, 207)  # round the panes, and the face of an unchosen view-mode button
+WHITE, BLACK, BOX_YELLOW = (255, 255, 255), (0, 0, 0), (255, 255, 160)
+CHOSEN = (255, 255, 143)  # the chosen view-mode button's face
+BUTTON_GREEN = (31, 159, 63)
+
+
+def _light_blue(c):
+    """The light blue of a box's or tool's button face."""
+    r, g, b = c
+    return b > 220 and 200 <= g < 245 and r < 235
+
+
+def look(function):
+    LOOKS[function.__name__] = function
+    return function
+
+
+def ink(p, box, below=300):
+    return p.count(lambda c: sum(c) < below, box)
+
+
+def centred_frame(p, rows=range(160, 460, 20)):
+    """A window centred on the screen by its frame (black, a lighter line, black, black, the same
+    mirrored on the right, a pixel either way), found on two rows at least: (its frame's left x, a
+    row inside), or None."""
+    found = {}
+    for y in rows:
+        for x in range(4, 396):
+            if (p.pixel(x, y) == BLACK and p.pixel(x + 1, y) != BLACK and p.pixel(x + 2, y) == BLACK and
+                    p.pixel(x + 3, y) == BLACK and p.pixel(x - 1, y) != BLACK and p.pixel(x + 4, y) != BLACK and
+                    any(all(p.pixel(width - x - i, y) == p.pixel(x + i, y) for i in range(5)) for width in (799, 800))):
+                found.setdefault(x, []).append(y)
+                break
+    for x, ys in sorted(found.items()):
+        if len(ys) >= 2:
+            return x, ys[0]
+    return None
+
+
+@look
+def help_box_shown(p):
+    """The About box or the setup warning after it, in any language: 600 by 450 with its frame at
+    100, 75, a title and the two green buttons Setup and Exit."""
+    frame = centred_frame(p)
+    return (frame is not None and frame[0] == 100 and
+            [p.pixel(400, y) == BLACK for y in range(75, 79)] == [True, False, True, True] and
+            p.pixel(230, 450) == BUTTON_GREEN and p.pixel(480, 450) == BUTTON_GREEN and
+            ink(p, (250, 100, 300, 40)) > 200)
+
+
+@look
+def about_shown(p):
+    """The About box: its frame, title and buttons, and clear left of its centred version line."""
+    return help_box_shown(p) and ink(p, (130, 150, 125, 55)) < 20
+
+
+@look
+def setup_warning_shown(p):
+    """The warning that the About box's Setup brings: the About box's frame with a large word at
+    the left of its text."""
+    return help_box_shown(p) and ink(p, (130, 150, 125, 55)) > 200
+
+
+@look
+def box_shown(p):
+    """A message box (a notice without buttons too): a window centred by its black frame, white or
+    yellow inside, not the About box."""
+    frame = centred_frame(p)
+    if frame is None or help_box_shown(p):
+        return False
+    x, y = frame
+    faces = (WHITE, BOX_YELLOW, CHOSEN)
+    return p.pixel(x + 5, y) in faces and p.pixel(794 - x, y) in faces
+
+
+@look
+def countdown_box_shown(p):
+    """The power key's countdown box: centred by its frame, the panel's blue inside."""
+    frame = centred_frame(p)
+    return frame is not None and p.pixel(frame[0] + 5, frame[1]) == PANEL_BLUE
+
+
+@look
+def in_setup(p):
+    """The setup frame: the page list's arrows, the panel's blue between them and the page."""
+    return (p.pixel(5, 590) == PANEL_BLUE and p.pixel(10, 555) == PANEL_BLUE and p.pixel(25, 555) == BUTTON_GREEN
+            and p.pixel(156, 553) == PANEL_BLUE and p.pixel(165, 300) == BLACK)
+
+
+@look
+def keyboard_shown(p):
+    """The on-screen keyboard with its prompt: the black rule under the prompt."""
+    return all(p.pixel(x, 171) == BLACK for x in (200, 365, 550))
+
+
+@look
+def tool_box_shown(p):
+    """The tool box: white inside its black left frame, its light blue tool buttons."""
+    return (p.pixel(160, 440) == WHITE and any(p.pixel(x, 300) == BLACK for x in range(149, 157)) and
+            _light_blue(p.pixel(180, 250)) and _light_blue(p.pixel(180, 330)))
+
+
+def _main_frame(p):
+    """The main window's frame: its scroll arrows at the left edge and its tabs' labels."""
+    return (p.pixel(5, 590) == PANEL_BLUE and p.pixel(10, 555) == BUTTON_GREEN and
+            ink(p, (340, 487, 430, 18)) > 100)
+
+
+@look
+def main_shown(p):
+    """A main screen (any view, the archive's folder view too) with nothing over it."""
+    return (_main_frame(p) and centred_frame(p) is None and not keyboard_shown(p) and not tool_box_shown(p))
+
+
+def chosen_view(p):
+    """Which view-mode button is chosen (0 the first), None when none is."""
+    return next((i for i in range(4) if p.pixel(30 + 125 * i, 74) == CHOSEN), None)
+
+
+def image_buttons(p):
+    """The view-mode buttons of an archived image (IMAGE, DATA, ...): the first label's first
+    letter a thin I, not VIDEO's V."""
+    columns = [any(sum(p.pixel(x, y)) < 300 for y in range(65, 83)) for x in range(14, 118)]
+    if True not in columns:
+        return False
+    first = columns.index(True)
+    width = columns[first:].index(False) if False in columns[first:] else len(columns) - first
+    return width <= 4
+
+
+@look
+def video_view_shown(p):
+    """The main screen in its live video view: VIDEO chosen."""
+    return main_shown(p) and chosen_view(p) == 0 and not image_buttons(p)
+
+
+@look
+def image_view_shown(p):
+    """The main screen showing an archived image: its IMAGE, DATA, VIEW and METADATA buttons."""
+    return main_shown(p) and image_buttons(p) and chosen_view(p) is not None
+
+
+@look
+def dro_view_shown(p):
+    return main_shown(p) and chosen_view(p) == 1
+
+
+@look
+def feature_view_shown(p):
+    """VIEW chosen: the feature's picture and values."""
+    return main_shown(p) and chosen_view(p) == 2
+
+
+@look
+def tolerance_view_shown(p):
+    return main_shown(p) and chosen_view(p) == 3
+
+
+@look
+def folder_view_shown(p):
+    """The archive's folder view: no view-mode buttons, its column headers' frames."""
+    return (main_shown(p) and chosen_view(p) is None and p.pixel(30, 74) == PANEL_BLUE and
+            ink(p, (40, 110, 180, 18)) > 50 and p.pixel(118, 118) == WHITE)
+
+
+@look
+def full_view_shown(p):
+    """The full-screen picture: black round it, no panel."""
+    return (all(p.pixel(x, y) == BLACK for x, y in ((0, 0), (799, 0), (5, 590), (799, 599))) and
+            Unit.camera_picture_box(p)[2] > 300)
+
+
+@look
+def counter_shown(p):
+    """The points counter's pane above the list: ink of its "Points" label under the number, the
+    panel's blue under the pane."""
+    return ink(p, (30, 155, 75, 25), 200) > 40 and p.pixel(60, 191) == PANEL_BLUE
 
 
 class Log:
@@ -371,7 +598,7 @@ class Unit:
 
     def __init__(self, name, machine=None, artefacts=None, env=None, host=None):
         self.name = name
-        self.folder = artefacts or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"), name)
+        self.folder = os.path.abspath(artefacts or os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR") or "/tmp", name))
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         self.home = os.path.join(self.folder, "unit")
@@ -401,12 +628,16 @@ class Unit:
             self.display = Display(self.folder)
             self.env.update({"DISPLAY": self.display.name, "SDL_VIDEODRIVER": "x11"})
             self.env.pop("TARVO_HOST", None)
-        self.viewer = subprocess.Popen([os.path.join(BIN, "tarvo-log"), "--file", self.log.path], env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-        wait_until("tarvo-log's shared block", lambda: self.viewer.poll() is not None or self._viewer_ready(), 10)
-        expect(self.viewer.poll() is None, "tarvo-log ended at once")
-        self.program = None
-        self.start()
+        self.viewer = self.program = None
+        try:
+            self.viewer = subprocess.Popen([os.path.join(BIN, "tarvo-log"), "--file", self.log.path], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+            wait_until("tarvo-log's shared block", lambda: self.viewer.poll() is not None or self._viewer_ready(), 10)
+            expect(self.viewer.poll() is None, "tarvo-log ended at once")
+            self.start()
+        except BaseException:
+            self.close()  # a unit that did not start leaves no display or log viewer behind
+            raise
 
     def make_unit(self, script, machine):
         """The unit made by the program under test, not by whatever build/release holds: without
@@ -450,11 +681,12 @@ class Unit:
         if self.program is not None and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
-        self.viewer.send_signal(signal.SIGINT)
-        try:
-            self.viewer.wait(5)
-        except subprocess.TimeoutExpired:
-            self.viewer.kill()
+        if self.viewer is not None:
+            self.viewer.send_signal(signal.SIGINT)
+            try:
+                self.viewer.wait(5)
+            except subprocess.TimeoutExpired:
+                self.viewer.kill()
         if self.display:
             self.display.close()
 
@@ -492,9 +724,7 @@ class Unit:
     # Message boxes: a white (or yellow) box with a black frame over the screen's centre, its
     # buttons light blue.
 
-    @staticmethod
-    def box_shown(p):
-        return p.pixel(400, 300) in ((255, 255, 255), (255, 255, 160)) and p.pixel(140, 300) != p.pixel(400, 300)
+    box_shown = staticmethod(box_shown)
 
     def wait_box(self, what, timeout=20):
         """The box once drawn whole: a loaded machine may show its panel a step before its
@@ -553,8 +783,7 @@ class Unit:
 
     def wait_main(self, timeout=30):
         """The main screen drawn (the panel's blue around it) with no box over it."""
-        return self.wait_screen("the main screen", lambda p: p.pixel(5, 590) == (151, 175, 207) and not self.box_shown(p),
-                                timeout)
+        return self.wait_screen("the main screen", main_shown, timeout)
 
     def watch_quiet(self, seconds):
         """From now on nothing may come up unasked for the seconds: watched beside the scenario's
@@ -727,10 +956,7 @@ class Unit:
         angles = [2 * math.pi * (i + 0.5) / count for i in range(count)]
         return [(459 + round(r * math.cos(a)), 302 - round(r * math.sin(a))) for a in angles]
 
-    @staticmethod
-    def counter_shown(p):
-        """The points counter's pane: ink of its "Points" label under the number."""
-        return p.count(lambda c: sum(c) < 200, (30, 155, 75, 25)) > 40
+    counter_shown = staticmethod(counter_shown)
 
     @staticmethod
     def counter_digits(p):

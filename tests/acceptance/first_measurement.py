@@ -8,7 +8,7 @@ import os
 import re
 import time
 
-from driver import SCENE, SOURCE, Failure, expect, figure, near, report_features, run, step
+from driver import SCENE, SOURCE, Failure, about_shown, expect, figure, near, report_features, run, step
 import setup_restart as setup
 from video_steps import CIRCLE_TOOL, hole_edge_points
 
@@ -104,7 +104,7 @@ class Walk:
     def setup(self, text):
         unit = self.unit
         unit.touch(*setup.HELP)
-        unit.wait_screen("the About box", lambda p: p.pixel(400, 110) == (255, 255, 255))
+        unit.wait_screen("the About box", about_shown)
         for _ in range(2 if "twice" in text else 1):
             unit.touch(*setup.SETUP)
             time.sleep(0.5)

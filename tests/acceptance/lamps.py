@@ -16,7 +16,7 @@ BOTTOM_LIGHT, LORUN = (442, 339), (442, 429)
 
 def restarted(unit):
     """The machine configuration changed: the reboot box's Ok, the same process starting again."""
-    p = unit.wait_screen("the reboot box", setup.framed_box, 20)
+    p = unit.wait_screen("the reboot box", setup.box_shown, 20)
     unit.touch(*unit.box_buttons(p)[0], hold=0.25)
     unit.log.wait(r"^Main end", 20)
     unit.log.wait(r"^Main begin", 20)

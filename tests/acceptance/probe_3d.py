@@ -15,7 +15,7 @@ import time
 from Xlib import X
 from Xlib.ext import xtest
 
-from driver import Failure, expect, figure, near, step
+from driver import Failure, box_shown, expect, figure, main_shown, near, step
 from hostpc import run_serial
 from manual_point import no_optical_edge_keys
 
@@ -246,16 +246,6 @@ def view_angles(unit, dro):
     unit.wait_screen("the DRO pane", lambda q: q.pixel(*VIEW_SQUARE) != SQUARE_FILL, 10)
 
 
-def message_box(p):
-    """A message box over the screen: the DRO's white pane shows the box test's white at the
-    centre, so the box is told by its black frame's left edge."""
-    return p.count(lambda c: sum(c) < 100, (198, 230, 10, 140)) >= 40
-
-
-def main_shown(p):
-    return p.pixel(5, 590) == (151, 175, 207) and not message_box(p)
-
-
 def wait_main(unit):
     return unit.wait_screen("the main screen", main_shown, 30)
 
@@ -316,7 +306,7 @@ def scenario(unit):
     fit = unit.log.wait(r"^Diameter = (-?[0-9.]+)", 10, since=mark)
     near("qualified tip diameter", float(fit.group(1)) - QUALIFICATION_DIAMETER_MM, mm(TIP_D), TOLERANCE)
     p, path = unit.screenshot("qualified")
-    if message_box(p):
+    if box_shown(p):
         raise Failure("the qualification ended with a box: %s" % path)
     unit.key("QUIT")
     p = wait_main(unit)

@@ -14,8 +14,12 @@ import os
 import shutil
 import time
 
+<<<<<<< HEAD
 from driver import expect, figure, run, step
 from probe_3d import BLOCK_LEFT, DRO_TAB, MEASURE_TAB, PLANE_TOOL, TIP_D, VIEW_TAB, Hand
+=======
+from driver import Failure, expect, figure, help_box_shown, in_setup, main_shown, run, step
+>>>>>>> h-A
 
 HELP, SETUP = (760, 40), (275, 467)
 PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
@@ -43,20 +47,6 @@ DRO_FIT, VIEW_FIT = (612, 245, 188, 25), (480, 315, 320, 30)
 # colours and the glyphs' blend round each channel.
 BLEND_SLACK = 24
 SHOTS = os.path.join(os.environ.get("TARVO_ACCEPTANCE_DIR", "/tmp"), "probe_texts-shots")
-
-
-def message_box(p):
-    """A box over the DRO: its black frame's left edge."""
-    return p.count(lambda c: sum(c) < 100, (198, 230, 10, 140)) >= 40
-
-
-def main_shown(p):
-    return p.pixel(5, 590) == (151, 175, 207) and not message_box(p)
-
-
-def in_setup(p):
-    return (p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255)
-            and p.pixel(160, 300) != (255, 255, 255))
 
 
 def button_face(c):
@@ -146,8 +136,7 @@ def first_screen(unit):
 def choose_language(unit, language):
     step("the Languages page: %s" % language)
     unit.touch(*HELP)
-    unit.wait_screen("the About box",
-                     lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255))
+    unit.wait_screen("the About box", help_box_shown)
     unit.touch(*SETUP)
     time.sleep(0.5)
     unit.touch(*SETUP)

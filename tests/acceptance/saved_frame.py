@@ -15,7 +15,7 @@ import struct
 from archive_export import (CHOSEN_TAB, COPY, IMAGE_TAB, OPEN, PICTURE_HEIGHT, PICTURE_LEFT, PICTURE_TOP,
                             PICTURE_WIDTH, USB_DRIVE, Ppm, archive_to_folder, like_the_scene, tool_button,
                             under_panes)
-from driver import SOURCE, expect, figure, run, set_unit_settings, step
+from driver import SOURCE, expect, figure, image_view_shown, run, set_unit_settings, step
 from video_steps import first_start
 
 # The video layer's place on the screen (640 x 480 from 140, 63): the saved frame's pixel (x, y)
@@ -207,10 +207,10 @@ def viewer_of_the_copy(unit, row):
     unit.wait_screen("the A: drive chosen", lambda p: p.pixel(160, 535) == CHOSEN_TAB, 10)
     y = FIRST_ROW + ROW_PITCH * row
     unit.touch(400, y)
-    # Looked at right of the title column, where no text of the row lies (the date's digits may).
-    unit.wait_screen("row %d chosen" % row, lambda p: p.pixel(770, y) == CHOSEN_TAB, 10)
+    # The row's yellow beside the separators, clear of the name's and the time's glyphs.
+    unit.wait_screen("row %d chosen" % row, lambda p: p.pixel(250, y) == CHOSEN_TAB and p.pixel(525, y) == CHOSEN_TAB, 10)
     tool_button(unit, OPEN)
-    unit.wait_screen("the image's feature pages", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image's feature pages", image_view_shown, 10)
     # The feature's pages open on the IMAGE tab unless another was chosen last (a touch on the
     # chosen tab would show the picture full-screen).
     if unit.screenshot("opened")[0].pixel(30, 74) != CHOSEN_TAB:

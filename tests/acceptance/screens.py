@@ -8,7 +8,7 @@ magnification, the report that PRINT recorded) has its icon in the program list;
 picture shows no strip of the readout's panel, and its full-screen view no dark-blue band."""
 import time
 
-from driver import KEYS, expect, figure, run, step
+from driver import KEYS, expect, figure, full_view_shown, image_view_shown, run, step
 from video_steps import DISTANCE_TOOL, PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
 
 KEYS.setdefault("POWER", (1182, 792))  # the bezel's power key (platform/host/PanelLayout.h)
@@ -168,7 +168,7 @@ def archived_picture(unit):
     unit.touch(*ARCHIVE_TAB)
     unit.wait_screen("the Archive tab's folder button", lambda p: p.pixel(257, 553) == FOLDER_YELLOW, 10)
     unit.touch(182, 553)  # the camera
-    unit.wait_screen("the image feature's tabs", lambda p: sum(p.pixel(400, 60)) < 100, 10)
+    unit.wait_screen("the image feature's tabs", image_view_shown, 10)
     time.sleep(1)
     p, path = unit.screenshot("archived")
     # The plate's picture has only its dark and its bright: the readout's translucent panel would
@@ -182,7 +182,7 @@ def archived_picture(unit):
     expect(lines == (1, 1), "the archived picture shows more than one crosshair: %s" % path)
     with unit.asked("the full-screen view"):
         unit.touch(*IMAGE_TAB)
-        p = unit.wait_screen("the full-screen view", lambda q: q.pixel(5, 590) != (151, 175, 207), 10)
+        p = unit.wait_screen("the full-screen view", full_view_shown, 10)
         time.sleep(0.5)
         p, path = unit.screenshot("archived-full")
         band = p.count(lambda c: c != (0, 0, 0), (90, 485, 620, 40))

@@ -6,7 +6,8 @@ re-exec), not a new one."""
 import signal
 import time
 
-from driver import Failure, expect, figure, run, step
+from driver import (Failure, about_shown, box_shown, expect, figure, in_setup, main_shown, run, setup_warning_shown,
+                    step)
 
 SUPERVISOR_CODE = "837261"  # the factory level-3 code
 HELP, SETUP = (760, 40), (275, 467)
@@ -26,29 +27,25 @@ def first_start(unit):
     unit.answer(1, "touch screen calibration (No)")
 
 
-def open_setup(unit):
+def open_setup(unit, attempts=8):
+    """? then Setup twice, from a main screen: each touch awaited until the screen it was made on
+    is gone. A loaded program drops a touch it cannot take within its tenth of a second: where
+    nothing came of a touch, the operator touches again, judging the screen anew each time."""
     step("? then Setup twice: the setup pages")
-    # A loaded program drops a touch it cannot take within its tenth of a second: where nothing
-    # came of a touch, the operator touches again.
-    about = lambda p: p.pixel(400, 110) == (255, 255, 255) and p.pixel(110, 300) == (255, 255, 255)
-    touch_until(unit, HELP, "the About box", about)
-    # The About box's Setup, then the warning's Setup in the same place.
-    box = lambda p: p.crop(120, 100, 560, 300).data  # inside the box, clear of the live picture
-    for what in ("the setup warning", "the setup pages"):
-        before = unit.steady("the box", box)
-        touch_until(unit, SETUP, what, lambda p: in_setup(p) or box(p) != before)
-    unit.wait_screen("the setup pages", in_setup)
-
-
-def touch_until(unit, at, what, shown, attempts=3):
-    """A touch at the point until the screen shows what it brings, each awaited 15 s."""
+    ways = ((main_shown, HELP, "the About box"), (about_shown, SETUP, "the setup warning"),
+            (setup_warning_shown, SETUP, "the setup pages"))
+    known = lambda p: in_setup(p) or any(shown(p) for shown, _, _ in ways)
     for attempt in range(attempts):
+        p = unit.wait_screen("a main screen, the About box, the setup warning or the setup pages", known, 20)
+        if in_setup(p):
+            return p
+        shown, at, what = next(way for way in ways if way[0](p))
         unit.touch(*at)
         try:
-            return unit.wait_screen(what, shown, 15)
+            unit.wait_screen("%s after the touch" % what, lambda q: not shown(q), 15)
         except Failure:
             figure("touched again for %s" % what, attempt + 1)
-    raise Failure("%s does not come when touched: %s" % (what, unit.screenshot("not-shown")[1]))
+    raise Failure("the setup pages do not come when touched: %s" % unit.screenshot("not-shown")[1])
 
 
 def z_row_ink(p):
@@ -60,14 +57,6 @@ def ticked(p, box):
     """A check box's tick: the tick's yellow inside the box."""
     x, y = box
     return p.count(lambda c: c[0] > 200 and c[1] > 200 and c[2] < 160, (x - 9, y - 9, 18, 18)) > 5
-
-
-def framed_box(p):
-    """A message box over any page: white at the screen's centre out to the box's black frame."""
-    x = 400
-    while x > 100 and p.pixel(x, 300) == (255, 255, 255):
-        x -= 1
-    return x < 400 and all(sum(p.pixel(x - i, 300)) < 250 for i in (0, 2, 3))
 
 
 def password_ink(p):
@@ -115,11 +104,6 @@ def open_configurator(unit):
 def save_settings_dark(p):
     """Grey while the page is locked, black once the code has opened it."""
     return p.count(lambda c: sum(c) < 200, SAVE_SETTINGS_TEXT)
-
-
-def in_setup(p):
-    """The setup frame: the panel's blue between the page list's arrows and the page."""
-    return p.pixel(156, 553) == p.pixel(5, 590)
 
 
 def leave_setup(unit):
@@ -196,7 +180,7 @@ def scenario(unit):
     unit.wait_screen("Enable Z Axis ticked", lambda p: ticked(p, ENABLE_Z), 10)
     unit.touch(*HOT_KEYS_ROW)
     step("a box: the unit will now be rebooted")
-    p = unit.wait_screen("the reboot box", framed_box, 20)
+    p = unit.wait_screen("the reboot box", box_shown, 20)
     unit.screenshot("reboot-box")
     buttons = unit.box_buttons(p)
     expect(len(buttons) == 1, "the reboot box has %d buttons, not Ok alone" % len(buttons))

@@ -16,7 +16,7 @@ finding the hole's picture; the circle, found by its edges at the camera, agrees
 import os
 import statistics
 
-from driver import SCENE, Hole, expect, figure, near, report_features, run, step
+from driver import SCENE, Hole, dro_view_shown, expect, figure, near, report_features, run, step
 from cnc_video import DRO_TAB, VIDEO_TAB, video_pane_shown
 from video_steps import VIDEO_CENTRE, circle_by_edge_tool, first_start
 
@@ -95,7 +95,7 @@ def scenario(unit):
 
     step("the DRO view: a click in the stage window, a point; a drag from there, a point")
     unit.touch(*DRO_TAB)
-    unit.wait_screen("the DRO pane", lambda p: not video_pane_shown(p), 10)
+    unit.wait_screen("the DRO pane", dro_view_shown, 10)
     click = (left + width // 2 - 70, top + height // 2 + 30)
     travel = (80, 50)
     unit.display.move(*click)

@@ -16,7 +16,7 @@ import re
 import shutil
 import time
 
-from driver import KEYS, expect, figure, run, step
+from driver import KEYS, expect, figure, help_box_shown, in_setup, run, step
 from setup_restart import PAGE_DOWN, SUPERVISOR_PAGE_SCROLLED, enter_code, open_configurator
 from video_steps import PLAIN_CROSSHAIR, VIDEO_CENTRE, first_start, tool_box_shown
 
@@ -54,16 +54,9 @@ def boxed_labels(p):
     return [p.count(lambda c: c == (255, 255, 255), (175, 138 + 80 * i, 144, 54)) for i in range(4)]
 
 
-def in_setup(p):
-    return (p.pixel(5, 590) == (151, 175, 207) and p.pixel(300, 560) == (255, 255, 255)
-            and p.pixel(160, 300) != (255, 255, 255))
-
-
 def open_setup(unit):
     unit.touch(*HELP)
-    # The box's white left of its texts and below them, in every language.
-    unit.wait_screen("the About box",
-                     lambda p: p.pixel(120, 400) == (255, 255, 255) and p.pixel(660, 400) == (255, 255, 255))
+    unit.wait_screen("the About box", help_box_shown)
     return unit.screen()
 
 

@@ -3,7 +3,7 @@ unasked for a minute. The plate's largest hole is measured twice, once with the 
 (a touch beside its edge at each point) and once with the crosshair moved onto its edge and ENTER,
 each centre and radius within 0.002 mm of the scene. The full-screen camera view shows the camera
 picture, the readout's digits on the picture are whole, and the new features are in the list."""
-from driver import SCENE, expect, figure, near, report_features, run, step
+from driver import SCENE, expect, figure, full_view_shown, near, report_features, run, step
 from video_steps import (CIRCLE_TOOL, PLAIN_CROSSHAIR, choose_tool, circle_by_edge_tool, first_start,
                          hole_edge_points)
 
@@ -58,7 +58,7 @@ def scenario(unit):
     step("the VIDEO tab twice: the full-screen camera view")
     with unit.asked("the full-screen view"):
         unit.touch(66, 74)
-        p = unit.wait_screen("the full-screen view", lambda p: p.pixel(5, 590) != (151, 175, 207), 10)
+        p = unit.wait_screen("the full-screen view", full_view_shown, 10)
         _, path = unit.screenshot("full-screen-view")
         unit.key("QUIT")
         unit.wait_main()
