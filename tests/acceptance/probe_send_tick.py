@@ -6,9 +6,9 @@ the feature list shows the tick at once, nothing else touched and no other windo
 the row's tick cell, blank before the send, holds the tick's ink, and keeps it. The Y send after it
 sends the same point's Y and leaves the row as the X send left it (the point is ticked already)."""
 
-from driver import Picture, expect, figure, near, step
+from driver import Picture, box_shown, expect, figure, main_shown, near, step
 from hostpc import run_serial
-from probe_3d import (BLOCK_LEFT, EXTRA_TAB, TIP_D, Hand, main_shown, message_box, mm, sent_value, touch_along,
+from probe_3d import (BLOCK_LEFT, EXTRA_TAB, TIP_D, Hand, mm, sent_value, touch_along,
                       wait_main)
 
 MAGIC_TOOL = (491, 553)
@@ -40,7 +40,7 @@ def scenario(unit):
     hand.push(dx=-7000)
     # The tip was never taught: the unit's first point warns of it, once, in a box of one Ok, and
     # the box takes any key (ENTER or FINISH closes it): the operator answers it first.
-    unit.wait_screen("the box: the probe is not qualified", message_box, 10)
+    unit.wait_screen("the box: the probe is not qualified", box_shown, 10)
     unit.screenshot("not-qualified")
     unit.answer(0, "the probe is not qualified")
     unit.wait_screen("the point's measurement, the box gone", lambda p: main_shown(p) and unit.counter_shown(p), 10)

@@ -14,12 +14,8 @@ import os
 import shutil
 import time
 
-<<<<<<< HEAD
-from driver import expect, figure, run, step
+from driver import box_shown, expect, figure, help_box_shown, in_setup, main_shown, run, step
 from probe_3d import BLOCK_LEFT, DRO_TAB, MEASURE_TAB, PLANE_TOOL, TIP_D, VIEW_TAB, Hand
-=======
-from driver import Failure, expect, figure, help_box_shown, in_setup, main_shown, run, step
->>>>>>> h-A
 
 HELP, SETUP = (760, 40), (275, 467)
 PROBE_BUTTON, TEACH_PROBE = (505, 40), (474, 233)
@@ -218,11 +214,11 @@ def plane(unit, language):
         before = unit.steady("the counter", lambda q: q.crop(*COUNTER).data)
         hand.push(dx=1400)
         p = unit.wait_screen("the touch at %d, %d" % (y, z),
-                             lambda q: q.crop(*COUNTER).data != before or message_box(q), 10)
-        if message_box(p):
+                             lambda q: q.crop(*COUNTER).data != before or box_shown(q), 10)
+        if box_shown(p):
             unit.screenshot("not-qualified-%s" % language)
             unit.touch(399, 349)
-            unit.wait_screen("the box closed", lambda q: not message_box(q), 10)
+            unit.wait_screen("the box closed", lambda q: not box_shown(q), 10)
         hand.push(dx=-1400 - 7000)
     unit.key("FINISH")
     unit.wait_screen("the plane in the feature list", lambda q: unit.features_listed(q) == 1, 10)
