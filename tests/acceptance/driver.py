@@ -326,10 +326,18 @@ def tool_box_shown(p):
             _light_blue(p.pixel(180, 250)) and _light_blue(p.pixel(180, 330)))
 
 
+def _folder_headers(p):
+    """The archive's folder view's column headers, its frame reaching over the tabs' row: no
+    view-mode buttons, ink in the first header's frame."""
+    return (p.pixel(30, 74) == PANEL_BLUE and chosen_view(p) is None and ink(p, (40, 110, 180, 18)) > 50 and
+            p.pixel(118, 118) == WHITE)
+
+
 def _main_frame(p):
-    """The main window's frame: its scroll arrows at the left edge and its tabs' labels."""
+    """The main window's frame: its scroll arrows at the left edge and its tabs' labels, or the
+    folder view, which covers the tabs."""
     return (p.pixel(5, 590) == PANEL_BLUE and p.pixel(10, 555) == BUTTON_GREEN and
-            ink(p, (340, 487, 430, 18)) > 100)
+            (ink(p, (340, 487, 430, 18)) > 100 or _folder_headers(p)))
 
 
 @look
@@ -385,8 +393,7 @@ def tolerance_view_shown(p):
 @look
 def folder_view_shown(p):
     """The archive's folder view: no view-mode buttons, its column headers' frames."""
-    return (main_shown(p) and chosen_view(p) is None and p.pixel(30, 74) == PANEL_BLUE and
-            ink(p, (40, 110, 180, 18)) > 50 and p.pixel(118, 118) == WHITE)
+    return main_shown(p) and _folder_headers(p)
 
 
 @look
