@@ -7,13 +7,12 @@ import os
 import time
 
 from driver import SCREEN_LEFT, SCREEN_TOP, expect, figure, run, step
-from long_print import grown_program
+from long_print import grown_program, load_for_editing
 from video_steps import first_start
 
 POINTS = 1000
 PAGES = 8
-PROGRAM_TAB, MEASURE_TAB = (607, 495), (715, 495)
-STORE, EDIT = (653, 553), (334, 553)
+MEASURE_TAB = (715, 495)
 LIST_DOWN = (95, 555)  # the list's down key under it
 # The feature list's 9 rows on the screen: their tops, 36 pixels apart, and their columns.
 ROW_TOPS = [117 + 36 * i for i in range(9)]
@@ -46,26 +45,14 @@ def hold_and_slide(unit, at, hold=0.8, slide=14):
     time.sleep(0.1)
 
 
-def load_for_editing(unit, name):
-    unit.touch(*PROGRAM_TAB)
-    unit.wait_screen("the program list", lambda p: p.pixel(400, 110) == (255, 255, 255), 10)
-    before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
-    unit.touch(*STORE)
-    unit.wait_screen("the drive as the store", lambda p: p.crop(636, 538, 20, 30).data != before, 5)
-    unit.wait_screen("the program listed", lambda p: p.count(lambda c: sum(c) < 200, (20, 120, 220, 30)) > 20, 10)
-    mark = unit.log.mark()
-    unit.touch(*EDIT)
-    unit.log.wait(r"Total time", 30, since=mark)
-    figure("loaded", name)
-
-
 def scenario(unit):
     first_start(unit)
     step("a program of %d point features on the drive, loaded from the program list" % POINTS)
     os.makedirs(unit.path("usb"), exist_ok=True)
     with open(unit.path("usb", "Q%d.prg" % POINTS), "wb") as f:
         f.write(grown_program(POINTS))
-    load_for_editing(unit, "Q%d.prg" % POINTS)
+    load_for_editing(unit)
+    figure("loaded", "Q%d.prg" % POINTS)
     list_before = unit.steady("the feature list", lambda p: p.crop(*LIST_BOX).data)
     unit.touch(*MEASURE_TAB)
     unit.wait_screen("the measure tab's tools", lambda p: p.crop(*LIST_BOX).data != list_before or

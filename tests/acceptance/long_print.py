@@ -86,12 +86,8 @@ def part_view_chosen(p):
     return p.pixel(270, 66) == SELECTED and p.pixel(150, 66) != SELECTED
 
 
-def scenario(unit):
-    first_start(unit)
-    step("a program of %d points on the drive, loaded from the program list to edit" % POINTS)
-    os.makedirs(unit.path("usb"), exist_ok=True)
-    with open(unit.path("usb", "Q%d.prg" % POINTS), "wb") as f:
-        f.write(grown_program(POINTS))
+def load_for_editing(unit):
+    """The program on the drive loaded from the program list to edit, awaited to its load's end."""
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program list", lambda p: p.pixel(400, 110) == (255, 255, 255), 10)
     before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
@@ -101,6 +97,15 @@ def scenario(unit):
     mark = unit.log.mark()
     unit.touch(*EDIT)
     unit.log.wait(r"Total time", 30, since=mark)
+
+
+def scenario(unit):
+    first_start(unit)
+    step("a program of %d points on the drive, loaded from the program list to edit" % POINTS)
+    os.makedirs(unit.path("usb"), exist_ok=True)
+    with open(unit.path("usb", "Q%d.prg" % POINTS), "wb") as f:
+        f.write(grown_program(POINTS))
+    load_for_editing(unit)
     unit.screenshot("loaded")
 
     step("PRINT, then the part view's key touched while the pages print")
