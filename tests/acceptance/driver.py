@@ -404,6 +404,14 @@ def full_view_shown(p):
 
 
 @look
+def program_list_shown(p):
+    """The Program tab's list of programs: the tab chosen (its face the panel's blue, the others
+    grey), no view-mode buttons, the list's white."""
+    return (main_shown(p) and chosen_view(p) is None and not _folder_headers(p) and
+            all(p.pixel(x, 500) == PANEL_BLUE for x in (562, 652)) and p.pixel(400, 110) == WHITE)
+
+
+@look
 def counter_shown(p):
     """The points counter's pane above the list: ink of its "Points" label under the number, the
     panel's blue under the pane."""

@@ -8,7 +8,7 @@ import os
 import struct
 import time
 
-from driver import expect, figure, run, step, wait_until
+from driver import expect, figure, program_list_shown, run, step, wait_until
 from video_steps import first_start
 
 POINTS = 4500
@@ -89,7 +89,7 @@ def part_view_chosen(p):
 def load_for_editing(unit):
     """The program on the drive loaded from the program list to edit, awaited to its load's end."""
     unit.touch(*PROGRAM_TAB)
-    unit.wait_screen("the program list", lambda p: p.pixel(400, 110) == (255, 255, 255), 10)
+    unit.wait_screen("the program list", program_list_shown, 10)
     before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
     unit.touch(*STORE)
     unit.wait_screen("the drive as the store", lambda p: p.crop(636, 538, 20, 30).data != before, 5)

@@ -32,6 +32,7 @@ TRUE_ON = {
     "folder_view_shown": ["folder-view"],
     "full_view_shown": ["full-view"],
     "counter_shown": ["point-tool"],
+    "program_list_shown": ["program-list"],
 }
 
 

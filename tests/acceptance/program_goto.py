@@ -2,7 +2,7 @@
 is recorded and again after one is recorded through the program tab (a point measured, the
 recording stopped) and the operator is back on the measuring tab."""
 
-from driver import Failure, expect, run, step
+from driver import Failure, expect, program_list_shown, run, step
 from cnc_video import video_pane_shown
 from video_steps import keyboard_shown
 
@@ -10,11 +10,6 @@ PROGRAM_TAB, MEASURE_TAB = (607, 495), (718, 495)
 POINT_TOOL, STOP_BUTTON = (182, 553), (258, 553)
 YES_IN_PANE = (344, 349)  # the record question's Yes over the program pane
 GOTO_OK, GOTO_CANCEL = (277, 375), (396, 375)
-
-
-def program_list_shown(p):
-    """The program pane: white from the left edge over the whole centre."""
-    return p.pixel(30, 300) == (255, 255, 255) and p.pixel(400, 450) == (255, 255, 255)
 
 
 def box_over_pane(p):

@@ -8,7 +8,7 @@ import math
 import os
 import re
 
-from driver import SCENE, Failure, Placement, expect, figure, near, report_features, run, step, wait_until
+from driver import SCENE, Failure, Placement, expect, figure, near, program_list_shown, report_features, run, step, wait_until
 from video_steps import DISTANCE_TOOL, LINE_TOOL, circle_by_edge_tool, first_start, hole_edge_points, keyboard_shown
 
 PROGRAM = "plate"
@@ -40,11 +40,6 @@ def take_points(unit, points, feature):
     for i, (x, y) in enumerate(points):
         unit.stage_to_mm(x, y)
         unit.take_point("%s point %d taken" % (feature, i + 1), lambda: unit.key("ENTER"))
-
-
-def program_list_shown(p):
-    """The program list: white from the list's top down to its tabs, no camera picture."""
-    return p.pixel(400, 110) == (255, 255, 255) and p.pixel(700, 400) == (255, 255, 255)
 
 
 def open_program_list(unit):
