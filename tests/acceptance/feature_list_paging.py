@@ -3,11 +3,10 @@ unit's own file of two grown, its list's row count 12 as that file gives it) loa
 then the feature list paged down with its down key held (the key repeats once held, and each repeat
 is a page). After every page, once the title names the feature the page reached, the list's lit row
 is one of the 9 rows it shows: the list's own rows, whatever the file said."""
-import os
 import time
 
 from driver import SCREEN_LEFT, SCREEN_TOP, expect, figure, run, step
-from long_print import grown_program, load_for_editing
+from long_print import load_for_editing
 from video_steps import first_start
 
 POINTS = 1000
@@ -48,10 +47,7 @@ def hold_and_slide(unit, at, hold=0.8, slide=14):
 def scenario(unit):
     first_start(unit)
     step("a program of %d point features on the drive, loaded from the program list" % POINTS)
-    os.makedirs(unit.path("usb"), exist_ok=True)
-    with open(unit.path("usb", "Q%d.prg" % POINTS), "wb") as f:
-        f.write(grown_program(POINTS))
-    load_for_editing(unit)
+    load_for_editing(unit, POINTS)
     figure("loaded", "Q%d.prg" % POINTS)
     list_before = unit.steady("the feature list", lambda p: p.crop(*LIST_BOX).data)
     unit.touch(*MEASURE_TAB)

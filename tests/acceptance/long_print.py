@@ -86,8 +86,12 @@ def part_view_chosen(p):
     return p.pixel(270, 66) == SELECTED and p.pixel(150, 66) != SELECTED
 
 
-def load_for_editing(unit):
-    """The program on the drive loaded from the program list to edit, awaited to its load's end."""
+def load_for_editing(unit, points):
+    """A program of that many points written on the drive as "Q<points>.prg" and loaded from the
+    program list to edit, awaited to its load's end."""
+    os.makedirs(unit.path("usb"), exist_ok=True)
+    with open(unit.path("usb", "Q%d.prg" % points), "wb") as f:
+        f.write(grown_program(points))
     unit.touch(*PROGRAM_TAB)
     unit.wait_screen("the program list", program_list_shown, 10)
     before = unit.steady("the store button", lambda p: p.crop(636, 538, 20, 30).data)
@@ -102,10 +106,7 @@ def load_for_editing(unit):
 def scenario(unit):
     first_start(unit)
     step("a program of %d points on the drive, loaded from the program list to edit" % POINTS)
-    os.makedirs(unit.path("usb"), exist_ok=True)
-    with open(unit.path("usb", "Q%d.prg" % POINTS), "wb") as f:
-        f.write(grown_program(POINTS))
-    load_for_editing(unit)
+    load_for_editing(unit, POINTS)
     unit.screenshot("loaded")
 
     step("PRINT, then the part view's key touched while the pages print")
