@@ -16,11 +16,15 @@ if(NOT DEFINED TARVO_LAYER_LIMITS)
   set(TARVO_LAYER_LIMITS ${CMAKE_CURRENT_LIST_DIR}/../tools/layercheck/limits.txt)
 endif()
 set(TARVO_LAYER_TABLE_FILE ${CMAKE_BINARY_DIR}/layers.txt)
+# The include directories of every module and the compiler's own, one a line, where the check finds
+# the header an include through a macro (`#include FT_FREETYPE_H`) names.
+set(TARVO_LAYER_INCLUDES_FILE ${CMAKE_BINARY_DIR}/layer-includes.txt)
 # The files the build makes for a module (the settings' accessors, the icon tables) are its files
 # too: the build's tree of the module folders and its shared generated folder, each mirroring the
 # module folders, are read beside the sources.
 file(RELATIVE_PATH _layer_root ${CMAKE_SOURCE_DIR} ${TARVO_LAYER_ROOT})
-set(TARVO_LAYER_GENERATED --generated ${CMAKE_BINARY_DIR}/${_layer_root} --generated ${CMAKE_BINARY_DIR}/generated)
+set(TARVO_LAYER_GENERATED --generated ${CMAKE_BINARY_DIR}/${_layer_root} --generated ${CMAKE_BINARY_DIR}/generated
+    --includes ${TARVO_LAYER_INCLUDES_FILE})
 # Debian's interpreter, as every generator of the build uses: a version manager's shim found first
 # on PATH costs a second a start, and the check starts once for every module.
 if(EXISTS /usr/bin/python3 AND NOT DEFINED CACHE{Python3_EXECUTABLE})
@@ -74,7 +78,7 @@ function(tarvo_layer_module name folder)
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} ${TARVO_LAYERCHECK} --table ${TARVO_LAYER_TABLE_FILE} --root ${TARVO_LAYER_ROOT}
             --module ${folder} --limits ${TARVO_LAYER_LIMITS} --stamp ${stamp} ${TARVO_LAYER_GENERATED}
-    DEPENDS ${TARVO_LAYERCHECK} ${TARVO_LAYER_TABLE_FILE} ${TARVO_LAYER_LIMITS} ${files}
+    DEPENDS ${TARVO_LAYERCHECK} ${TARVO_LAYER_TABLE_FILE} ${TARVO_LAYER_INCLUDES_FILE} ${TARVO_LAYER_LIMITS} ${files}
     COMMENT "Checking the includes and service calls of ${folder} against the layer table"
     VERBATIM)
   add_custom_target(tarvo_${name}_layers DEPENDS ${stamp})
@@ -116,5 +120,18 @@ function(_tarvo_write_layer_table)
     string(APPEND text "${line}\n")
   endforeach()
   file(CONFIGURE OUTPUT ${TARVO_LAYER_TABLE_FILE} CONTENT "${text}")
+  set(includes)
+  foreach(entry IN LISTS lines)
+    string(REPLACE " " ";" words "${entry}")
+    list(GET words 1 name)
+    get_target_property(type tarvo_${name} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND includes "$<TARGET_PROPERTY:tarvo_${name},INTERFACE_INCLUDE_DIRECTORIES>")
+    else()
+      list(APPEND includes "$<TARGET_PROPERTY:tarvo_${name},INCLUDE_DIRECTORIES>")
+    endif()
+  endforeach()
+  list(APPEND includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  file(GENERATE OUTPUT ${TARVO_LAYER_INCLUDES_FILE} CONTENT "$<JOIN:$<REMOVE_DUPLICATES:${includes}>,\n>\n")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tarvo_write_layer_table)

@@ -60,6 +60,23 @@ plants = {
         ('devices/Keypad.cpp', 'kKeySettings[index].write(function)',
          'sramWrite(kKeySection, kFootswitchKey, function)',
          [('devices/Keypad.cpp:', 'key kFootswitchKey read or written outside its record')]),
+        # A key no record declares, read through a helper that takes the key: with a default of its
+        # own, with none (a block), handed on through a second helper, and written.
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()', 'storedSetting("focusLevel")',
+         [('video/core/AutoFocus.cpp:', '"focusLevel" is read or written through storedSetting, and no record')],
+         'static int32_t storedSetting(const char* key) { return sramRead(vedKeys::kSection, key, int32_t(5)); }\n'),
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()', 'storedLevel("FocusLevels", 4)',
+         [('video/core/AutoFocus.cpp:', '"FocusLevels" is read or written through storedLevel, and no record')],
+         'static int32_t storedLevel(const char* key, uint32_t length)\n'
+         '{\n    int32_t level = 0;\n    return sramRead(vedKeys::kSection, key, &level, length) ? level : 5;\n}\n'),
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()', 'storedThreshold("focusLevel")',
+         [('video/core/AutoFocus.cpp:', '"focusLevel" is read or written through storedThreshold, and no record')],
+         'static int32_t storedOf(const char* key, int32_t byDefault) { return sramRead(12, key, byDefault); }\n'
+         'static int32_t storedThreshold(const char* name) { return storedOf(name, 5); }\n'),
+        ('video/core/AutoFocus.cpp', 'VedKeys::kFocusThreshold.read()',
+         '(storeSetting("focusLevel", 5) ? 5 : VedKeys::kFocusThreshold.read())',
+         [('video/core/AutoFocus.cpp:', '"focusLevel" is read or written through storeSetting, and no record')],
+         'static bool storeSetting(const char* key, int32_t value) { return sramWrite(12, key, value); }\n'),
     ],
 }[kind]
 failures = []

@@ -15,11 +15,17 @@ A module uses a service wherever it names its accessor outside comments and text
 `&video()`), the accessor itself taken (`&video`, `= video;`, `std::invoke(video)`, a macro's body),
 the service handed on (`f(video())`), a call split over lines; its declaration (`Video& video()`)
 is no use, nor a name that hides it (a member, parameter or local of the same name, or another
-namespace's). An include by a relative path is refused and read as the header it names. A
-declaration of a function without its body (`void repaintFeatureList();`, at namespace or block
-scope) is a use of the module that defines it, when neither the declaring module nor a lower one
-defines a function of that qualified name with external linkage: the check reads the definitions
-in every module's files, so a module's own declarations and a lower module's are no fault.
+namespace's). An include by a relative path is refused and read as the header it names. An
+include through a macro (`#include H`) is read as the header each definition of the macro names
+(in the file before it and in every header it includes, a module's or not, found where the
+compiler finds them: --includes lists the build's include directories); one the check cannot read
+so (a macro the command line defines, one with arguments) is refused. A declaration of a function
+without its body (`void repaintFeatureList();`, at namespace or block scope, or through a function
+type: `using Fn = void(); Fn name;`, its typedef, an alias of it, a decltype) is a use of the
+module that defines it, when neither the declaring module nor a lower one defines a function of
+that qualified name with external linkage: the check reads the definitions in every module's
+files, so a module's own declarations and a lower module's are no fault. The check reads no
+object file: a symbol the linker would find in a higher module is seen as that declaration.
 
 The module graph has an edge for every include of another module's header and every use of another
 module's service. A second graph adds the bus: a command or event name (`cmd::kName`, `evt::kName`)
@@ -31,7 +37,10 @@ folders of src/ with a module on a cycle, module pairs that know each other both
 uses of a higher module, the same with the bus counted (the `bus-` figures, with the named asks of
 a higher module and the commands sent by name down to a module the sender declares, which it may
 call with typed arguments instead), and a tree above any is refused. --detail lists the pairs, the
-uses and the commands sent down.
+uses and the commands sent down. The allowances of calls from the answering module's layer or
+above are held too: their sum is a stored maximum (`upward-call-allowances`), each line stands
+under a comment that gives its reason (the lines under one share their caller or their answering
+module), and a line allowing more calls than its caller makes is refused.
 
 A module's files include those the build makes for it: each --generated folder mirrors the module
 folders (the build's own src/ and generated/ trees), and a file made there under a module's folder
@@ -40,7 +49,7 @@ is that module's, read as its sources are.
     layercheck.py --table FILE --root SRC --module FOLDER [--limits FILE] [--stamp FILE]   one module
     layercheck.py --table FILE --root SRC --all [--limits FILE]                            every module
     layercheck.py --table FILE --root SRC --components [--limits FILE] [--detail]          the graph
-each with [--generated DIR]... for the made files.
+each with [--generated DIR]... for the made files and [--includes FILE] for the include directories.
 """
 import argparse
 import bisect
@@ -48,7 +57,23 @@ import os
 import re
 import sys
 
-INCLUDE_AT = re.compile(r'[ \t]*#\s*include\s*([<"])([^>"]+)[>"]')
+INCLUDE_AT = re.compile(r'[ \t]*#\s*(?:include|include_next|import)\s*([<"])([^>"]+)[>"]')
+# An include whose header a macro names (`#include H`): the words after the directive.
+INCLUDE_MACRO = re.compile(r'[ \t]*#\s*(?:include|include_next|import)\b[ \t]*([^\n]*)')
+HEADER_NAME = re.compile(r'(?:[ \t]|/\*.*?\*/)*([<"])([^>"\n]+)[>"]')
+DEFINED_AS = re.compile(r'[ \t]*#\s*define\s+(\w+)(\()?')
+MACRO_NAME = re.compile(r'[A-Za-z_]\w*')
+# A header outside the tree is read only for its directives, line by line.
+RAW_INCLUDE = re.compile(r'^[ \t]*#\s*(?:include|include_next|import)\s*([<"])([^>"\n]+)[>"]', re.M)
+RAW_DEFINE = re.compile(r'^[ \t]*#\s*define\s+(\w+)(\()?([^\n]*)', re.M)
+# A function type's alias and the declarations through it.
+ALIAS_USING = re.compile(r'\busing\s+(\w+)\s*(?:\[\[[^\]]*\]\]\s*)?=([^;]*);')
+ALIAS_TYPEDEF = re.compile(r'\btypedef\b([^;{}]*);')
+IDENTITY_TEMPLATE = re.compile(r'type_identity(?:_t)?|remove_(?:cv|const|volatile|reference|cvref|pointer)(?:_t)?')
+FUNCTION_TYPE = '(function type)'
+TYPE_OF = ('decltype', 'typeof', '__typeof__', '__typeof')
+MACRO_FILES = 4000  # the most headers read to find a macro's definitions
+MACRO_DEPTH = 8  # the longest chain of macros naming macros followed
 PLATFORM_HEADERS = re.compile(
     r'^(SDL|sys/|arpa/|netinet/|net/|linux/)|^(unistd|fcntl|termios|pthread|dlfcn|dirent|poll|'
     r'semaphore|pwd|grp|spawn|syslog|sched|mqueue|aio)\.h$')
@@ -137,6 +162,7 @@ class Scan:
 
     def __init__(self):
         self.uses, self.declared, self.defined, self.members, self.bases = [], [], set(), {}, {}
+        self.typed = []  # (offset, qualified name, name, its type's name) of `Fn name;` at namespace or block scope
 
 
 class Offsets:
@@ -271,6 +297,8 @@ def scan_tokens(code, watched, out, hidden_at_start=(), start=0, end=None):
             if f.paren == 0:
                 if f.kind in ('ns', 'body') and (tokens[i - 1] in DECLARATION_ENDS or f.arrow):
                     declare(tokens, offsets, f, i, frames, out)
+                elif f.kind in ('ns', 'body') and is_word(tokens[i - 1]) and not f.internal:
+                    declare_typed(tokens, offsets, f, i, frames, out)
                 f.pending.clear()
                 f.head = i + 1
                 f.arrow = False
@@ -374,6 +402,131 @@ def declare(tokens, offsets, f, i, frames, out):
     out.declared.append((offset, '::'.join(([path] if path else []) + qualifiers + [name]), name))
 
 
+def declare_typed(tokens, offsets, f, i, frames, out):
+    """A statement ending at tokens[i] that declares names of one type with no initialiser
+    (`Fn showMainScreen;`, `extern decltype(f) g;`): each name with the type's name, which declares
+    a function when the type is one (an alias of a function type, a decltype or an identity
+    template of one)."""
+    head = f.head + len(tokens[f.head:i]) - len(skip_prefix(tokens[f.head:i]))
+    j = head
+    while j < i and tokens[j] in SPECIFIERS and tokens[j] != 'typedef':
+        j += 1
+    if j >= i or not (is_word(tokens[j]) or tokens[j] == '::') or (tokens[j] in EXPRESSION_WORDS and
+                                                                  tokens[j] not in TYPE_OF) or \
+            tokens[j] in NAMING_WORDS or tokens[j] in ('typedef', 'friend', 'template'):
+        return
+    if tokens[j] in TYPE_OF:
+        if j + 1 >= i or tokens[j + 1] != '(':
+            return
+        j, type_name = closing(tokens, j + 1, '(', ')') + 1, FUNCTION_TYPE
+    else:
+        j, type_name = j + (tokens[j] == '::'), None
+        while j < i and is_word(tokens[j]):
+            type_name = tokens[j]
+            j += 1
+            if j + 1 < i and tokens[j] == '::':
+                j += 1
+            else:
+                break
+        if type_name is None or type_name in BUILTIN_TYPES or type_name in SPECIFIERS:
+            return
+        if j < i and tokens[j] == '<':
+            end = closing(tokens, j, '<', '>')
+            if IDENTITY_TEMPLATE.fullmatch(type_name) and '(' in tokens[j:end]:
+                type_name = FUNCTION_TYPE
+            j = end + 1
+    while j < i and tokens[j] in ('const', 'volatile'):
+        j += 1
+    names = []
+    while j < i:
+        start = j
+        j += tokens[j] == '::'
+        while j + 2 < i and is_word(tokens[j]) and tokens[j + 1] == '::':
+            j += 2
+        if j >= i or not is_word(tokens[j]) or tokens[j] in EXPRESSION_WORDS or tokens[j] in SPECIFIERS:
+            return
+        names.append((start, j))
+        j += 1
+        if j < i and tokens[j] != ',':
+            return
+        j += 1
+    path = ns_path(frames)
+    for start, at in names:
+        qualifiers = [w for w in tokens[start:at] if w != '::']
+        out.typed.append((offsets[at], '::'.join(([path] if path else []) + qualifiers + [tokens[at]]), tokens[at],
+                          type_name))
+
+
+def function_type(words):
+    """Whether a type's words name a function type: `void()`, `int(double) noexcept`, `auto() ->
+    int`, a decltype (of a function, perhaps) or an identity template of a function type; a pointer
+    to a function (`void (*)()`) is none."""
+    words = [w for w in words if w not in ('typename',)]
+    if not words:
+        return False
+    if words[0] in TYPE_OF:
+        return True
+    if words[-1] == '>' and '<' in words:
+        opened = words.index('<')
+        return opened > 0 and bool(IDENTITY_TEMPLATE.fullmatch(words[opened - 1])) and '(' in words[opened:]
+    depth = 0
+    for k, w in enumerate(words):  # a trailing return type: the function's part lies before it
+        depth += w in '(<[{'
+        depth -= w in ')>]}'
+        if w == '->' and depth == 0:
+            words = words[:k]
+            break
+    def opening(end):
+        depth, k = 0, end - 1
+        while k >= 0:
+            depth += words[k] == ')'
+            depth -= words[k] == '('
+            if depth == 0:
+                break
+            k -= 1
+        return k
+    end = len(words)
+    while end and (words[end - 1] in AFTER_PARAMETERS or
+                   (words[end - 1] == ')' and opening(end) > 0 and words[opening(end) - 1] == 'noexcept')):
+        end = end - 1 if words[end - 1] in AFTER_PARAMETERS else opening(end) - 1
+    if not end or words[end - 1] != ')':
+        return False
+    k = opening(end)
+    return k > 0 and (type_ending(words[k - 1]) or words[k - 1] in ('*', '&', '&&')) and \
+        words[k - 1] != 'decltype' and parameters_declare(words[k + 1:end - 1])
+
+
+def function_aliases(texts):
+    """The names that alias a function type in any of the texts (`using Fn = void();`, `typedef
+    void Fn();`, an alias of such an alias), read from the raw text: a comment's alias counts too."""
+    kinds = {}
+    for text in texts:
+        if 'using' not in text and 'typedef' not in text:
+            continue
+        for match in ALIAS_USING.finditer(text):
+            kinds.setdefault(match.group(1), []).append(TOKEN.findall(match.group(2)))
+        for match in ALIAS_TYPEDEF.finditer(text):
+            words = TOKEN.findall(match.group(1))
+            for k in range(len(words) - 4, -1, -1):  # `typedef void (Fn)();`: the name in parentheses
+                if words[k] == '(' and is_word(words[k + 1]) and words[k + 2] == ')' and words[k + 3] == '(':
+                    words[k:k + 3] = [words[k + 1]]
+            declared = function_head(words)
+            if declared and declared[1] != words[0] and function_type(words[:declared[2] - 1] + words[declared[2]:]):
+                kinds.setdefault(declared[1], []).append(['void', '(', ')'])
+            elif len(words) > 1 and is_word(words[-1]):
+                kinds.setdefault(words[-1], []).append(words[:-1])
+    aliases = set()
+    for _ in range(MACRO_DEPTH):  # an alias of an alias, a short chain
+        before = len(aliases)
+        for name, types in kinds.items():
+            if any(function_type(t) or (t and t[-1] in aliases and all(is_word(w) or w == '::' for w in t))
+                   for t in types):
+                aliases.add(name)
+        if len(aliases) == before:
+            break
+    return aliases
+
+
 def hides(frames, name):
     return any(name in f.hidden or name in f.pending for f in frames)
 
@@ -455,19 +608,41 @@ def read_table(path):
     return modules
 
 
-def read_limits(path):
-    """The stored maxima: figure name -> value, and (caller, provider) -> accessor calls allowed."""
-    figures, allowed = {}, {}
-    if not path:
-        return figures, allowed
-    with open(path, encoding='utf-8') as limits:
-        for line in limits:
-            words = line.split('#', 1)[0].split()
-            if len(words) == 2:
-                figures[words[0]] = int(words[1])
-            elif len(words) == 4 and words[0] == 'upward-call':
-                allowed[(words[1], words[2])] = int(words[3])
-    return figures, allowed
+class Limits:
+    """The stored maxima: figures (name -> value); allowed ((caller, provider) -> accessor calls
+    allowed); the allowance lines (number, caller, provider, calls, whether a comment giving its
+    reason stands right above the lines of its group, which share their caller or their answering
+    module); and the lines that read as none of them."""
+
+    def __init__(self, path=None):
+        self.path, self.figures, self.allowed, self.allowances, self.unread = path, {}, {}, [], []
+        if not path:
+            return
+        with open(path, encoding='utf-8') as limits:
+            reasoned, group = False, []
+            for number, line in enumerate(limits, 1):
+                words = line.split('#', 1)[0].split()
+                if not words:
+                    # A comment's text above a group of allowances is their reason; a bare '#' or a
+                    # blank line gives none.
+                    reasoned, group = line.strip().lstrip('#').strip() != '', []
+                    continue
+                value = words[-1] if words[-1].isdigit() else None
+                if len(words) == 2 and value and words[0] not in self.figures:
+                    self.figures[words[0]] = int(value)
+                elif len(words) == 4 and words[0] == 'upward-call' and value and \
+                        (words[1], words[2]) not in self.allowed:
+                    self.allowed[(words[1], words[2])] = int(value)
+                    group.append((words[1], words[2]))
+                    shared = all(c == words[1] for c, _ in group) or all(p == words[2] for _, p in group)
+                    self.allowances.append((number, words[1], words[2], int(value), reasoned and shared))
+                    continue
+                else:
+                    self.unread.append((number, line.strip()))
+                reasoned, group = False, []
+
+    def where(self, number):
+        return '%s:%d' % (os.path.basename(self.path), number)
 
 
 def module_files(root, folder, folders):
@@ -495,7 +670,7 @@ class Tree:
     """The modules of the table that exist under root, their files, and the service accessors with
     the module that answers each."""
 
-    def __init__(self, root, modules, generated=()):
+    def __init__(self, root, modules, generated=(), include_dirs=()):
         self.root = root
         self.order = [f for f, _, _ in modules if os.path.isdir(os.path.join(root, f))]
         self.level = {f: i for i, (f, _, _) in enumerate(modules)}
@@ -528,6 +703,13 @@ class Tree:
             self.provider = {a: answers[c] for a, c in interfaces.items() if c in answers}
         self.scans = {}  # path -> (Scan, code, line starts)
         self.made = [os.path.abspath(g) for g in generated]
+        # Where the compiler finds headers: the build's include directories, then the tree's own.
+        self.include_dirs = []
+        for directory in list(include_dirs) + [root] + list(generated) + [os.path.dirname(os.path.abspath(root))]:
+            directory = os.path.abspath(directory)
+            if directory not in self.include_dirs:
+                self.include_dirs.append(directory)
+        self.by_file = {os.path.abspath(p): p for f in self.order for p in self.files[f]}
         self.bus_owner = {}  # 'cmd::kName' -> the module that owns the name
         self.bus_headers = set()  # the headers that declare names, whose lists of them use none
         for folder in self.order:
@@ -584,6 +766,95 @@ class Tree:
             self.scans[path] = (scan, code, starts, text.replace(SPLICE, '  '))
         return self.scans[path]
 
+    def header_file(self, including, bracket, header):
+        """The file an include names, found as the compiler finds it: beside the including file for
+        quotes, then in the include directories; None when none holds it."""
+        directories = ([os.path.dirname(os.path.abspath(including))] if bracket == '"' else []) + self.include_dirs
+        for directory in directories:
+            candidate = os.path.normpath(os.path.join(directory, header))
+            if os.path.isfile(candidate):
+                return candidate
+        return None
+
+    def directives(self, path):
+        """A file's macro definitions (name -> [(offset, value, None for one that takes arguments)])
+        and includes ([(offset, bracket, header)]), read once: a module's file from its cleaned code,
+        a header outside the modules line by line."""
+        key = ('directives', os.path.abspath(path))
+        if key in self.scans:
+            return self.scans[key]
+        defines, includes = {}, []
+        own = self.by_file.get(os.path.abspath(path))
+        if own:
+            _, code, _, spliced = self.scan(own)
+            for directive in DIRECTIVE.finditer(code):
+                a, b = directive.start(), directive.end()
+                include = INCLUDE_AT.match(spliced, a, b)
+                defined = DEFINED_AS.match(code, a, b)
+                if include:
+                    includes.append((a, include.group(1), include.group(2)))
+                elif defined:
+                    value = None
+                    if not defined.group(2):
+                        words = code[defined.end():b]
+                        start = defined.end() + len(words) - len(words.lstrip())
+                        end = defined.end() + len(words.rstrip())
+                        value = spliced[start:end] if code[start:start + 1] == '"' else code[start:end]
+                    defines.setdefault(defined.group(1), []).append((a, value))
+        else:
+            try:
+                with open(path, encoding='utf-8', errors='replace') as header:
+                    text = header.read().replace(SPLICE, '  ')
+            except OSError:
+                text = ''
+            includes = [(m.start(), m.group(1), m.group(2)) for m in RAW_INCLUDE.finditer(text)]
+            for m in RAW_DEFINE.finditer(text):
+                value = None if m.group(2) else re.sub(r'\s*(?://|/\*).*$', '', m.group(3)).strip()
+                defines.setdefault(m.group(1), []).append((m.start(), value))
+        self.scans[key] = (defines, includes)
+        return self.scans[key]
+
+    def macro_headers(self, path, offset, macro):
+        """The headers an include through a macro at offset names ([(bracket, header)]), and what
+        keeps the check from reading it as headers, if anything. Every definition of the macro is
+        read, in the file before the include and in every header it includes before it, however
+        deep, whatever conditions stand around it; a macro naming a macro is followed."""
+        if not MACRO_NAME.fullmatch(macro):
+            return [], '%s is not a macro\'s name' % (macro or 'nothing')
+        seen, queue, defines = set(), [(path, offset)], {}
+        while queue and len(seen) < MACRO_FILES:
+            at, limit = queue.pop()
+            if os.path.abspath(at) in seen:
+                continue
+            seen.add(os.path.abspath(at))
+            found, includes = self.directives(at)
+            for name, values in found.items():
+                defines.setdefault(name, []).extend(v for o, v in values if limit is None or o < limit)
+            for o, bracket, header in reversed(includes):
+                reached = self.header_file(at, bracket, header) if limit is None or o < limit else None
+                if reached:
+                    queue.append((reached, None))
+        if queue:
+            return [], 'more than %d headers to read for its definition' % MACRO_FILES
+        headers, reasons, pending, followed = [], [], [(macro, 0)], set()
+        while pending:
+            name, depth = pending.pop()
+            if name in followed:
+                continue
+            followed.add(name)
+            if not defines.get(name):
+                reasons.append('no definition of %s in the file or the headers it includes' % name)
+            for value in defines.get(name, ()):
+                if value is None:
+                    reasons.append('%s takes arguments' % name)
+                elif len(value) > 2 and value[0] + value[-1] in ('""', '<>'):
+                    headers.append((value[0], value[1:-1].strip()))
+                elif MACRO_NAME.fullmatch(value) and depth < MACRO_DEPTH:
+                    pending.append((value, depth + 1))
+                else:
+                    reasons.append('%s stands for %s' % (name, value or 'nothing'))
+        return headers, '; '.join(reasons)
+
     def base_of(self, path):
         """The root a file's module folders lie under: the source tree or a made one."""
         return next((m for m in self.made if os.path.abspath(path).startswith(m + os.sep)), self.root)
@@ -627,6 +898,12 @@ class Tree:
             self.scans[key] = found
         return self.scans[key]
 
+    def function_aliases(self):
+        """The names that alias a function type anywhere in the modules' files, read once."""
+        if 'aliases' not in self.scans:
+            self.scans['aliases'] = function_aliases(self.text(p) for f in self.order for p in self.files[f])
+        return self.scans['aliases']
+
     def owner(self, header):
         return next((f for f in self.by_length if header.startswith(f + '/')), None)
 
@@ -651,15 +928,28 @@ class Tree:
                 return bisect.bisect_right(starts, offset)
             for directive in DIRECTIVE.finditer(code):
                 match = INCLUDE_AT.match(spliced, directive.start(), directive.end())
-                if match:
-                    header = match.group(2)
+                at = number(directive.start())
+                spelt = [(match.group(1), match.group(2), None)] if match else []
+                macro = None if match else INCLUDE_MACRO.match(code, directive.start(), directive.end())
+                if macro:
+                    # The header a macro names is read as the include of it; one the check cannot
+                    # find is refused, so that no spelling of an include passes unread.
+                    words = macro.group(1).strip()
+                    named = HEADER_NAME.match(spliced, macro.start(1))  # a comment before the name
+                    if named:
+                        spelt = [(named.group(1), named.group(2), None)]
+                    else:
+                        headers, unread = self.macro_headers(path, directive.start(), words)
+                        if unread or not headers:
+                            yield path, at, 'unread', (words, unread), lines[at - 1]
+                        spelt = [(bracket, header, words) for bracket, header in headers]
+                for bracket, header, through in spelt:
                     named = self.resolve(path, header) if '..' in header.split('/') or header.startswith('./') \
                         else header
-                    if match.group(1) == '<' and self.owner(header) and not os.path.exists(
+                    if bracket == '<' and self.owner(header) and not os.path.exists(
                             os.path.join(self.base_of(path), header)):
                         named = None  # a system header that happens to share a module's name
-                    at = number(directive.start())
-                    yield path, at, 'include', (match.group(1), named, header), lines[at - 1]
+                    yield path, at, 'include', (bracket, named, header, through), lines[at - 1]
             for offset, accessor, classes in scan.uses:
                 if any(accessor in self.class_members(c) for c in classes):
                     continue  # a member of that name
@@ -673,6 +963,14 @@ class Tree:
                     lowest = min(definers, key=self.level.get)
                     at = number(offset)
                     yield path, at, 'declare', (name, lowest), lines[at - 1]
+            for offset, qualified, name, type_name in scan.typed:
+                if qualified in defined or (type_name != FUNCTION_TYPE and type_name not in self.function_aliases()):
+                    continue
+                definers = self.definers(qualified, name, folder)
+                if definers:
+                    lowest = min(definers, key=self.level.get)
+                    at = number(offset)
+                    yield path, at, 'declare', (name, lowest, type_name), lines[at - 1]
             text = self.text(path)
             if path in self.bus_headers or ('cmd::' not in text and 'evt::' not in text):
                 continue
@@ -733,7 +1031,7 @@ class Tree:
                     other = self.provider[match]
                 elif kind == 'declare':
                     other = match[1]
-                elif bus:
+                elif kind == 'bus' and bus:
                     other = self.bus_owner[match]
                 else:
                     continue
@@ -758,30 +1056,38 @@ def check_module(tree, folder, allowed):
                 upward.setdefault(provider, []).append((where, match))
             continue
         if kind == 'declare':
-            name, definer = match
+            name, definer = match[:2]
+            through = '' if len(match) < 3 else ' through %s' % (
+                'a function type' if match[2] == FUNCTION_TYPE else 'the function type %s' % match[2])
             if tree.level[definer] > tree.level[folder]:
-                faults.append('%s: declares %s(), a function of %s, which lies above %s: ask it through a client '
-                              'or listener %s owns' % (where, name, definer, folder, folder))
+                faults.append('%s: declares %s()%s, a function of %s, which lies above %s: ask it through a client '
+                              'or listener %s owns' % (where, name, through, definer, folder, folder))
             continue
-        bracket, header, spelt = match
+        if kind == 'unread':
+            words, unread = match
+            faults.append('%s: includes %s, which the check cannot read as a header (%s): name the header'
+                          % (where, 'through the macro %s' % words if MACRO_NAME.fullmatch(words) else words, unread))
+            continue
+        bracket, header, spelt, through = match
+        included = '%s%s%s%s' % (bracket, spelt, '>' if bracket == '<' else '"',
+                                 ' through the macro %s' % through if through else '')
         if PLATFORM_HEADERS.search(spelt):
-            faults.append('%s: includes <%s>: only platform/ includes SDL, POSIX or termios headers'
-                          % (where, spelt))
+            faults.append('%s: includes %s: only platform/ includes SDL, POSIX or termios headers'
+                          % (where, included))
             continue
         if header != spelt:
             owner = tree.owner(header) if header else None
-            faults.append('%s: includes "%s" by a relative path, %s: name it from the module folders%s'
-                          % (where, spelt, 'a header of %s' % owner if owner else 'outside the modules',
+            faults.append('%s: includes %s by a relative path, %s: name it from the module folders%s'
+                          % (where, included, 'a header of %s' % owner if owner else 'outside the modules',
                              ' ("%s")' % header if header else ''))
         owner = tree.owner(header) if header else None
         if owner is None or owner == folder:
             continue
         if tree.level[owner] > tree.level[folder]:
-            faults.append('%s: includes %s%s%s: %s lies above %s in the layer table'
-                          % (where, bracket, spelt, '>' if bracket == '<' else '"', owner, folder))
+            faults.append('%s: includes %s: %s lies above %s in the layer table' % (where, included, owner, folder))
         elif tree.names[owner] not in uses:
-            faults.append('%s: includes %s%s%s: %s does not declare %s among the modules it uses'
-                          % (where, bracket, spelt, '>' if bracket == '<' else '"', folder, tree.names[owner]))
+            faults.append('%s: includes %s: %s does not declare %s among the modules it uses'
+                          % (where, included, folder, tree.names[owner]))
     for provider, places in sorted(upward.items()):
         limit = allowed.get((folder, provider), 0)
         if len(places) > limit:
@@ -878,7 +1184,39 @@ def print_upward(tree, upward, verb, after=''):
             print('layercheck:   %s %s %s%s at %d: %s' % (folder, verb, owner, after, len(places), ', '.join(places)))
 
 
-def report_components(tree, figures, detail):
+def allowance_faults(tree, limits, measured):
+    """The allowance lines' faults: one with no reason above it, one allowing more calls than its
+    caller makes; their sum goes into the figures, whose stored maximum holds it."""
+    made = {}
+    for folder in tree.order:
+        for _, _, kind, accessor, _ in tree.uses_of(folder):
+            if kind == 'call' and tree.level[tree.provider[accessor]] <= tree.level[folder]:
+                pair = (folder, tree.provider[accessor])
+                made[pair] = made.get(pair, 0) + 1
+    faults = ['layercheck: %s: "%s" reads as no figure and no allowance (a name and its value, or upward-call, '
+              'the caller, the answering module and its calls), or repeats one' % (limits.where(n), line)
+              for n, line in limits.unread]
+    for number, caller, provider, calls, reasoned in limits.allowances:
+        where = limits.where(number)
+        if not reasoned:
+            faults.append('layercheck: %s: upward-call %s %s %d stands under no comment that gives its reason (the '
+                          'lines under one share their caller or their answering module): write above it why %s '
+                          'still asks %s through its service' % (where, caller, provider, calls, caller, provider))
+        uses = made.get((caller, provider), 0)
+        if calls > uses:
+            faults.append('layercheck: %s: upward-call %s %s allows %d call%s where %s makes %d: %s'
+                          % (where, caller, provider, calls, 's' if calls != 1 else '', caller, uses,
+                             'lower it to %d' % uses if uses else 'take the line out'))
+    if limits.allowances:
+        measured['upward-call-allowances'] = sum(a[3] for a in limits.allowances)
+        if 'upward-call-allowances' not in limits.figures:
+            faults.append('layercheck: %s holds allowances but no upward-call-allowances, the most calls they '
+                          'may allow in all' % os.path.basename(limits.path))
+    return faults
+
+
+def report_components(tree, limits, detail):
+    figures = limits.figures
     upward_calls = upward_uses(tree, 'call')
     components, cycles, both_ways, measured, sites = measure_graph(tree, tree.edges(), upward_calls)
     measured['upward-call-sites'] = sites
@@ -911,11 +1249,17 @@ def report_components(tree, figures, detail):
         print_upward(tree, asks, 'names a bus name of')
         print_upward(tree, downward, 'sends a command of', ' down the bus')
     measured.update(('bus-' + name, value) for name, value in bus.items())
-    faults = []
+    faults = allowance_faults(tree, limits, measured)
+    if limits.allowances:
+        print('layercheck: %d service calls allowed from the answering module\'s layer or above, on %d lines'
+              % (measured['upward-call-allowances'], len(limits.allowances)))
     for name, value in measured.items():
         if name in figures and value > figures[name]:
-            faults.append('layercheck: %s is %d, above the stored maximum %d: the change ties modules together'
-                          % (name, value, figures[name]))
+            faults.append('layercheck: %s is %d, above the stored maximum %d: %s'
+                          % (name, value, figures[name],
+                             'an allowance rose, which only a change of the stored maximum with its reason '
+                             'written may make' if name == 'upward-call-allowances'
+                             else 'the change ties modules together'))
         elif name in figures and value < figures[name]:
             print('layercheck: %s fell to %d: lower its stored maximum (%d) to keep it there'
                   % (name, value, figures[name]))
@@ -933,12 +1277,17 @@ def main():
     parser.add_argument('--limits')
     parser.add_argument('--stamp')
     parser.add_argument('--generated', action='append', default=[])
+    parser.add_argument('--includes')
     args = parser.parse_args()
     modules = read_table(args.table)
-    figures, allowed = read_limits(args.limits)
-    tree = Tree(args.root, modules, [g for g in args.generated if os.path.isdir(g)])
+    limits = Limits(args.limits)
+    include_dirs = []
+    if args.includes:
+        with open(args.includes, encoding='utf-8') as listed:
+            include_dirs = [line.strip() for line in listed if line.strip()]
+    tree = Tree(args.root, modules, [g for g in args.generated if os.path.isdir(g)], include_dirs)
     if args.components:
-        faults = report_components(tree, figures, args.detail)
+        faults = report_components(tree, limits, args.detail)
     else:
         if args.all:
             targets = tree.order
@@ -950,7 +1299,7 @@ def main():
             return 1
         faults = []
         for folder in targets:
-            faults += check_module(tree, folder, allowed)
+            faults += check_module(tree, folder, limits.allowed)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

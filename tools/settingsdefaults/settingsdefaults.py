@@ -14,6 +14,11 @@ A raw access is a call of sramRead or sramWrite outside storage/ whose key is no
 the function it is in (a helper the generated records call with their keys): a literal, a
 constant, a composed key. Each is printed, and the exit status is 1: a key is read and written
 through its record's typed key (storage/SettingKey.h).
+
+A key named where it is read or written (a literal, or a constant that is one, handed to sramRead,
+sramWrite or a function of its file that hands its key parameter on to them, with a default or
+none) that no record declares (a typed key of the sources, a row of the settings table) is printed
+too, and the exit status is 1: a helper that takes the key would read it past every record.
 """
 import argparse
 import os
@@ -296,6 +301,76 @@ def raw_accesses(sources):
     return out
 
 
+def key_helpers(sources):
+    """Functions that hand a key parameter on to sramRead or sramWrite, or to another such function
+    of their file, whether a default goes with it or not: file -> name -> the key parameters'
+    indexes."""
+    found = {}
+    for path, text in sources.files.items():
+        if 'sramRead' not in text and 'sramWrite' not in text:
+            continue
+        local = {}
+        for _ in range(8):  # a chain of helpers is short; the bound keeps a cycle from spinning
+            added = False
+            pattern = r'\b(sram(?:Read|Write)' + ''.join('|' + re.escape(n) for n in sorted(local)) + r')\s*\('
+            for m in re.finditer(pattern, text):
+                args = call_args(text, m.end() - 1)
+                name, parameters = enclosing_head(text, m.start())
+                if not args or name is None or name == m.group(1):
+                    continue
+                for k in [1] if m.group(1).startswith('sram') else local[m.group(1)]:
+                    if k < len(args) and IDENT.fullmatch(args[k]) and args[k] in parameters and \
+                            sources.key(args[k]) is None and parameters.index(args[k]) not in local.get(name, ()):
+                        local.setdefault(name, []).append(parameters.index(args[k]))
+                        added = True
+            if not added:
+                break
+        if local:
+            found[path] = local
+    return found
+
+
+def named_keys(sources):
+    """Every key named where it is read or written: a literal or a constant that is one, handed to
+    sramRead, sramWrite or a key helper of the file: (key, where, the function called)."""
+    out = []
+    local = key_helpers(sources)
+    for path, text in sources.files.items():
+        helpers_here = local.get(path, {})
+        if 'sramRead' not in text and 'sramWrite' not in text and not helpers_here:
+            continue
+        pattern = r'\b(sram(?:Read|Write)' + ''.join('|' + re.escape(n) for n in sorted(helpers_here)) + r')\s*\('
+        for m in re.finditer(pattern, text):
+            args = call_args(text, m.end() - 1)
+            for k in [1] if m.group(1).startswith('sram') else helpers_here[m.group(1)]:
+                key = sources.key(args[k]) if args and k < len(args) else None
+                if key is not None:
+                    out.append((key, '%s:%d' % (path, text.count('\n', 0, m.start()) + 1), m.group(1)))
+    return out
+
+
+def declared_names(sources, path):
+    """The keys some record declares: a typed key of the sources (a block's too, which has no
+    default), whatever its default, and every setting of the table."""
+    names = set()
+    for text in sources.files.values():
+        for m in re.finditer(r'(?:' + RECORD_TYPES + r'|\bBlockKey)\s*(?:\w+\s*)?(?:\[\s*\w*\s*\]\s*)?=?\s*\{', text):
+            body = call_args(text, m.end() - 1, '{', '}')
+            if not body:
+                continue
+            entries = [body] if not body[0].startswith('{') else \
+                [call_args(e, 0, '{', '}') for e in body if e.startswith('{')]
+            names.update(sources.key(entry[1]) for entry in entries if entry and len(entry) >= 2)
+    if path:
+        with open(path, encoding='utf-8') as table:
+            for line in table:
+                fields = line.rstrip('\n').split('\t')
+                if not line.lstrip().startswith(('#', '[')) and len(fields) == 14 and not fields[1].startswith('@'):
+                    names.add(fields[4])
+    names.discard(None)
+    return names
+
+
 def table_keys(sources, path):
     """The generated records' keys with a constant default, from the settings table: (key, value,
     where)."""
@@ -349,6 +424,11 @@ def main():
         print('%s: key %s read or written outside its record' % (where, key))
     if raw:
         status = 1
+    records = declared_names(sources, options.table)
+    for key, where, called in named_keys(sources):
+        if key not in records:
+            status = 1
+            print('%s: "%s" is read or written through %s, and no record declares it' % (where, key, called))
     return status
 
 

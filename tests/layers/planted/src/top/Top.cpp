@@ -5,6 +5,10 @@
 #include "services/BusNames.h"
 #include "services/Chime.h"
 int topSum() { return topValue() + baseValue() + heldRing() + (askerName() != nullptr); }
+// alias declares each of these through a function type.
+int topTwice() { return 2 * topSum(); }
+int topThrice() { return 3 * topSum(); }
+int topFour() { return 4 * topSum(); }
 class TopChime : public Chime {
 public:
     int ring() override { return topSum(); }

@@ -1,2 +1,3 @@
 #pragma once
 inline int topValue() { return 3; }
+int topSum();
