@@ -48,9 +48,11 @@ set(caller_message "uses chime\\(\\), the service of top, which does not lie abo
 foreach(place IN LISTS caller_uses)
   run_step(FALSE "${place}: ${caller_message}" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_caller)
 endforeach()
-# A header of top named by a relative path, and a function of top declared with no include.
+# A header of top named by a relative path, one of its own by a name found beside it, and a
+# function of top declared with no include.
 set(relative_faults "Relative.cpp:1: includes \"../top/Top.h\" by a relative path, a header of top"
-    "Relative.cpp:1: includes \"../top/Top.h\": top lies above relative")
+    "Relative.cpp:1: includes \"../top/Top.h\": top lies above relative"
+    "Relative.cpp:5: includes \"Sibling.h\" by a name found beside it, a header of relative: name it from the module folders \\(\"relative/Sibling.h\"\\)")
 foreach(fault IN LISTS relative_faults)
   run_step(FALSE "${fault}" ${CMAKE_COMMAND} --build ${WORK} --target tarvo_relative)
 endforeach()

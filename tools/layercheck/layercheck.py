@@ -15,11 +15,12 @@ A module uses a service wherever it names its accessor outside comments and text
 `&video()`), the accessor itself taken (`&video`, `= video;`, `std::invoke(video)`, a macro's body),
 the service handed on (`f(video())`), a call split over lines; its declaration (`Video& video()`)
 is no use, nor a name that hides it (a member, parameter or local of the same name, or another
-namespace's). An include by a relative path is refused and read as the header it names. An
-include through a macro (`#include H`) is read as the header each definition of the macro names
-(in the file before it and in every header it includes, a module's or not, found where the
-compiler finds them: --includes lists the build's include directories); one the check cannot read
-so (a macro the command line defines, one with arguments) is refused. A declaration of a function
+namespace's). An include by a relative path, or by a name the compiler finds beside the including
+file, is refused and read as the header it names. An include through a macro (`#include H`) is
+read as the header each definition of the macro names (in the file before it and in every header
+it includes, a module's or not, found where the compiler finds them: --includes lists the build's
+include directories); one the check cannot read so (a macro the command line defines, one with
+arguments) is refused. A declaration of a function
 without its body (`void repaintFeatureList();`, at namespace or block scope, or through a function
 type: `using Fn = void(); Fn name;`, its typedef, an alias of it, a decltype) is a use of the
 module that defines it, when neither the declaring module nor a lower one defines a function of
@@ -944,8 +945,10 @@ class Tree:
                             yield path, at, 'unread', (words, unread), lines[at - 1]
                         spelt = [(bracket, header, words) for bracket, header in headers]
                 for bracket, header, through in spelt:
-                    named = self.resolve(path, header) if '..' in header.split('/') or header.startswith('./') \
-                        else header
+                    # A relative path, or a name the compiler finds beside the including file first.
+                    beside = bracket == '"' and os.path.isfile(os.path.join(os.path.dirname(path), header))
+                    named = self.resolve(path, header) if '..' in header.split('/') or header.startswith('./') or \
+                        beside else header
                     if bracket == '<' and self.owner(header) and not os.path.exists(
                             os.path.join(self.base_of(path), header)):
                         named = None  # a system header that happens to share a module's name
@@ -1077,8 +1080,10 @@ def check_module(tree, folder, allowed):
             continue
         if header != spelt:
             owner = tree.owner(header) if header else None
-            faults.append('%s: includes %s by a relative path, %s: name it from the module folders%s'
-                          % (where, included, 'a header of %s' % owner if owner else 'outside the modules',
+            relative = '..' in spelt.split('/') or spelt.startswith('./')
+            faults.append('%s: includes %s by %s, %s: name it from the module folders%s'
+                          % (where, included, 'a relative path' if relative else 'a name found beside it',
+                             'a header of %s' % owner if owner else 'outside the modules',
                              ' ("%s")' % header if header else ''))
         owner = tree.owner(header) if header else None
         if owner is None or owner == folder:
