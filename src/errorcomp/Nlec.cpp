@@ -6,7 +6,7 @@
 #include "errorcomp/StoredBlock.h"
 #include "geometry/core/Datum.h"
 #include "module/OtLog.h"
-#include "storage/SramApi.h"
+#include "storage/SettingKey.h"
 
 T_nlec gNlec;
 T_nlec gNlec3d;
@@ -199,28 +199,39 @@ bool T_nlec::fromBlock(const uint8_t* block)
     return true;
 }
 
-bool T_nlec::save(const char* key) const
+namespace {
+// The main table's block and the second Z level's.
+constexpr BlockKey kNlecKey{T_nlec::kSection, "nlec"};
+constexpr BlockKey kNlec3dKey{T_nlec::kSection, "nlec3d"};
+}  // namespace
+
+bool T_nlec::saveToSram() const { return save(kNlecKey); }
+bool T_nlec::saveToSram3d() const { return save(kNlec3dKey); }
+bool T_nlec::loadFromSram() { return load(kNlecKey); }
+bool T_nlec::loadFromSram3d() { return load(kNlec3dKey); }
+
+bool T_nlec::save(const BlockKey& key) const
 {
     uint8_t* block = new uint8_t[kBlockBytes];
     toBlock(block);
-    const bool ok = sramWrite(kSection, key, block, kBlockBytes);
+    const bool ok = key.write(block, kBlockBytes);
     delete[] block;
     if (!ok)
-        gOtLog << "Unable to save " << key << " to Sram" << '\n';
+        gOtLog << "Unable to save " << key.key << " to Sram" << '\n';
     return ok;
 }
 
-bool T_nlec::load(const char* key)
+bool T_nlec::load(const BlockKey& key)
 {
     uint8_t* block = new uint8_t[kBlockBytes];
-    bool ok = storedBlock::read(kSection, key, block, kBlockBytes);
+    bool ok = storedBlock::read(key, block, kBlockBytes);
     if (ok) {
         T_nlec* read = new T_nlec(*this);
         ok = read->fromBlock(block);
         if (ok)
             *this = *read;
         else
-            gOtLog << "Refused the stored " << key << " table: its size, a value or a text is out of range" << '\n';
+            gOtLog << "Refused the stored " << key.key << " table: its size, a value or a text is out of range" << '\n';
         delete read;
     }
     delete[] block;

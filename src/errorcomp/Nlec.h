@@ -13,6 +13,8 @@
 #include "posvec/Vec3.h"
 #include "string/String.h"
 
+struct BlockKey;
+
 class T_nlec {
 public:
     static constexpr int32_t kMaxStations = 30;
@@ -50,11 +52,11 @@ public:
     void clearState();
     void reset();
 
-    bool saveToSram() const { return save("nlec"); }
-    bool saveToSram3d() const { return save("nlec3d"); }
+    bool saveToSram() const;
+    bool saveToSram3d() const;
     // False when nothing is stored or the stored block is refused; the table then stays.
-    bool loadFromSram() { return load("nlec"); }
-    bool loadFromSram3d() { return load("nlec3d"); }
+    bool loadFromSram();
+    bool loadFromSram3d();
     void toBlock(uint8_t* block) const;
     bool fromBlock(const uint8_t* block);
 
@@ -111,8 +113,8 @@ public:
     };
 
 private:
-    bool save(const char* key) const;
-    bool load(const char* key);
+    bool save(const BlockKey& key) const;
+    bool load(const BlockKey& key);
     int32_t refuse(String& status, const char* text);
     void readComment(const char* line);
     double toMm(double value) const { return mUnits == 1 ? value * 25.4 : value; }

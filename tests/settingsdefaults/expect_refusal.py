@@ -13,7 +13,8 @@ import tempfile
 
 tool, source, table, kind = sys.argv[1:5]
 # (file, text there, text planted, lines the refusal must hold (each the start of a line, then a
-# part of that line)[, a helper planted at the top of the file])
+# part of that line)[, a helper planted at the top of the file]); a fault over several files has a
+# list of (file, text there, text planted) in place of the first three.
 plants = {
     'defaults': [
         # The auto focus's own threshold back at 15 against the record's 5.
@@ -77,6 +78,16 @@ plants = {
          '(storeSetting("focusLevel", 5) ? 5 : VedKeys::kFocusThreshold.read())',
          [('video/core/AutoFocus.cpp:', '"focusLevel" is read or written through storeSetting, and no record')],
          'static bool storeSetting(const char* key, int32_t value) { return sramWrite(12, key, value); }\n'),
+        # A member that takes the key, defined in the source and called in its header.
+        ([('errorcomp/Nlec.cpp', 'bool T_nlec::saveToSram3d() const { return save(kNlec3dKey); }',
+           'bool T_nlec::saveAs(const char* key) const { return sramWrite(kSection, key, this, 1); }'),
+          ('errorcomp/Nlec.h', 'bool saveToSram3d() const;',
+           'bool saveToSram3d() const { return saveAs("nlecSpare"); }\n    bool saveAs(const char* key) const;')],
+         [('errorcomp/Nlec.h:', '"nlecSpare" is read or written through saveAs, and no record declares it')]),
+        # Another module's helper called by its qualified name.
+        ('errorcomp/Nlec.cpp', 'storedBlock::read(key, block, kBlockBytes)',
+         'storedBlock::read(kSection, "nlecSpare", block, kBlockBytes)',
+         [('errorcomp/Nlec.cpp:', '"nlecSpare" is read or written through storedBlock::read, and no record')]),
     ],
 }[kind]
 failures = []
@@ -90,22 +101,30 @@ with tempfile.TemporaryDirectory() as top:
     status, out = run()
     if status != 0:
         failures.append('the tree as it is refused (%d): %s' % (status, out))
-    for path, was, planted, lines, *helper in plants:
-        with open(os.path.join(tree, path)) as f:
-            text = f.read()
-        if was not in text:
-            failures.append('%s no longer holds %s' % (path, was))
-            continue
-        with open(os.path.join(tree, path), 'w') as f:
-            f.write(''.join(helper) + text.replace(was, planted, 1))
+    for plant in plants:
+        edits, lines, helper = (plant[0], plant[1], plant[2:]) if isinstance(plant[0], list) else \
+            ([plant[:3]], plant[3], plant[4:])
+        planted = ' and '.join(edit[2] for edit in edits)
+        texts = {}
+        for n, (path, was, text) in enumerate(edits):
+            if path not in texts:
+                with open(os.path.join(tree, path)) as f:
+                    texts[path] = f.read()
+            with open(os.path.join(tree, path)) as f:
+                now = f.read()
+            if was not in now:
+                failures.append('%s no longer holds %s' % (path, was))
+            with open(os.path.join(tree, path), 'w') as f:
+                f.write((''.join(helper) if n == 0 else '') + now.replace(was, text, 1))
         status, out = run()
         for start, part in lines:
             if not any(l.startswith(start) and part in l for l in out.splitlines()):
                 failures.append('planted %s: no line "%s...%s" (status %d): %s' % (planted, start, part, status, out))
         if status != 1:
             failures.append('planted %s: status %d' % (planted, status))
-        with open(os.path.join(tree, path), 'w') as f:
-            f.write(text)
+        for path, text in texts.items():
+            with open(os.path.join(tree, path), 'w') as f:
+                f.write(text)
 for f in failures:
     print('FAIL:', f)
 sys.exit(1 if failures else 0)

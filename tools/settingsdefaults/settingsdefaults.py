@@ -16,9 +16,10 @@ constant, a composed key. Each is printed, and the exit status is 1: a key is re
 through its record's typed key (storage/SettingKey.h).
 
 A key named where it is read or written (a literal, or a constant that is one, handed to sramRead,
-sramWrite or a function of its file that hands its key parameter on to them, with a default or
-none) that no record declares (a typed key of the sources, a row of the settings table) is printed
-too, and the exit status is 1: a helper that takes the key would read it past every record.
+sramWrite or a function that hands its key parameter on to them or to another such function, with
+a default or none: called by its name in its header and source, by its qualified name anywhere)
+that no record declares (a typed key of the sources, a row of the settings table) is printed too,
+and the exit status is 1: a helper that takes the key would read it past every record.
 """
 import argparse
 import os
@@ -301,48 +302,81 @@ def raw_accesses(sources):
     return out
 
 
+HEAD = re.compile(r'\b((?:\w+\s*::\s*)*)(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{')
+
+
+def enclosing_function(text, at):
+    """(qualifier, name, parameter names) of the function whose body holds text[at] (the nearest
+    head before), or (None, None, [])."""
+    head = None
+    for h in HEAD.finditer(text, 0, at):
+        if h.group(2) not in ('if', 'for', 'while', 'switch', 'catch'):
+            head = h
+    if head is None:
+        return None, None, []
+    return re.sub(r'\s', '', head.group(1)), head.group(2), \
+        [(re.findall(r'\w+', p) or [''])[-1] for p in head.group(3).split(',')]
+
+
+def unit_of(path):
+    """A header and the source of its name in its folder are one unit: a class's members are
+    defined in one and called in the other."""
+    return os.path.splitext(path)[0]
+
+
+def calls(callees):
+    """A call of sramRead, sramWrite or one of the callees, the longest name first."""
+    names = sorted(callees, key=len, reverse=True)
+    return re.compile(r'\b(sram(?:Read|Write)' + ''.join('|' + re.escape(n) for n in names) + r')\s*\(')
+
+
 def key_helpers(sources):
-    """Functions that hand a key parameter on to sramRead or sramWrite, or to another such function
-    of their file, whether a default goes with it or not: file -> name -> the key parameters'
-    indexes."""
-    found = {}
-    for path, text in sources.files.items():
-        if 'sramRead' not in text and 'sramWrite' not in text:
-            continue
-        local = {}
-        for _ in range(8):  # a chain of helpers is short; the bound keeps a cycle from spinning
-            added = False
-            pattern = r'\b(sram(?:Read|Write)' + ''.join('|' + re.escape(n) for n in sorted(local)) + r')\s*\('
-            for m in re.finditer(pattern, text):
-                args = call_args(text, m.end() - 1)
-                name, parameters = enclosing_head(text, m.start())
-                if not args or name is None or name == m.group(1):
-                    continue
-                for k in [1] if m.group(1).startswith('sram') else local[m.group(1)]:
-                    if k < len(args) and IDENT.fullmatch(args[k]) and args[k] in parameters and \
-                            sources.key(args[k]) is None and parameters.index(args[k]) not in local.get(name, ()):
-                        local.setdefault(name, []).append(parameters.index(args[k]))
-                        added = True
-            if not added:
-                break
-        if local:
-            found[path] = local
-    return found
+    """Functions that hand a key parameter on to sramRead or sramWrite, or to another such function,
+    whether a default goes with it or not: (unit -> name -> the key parameters' indexes, qualified
+    name -> the same). A function is called by its name in its own unit (a header and its source)
+    and by its qualified name (`storedBlock::read`) anywhere."""
+    units = {}
+    for path in sources.files:
+        units.setdefault(unit_of(path), []).append(path)
+    local, qualified = {unit: {} for unit in units}, {}
+    for _ in range(8):  # a chain of helpers is short; the bound keeps a cycle from spinning
+        added = False
+        for unit, paths in units.items():
+            callees = dict(qualified)
+            callees.update(local[unit])
+            pattern = calls(callees)
+            for path in paths:
+                text = sources.files[path]
+                for m in pattern.finditer(text):
+                    args = call_args(text, m.end() - 1)
+                    qualifier, name, parameters = enclosing_function(text, m.start())
+                    if not args or name is None or name == m.group(1).split('::')[-1]:
+                        continue
+                    for k in [1] if m.group(1).startswith('sram') else callees[m.group(1)]:
+                        if k >= len(args) or not IDENT.fullmatch(args[k]) or args[k] not in parameters or \
+                                sources.key(args[k]) is not None:
+                            continue
+                        index = parameters.index(args[k])
+                        for table, called in ((local[unit], name), (qualified, qualifier + name if qualifier else None)):
+                            if called and index not in table.get(called, ()):
+                                table.setdefault(called, []).append(index)
+                                added = True
+        if not added:
+            break
+    return local, qualified
 
 
 def named_keys(sources):
     """Every key named where it is read or written: a literal or a constant that is one, handed to
-    sramRead, sramWrite or a key helper of the file: (key, where, the function called)."""
+    sramRead, sramWrite or a key helper: (key, where, the function called)."""
     out = []
-    local = key_helpers(sources)
+    local, qualified = key_helpers(sources)
     for path, text in sources.files.items():
-        helpers_here = local.get(path, {})
-        if 'sramRead' not in text and 'sramWrite' not in text and not helpers_here:
-            continue
-        pattern = r'\b(sram(?:Read|Write)' + ''.join('|' + re.escape(n) for n in sorted(helpers_here)) + r')\s*\('
-        for m in re.finditer(pattern, text):
+        callees = dict(qualified)
+        callees.update(local.get(unit_of(path), {}))
+        for m in calls(callees).finditer(text):
             args = call_args(text, m.end() - 1)
-            for k in [1] if m.group(1).startswith('sram') else helpers_here[m.group(1)]:
+            for k in [1] if m.group(1).startswith('sram') else callees[m.group(1)]:
                 key = sources.key(args[k]) if args and k < len(args) else None
                 if key is not None:
                     out.append((key, '%s:%d' % (path, text.count('\n', 0, m.start()) + 1), m.group(1)))
