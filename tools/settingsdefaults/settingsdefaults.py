@@ -305,15 +305,18 @@ def raw_accesses(sources):
 HEAD = re.compile(r'\b((?:\w+\s*::\s*)*)(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{')
 
 
+HEADS = {}  # text -> the function heads in it, with their ends
+
+
 def enclosing_function(text, at):
     """(qualifier, name, parameter names) of the function whose body holds text[at] (the nearest
     head before), or (None, None, [])."""
-    head = None
-    for h in HEAD.finditer(text, 0, at):
-        if h.group(2) not in ('if', 'for', 'while', 'switch', 'catch'):
-            head = h
-    if head is None:
+    if text not in HEADS:
+        HEADS[text] = [h for h in HEAD.finditer(text) if h.group(2) not in ('if', 'for', 'while', 'switch', 'catch')]
+    heads = [h for h in HEADS[text] if h.end() <= at]
+    if not heads:
         return None, None, []
+    head = heads[-1]
     return re.sub(r'\s', '', head.group(1)), head.group(2), \
         [(re.findall(r'\w+', p) or [''])[-1] for p in head.group(3).split(',')]
 
