@@ -20,13 +20,13 @@ file, is refused and read as the header it names. An include through a macro (`#
 read as the header each definition of the macro names (in the file before it and in every header
 it includes, a module's or not, found where the compiler finds them: --includes lists the build's
 include directories); one the check cannot read so (a macro the command line defines, one with
-arguments) is refused. A declaration of a function
-without its body (`void repaintFeatureList();`, at namespace or block scope, or through a function
-type: `using Fn = void(); Fn name;`, its typedef, an alias of it, a decltype) is a use of the
-module that defines it, when neither the declaring module nor a lower one defines a function of
-that qualified name with external linkage: the check reads the definitions in every module's
-files, so a module's own declarations and a lower module's are no fault. The check reads no
-object file: a symbol the linker would find in a higher module is seen as that declaration.
+arguments) is refused. A declaration of a function without its body (`void repaintFeatureList();`,
+at namespace or block scope, or through a function type: `using Fn = void(); Fn name;`, its
+typedef, an alias of it, a decltype) is a use of the module that defines it, when neither the
+declaring module nor a lower one defines a function of that qualified name with external linkage:
+the check reads the definitions in every module's files, so a module's own declarations and a
+lower module's are no fault. The check reads no object file: a symbol the linker would find in a
+higher module is seen as that declaration.
 
 The module graph has an edge for every include of another module's header and every use of another
 module's service. A second graph adds the bus: a command or event name (`cmd::kName`, `evt::kName`)
@@ -1288,8 +1288,12 @@ def main():
     limits = Limits(args.limits)
     include_dirs = []
     if args.includes:
-        with open(args.includes, encoding='utf-8') as listed:
-            include_dirs = [line.strip() for line in listed if line.strip()]
+        try:
+            with open(args.includes, encoding='utf-8') as listed:
+                include_dirs = [line.strip() for line in listed if line.strip()]
+        except OSError as error:
+            print('layercheck: cannot read the include directories: %s' % error, file=sys.stderr)
+            return 1
     tree = Tree(args.root, modules, [g for g in args.generated if os.path.isdir(g)], include_dirs)
     if args.components:
         faults = report_components(tree, limits, args.detail)
