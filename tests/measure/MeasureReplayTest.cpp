@@ -136,7 +136,7 @@ TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
     EXPECT_EQ(tick(recorded, 4), ReplayAnswer::StopProgram);
 }
 
-TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourthTick)
+TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndFinishesOnTheFourthTick)
 {
     CountPtr<Feature> recorded(new DistanceFeature);
     recorded->counts().setFeatureCount(2);
@@ -152,7 +152,7 @@ TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourth
             EXPECT_FALSE(gMeasurement.constructionSelect());
         }
         EXPECT_EQ(tick(recorded, t0 + 4), ReplayAnswer::Wait);
-        EXPECT_TRUE(gMeasurement.constructionSelect()) << "parents selected, FINISH sent";
+        EXPECT_TRUE(gMeasurement.constructionSelect()) << "parents selected, then finished";
         for (int32_t t = t0 + 5; t <= t0 + 7; ++t)
             EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
         EXPECT_EQ(tick(recorded, t0 + 8), ReplayAnswer::NextStep) << "a failed construction does not stop";
