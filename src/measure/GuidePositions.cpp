@@ -1,9 +1,9 @@
 #include "measure/GuidePositions.h"
 
 #include "clientex/UsbDrive.h"
-#include "devices/InputEvents.h"
 #include "geometry/core/CoordinateConverter.h"
 #include "measure/Finish.h"
+#include "measure/MainKeys.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/MeasurementListener.h"
@@ -171,7 +171,11 @@ void GuidePositions::stop()
 {
     if (mActive && isMeasuring()) {
         mActive = false;
-        measurementListener().pressKey(kKeyQuit);
+        // The panes hear of it first, as they heard QUIT before the measurement did; none of
+        // them keeps the measurement from its quit.
+        measurementListener().guidanceQuitsMeasurement();
+        if (isMeasuring())
+            quitMeasurement();
     }
     clear();
 }

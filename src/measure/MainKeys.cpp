@@ -203,6 +203,14 @@ bool quitKey()
             return true;
         gGuidePositions.clear();
     }
+    quitMeasurement();
+    return true;
+}
+
+}  // namespace
+
+void quitMeasurement()
+{
     gAbortRequest = true;
     if (hasProbeManager())
         abortCalibration();
@@ -234,10 +242,7 @@ bool quitKey()
     } else if (gProgramManager.isEditing()) {
         measurementProgramClient().editingQuit();
     }
-    return true;
 }
-
-}  // namespace
 
 bool canDeleteFeatures()
 {

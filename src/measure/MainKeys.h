@@ -10,6 +10,9 @@ extern bool gAbortRequest;
 
 // True when the key was taken.
 bool measureKeyPress(int32_t key);
+// QUIT's work once no guidance stands in its way: the abort flag set, a running probe calibration
+// ended, and the measurement abandoned, else the view left or the program editing ended.
+void quitMeasurement();
 // None of the features to delete (the marked ones, else the last feature) is a parent of a
 // feature that stays.
 bool canDeleteFeatures();

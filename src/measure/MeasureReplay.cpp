@@ -12,6 +12,7 @@
 #include "geometry/core/MathLine.h"
 #include "geometry/core/ProbedPointList.h"
 #include "geometry/core/RefFrame.h"
+#include "measure/Finish.h"
 #include "measure/MeasureState.h"
 #include "measure/Measurement.h"
 #include "measure/MeasurementListener.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int32_t kAngleType = 0;
 constexpr int32_t kCircleType = 1;
 constexpr int32_t kLineType = 5;
-constexpr int32_t kKeyFinish = 17;
 // The feature model still reads its own copy of the second-leg flag.
 void setSecondLeg(bool on)
 {
@@ -209,7 +209,11 @@ ReplayAnswer replayConstructed(const CountPtr<Feature>& recorded, MeasureReplayR
     featureConstruction::markParents(*recorded);
     run.finished = true;
     run.finishTick = tick;
-    measurementListener().pressKey(kKeyFinish);
+    // The panes hear of it first, as they heard FINISH before the measurement did; none of them
+    // keeps the construction from its finish.
+    measurementListener().replayFinishesConstruction();
+    if (gMeasuring)
+        finishMeasurement(true);
     return ReplayAnswer::Wait;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // What the measurement tells the screens above it, in its own words: a finished feature entered
 // the list, or a construction failed (either way the screens show the feature list); the points
-// taken, the prompt or the parents marked changed; and what it needs of them: a measurement's
-// screen begun, a key handed to the main window, the measure tab, a feature's view printed, a
-// test-data file chosen, a video height point. The screens answer and the program's wiring
+// taken, the prompt or the parents marked changed; a measurement quit or finished on its own; and
+// what it needs of them: a measurement's screen begun, the measure tab, a feature's view printed,
+// a test-data file chosen, a video height point. The screens answer and the program's wiring
 // installs them; until then nobody hears, nothing is painted and no file is chosen.
 
 #include "measure/FinishResult.h"
-
-#include <cstdint>
 
 class String;
 
@@ -35,8 +33,12 @@ public:
     virtual void measurementBegins() {}
     // The create window was quit: the main screen stands alone again, nothing measured.
     virtual void createWindowQuit() {}
-    // The key as if pressed at the main window (its children first, then the measurement).
-    virtual void pressKey(int32_t) {}
+    // Guidance stops under a measurement, which the measurement quits next: the panes drop what
+    // a QUIT drops for them.
+    virtual void guidanceQuitsMeasurement() {}
+    // A replayed construction step finishes its measurement next, as the operator's FINISH
+    // would: the panes take what a FINISH gives them.
+    virtual void replayFinishesConstruction() {}
     // QUIT with nothing measured and no program recorded or run: the measure tab comes forward.
     virtual void showMeasureTab() {}
     // PRINT in the feature view: the feature's panel printed.

@@ -2,6 +2,7 @@
 // core in their own words.
 #include "tarvo/Wiring.h"
 
+#include "devices/InputEvents.h"
 #include "measure/MeasurementListener.h"
 #include "module/ParamList.h"
 #include "screens/core/ExtraMenu.h"
@@ -56,7 +57,8 @@ public:
         beginMeasurementEvent(arguments, registered);
     }
     void createWindowQuit() override { showMainScreen(); }
-    void pressKey(int32_t key) override { mainWindowKeyPress(key); }
+    void guidanceQuitsMeasurement() override { mainPanesHearKey(kKeyQuit); }
+    void replayFinishesConstruction() override { mainPanesHearKey(kKeyFinish); }
     void showMeasureTab() override { bringMeasureTabForward(); }
     void printFeature(const CountPtr<Feature>& feature) override { printFeatureView(feature); }
     void enterHeightPoint() override { enterVideoHeightPoint(); }

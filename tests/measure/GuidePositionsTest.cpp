@@ -13,6 +13,8 @@
 #include "screens/shell/ProgramListCommands.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
+#include "support/ScopedUnitState.h"
+#include "support/fakes/MeasurementListenerRelay.h"
 #include "text/TextList.h"
 
 #include <string>
@@ -76,6 +78,16 @@ protected:
         usbDriveInstalledEvent(none, registered);
     }
 
+public:
+    // The two roads by which guidance ends under a measurement.
+    void measureTheLastPosition() { ASSERT_TRUE(pressEnterAt(PosVec(1, 0, 0))); }
+    void takeTheDriveOut()
+    {
+        gUsbDriveInstalled = 0;
+        driveChanged();
+    }
+
+protected:
     uint32_t mDrive = 0;
     KeepGlobal<CountPtr<DisplaySettings>> mKeepDisplay{gDisplaySettings};
 };
@@ -235,3 +247,62 @@ TEST_F(GuidePositionsTest, aFinishedCircleAdvancesWithoutATarget)
 }
 
 }  // namespace
+
+// Hears the guidance's quit notice without passing it on: what quits the measurement is the
+// measurement's own work, not an answer of the screens.
+class HearsGuidanceQuit final : public MeasurementListenerRelay {
+public:
+    void guidanceQuitsMeasurement() override
+    {
+        ++told;
+        measuringWhenTold = gMeasuring;
+    }
+    int told = 0;
+    bool measuringWhenTold = false;
+};
+
+TEST_F(GuidePositionsTest, theGuidanceEndQuitsItsMeasurementItselfAndTellsThePanesFirst)
+{
+    struct Road {
+        const char* name;
+        void (GuidePositionsTest::*end)();
+    };
+    const Road roads[] = {
+        {"the last position measured", &GuidePositionsTest::measureTheLastPosition},
+        {"the drive taken out", &GuidePositionsTest::takeTheDriveOut},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        gUsbDriveInstalled = 1;
+        writeGuideFile(line(1, 0, 0));
+        driveChanged();
+        runEvents();
+        ASSERT_TRUE(gGuidePositions.isActive());
+        ASSERT_TRUE(gMeasuring);
+        const int32_t listed = gFeatureList->getCount();
+        HearsGuidanceQuit listener;
+        (this->*road.end)();
+        runEvents();
+        EXPECT_EQ(listener.told, 1);
+        EXPECT_TRUE(listener.measuringWhenTold) << "the panes hear of it before the quit";
+        EXPECT_FALSE(gGuidePositions.isActive());
+        EXPECT_FALSE(gMeasuring) << "the measurement was left running";
+        EXPECT_TRUE(takeBoxes().empty()) << "the guidance's own end asks nothing";
+        EXPECT_EQ(gFeatureList->getCount(), listed + (road.end == &GuidePositionsTest::measureTheLastPosition));
+    }
+}
+
+TEST_F(GuidePositionsTest, anEndWithNoMeasurementInProgressTellsNothing)
+{
+    writeGuideFile(line(1, 0, 0));
+    driveChanged();
+    runEvents();
+    ASSERT_TRUE(gGuidePositions.isActive());
+    // The point's measurement quit by hand with the guidance kept on.
+    testUnit().setMeasuring(false);
+    HearsGuidanceQuit listener;
+    gGuidePositions.stop();
+    runEvents();
+    EXPECT_EQ(listener.told, 0);
+    EXPECT_FALSE(gGuidePositions.isActive());
+}

@@ -3,11 +3,15 @@
 #include "features/core/AngleFeature.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/DistanceFeature.h"
+#include "geometry/core/MathDistance.h"
 #include "geometry/core/MathFeat.h"
 #include "geometry/core/RefFrame.h"
 #include "measure/MeasureReplay.h"
 #include "module/OtLog.h"
 #include "support/TestSupport.h"
+#include "support/fakes/MeasurementListenerRelay.h"
+
+#include <vector>
 
 namespace {
 
@@ -132,7 +136,7 @@ TEST_F(MeasureReplay, aFailedFitStartsOverOnRetryAndStopsTheProgramOtherwise)
     EXPECT_EQ(tick(recorded, 4), ReplayAnswer::StopProgram);
 }
 
-TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourthTick)
+TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndFinishesOnTheFourthTick)
 {
     CountPtr<Feature> recorded(new DistanceFeature);
     recorded->counts().setFeatureCount(2);
@@ -148,12 +152,69 @@ TEST_F(MeasureReplay, aConstructedStepMarksItsParentsAndPressesFinishOnTheFourth
             EXPECT_FALSE(gMeasurement.constructionSelect());
         }
         EXPECT_EQ(tick(recorded, t0 + 4), ReplayAnswer::Wait);
-        EXPECT_TRUE(gMeasurement.constructionSelect()) << "parents selected, FINISH sent";
+        EXPECT_TRUE(gMeasurement.constructionSelect()) << "parents selected, then finished";
         for (int32_t t = t0 + 5; t <= t0 + 7; ++t)
             EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
         EXPECT_EQ(tick(recorded, t0 + 8), ReplayAnswer::NextStep) << "a failed construction does not stop";
     }
     EXPECT_EQ(gFinishes, 0);
+}
+
+// Hears the replay's finish notice and the finish's outcome, passing neither on: the finish is
+// the measurement's own work, not an answer of the screens.
+class HearsReplayFinish final : public MeasurementListenerRelay {
+public:
+    void replayFinishesConstruction() override
+    {
+        ++told;
+        measuringWhenTold = gMeasuring;
+    }
+    void featureAdded(const FinishResult& result) override { added.push_back(result.feature); }
+    void constructionFailed(const FinishResult&) override { ++failed; }
+    int told = 0;
+    bool measuringWhenTold = false;
+    std::vector<CountPtr<Feature>> added;
+    int failed = 0;
+};
+
+TEST_F(MeasureReplay, aConstructedStepTellsThePanesThenBuildsItsConstructionItself)
+{
+    setAutoFinish(true);
+    measure(7, {PosVec(0, 0, 0)});
+    measure(7, {PosVec(3, 4, 0)});
+    ASSERT_EQ(gFeatureList->getCount(), 2);
+    CountPtr<ParentNameList> names(new ParentNameList);
+    for (int32_t i = 0; i < 2; ++i) {
+        CountPtr<Feature> parent;
+        ASSERT_TRUE(gFeatureList->getAt(i, parent));
+        names->append(CountPtr<String>(new String(parent->getName())));
+    }
+    CountPtr<Feature> recorded(new DistanceFeature);
+    recorded->counts().setFeatureCount(2);
+    recorded->getMathFeat()->setParentNames(names);
+
+    HearsReplayFinish listener;
+    // Set up on tick 0, FINISH on the fourth tick after.
+    for (int32_t t = 0; t <= 3; ++t)
+        EXPECT_EQ(tick(recorded, t), ReplayAnswer::Wait);
+    EXPECT_EQ(listener.told, 0);
+    EXPECT_EQ(tick(recorded, 4), ReplayAnswer::Wait);
+    EXPECT_EQ(listener.told, 1);
+    EXPECT_TRUE(listener.measuringWhenTold) << "the panes hear of it before the finish";
+    ASSERT_EQ(listener.added.size(), 1u);
+    EXPECT_EQ(listener.failed, 0);
+    ASSERT_EQ(gFeatureList->getCount(), 3);
+    const CountPtr<Feature> built = listener.added[0];
+    ASSERT_TRUE(built.isValid());
+    EXPECT_EQ(built->getType(), recorded->getType());
+    const CountPtr<MathFeat> result = built->getMathFeat();
+    auto* distance = dynamic_cast<MathDistance*>(result.isValid() ? &*result : nullptr);
+    ASSERT_NE(distance, nullptr);
+    EXPECT_NEAR(distance->getDisplayedXYLength(), 5.0, 1e-9) << "built from the two listed points";
+    for (int32_t t = 5; t <= 8; ++t)
+        tick(recorded, t);
+    EXPECT_EQ(gFeatureList->getCount(), 3);
+    EXPECT_EQ(listener.told, 1) << "one FINISH a step";
 }
 
 TEST_F(MeasureReplay, theRecordedFramesDecideWhetherThePartIsReferenced)

@@ -70,6 +70,13 @@ bool mainWindowKeyPress(int32_t key)
     return window != nullptr && window->handleKeyPress(key);
 }
 
+void mainPanesHearKey(int32_t key)
+{
+    MainWindow* window = mainWindow();
+    if (window != nullptr)
+        window->panesKeyPress(key);
+}
+
 void bringMeasureTabForward()
 {
     MainWindow* window = mainWindow();

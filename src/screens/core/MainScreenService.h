@@ -14,5 +14,9 @@ MainScreen& mainScreenService();
 void showFeatureListView();
 // A key to the main window: its children first, then the measurement; true when taken.
 bool mainWindowKeyPress(int32_t key);
+// A key to the main window's panes alone, for a QUIT or FINISH the measurement does itself: the
+// panes drop or take what the key gives them (an open preset entry, the video's kept markers,
+// the full-screen video, the program list, the tolerance page).
+void mainPanesHearKey(int32_t key);
 // The measure tab made current unless a tab of its kind is.
 void bringMeasureTabForward();

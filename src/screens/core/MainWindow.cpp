@@ -163,7 +163,7 @@ MainWindow::~MainWindow()
 
 bool MainWindow::handleKeyPress(int32_t key)
 {
-    if (Window::keyPress(key))
+    if (panesKeyPress(key))
         return true;
     return measureKeyPress(key);
 }

@@ -79,6 +79,8 @@ public:
     // CANCEL, QUIT). True when the key was taken; false lets the desktop treat it further.
     virtual bool handleKeyPress(int32_t key);
     bool keyPress(int32_t key) override { return handleKeyPress(key); }
+    // The key to the children alone; true when one took it.
+    bool panesKeyPress(int32_t key) { return Window::keyPress(key); }
 
 private:
     static Control* raw(const CountPtr<Control>& pane) { return pane.isValid() ? &*pane : nullptr; }

@@ -7,6 +7,7 @@
 #include "cnc/CncSettings.h"
 #include "cnc/Zoom.h"
 #include "devices/InputEvents.h"
+#include "features/core/DistanceFeature.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
 #include "features/core/PointFeature.h"
@@ -37,6 +38,7 @@
 #include "programs/core/ProgramRun.h"
 #include "programs/core/ProgramStep.h"
 #include "programs/core/UndoStack.h"
+#include "screens/core/DroControl.h"
 #include "screens/core/ExtraMenu.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainTabsWindow.h"
@@ -287,8 +289,9 @@ void createWindowsQuitLeavesTheMainScreen()
     gDesktop->removeChild(cover);
 }
 
-// The guide positions' end presses QUIT on the main window, which hands it to the measurement.
-void keyReachesTheMainWindow()
+// The guidance's end quits its measurement itself and the panes hear QUIT first: the DRO's open
+// preset entry closes, and no longer keeps the measurement from its quit.
+void guidanceEndClosesThePresetEntryAndQuits()
 {
     CaseScope scope;
     {
@@ -304,9 +307,51 @@ void keyReachesTheMainWindow()
         fileRemove(path);
     ASSERT_TRUE(gGuidePositions.isActive());
     ASSERT_TRUE(gMeasuring);
+    mainWindow()->setViewMode(1, false);
+    Control* dro = mainWindow()->droCenterWindow();
+    ASSERT_NE(dro, nullptr);
+    // A touch on the Y number opens its entry.
+    dro->touchPress(ScrPoint(300, 225), 0);
+    ASSERT_EQ(gDroPresetEntryOpen[1], 1);
     gGuidePositions.stop();
     EVT_ProcessEvents();
-    EXPECT_FALSE(gMeasuring) << "QUIT never reached the measurement";
+    EXPECT_EQ(gDroPresetEntryOpen[1], 0) << "the preset entry never heard QUIT";
+    EXPECT_FALSE(gMeasuring) << "the measurement was not quit";
+    EXPECT_FALSE(gGuidePositions.isActive());
+}
+
+// A replayed construction finishes itself and the panes hear FINISH first: the full-screen video
+// gives way to the live video, and the construction is told to the screens.
+void replayedConstructionLeavesTheFullVideoAndIsShown()
+{
+    CaseScope scope;
+    CountPtr<ParentNameList> names(new ParentNameList);
+    const double xs[] = {0.0, 3.0};
+    for (double x : xs) {
+        const CountPtr<Feature> parent = listedFeature();
+        static_cast<MathPoint&>(*parent->getMathFeat()).setPos(PosVec(x, 4.0, 0.0));
+        names->append(CountPtr<String>(new String(parent->getName())));
+    }
+    gFeatureList->setDisp(false);
+    CountPtr<Feature> recorded(new DistanceFeature);
+    recorded->counts().setFeatureCount(2);
+    recorded->getMathFeat()->setParentNames(names);
+    MeasureReplayRun run;
+    prepareMeasureStepRun(run);
+    const int32_t listed = gFeatureList->getCount();
+    for (int32_t t = 0; t <= 3; ++t) {
+        replayMeasureStep(recorded, run, t, nullptr);
+        EVT_ProcessEvents();
+    }
+    ASSERT_TRUE(gMeasuring);
+    mainWindow()->setViewMode(3, false);
+    ASSERT_EQ(gViewMode, 3);
+    replayMeasureStep(recorded, run, 4, nullptr);
+    EXPECT_EQ(gViewMode, 0) << "the full-screen video never heard FINISH";
+    EXPECT_EQ(gFeatureList->getCount(), listed + 1) << "the construction was not finished";
+    EVT_ProcessEvents();
+    EXPECT_TRUE(gFeatureList->getDisp()) << "the construction's list is not shown";
+    measureStepRunStopped(run);
 }
 
 void quitWithNothingMeasuredBringsTheMeasureTab()
@@ -714,7 +759,8 @@ const Case kCases[] = {
     {"MeasurementListener", "paintChangesNow", undoneCancelPaintsAtOnce},
     {"MeasurementListener", "measurementBegins", beginningReachesTheMeasuringScreen},
     {"MeasurementListener", "createWindowQuit", createWindowsQuitLeavesTheMainScreen},
-    {"MeasurementListener", "pressKey", keyReachesTheMainWindow},
+    {"MeasurementListener", "guidanceQuitsMeasurement", guidanceEndClosesThePresetEntryAndQuits},
+    {"MeasurementListener", "replayFinishesConstruction", replayedConstructionLeavesTheFullVideoAndIsShown},
     {"MeasurementListener", "showMeasureTab", quitWithNothingMeasuredBringsTheMeasureTab},
     {"MeasurementListener", "printFeature", printInTheFeatureViewPrintsThePanel},
     {"MeasurementListener", "chooseTestDataFile", testDataIsChosenByNobody},

@@ -20,7 +20,8 @@ public:
     void paintChangesNow() override { mFound->paintChangesNow(); }
     void measurementBegins() override { mFound->measurementBegins(); }
     void createWindowQuit() override { mFound->createWindowQuit(); }
-    void pressKey(int32_t key) override { mFound->pressKey(key); }
+    void guidanceQuitsMeasurement() override { mFound->guidanceQuitsMeasurement(); }
+    void replayFinishesConstruction() override { mFound->replayFinishesConstruction(); }
     void showMeasureTab() override { mFound->showMeasureTab(); }
     void printFeature(const CountPtr<Feature>& feature) override { mFound->printFeature(feature); }
     bool chooseTestDataFile(String& path) override { return mFound->chooseTestDataFile(path); }

@@ -1,8 +1,9 @@
 #pragma once
 // The measurement's listener as the test programs answer it: each call goes on through the main
-// screen's service, so that the shared fakes a test installs see the list shown, the panes marked
-// and painted and the keys pressed. The unit's wiring answers the same calls straight from the
-// screens (src/tarvo/ScreenWiring.cpp).
+// screen's service, so that the shared fakes a test installs see the list shown and the panes
+// marked and painted. A QUIT or FINISH the measurement does itself reaches no pane here (the
+// service offers none): a test of the panes' share wires the unit's own listener. The unit's
+// wiring answers the same calls straight from the screens (src/tarvo/ScreenWiring.cpp).
 
 #include "measure/MeasurementListener.h"
 #include "module/ParamList.h"
@@ -25,7 +26,6 @@ public:
         mainScreen().beginMeasurementEvent(arguments);
     }
     void createWindowQuit() override { mainScreen().showMainScreen(); }
-    void pressKey(int32_t key) override { mainScreen().handleKeyPress(key); }
     void showMeasureTab() override { mainScreen().selectMeasureTab(); }
     void printFeature(const CountPtr<Feature>& feature) override { mainScreen().printFeatureView(feature); }
     bool chooseTestDataFile(String& path) override { return mainScreen().askOpenFileName(path); }
