@@ -107,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        leaveFeatureData();
         clearUndo();
         testUnit().setMeasuring(false);
         gMeasurement.setConstructionSelect(false);
@@ -185,8 +186,16 @@ protected:
     }
     static void leaveFeatureData()
     {
-        gVideoArchive.setDataFeature(CountPtr<Feature>());
-        gVideoArchive.setMode(0);
+        if (gVideoArchive.getDataFeature().isValid())
+            gVideoArchive.setDataFeature(CountPtr<Feature>());
+        if (gVideoArchive.getMode() != 0)
+            gVideoArchive.setMode(0);
+    }
+    // The feature whose data the archive shows; null for none.
+    static const Feature* shownData()
+    {
+        const CountPtr<Feature>& shown = gVideoArchive.getDataFeature();
+        return shown.isValid() ? &*shown : nullptr;
     }
 
     ArchiveFake mArchive;
@@ -394,11 +403,10 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_TRUE(run.done);
-    EXPECT_EQ(&*gVideoArchive.getDataFeature(), &*last);
+    EXPECT_EQ(shownData(), &*last);
     EXPECT_TRUE(&*gLastFeature == &*last);
     EXPECT_TRUE(last->isMarked());
     EXPECT_EQ(gFeatureList->getCur(), FeatureList::kMaxFeatures - 1);
-    leaveFeatureData();
 }
 
 TEST_F(FeatureSelection, aFailedToleranceDecidesTheRowsResultIconInEitherOrder)
@@ -466,13 +474,12 @@ TEST_F(FeatureSelection, aRowTouchedOverTheArchivesFeatureDataRebuildsItsRows)
 
     enterFeatureData();
     select(40);
-    EXPECT_FALSE(gVideoArchive.getDataFeature().isValid());
+    EXPECT_EQ(shownData(), nullptr);
     EXPECT_EQ(view.rebuilds, 1);
     CountPtr<Feature> touched;
     ASSERT_TRUE(gFeatureList->getAtRow(1, touched) && touched.isValid());
     select(1);
-    EXPECT_EQ(&*gVideoArchive.getDataFeature(), &*touched);
+    EXPECT_EQ(shownData(), &*touched);
     EXPECT_TRUE(touched->isMarked());
     EXPECT_EQ(view.rebuilds, 2);
-    leaveFeatureData();
 }
