@@ -4,8 +4,6 @@
 // The setup module answers; until the program installs it the defaults answer as if there were no
 // setup centre (no page open) and log once "Setup::<function> not connected".
 
-#include <cstdint>
-
 class Control;
 
 class Setup {
