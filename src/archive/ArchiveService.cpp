@@ -1,5 +1,5 @@
 // The video archive's answers to the modules below it: the report's printed image, the main
-// screens' questions of the archive's mode, drive and views, and the live video
+// screens' questions of the archive's mode and views, and the live video
 // window's viewer and stored frame.
 #include "archive/ArchiveService.h"
 #include "archive/ImageRendering.h"
@@ -30,14 +30,6 @@ public:
     int32_t getMode() override { return gVideoArchive.getMode(); }
     void setMode(int32_t mode) override { gVideoArchive.setMode(mode); }
     bool isImageFeatureShown() override { return gVideoArchive.isShowingImageFeature(); }
-    bool isFeatureDataMode() override { return gVideoArchive.getMode() == 6; }
-    void leaveFeatureData() override { gVideoArchive.setMode(0); }
-    void showFeatureData(const CountPtr<Feature>& feature) override { gVideoArchive.setDataFeature(feature); }
-    void scrollImageList(int32_t code) override
-    {
-        if (gFolderViewWindow != nullptr)
-            gFolderViewWindow->scroll(code);
-    }
     bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
                            bool virtualLayer) override
     {
@@ -60,9 +52,6 @@ public:
     {
         return made(new (std::nothrow) VAViewerWindow(area), out);
     }
-
-    bool isUsbArchiveOpen() override { return gVideoArchive.isUsbDrive(); }
-    void selectInternalStore() override { gVideoArchive.selectInternalDrive(); }
 
     void checkStrokeTimeout() override
     {

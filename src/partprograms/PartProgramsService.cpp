@@ -11,14 +11,10 @@ public:
     void stopProgram() override { gProgramControl.stop(); }
     bool programKeyPress(int32_t key) override { return gProgramControl.keyPress(key); }
     bool isProgramCursorRow(int32_t row) override { return gProgramCursor.isCurrentRow(row); }
-    void runTick() override { gProgramControl.runTick(); }
     void handleRunEvent(int32_t event) override { gProgramControl.handleRunEvent(event); }
     bool isTargetInEdgeView() override { return gProgramControl.isTargetInEdgeView(); }
     void recordProgram() override { gProgramControl.record(); }
     void finishRecording(bool alsoEndEditing) override { gProgramControl.finishRecording(alsoEndEditing); }
-    void editProgram() override { gProgramControl.edit(); }
-    void appendInsert() override { gProgramControl.appendInsert(); }
-    void copyProgram() override { gProgramControl.copy(); }
     void runProgram() override { gProgramControl.runButton(); }
 };
 

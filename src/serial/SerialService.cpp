@@ -18,7 +18,6 @@ public:
     }
     void sendAxisValues(const Array<String>& names) override { ::sendAxisValues(names); }
 
-    void sendAllFeatures() override { sendMarkedFeatures(); }
     void sendValue(char letter) override
     {
         const char name[2] = {letter, '\0'};
@@ -34,14 +33,12 @@ public:
     }
     bool readGauge(int32_t axis, double& value, bool& error) override { return readGaugeAxis(axis, value, error); }
 
-    void serviceSerialPorts() override { ::serviceSerialPorts(); }
     bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                              int32_t handshake) override
     {
         return configureSerialPort0(baud, dataBits, parity, stopBits, handshake);
     }
     bool openSerialPort0() override { return ::openSerialPort0(); }
-    void attachMitutoyoGauge() override { ::attachMitutoyoGauge(); }
     void closeSerialPorts() override { ::closeSerialPorts(); }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The image archive, as the modules below it use it: the archive's modes, drives and views that
-// the main screens drive, and the live video window's viewer and stored frame. The tool bar's
+// The image archive, as the modules below it use it: the archive's mode and views that the main
+// screens drive, and the live video window's viewer and stored frame. The tool bar's
 // archive tab is the archive's own (screens/ArchiveTabButtons.h).
 // The archive module answers; until the program installs it the defaults answer as if nothing
 // were attached (no picture, mode 0, nothing made) and log once "Archive::<function> not
@@ -23,13 +23,6 @@ public:
     virtual void setMode(int32_t mode);
     // The archive view shows an image feature.
     virtual bool isImageFeatureShown();
-    // The feature-data mode (mode 6): whether it is on, leaving it (mode 0), and the data of a
-    // feature shown there.
-    virtual bool isFeatureDataMode();
-    virtual void leaveFeatureData();
-    virtual void showFeatureData(const CountPtr<Feature>& feature);
-    // The open image list scrolled (scroll codes 0 to 3).
-    virtual void scrollImageList(int32_t code);
     // The archived picture of that image id scaled into the box (on the virtual layer when asked);
     // false when the archive has no such picture.
     virtual bool drawArchivedImage(int32_t imageId, int32_t left, int32_t top, int32_t width, int32_t height,
@@ -45,10 +38,6 @@ public:
     virtual bool makeFolderView(CountPtr<Control>& out);
     virtual bool makeMetadataWindow(CountPtr<Control>& out);
     virtual bool makeViewer(const ScrRect& area, CountPtr<Control>& out);
-
-    // The drives: the archive shows the USB drive's images; the internal ones chosen.
-    virtual bool isUsbArchiveOpen();
-    virtual void selectInternalStore();
 
     // The live video window: the viewer's stroke time-out on each periodic update, the stored frame
     // that a shown image feature keeps frozen, and every key of the window first (true when used).

@@ -16,20 +16,14 @@ public:
     // The visible row of the feature list pane is the program cursor's current step.
     virtual bool isProgramCursorRow(int32_t row);
 
-    // The run's tick in the main loop's idle tick, and the events it waits for: 0 a move arrived,
-    // 1 an edge found, 2 ENTER, 3 an error.
-    virtual void runTick();
+    // The events the run waits for: 0 a move arrived, 1 an edge found, 2 ENTER, 3 an error.
     virtual void handleRunEvent(int32_t event);
     // The running program waits for an edge in view (its target is there).
     virtual bool isTargetInEdgeView();
     // The operator's program buttons: record a new program, finish recording (or editing too),
-    // edit the selected program, append or insert at the cursor, copy the selected program, run
-    // it.
+    // run the selected program.
     virtual void recordProgram();
     virtual void finishRecording(bool alsoEndEditing);
-    virtual void editProgram();
-    virtual void appendInsert();
-    virtual void copyProgram();
     virtual void runProgram();
 };
 

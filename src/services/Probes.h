@@ -18,12 +18,9 @@ public:
     virtual bool isCalibrating();
     virtual bool isLocatingSphere();
 
-    // The Teach Probe window: whether it is open; opening it lets the current holder lay it out
-    // and runs it modally (returns when it closes); closing ends it with a result; a page of the
-    // open window acted on by the holder.
+    // The Teach Probe window: whether it is open, and a page of the open window acted on by the
+    // holder.
     virtual bool isProbeWindowOpen();
-    virtual void runProbeWindow();
-    virtual void closeProbeWindow(int32_t result);
     virtual void probeWindowButton(int32_t page);
     // The probe button's press, and a holder's announced tip change: opens the window unless no
     // holder manager is there, a tip qualification or the sphere's location runs, or it is open.
@@ -31,11 +28,9 @@ public:
 
     // The optical edge: whether it is enabled, its probe type allows it and no calibration runs
     // (the manual board asks), its sensor's keys (ENTER, QUIT) when no DRO row took them (true when
-    // used), one idle service step (the idle tick's result), and its animated edge icon centred on
-    // the point.
+    // used), and its animated edge icon centred on the point.
     virtual bool isOpticalEdgeActive();
     virtual bool opticalEdgeKeyPress(int32_t key);
-    virtual bool serviceOpticalEdge();
     virtual void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y);
 
     // Its distance calibration is at its measuring step, or the cross calibration measures its

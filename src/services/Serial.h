@@ -19,9 +19,6 @@ public:
     // without marks) to the data output.
     virtual void sendAxisValues(const Array<String>& names);
 
-    // Sends the marked features to the data output, else the current one, else the one whose id
-    // is the number of features.
-    virtual void sendAllFeatures();
     // The value named by the letter sent now to the data output, recorded as a send step.
     virtual void sendValue(char letter);
 
@@ -33,17 +30,14 @@ public:
     // A gauge reading of the axis on port 0, in length units; false when no device answered.
     virtual bool readGauge(int32_t axis, double& value, bool& error);
 
-    // Received bytes to their devices, then every serial device's service.
-    virtual void serviceSerialPorts();
     // Port 0's line: baud, data bits, parity (0 none, 1 odd, 2 even), stop bits, handshake; false
     // when the port did not take it.
     virtual bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                                      int32_t handshake);
 
-    // The devices' bring-up: port 0 opened with its line settings (false when it is not open), the
-    // Mitutoyo gauge attached; the shut-down: the ports' threads stopped and joined.
+    // The devices' bring-up: port 0 opened with its line settings (false when it is not open); the
+    // shut-down: the ports' threads stopped and joined.
     virtual bool openSerialPort0();
-    virtual void attachMitutoyoGauge();
     virtual void closeSerialPorts();
 };
 

@@ -401,6 +401,22 @@ void SetupCenterEncodersWindow::save()
 
 CountPtr<Control> makeEncodersPage() { return CountPtr<Control>(new (std::nothrow) SetupCenterEncodersWindow); }
 
+bool isEncoderPageOpen() { return gSetupActive && gSetupEncodersWindow != nullptr; }
+
+int32_t selectedEncoderAxis() { return gSetupEncodersWindow != nullptr ? gSetupEncodersWindow->getSelectedAxis() : 0; }
+
+void saveEncoderPage()
+{
+    if (gSetupEncodersWindow != nullptr)
+        gSetupEncodersWindow->save();
+}
+
+void loadEncoderPage()
+{
+    if (gSetupEncodersWindow != nullptr)
+        gSetupEncodersWindow->load();
+}
+
 namespace {
 
 SetupCenterEncodersWindow* activePage() { return gSetupActive ? gSetupEncodersWindow : nullptr; }

@@ -84,6 +84,13 @@ extern SetupCenterEncodersWindow* gSetupEncodersWindow;
 
 CountPtr<Control> makeEncodersPage();
 
+// The page as the encoder procedures and the teach commands use it: on show while setup is active,
+// its selected axis (0 without a page), its edits stored into the settings or reloaded from them.
+bool isEncoderPageOpen();
+int32_t selectedEncoderAxis();
+void saveEncoderPage();
+void loadEncoderPage();
+
 class ParamList;
 // "Reload Encoder Setup", "Encoder Type Change", "Ref Mark Change": act only in setup with a page;
 // each returns 0.

@@ -116,47 +116,12 @@ void returnToFirstTab()
 // The setup centre's answers to the modules below it.
 class SetupService final : public Setup {
 public:
-    void makeSetupFrame() override { ::makeSetupFrame(); }
-    void saveSetupPage() override { SetupWindow::saveCurrentPage(); }
-    void reloadSetupPage() override { SetupWindow::loadCurrentPage(); }
-    bool isMiscSetupPageOpen() override { return gSetupMiscellaneousWindow != nullptr; }
-    bool isSetupFinishing() override { return gSetupLeaveAllowed; }
-    void takeTsCalibration(const uint8_t* grid, int32_t, int32_t, int32_t pressure) override
-    {
-        if (gSetupMiscellaneousWindow != nullptr)
-            gSetupMiscellaneousWindow->applyTouchCalibration(grid, pressure);
-    }
-    void resumeSetupFinish() override
-    {
-        if (gSetupFrame.isValid())
-            gSetupFrame->keyPress(kFinishKey);
-    }
     bool isShownPage(const Control* page) override
     {
         SetupItem item;
         return gSetupActive && currentSetupItem(item) && &*item.page == page;
     }
-    void leaveSetupCentre() override
-    {
-        resumeSetupFinish();
-        SetupWindow::leaveSetup();
-    }
-
-    bool isEncoderPageOpen() override { return gSetupActive && gSetupEncodersWindow != nullptr; }
-    int32_t selectedAxis() override
-    {
-        return gSetupEncodersWindow != nullptr ? gSetupEncodersWindow->getSelectedAxis() : 0;
-    }
-    void savePage() override
-    {
-        if (gSetupEncodersWindow != nullptr)
-            gSetupEncodersWindow->save();
-    }
-    void loadPage() override
-    {
-        if (gSetupEncodersWindow != nullptr)
-            gSetupEncodersWindow->load();
-    }
+    void leaveSetupCentre() override { finishAndLeaveSetup(); }
 
     void runReportHeaderWindow() override { ::runReportHeaderWindow(); }
 };
@@ -164,6 +129,18 @@ public:
 SetupService gSetupService;
 
 }  // namespace
+
+void resumeSetupFinish()
+{
+    if (gSetupFrame.isValid())
+        gSetupFrame->keyPress(kFinishKey);
+}
+
+void finishAndLeaveSetup()
+{
+    resumeSetupFinish();
+    SetupWindow::leaveSetup();
+}
 
 void paintSetupPage(Control& page, DeviceContext& context, bool whole) { paintPage(page, context, 0, 0, 0, whole); }
 

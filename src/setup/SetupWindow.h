@@ -79,6 +79,11 @@ void paintSetupPage(Control& page, DeviceContext& context, bool whole);
 // The window of that id, found from the frame, marked for repaint; absent: nothing.
 void markSetupWindowDirty(int16_t id);
 
+// FINISH sent to the frame when it exists (a finishing setup goes on after the touch screen's
+// calibration); FINISH to the frame, then setup left.
+void resumeSetupFinish();
+void finishAndLeaveSetup();
+
 // Enters setup, or leaves it while it is active: the Setup key's work.
 void toggleSetupCentre();
 // "Setup": the same by name.

@@ -8,7 +8,9 @@
 #include "misc/SystemConfig.h"
 #include "module/OtLog.h"
 #include "screens/core/MainState.h"
-#include "services/Setup.h"
+#include "screens/core/SetupPage.h"
+#include "setup/MiscellaneousPage.h"
+#include "setup/SetupWindow.h"
 #include "string/String.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
@@ -111,7 +113,8 @@ void TouchScreenCalibrationWindow::accept()
     if (mGrid == nullptr)
         return;
     if (gSetupActive) {
-        setupCentre().takeTsCalibration(mGrid, mRows - 2, mCols - 2, mPressureSum);
+        if (gSetupMiscellaneousWindow != nullptr)
+            gSetupMiscellaneousWindow->applyTouchCalibration(mGrid, mPressureSum);
         return;
     }
     if (!gSetupSettings.isValid())
@@ -201,7 +204,7 @@ void TouchScreenCalibrationWindow::close(bool repaint)
     delete[] mGrid;
     mGrid = nullptr;
     if (gSetupActive && mResumeSetupFinish)
-        setupCentre().resumeSetupFinish();
+        resumeSetupFinish();
     gTsCalibrating = false;
     ModalWindow::close(repaint);
 }
@@ -344,8 +347,8 @@ void calibrateTouchScreen()
     if (gTsCalibrating)
         return;
     gTsCalibrating = true;
-    if (gSetupActive && setupCentre().isMiscSetupPageOpen())
-        setupCentre().saveSetupPage();
+    if (gSetupActive && gSetupMiscellaneousWindow != nullptr)
+        SetupWindow::saveCurrentPage();
     runCalibration(false);
 }
 
@@ -355,11 +358,11 @@ void calibrateTouchScreenFromSetup()
         return;
     gTsCalibrating = true;
     showMessageBox(currentText("TsCalNeeded"), 0, 0, 10, nullptr, true, 400, 170);
-    if (!setupCentre().isMiscSetupPageOpen()) {
+    if (gSetupMiscellaneousWindow == nullptr) {
         gTsCalibrating = false;
         return;
     }
-    runCalibration(setupCentre().isSetupFinishing());
+    runCalibration(gSetupLeaveAllowed);
 }
 
 int32_t calibrateTouchScreenCommand(ParamList&, ParamList&, ParamList&)

@@ -17,9 +17,8 @@
 #include "serial/SerialService.h"
 #include "services/AxisBoard.h"
 #include "services/Serial.h"
-#include "services/Setup.h"
 #include "services/Video.h"
-#include "setup/SetupWindow.h"
+#include "setup/EncodersPage.h"
 #include "video/windows/VideoService.h"
 
 namespace {
@@ -53,10 +52,10 @@ public:
     int32_t toolMode() override { return videoService().toolMode(); }
     void setToolMode(int32_t mode, bool check) override { videoService().setToolMode(mode, check); }
 
-    bool isEncoderPageOpen() override { return setupService().isEncoderPageOpen(); }
-    int32_t selectedAxis() override { return setupService().selectedAxis(); }
-    void savePage() override { setupService().savePage(); }
-    void loadPage() override { setupService().loadPage(); }
+    bool isEncoderPageOpen() override { return ::isEncoderPageOpen(); }
+    int32_t selectedAxis() override { return selectedEncoderAxis(); }
+    void savePage() override { saveEncoderPage(); }
+    void loadPage() override { loadEncoderPage(); }
 };
 
 UnitAxisWindowClient gAxisWindowClient;

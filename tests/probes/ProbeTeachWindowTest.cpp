@@ -108,7 +108,7 @@ TEST_F(ProbeTeachWindowTest, theWindowIsCentredAndAlwaysOpensOnTheSelector)
     probes().probeWindowButton(1);
     EXPECT_EQ(gProbeWindowPage, 1);
     EXPECT_EQ(window.childCount(), 15);
-    probes().closeProbeWindow(1);
+    gProbeWindow->close(true);
     EXPECT_EQ(gProbeWindow, nullptr);
     EXPECT_EQ(gProbeWindowPage, 0);
     EXPECT_FALSE(probes().isProbeWindowOpen());
@@ -336,7 +336,7 @@ TEST_F(ProbeTeachWindowTest, theWindowRunsUntilItIsClosed)
 {
     mHost.pause(100);
     mHost.keyDown(0x46);
-    probes().runProbeWindow();
+    runProbeWindow();
     EXPECT_EQ(gProbeWindow, nullptr);
     EXPECT_TRUE(mHost.scriptDone());
     EXPECT_EQ(takeCommands(), std::vector<std::string>{"Teach Probe 1"}) << "the tip is not qualified";

@@ -45,13 +45,10 @@ struct RecordingProbes final : Probes {
     bool isCalibrating() override { return real.isCalibrating(); }
     bool isLocatingSphere() override { return real.isLocatingSphere(); }
     bool isProbeWindowOpen() override { return real.isProbeWindowOpen(); }
-    void runProbeWindow() override { real.runProbeWindow(); }
-    void closeProbeWindow(int32_t result) override { real.closeProbeWindow(result); }
     void probeWindowButton(int32_t page) override { real.probeWindowButton(page); }
     void changeProbe() override { gProbeCommands.push_back("changeProbe"); }
     bool isOpticalEdgeActive() override { return real.isOpticalEdgeActive(); }
     bool opticalEdgeKeyPress(int32_t key) override { return real.opticalEdgeKeyPress(key); }
-    bool serviceOpticalEdge() override { return real.serviceOpticalEdge(); }
     void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override { real.drawEdgeIcon(context, x, y); }
     bool isOeDistanceCalMeasuring() override { return real.isOeDistanceCalMeasuring(); }
     void oeDistanceCalMeasure(double xyLength) override { real.oeDistanceCalMeasure(xyLength); }

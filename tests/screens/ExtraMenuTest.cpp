@@ -1,5 +1,5 @@
 #include "ScreenFixture.h"
-#include "support/fakes/SetupFake.h"
+#include "support/ScopedUnitState.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
@@ -13,6 +13,7 @@
 #include "screens/core/ExtraMenu.h"
 #include "screens/core/ExtraMenuClient.h"
 #include "screens/core/MainBottomSideWindow.h"
+#include "screens/core/MainState.h"
 #include "screens/core/MainTabsWindow.h"
 #include "screens/core/MainWindow.h"
 #include "screens/core/ToolBarIcons.h"
@@ -114,7 +115,6 @@ protected:
     static void touch(int x) { menu().touchPress(ScrPoint(136 + x, 550), 0); }
 
     SendPromptFake mSendPrompt;
-    SetupFake mSetup;
     RecordingSerial mSerial;
 };
 
@@ -502,10 +502,12 @@ TEST_F(ExtraMenuTest, configureCommandRunsTheWindowAndSavesWhenDone)
     mHost.click(left + 412 + 53, top);
     mHost.click(left + 80 - 25 + 93 * 2, 168 + 60);  // the third cell: X
     mHost.click(left + 568 + 53, top);
+    // Asked from the setup centre, which it leaves for the main screen and opens again after.
+    testUnit().setSetupActive(true);
     ParamList input;
     ParamList output;
     configureExtraMenuCommand(input, output, output);
-    EXPECT_EQ(mSetup.leaves, 1);
+    EXPECT_FALSE(gSetupActive) << "setup left";
     EXPECT_EQ(gSetupRuns, 1);
     EXPECT_EQ(gExtraMenuConfigurator, nullptr);
     EXPECT_EQ(gDesktop->childCount(), 1) << "the menu alone";

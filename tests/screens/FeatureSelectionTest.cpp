@@ -2,11 +2,14 @@
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 
+#include "archive/VideoArchive.h"
 #include "containers/DeQueue.h"
 #include "features/core/CircleFeature.h"
 #include "features/core/FeatureList.h"
 #include "features/core/PointFeature.h"
+#include "features/core/VideoImageFeature.h"
 #include "geometry/core/MathCircle.h"
+#include "geometry/core/MathVideoImage.h"
 #include "measure/ConstructionSelect.h"
 #include "programs/core/UndoStack.h"
 #include "screens/core/ArchiveViewClient.h"
@@ -104,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        leaveFeatureData();
         clearUndo();
         testUnit().setMeasuring(false);
         gMeasurement.setConstructionSelect(false);
@@ -158,6 +162,40 @@ protected:
     {
         testUnit().setMeasuring(true);
         gMeasuredFeature = new CircleFeature;
+    }
+
+    // An image feature, 0.01 mm a pixel, as the archive shows one.
+    static CountPtr<Feature> imageFeature()
+    {
+        CountPtr<Feature> image(new VideoImageFeature);
+        static_cast<MathVideoImage&>(*image->getMathFeat()).setPixelSize(0.01, 0.01);
+        return image;
+    }
+
+    // The archive's feature data over the shown image feature (the last feature), the archive's
+    // own choice of feature taken back, so that the test's touch or scroll makes it.
+    static void enterFeatureData()
+    {
+        const CountPtr<Feature> shown = gLastFeature;
+        ASSERT_TRUE(gVideoArchive.isShowingImageFeature());
+        gVideoArchive.setMode(6);
+        ASSERT_EQ(gVideoArchive.getMode(), 6);
+        gVideoArchive.setDataFeature(CountPtr<Feature>());
+        gFeatureList->unmarkAll();
+        ASSERT_TRUE(gFeatureList->setCur(gFeatureList->indexOfId(shown->getId()), gLastFeature));
+    }
+    static void leaveFeatureData()
+    {
+        if (gVideoArchive.getDataFeature().isValid())
+            gVideoArchive.setDataFeature(CountPtr<Feature>());
+        if (gVideoArchive.getMode() != 0)
+            gVideoArchive.setMode(0);
+    }
+    // The feature whose data the archive shows; null for none.
+    static const Feature* shownData()
+    {
+        const CountPtr<Feature>& shown = gVideoArchive.getDataFeature();
+        return shown.isValid() ? &*shown : nullptr;
     }
 
     ArchiveFake mArchive;
@@ -343,8 +381,8 @@ void* scrollOnSmallStack(void* data)
 
 TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullList)
 {
-    // The selected point first, then features without a position, then one point at the end.
-    CountPtr<Feature> first(new PointFeature);
+    // The shown image feature first, then features without a position, then one point at the end.
+    CountPtr<Feature> first = imageFeature();
     gFeatureList->add(first);
     for (int i = 0; i < FeatureList::kMaxFeatures - 2; ++i)
         gFeatureList->add(CountPtr<Feature>(new Feature));
@@ -354,8 +392,7 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     CountPtr<Feature> found;
     ASSERT_TRUE(gFeatureList->setCur(0, gLastFeature));
     testUnit().setViewMode(0);
-    mArchive.imageShown = true;
-    mArchive.featureDataMode = true;
+    enterFeatureData();
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -366,8 +403,7 @@ TEST_F(FeatureSelection, featureDataScrollingSkipsRowsWithoutAPositionOverAFullL
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_TRUE(run.done);
-    ASSERT_EQ(mArchive.shownData.size(), 1u);
-    EXPECT_EQ(mArchive.shownData[0], &*last);
+    EXPECT_EQ(shownData(), &*last);
     EXPECT_TRUE(&*gLastFeature == &*last);
     EXPECT_TRUE(last->isMarked());
     EXPECT_EQ(gFeatureList->getCur(), FeatureList::kMaxFeatures - 1);
@@ -429,21 +465,21 @@ private:
 TEST_F(FeatureSelection, aRowTouchedOverTheArchivesFeatureDataRebuildsItsRows)
 {
     CountingArchiveView view;
-    addFeatures(3);
+    gFeatureList->add(imageFeature());
+    addFeatures(2);
     testUnit().setViewMode(0);
-    mArchive.imageShown = true;
     select(0);
+    ASSERT_TRUE(gVideoArchive.isShowingImageFeature());
     EXPECT_EQ(view.rebuilds, 0) << "no feature data shown";
 
-    mArchive.featureDataMode = true;
+    enterFeatureData();
+    select(40);
+    EXPECT_EQ(shownData(), nullptr);
+    EXPECT_EQ(view.rebuilds, 1);
     CountPtr<Feature> touched;
     ASSERT_TRUE(gFeatureList->getAtRow(1, touched) && touched.isValid());
     select(1);
-    ASSERT_EQ(mArchive.shownData.size(), 1u);
-    EXPECT_EQ(mArchive.shownData[0], &*touched);
+    EXPECT_EQ(shownData(), &*touched);
     EXPECT_TRUE(touched->isMarked());
-    EXPECT_EQ(view.rebuilds, 1);
-    select(40);
-    EXPECT_EQ(mArchive.shownData.size(), 1u);
     EXPECT_EQ(view.rebuilds, 2);
 }

@@ -14,6 +14,7 @@
 #include "probes/core/ProbeHolderManager.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/ProbeCommands.h"
+#include "probes/windows/ProbeTeachWindow.h"
 #include "programs/core/UndoAction.h"
 #include "programs/core/UndoStack.h"
 #include "screens/core/MainHandlers.h"
@@ -24,10 +25,14 @@
 #include "screens/core/MainWindow.h"
 #include "screens/shell/MainCommands.h"
 #include "services/ScopedService.h"
+#include "setup/EncodersPage.h"
+#include "setup/SetupWindow.h"
 #include "storage/SramApi.h"
+#include "string/QuickString.h"
 #include "support/ScopedUnitState.h"
 #include "support/TestSupport.h"
 #include "support/fakes/RecordingSerial.h"
+#include "support/fakes/RecordingSerialPort.h"
 #include "support/fakes/SetupFake.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
@@ -73,6 +78,41 @@ int32_t countProbeState(ParamList&, ParamList&)
     return 0;
 }
 
+// The Teach Probe window's modal loop as the operator ends it: its first step runs the posted
+// commands, the next closes it, once no box is open over it. Each window run is counted, and the
+// holders' teaching and location as they stood when it closed (closing ends the teaching).
+int gProbeWindowsRun = 0;
+const ProbeWindow* gSeenProbeWindow = nullptr;
+bool gCalibratingAtClose = false;
+bool gLocatingAtClose = false;
+bool gQualifyAfterLocateAtClose = false;
+
+void closeProbeWindow(void*)
+{
+    if (gProbeWindow == nullptr || !gProbeWindow->isRunning())
+        return;
+    if (gProbeWindow != gSeenProbeWindow) {
+        gSeenProbeWindow = gProbeWindow;
+        ++gProbeWindowsRun;
+        return;
+    }
+    // A box over the window (the teaching's prompt) is the desktop's last child.
+    CountPtr<Control> top;
+    ControlList* children = gDesktop.isValid() ? gDesktop->getChildren() : nullptr;
+    for (auto* at = children != nullptr ? children->firstPos() : nullptr; children != nullptr && children->validPos(at);
+         at = children->nextPos(at))
+        children->getPos(at, top);
+    if (top.isValid() && &*top != gProbeWindow)
+        return;
+    if (gProbeHolderManager.isValid()) {
+        gCalibratingAtClose = gProbeHolderManager->isCalibrating();
+        gLocatingAtClose = gProbeHolderManager->isLocatingSphere();
+        gQualifyAfterLocateAtClose = gProbeHolderManager->isQualifyAfterLocate();
+    }
+    gSeenProbeWindow = nullptr;
+    gProbeWindow->close(true);
+}
+
 struct Undone : UndoAction {
     void undo() override {}
 };
@@ -95,10 +135,12 @@ protected:
         gProbeSettings.setQualificationSphereDiameter(25.0);
         gProbeSettings.setQualifyAtStartup(true);
         gProbeSettings.setFindQualSphereAtStartup(false);
-        mProbes.whileWindowRuns = [] { CMD_ProcessPosted(); };
-        mSetup.encoderPageOpen = true;
         mSteps.emplace([] { idleTick(); });
+        // Before the boxes' answer: a box answered in this step still covers the window.
+        addIdleCallback(closeProbeWindow, nullptr);
         addIdleCallback(answerBoxes, nullptr);
+        gProbeWindowsRun = 0;
+        gSeenProbeWindow = nullptr;
         gAsked.clear();
         gBoxWidths.clear();
         gAnswer = MessageBoxWindow::kAnswerNo;
@@ -117,7 +159,12 @@ protected:
     void TearDown() override
     {
         removeIdleCallback(answerBoxes);
+        removeIdleCallback(closeProbeWindow);
+        if (gProbeWindow != nullptr)
+            gProbeWindow->close(false);
         resetMainStartup();
+        // The start makes the setup centre's frame.
+        forgetSetupCentre();
         // The start makes the display settings where there were none.
         gDisplaySettings = mOldDisplay;
         gMainWindow = CountPtr<Control>();
@@ -178,6 +225,7 @@ protected:
     std::optional<MainLoopSteps> mSteps;
     SetupFake mSetup;
     RecordingSerial mSerial;
+    RecordingSerialPort mPort;
 };
 
 int gIdleCalls = 0;
@@ -192,7 +240,7 @@ TEST_F(MainScreens, nothingRunsBeforeTheStartEventAndTheStartBuildsTheScreens)
     EXPECT_FALSE(idleTick());
     systemStatusStep();
     EXPECT_EQ(gIdleCalls, 0);
-    EXPECT_EQ(mSerial.services, 0);
+    EXPECT_EQ(mPort.services(), 0);
 
     gCurrentRefFrame = 7;
     start();
@@ -230,7 +278,7 @@ TEST_F(MainScreens, theFirstStatusStepAsksOnceAndNoLeavesTheUnitRunning)
     EXPECT_FALSE(isMainStartupPending());
     systemStatusStep();
     EXPECT_EQ(gAsked, asked);
-    EXPECT_EQ(mSerial.services, static_cast<int>(asked.size()) + 2);  // nested steps service them too
+    EXPECT_EQ(mPort.services(), static_cast<int>(asked.size()) + 2);  // nested steps service them too
 }
 
 TEST_F(MainScreens, theStatusStepRefreshesTheDroRowsOfTheAxesPresentUnlessHelpIsOpen)
@@ -255,11 +303,12 @@ TEST_F(MainScreens, withoutReferenceMarksTheChainGoesStraightToTeaching)
     raise(setMachineZeroEvent);
     EVT_ProcessEvents();  // "RefMarksComplete"
     // Qualify at start-up, no sphere search: the probe window opens and teaching starts inside it.
-    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(gProbeWindowsRun, 1);
+    EXPECT_EQ(gProbeWindow, nullptr) << "the operator closed it";
     EXPECT_EQ(gAsked, std::vector<std::string>{utf8(lookupText("TeachProbePrompt"))});
     ASSERT_TRUE(gProbeHolderManager.isValid()) << "the start makes the holder manager";
-    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
-    EXPECT_FALSE(gProbeHolderManager->isQualifyAfterLocate());
+    EXPECT_TRUE(gCalibratingAtClose);
+    EXPECT_FALSE(gQualifyAfterLocateAtClose);
 }
 
 TEST_F(MainScreens, locatingTheSphereBeginsAMeasurementAndWithoutDiameterNothingRuns)
@@ -288,17 +337,22 @@ TEST_F(MainScreens, teachProbeOpensTheWindowOnceAndAgainOnlyRestarts)
 {
     start();
     EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
-    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(gProbeWindowsRun, 1);
     ASSERT_TRUE(gProbeHolderManager.isValid());
-    EXPECT_TRUE(gProbeHolderManager->isCalibrating());
+    EXPECT_TRUE(gCalibratingAtClose) << "teaching ran inside the window";
+    // With a window open the command runs no second one: it restarts the teaching.
+    const CountPtr<Control> open = openProbeWindow();
+    ASSERT_TRUE(open.isValid());
     gProbeHolderManager->setCalibrating(false);
     gProbeHolderManager->setLocatingSphere(true);
-    mProbes.windowOpen = true;
     EXPECT_EQ(run(teachProbeCommand, true, 0), 1);
-    EXPECT_EQ(mProbes.windowsRun, 1);
+    EXPECT_EQ(gProbeWindowsRun, 1);
+    EXPECT_EQ(gProbeWindow, &*open);
     EXPECT_TRUE(gProbeHolderManager->isCalibrating());
     EXPECT_FALSE(gProbeHolderManager->isLocatingSphere()) << "teaching replaces the sphere's location";
     EXPECT_TRUE(gAsked.empty());  // no prompt from the button
+    gProbeWindow->close(true);
+    EXPECT_EQ(gProbeWindow, nullptr);
 }
 
 TEST_F(MainScreens, viewEventsChooseTheRestingViewAndMarkThePanes)
@@ -469,6 +523,9 @@ TEST_F(MainScreens, aViewEventUnderTheSetupCoverKeepsOnlyTheMode)
 TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
 {
     start();
+    const CountPtr<Control> held = makeEncodersPage();
+    ASSERT_TRUE(held.isValid());
+    auto& page = static_cast<SetupCenterEncodersWindow&>(*held);
     gDatum->setAxisCount(0, 1234.0);
     gSetupSettings->setMZCounts(0, 7);
     run(setMzPosCommand);  // setup not shown
@@ -479,7 +536,8 @@ TEST_F(MainScreens, theEncoderPageTeachesOnlyWhileSetupShowsIt)
 
     // Axis 2 on a unit without Z is the Q axis; a hostile count is refused.
     gSystemConfig.setZAxisEnabled(false);
-    mSetup.axis = 2;
+    page.axisChoice()->setValueText(QuickString("2"));
+    ASSERT_EQ(page.getSelectedAxis(), 3);
     gDatum->setAxisCount(3, 1e300);
     gSetupSettings->setMZCounts(3, 9);
     run(setMzPosCommand);

@@ -525,12 +525,13 @@ TEST_F(PadCommands, theProbeCommandsAskTheProbeHolders)
     EXPECT_EQ(mProbes.pages, (std::vector<int32_t>{1}));
 
     // Without a manager the reset does nothing.
+    const int changes = mProbes.probeChanges;
     mProbes.windowOpen = false;
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
     gProbeSettings.setQualSphere(1.0, 2.0, 3.0);
     run(resetProbeDataCommand, input, output);
     EXPECT_EQ(gProbeSettings.getQualSphereX(), 1.0) << "nothing reset without a manager";
-    EXPECT_EQ(mProbes.windowsRun, 0) << "the probe window is the probes' to open";
+    EXPECT_EQ(mProbes.probeChanges, changes) << "the probe window is the probes' to open";
 }
 
 }  // namespace

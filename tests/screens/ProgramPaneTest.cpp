@@ -7,10 +7,13 @@
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/RecordingSerial.h"
+#include "support/fakes/RecordingSerialPort.h"
 
+#include "archive/VideoArchive.h"
 #include "clientex/UsbDrive.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
+#include "features/core/PointFeature.h"
 #include "misc/DisplaySettings.h"
 #include "module/LogHistory.h"
 #include "programs/core/ProgramManager.h"
@@ -22,6 +25,7 @@
 #include "screens/shell/ProgramListCommands.h"
 #include "storage/SramApi.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "ui/ListButtons.h"
 
 #include <algorithm>
@@ -334,8 +338,21 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
     EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
     EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());
     EXPECT_EQ(gMeasurement.lastType(), 1);
+    // "Send All" sends the marked feature down port 0; with nothing marked, current or listed,
+    // nothing goes.
+    KeepGlobal<CountPtr<FeatureList>> keepList{gFeatureList};
+    KeepGlobal<Array<long>> keepMarked{gMarkedFeatureIds};
+    gFeatureList = new FeatureList;
+    RecordingSerialPort port;
     sendAllEvent(none, registered);
-    EXPECT_EQ(mSerial.sendAlls, 1);
+    EXPECT_EQ(port.sent(), "");
+    CountPtr<Feature> point(new PointFeature);
+    point->setMarked(true);
+    gFeatureList->add(point);
+    sendAllEvent(none, registered);
+    const std::string sent = port.sent();
+    EXPECT_NE(sent.find(plainText(lookupText("Name"))), std::string::npos) << sent;
+    EXPECT_NE(sent.find(plainText(point->getLabel())), std::string::npos) << sent;
 }
 
 TEST_F(ProgramPane, thePositionDisplayTogglesBetweenCartesianAndPolarAndSavesAtOnce)
@@ -369,18 +386,21 @@ TEST_F(ProgramPane, theDriveChangeClosesTheDrivesImagesAndRepaintsTheProgramView
     } cases[] = {{0, true, 1, 1, 0}, {1, true, 1, 0, 0}, {0, false, 1, 0, 0}, {1, true, 5, 0, 1}, {1, true, 6, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view * 10 + c.closes);
+        // The archive shows the drive's images, then the drive comes or goes.
+        gUsbDriveInstalled = 1;
+        gVideoArchive.selectUsbDrive();
+        ASSERT_TRUE(gVideoArchive.isUsbDrive());
         gUsbDriveInstalled = c.drive;
         gSystemConfig.setVedEnabled(c.ved);
         testUnit().setViewMode(c.view);
-        mArchive.usbOpen = true;
-        mArchive.calls.clear();
         counter->paints = 0;
         gProgramStore.setUsbStore(true);
         ParamList none, registered;
         usbDriveInstalledEvent(none, registered);
         EXPECT_FALSE(gProgramStore.isUsbStore()) << "the store goes back to the settings image";
-        EXPECT_EQ(std::count(mArchive.calls.begin(), mArchive.calls.end(), "internal store"), c.closes);
+        EXPECT_EQ(gVideoArchive.isUsbDrive() ? 0 : 1, c.closes) << "the internal images shown again";
         EXPECT_EQ(counter->paints, c.paints);
+        gVideoArchive.selectInternalDrive();
     }
     gUsbDriveInstalled = drive;
     testUnit().setViewMode(1);

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "archive/VideoArchive.h"
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/KeybdAnswerScope.h"
@@ -17,7 +18,10 @@
 #include "features/core/RectangleFeature.h"
 #include "features/core/SkewFeature.h"
 #include "features/core/SlotFeature.h"
+#include "features/core/VideoImageFeature.h"
 #include "geometry/core/Datum.h"
+#include "geometry/core/MathPoint.h"
+#include "geometry/core/MathVideoImage.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScreenColor.h"
 #include "misc/DisplaySettings.h"
@@ -33,6 +37,7 @@
 #include "screens/core/ToolBarIcons.h"
 #include "screens/shell/ToolBarCommands.h"
 #include "support/ScopedUnitState.h"
+#include "support/TestSupport.h"
 #include "text/EnglishText.h"
 #include "text/LanguageTables.h"
 #include "text/TextList.h"
@@ -197,6 +202,36 @@ protected:
     MeasureRecorder mMeasure;
     ArchiveFake mArchive;
     RecordingMainScreen mScreen;
+};
+
+// An image feature shown over the live video (the list shown, the image its last feature), with a
+// point beside it for the archive's feature data; the list, the marks and the archive's mode
+// as it found them come back.
+struct ShownImageFeature {
+    ShownImageFeature()
+    {
+        gFeatureList = new FeatureList;
+        CountPtr<Feature> point(new PointFeature);
+        point->setMathFeat(CountPtr<MathFeat>(new MathPoint));
+        gFeatureList->add(point);
+        CountPtr<Feature> image(new VideoImageFeature);
+        static_cast<MathVideoImage&>(*image->getMathFeat()).setPixelSize(0.01, 0.01);
+        gFeatureList->add(image);
+        gFeatureList->setDisp(true);
+        gLastFeature = image;
+    }
+    ~ShownImageFeature()
+    {
+        gVideoArchive.setDataFeature(CountPtr<Feature>());
+        if (gVideoArchive.getMode() != 0)
+            gVideoArchive.setMode(0);
+    }
+    ShownImageFeature(const ShownImageFeature&) = delete;
+    ShownImageFeature& operator=(const ShownImageFeature&) = delete;
+
+    KeepGlobal<CountPtr<FeatureList>> keepList{gFeatureList};
+    KeepGlobal<CountPtr<Feature>> keepLast{gLastFeature};
+    KeepGlobal<Array<long>> keepMarked{gMarkedFeatureIds};
 };
 
 // The bar on the desktop, painted; the pixels of a place's face and of each separator line.
@@ -596,11 +631,16 @@ TEST_F(ToolBar, archiveTabShowsItsButtonsAndHidesSeparatorsByViewImageAndMode)
     // The first separator: an image feature over live video, out of the feature-data mode.
     onTab(kTabArchive);
     testUnit().setViewMode(0);
+    EXPECT_EQ(state("Get Archive TB State"), 1) << "no image feature shown";
+    ShownImageFeature shown;
     mArchive.imageShown = true;
     EXPECT_EQ(state("Get Archive TB State"), 0);
     EXPECT_EQ(state("Get Archive TB State2"), 1);
+    gVideoArchive.setMode(6);
+    ASSERT_EQ(gVideoArchive.getMode(), 6);
     mArchive.mode = 6;
     EXPECT_EQ(state("Get Archive TB State"), 1) << "feature data mode";
+    gVideoArchive.setMode(0);
     mArchive.mode = 0;
     testUnit().setViewMode(1);
     EXPECT_EQ(state("Get Archive TB State"), 1);
@@ -613,6 +653,7 @@ TEST_F(ToolBar, archiveTabShowsItsButtonsAndHidesSeparatorsByViewImageAndMode)
 TEST_F(ToolBar, firstArchiveSeparatorShowsWithoutTheSecond)
 {
     onTab(kTabArchive);
+    ShownImageFeature shown;
     mArchive.imageShown = true;
     testUnit().setViewMode(0);
     CountPtr<Control> bar(new MainBottomSideWindow);

@@ -247,7 +247,7 @@ TEST_F(MiscellaneousPage, aCalibrationInSetupStoresTheGridAndShowsThePressure)
     ASSERT_NE(page, nullptr);
     const int32_t pressure = gSetupSettings->getTsPressure();
     std::vector<uint8_t> grid(SetupSettings::kTsOffsetsSize, 7);
-    setupCentre().takeTsCalibration(grid.data(), 3, 3, 4321);
+    page->applyTouchCalibration(grid.data(), 4321);
     EXPECT_TRUE(sramRead(1, "TsCalibrated", false));
     ASSERT_NE(gSetupSettings->getTsOffsets(), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(gSetupSettings->getTsOffsets(),

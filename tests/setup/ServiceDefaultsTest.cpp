@@ -27,10 +27,9 @@ TEST(ServiceDefaults, answerNothingAndSayOnceThatTheyAreNotConnected)
         {"Archive::makeDataBar", [&] { return archive().makeDataBar(window) || window.isValid(); }},
         {"Archive::getMode", [] { return archive().getMode() != 0; }},
         {"Setup::isShownPage", [] { return setupCentre().isShownPage(nullptr); }},
-        {"Setup::isEncoderPageOpen", [] { return setupCentre().isEncoderPageOpen(); }},
-        {"Setup::saveSetupPage",
+        {"Setup::leaveSetupCentre",
          [] {
-             setupCentre().saveSetupPage();
+             setupCentre().leaveSetupCentre();
              return false;
          }},
     };

@@ -9,8 +9,8 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/BusNames.h"
+#include "probes/windows/ProbeTeachWindow.h"
 #include "screens/core/BusNames.h"
-#include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -54,8 +54,7 @@ int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
     const int16_t prompt = promptFlag(input);
     if (!hasSphereDiameter(prompt))
         return 0;
-    Probes& probes = ::probes();
-    if (probes.isProbeWindowOpen()) {
+    if (gProbeWindow != nullptr) {
         if (prompt != 0)
             ask("TeachProbePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);
         setLocatingSphere(false);
@@ -65,7 +64,7 @@ int32_t teachProbeCommand(ParamList& input, ParamList& output, ParamList&)
     }
     // The posted command runs inside the window's modal loop and finds it open.
     CMD_Post(cmd::kTeachProbe, input, output);
-    probes.runProbeWindow();
+    runProbeWindow();
     return 1;
 }
 
@@ -74,9 +73,8 @@ int32_t locateNowCommand(ParamList& input, ParamList&, ParamList& registered)
     const int16_t prompt = promptFlag(input);
     if (!hasSphereDiameter(prompt))
         return 0;
-    Probes& probes = ::probes();
-    if (probes.isProbeWindowOpen())
-        probes.closeProbeWindow(1);
+    if (gProbeWindow != nullptr)
+        gProbeWindow->close(true);
     if (gProbeSettings.getFindQualSphereAtStartup() || prompt == 0) {
         if (prompt != 0)
             ask("LocateSpherePrompt", MessageBoxWindow::kOk, MessageBoxWindow::kKindBlue);

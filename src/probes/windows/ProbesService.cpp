@@ -29,12 +29,6 @@ public:
     bool isLocatingSphere() override { return ::isLocatingSphere(); }
 
     bool isProbeWindowOpen() override { return gProbeWindow != nullptr; }
-    void runProbeWindow() override { ::runProbeWindow(); }
-    void closeProbeWindow(int32_t) override
-    {
-        if (gProbeWindow != nullptr)
-            gProbeWindow->close(true);
-    }
     void probeWindowButton(int32_t page) override
     {
         if (gProbeWindow != nullptr)
@@ -49,12 +43,6 @@ public:
 
     bool isOpticalEdgeActive() override { return ::isOpticalEdgeActive(); }
     bool opticalEdgeKeyPress(int32_t key) override { return OeKeyPress(key); }
-    // The crosshair entry at rest; the tick asks for nothing more.
-    bool serviceOpticalEdge() override
-    {
-        OeIdleTick();
-        return false;
-    }
     void drawEdgeIcon(DeviceContext& context, int32_t x, int32_t y) override
     {
         paintCrosshairAutoEnterIcon(context, padIcon(PadIcon::OeProbeTwo), x, y);

@@ -10,7 +10,7 @@
 #include "module/ParamList.h"
 #include "screens/core/ExtraMenu.h"
 #include "screens/core/MainWindow.h"
-#include "services/Setup.h"
+#include "setup/SetupWindow.h"
 #include "ui/ButtonFace.h"
 #include "ui/DesktopWindow.h"
 #include "ui/UiLinks.h"
@@ -118,7 +118,7 @@ bool ExtraMenuConfigurator::touchPress(const ScrPoint& point, int32_t touchFlag)
 
 int32_t configureExtraMenuCommand(ParamList&, ParamList&, ParamList&)
 {
-    setupCentre().leaveSetupCentre();
+    finishAndLeaveSetup();
     if (MainWindow* window = mainWindow())
         window->selectTab(kTabUser);
     EVT_SendEventName(evt::kPaint);

@@ -2,6 +2,8 @@
 #include "measure/BusNames.h"
 #include "programs/core/BusNames.h"
 
+#include "archive/VAFolderViewWindow.h"
+#include "archive/VideoArchive.h"
 #include "containers/Stack.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureConstruction.h"
@@ -17,7 +19,6 @@
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
 #include "screens/core/PadIcons.h"
-#include "services/Archive.h"
 #include "string/String.h"
 #include "tolerances/core/Tol.h"
 #include "ui/DesktopWindow.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int32_t kMagicType = 15;
 constexpr int32_t kArchiveView = 6;
+constexpr int32_t kArchiveFeatureDataMode = 6;
 constexpr int32_t kListRowUp = 0;
 constexpr int32_t kListRowDown = 1;
 
@@ -68,7 +70,15 @@ bool isProgramTabIdle()
 
 bool isArchiveFeatureData()
 {
-    return gViewMode == 0 && archive().isImageFeatureShown() && archive().isFeatureDataMode();
+    return gViewMode == 0 && gVideoArchive.isShowingImageFeature() &&
+           gVideoArchive.getMode() == kArchiveFeatureDataMode;
+}
+
+// The archive screen's open image list (the folder view, while it is open) scrolled.
+void scrollImageList(int32_t code)
+{
+    if (gFolderViewWindow != nullptr)
+        gFolderViewWindow->scroll(code);
 }
 
 bool sameFeature(const CountPtr<Feature>& a, const CountPtr<Feature>& b)
@@ -86,7 +96,7 @@ void stepArchiveFeature(int32_t move)
             gLastFeature = reached;
             gFeatureList->unmarkAll();
             reached->setMarked(true);
-            archive().showFeatureData(reached);
+            gVideoArchive.setDataFeature(reached);
             markWindowDirty(WID_MAIN_CENTER);
             return;
         }
@@ -157,7 +167,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
     if (isArchiveFeatureData()) {
         if (row == WID_DRO_BUTTON) {
             selectLastFeature();
-            archive().leaveFeatureData();
+            gVideoArchive.setMode(0);
             return 1;
         }
         gFeatureList->unmarkAll();
@@ -165,7 +175,7 @@ int32_t selectFeatureCommand(ParamList& input, ParamList&, ParamList&)
         if (gFeatureList->getAtRow(row, touched) && touched.isValid()) {
             touched->setMarked(true);
             gFeatureList->selectRow(row, gLastFeature);
-            archive().showFeatureData(touched);
+            gVideoArchive.setDataFeature(touched);
         }
         markWindowDirty(WID_MAIN_CENTER);
         archiveViewClient().rebuildFeatureData();
@@ -185,7 +195,7 @@ int32_t doScrollCommand(ParamList& input, ParamList&, ParamList&)
 {
     const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
     if (gViewMode == kArchiveView) {
-        archive().scrollImageList(direction);
+        scrollImageList(direction);
         return 1;
     }
     if (isProgramTabIdle() || !gFeatureList.isValid())
@@ -230,7 +240,7 @@ int32_t doPagedScrollCommand(ParamList& input, ParamList&, ParamList&)
     const int16_t direction = readShortOr(input, 0, kListRowUp) == kListRowDown ? kListRowDown : kListRowUp;
     const int32_t page = direction == kListRowDown ? ProgramCursor::kPageDown : ProgramCursor::kPageUp;
     if (gViewMode == kArchiveView) {
-        archive().scrollImageList(page);
+        scrollImageList(page);
         return 1;
     }
     if (isProgramTabIdle() || !gFeatureList.isValid())

@@ -24,8 +24,10 @@
 #include "misc/SystemConfig.h"
 #include "misc/TimerCmdList.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
+#include "probes/windows/OeSetup.h"
 #include "probes/windows/ProbeCommands.h"
 #include "programs/core/ProgramManager.h"
 #include "screens/core/BusNames.h"
@@ -33,11 +35,10 @@
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
 #include "screens/shell/MainCommands.h"
+#include "serial/GaugeInput.h"
+#include "serial/SerialPorts.h"
 #include "services/Machine.h"
-#include "services/PartPrograms.h"
-#include "services/Probes.h"
-#include "services/Serial.h"
-#include "services/Setup.h"
+#include "setup/SetupWindow.h"
 #include "setup/TouchScreenCalibration.h"
 #include "storage/SramApi.h"
 #include "text/TextList.h"
@@ -152,11 +153,11 @@ int32_t startTarvoEvent(ParamList&, ParamList&)
     machine().initializeCnc();
     // Only now is it known whether a CNC board is present: a CNC unit keeps port 0 for the host PC.
     if (gSystemConfig.isMitutoyoSerialAvailable())
-        serial().attachMitutoyoGauge();
+        attachMitutoyoGauge();
     startProbeHolderManager();
     if (MainWindow* window = mainWindow())
         window->setViewMode(gSystemConfig.isVedEnabled() ? 0 : 1, 0);
-    setupCentre().makeSetupFrame();
+    makeSetupFrame();
     gPaintScheduler.displayOn();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();
@@ -171,7 +172,7 @@ void systemStatusStep()
 {
     if (!gMainStarted)
         return;
-    serial().serviceSerialPorts();
+    serviceSerialPorts();
     runBoardServiceHook();
     // Cleared before any of the first step's windows opens, so that the status steps of their
     // modal loops do not repeat the one-time checks.
@@ -191,12 +192,13 @@ bool idleTick()
     if (!gMainStarted)
         return false;
     runIdleCallbacks();
-    partPrograms().runTick();
+    gProgramControl.runTick();
     runBoardServiceHook();
     usbService();
     runBoardServiceHook();
+    // The crosshair entry at rest: the tick asks for nothing more.
     if (gSystemConfig.isOeEnabled())
-        return probes().serviceOpticalEdge();
+        OeIdleTick();
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The main commands that reset or configure the unit: a new part and the teach commands of the
 // encoder setup page.
 #include "axisbd/windows/RefMarkWindow.h"
+#include "cnc/CncSettings.h"
 #include "containers/CountPtr.h"
 #include "devices/AxisMotion.h"
 #include "features/core/Feature.h"
@@ -13,6 +14,7 @@
 #include "misc/SystemConfig.h"
 #include "misc/SystemProjection.h"
 #include "module/CommandBus.h"
+#include "partprograms/ProgramControl.h"
 #include "probes/core/ProbeSettings.h"
 #include "probes/core/ProbeUse.h"
 #include "probes/windows/ProbesService.h"
@@ -22,10 +24,7 @@
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
 #include "screens/shell/MainCommands.h"
-#include "services/Machine.h"
-#include "services/PartPrograms.h"
-#include "services/Probes.h"
-#include "services/Setup.h"
+#include "setup/EncodersPage.h"
 #include "text/TextList.h"
 #include "ui/DesktopWindow.h"
 #include "ui/MessageBoxWindow.h"
@@ -50,9 +49,9 @@ int32_t ask(const char* key, int32_t buttonSet, int32_t kind)
 // The encoder page's axis while setup shows that page; -1 otherwise.
 int32_t encoderPageAxis()
 {
-    if (!gSetupActive || !setupCentre().isEncoderPageOpen())
+    if (!gSetupActive || !isEncoderPageOpen())
         return -1;
-    int32_t axis = setupCentre().selectedAxis();
+    int32_t axis = selectedEncoderAxis();
     if (axis == kZAxis && !gSystemConfig.isZAxisEnabled())
         axis = kQAxis;
     return axis >= 0 && axis <= kQAxis ? axis : -1;
@@ -68,7 +67,7 @@ void startNewPart()
     gSystemProjection.setCode(gSystemConfig.isFull3D() ? kProjectionNone : kProjectionXy);
     if (gFeatureList.isValid())
         gFeatureList->setDisp(false);
-    partPrograms().stopProgram();
+    gProgramControl.stop();
     gProgramManager.setProgramName(String());
     if (MainWindow* window = mainWindow())
         window->selectTab(0);
@@ -81,7 +80,7 @@ void startNewPart()
     if (gDatum.isValid())
         gDatum->setQOffset(0.0);
     installStartupRefFrames();
-    machine().setPartFollow(machine().isPartFollow());
+    gCncSettings.setPartFollow(gCncSettings.isPartFollow());
     if (gDatum.isValid()) {
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
         gDatum->resetUcs();
@@ -125,7 +124,7 @@ int32_t setMzPosCommand(ParamList&, ParamList&, ParamList&)
     // The datum holds the machine zero the encoders page shows and saves back.
     if (gDatum.isValid())
         gDatum->setZeroOffsetCounts(axis, static_cast<int32_t>(counts));
-    setupCentre().loadPage();
+    loadEncoderPage();
     repaintPartial();
     return 0;
 }
@@ -135,7 +134,7 @@ int32_t teachRefMarkCommand(ParamList&, ParamList&, ParamList&)
     const int32_t axis = encoderPageAxis();
     if (axis < 0)
         return 0;
-    setupCentre().savePage();
+    saveEncoderPage();
     RefMarkWindow* window = new (std::nothrow) RefMarkWindow(true, axis);
     if (window != nullptr && gDesktop.isValid()) {
         CountPtr<Control> held(window);
@@ -152,7 +151,7 @@ int32_t teachQResolutionCommand(ParamList&, ParamList&, ParamList&)
 {
     if (encoderPageAxis() < 0 || !gSetupSettings.isValid())
         return 0;
-    setupCentre().savePage();
+    saveEncoderPage();
     if (ask("GoToStartPos", MessageBoxWindow::kOkCancel, MessageBoxWindow::kKindBlue) == MessageBoxWindow::kAnswerOk) {
         serviceAxisMotion();
         const double start = axisCounts(kQAxis);
@@ -164,7 +163,7 @@ int32_t teachQResolutionCommand(ParamList&, ParamList&, ParamList&)
                 ask("TeachFailed", MessageBoxWindow::kNoButtons, MessageBoxWindow::kKindGrey);
             } else {
                 gSetupSettings->setEncoderResolution(kQAxis, resolution);
-                setupCentre().loadPage();
+                loadEncoderPage();
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "screens/shell/ProgramListCommands.h"
 #include "programs/core/BusNames.h"
 
+#include "archive/VideoArchive.h"
 #include "clientex/UsbDrive.h"
 #include "graphicsapi/core/DrawPrimitives.h"
 #include "graphicsapi/core/ScrContext.h"
@@ -16,8 +17,7 @@
 #include "programs/core/ProgramStore.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
-#include "services/Archive.h"
-#include "services/Serial.h"
+#include "serial/DataOutput.h"
 #include "string/String.h"
 #include "ui/DesktopWindow.h"
 #include "ui/UiLinks.h"
@@ -126,9 +126,9 @@ int32_t usbDriveInstalledEvent(ParamList&, ParamList&)
 {
     gGuidePositions.restart();
     gProgramStore.setUsbStore(false);
-    if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && archive().isUsbArchiveOpen())
-        archive().selectInternalStore();
-    if (gViewMode == kProgramView || gViewMode == kArchiveViewMode || archive().isImageFeatureShown())
+    if (gSystemConfig.isVedEnabled() && gUsbDriveInstalled == 0 && gVideoArchive.isUsbDrive())
+        gVideoArchive.selectInternalDrive();
+    if (gViewMode == kProgramView || gViewMode == kArchiveViewMode || gVideoArchive.isShowingImageFeature())
         paintDesktopNow();
     return 0;
 }
@@ -172,6 +172,6 @@ int32_t measureCircleEvent(ParamList&, ParamList&)
 
 int32_t sendAllEvent(ParamList&, ParamList&)
 {
-    serial().sendAllFeatures();
+    sendMarkedFeatures();
     return 0;
 }

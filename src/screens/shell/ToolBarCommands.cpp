@@ -1,6 +1,8 @@
 #include "screens/shell/ToolBarCommands.h"
 #include "screens/core/BusNames.h"
 
+#include "archive/VideoArchive.h"
+#include "cnc/CncSettings.h"
 #include "containers/CountPtr.h"
 #include "features/core/Feature.h"
 #include "features/core/FeatureFactory.h"
@@ -13,6 +15,7 @@
 #include "misc/SystemConfig.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
+#include "partprograms/ProgramControl.h"
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/core/ArchiveTabButtons.h"
@@ -21,9 +24,6 @@
 #include "screens/core/MainWindow.h"
 #include "screens/core/MotionClient.h"
 #include "screens/core/ToolBarIcons.h"
-#include "services/Archive.h"
-#include "services/Machine.h"
-#include "services/PartPrograms.h"
 #include "text/TextList.h"
 #include "ui/MessageBoxWindow.h"
 #include "ui/PaintScheduler.h"
@@ -364,20 +364,20 @@ void programAction(int16_t id)
     switch (programState()) {
     case ProgramState::Running:
         if (id == 0)
-            partPrograms().stopProgram();
+            gProgramControl.stop();
         else if (id == 1)
-            partPrograms().editProgram();
+            gProgramControl.edit();
         return;
     case ProgramState::Recording:
         switch (id) {
         case 0:
-            partPrograms().runProgram();
+            gProgramControl.runButton();
             return;
         case 1:
-            partPrograms().finishRecording(true);
+            gProgramControl.finishRecording(true);
             return;
         case 2:
-            partPrograms().editProgram();
+            gProgramControl.edit();
             return;
         case 3:
             manager.recordUserMessage();
@@ -395,25 +395,25 @@ void programAction(int16_t id)
         }
     case ProgramState::Editing:
         if (id == 0)
-            partPrograms().runProgram();
+            gProgramControl.runButton();
         else if (id == 1)
-            partPrograms().finishRecording(true);
+            gProgramControl.finishRecording(true);
         else if (id == 2)
-            partPrograms().appendInsert();
+            gProgramControl.appendInsert();
         return;
     case ProgramState::IdleWithPrograms:
         switch (id) {
         case 0:
-            partPrograms().runProgram();
+            gProgramControl.runButton();
             return;
         case 1:
-            partPrograms().recordProgram();
+            gProgramControl.record();
             return;
         case 2:
-            partPrograms().editProgram();
+            gProgramControl.edit();
             return;
         case 3:
-            partPrograms().copyProgram();
+            gProgramControl.copy();
             return;
         case 6:
             gProgramStore.setUsbStore(!gProgramStore.isUsbStore());
@@ -426,7 +426,7 @@ void programAction(int16_t id)
         }
     case ProgramState::IdleEmpty:
         if (id == 0)
-            partPrograms().recordProgram();
+            gProgramControl.record();
         else if (id == 6)
             gProgramStore.setUsbStore(!gProgramStore.isUsbStore());
         return;
@@ -514,8 +514,8 @@ int32_t getProgTbState2Command(ParamList&, ParamList& output, ParamList&)
 
 int32_t getArchiveTbStateCommand(ParamList&, ParamList& output, ParamList&)
 {
-    const bool shown = tabKind() == kTabArchive && !gModalActive && archive().isImageFeatureShown() &&
-                       archive().getMode() != kFeatureDataMode && gViewMode == kToolBarVideoView;
+    const bool shown = tabKind() == kTabArchive && !gModalActive && gVideoArchive.isShowingImageFeature() &&
+                       gVideoArchive.getMode() != kFeatureDataMode && gViewMode == kToolBarVideoView;
     return answerHidden(output, shown);
 }
 
@@ -545,7 +545,7 @@ bool startNewPartViaLevel()
     installStartupRefFrames();
     if (gDatum.isValid())
         gDatum->setDatumFeatureIds(0, 0, 0, 0, 0);
-    machine().setPartFollow(machine().isPartFollow());
+    gCncSettings.setPartFollow(gCncSettings.isPartFollow());
     showMainScreen();
     gPaintScheduler.requestPaint();
     gPaintScheduler.flush();

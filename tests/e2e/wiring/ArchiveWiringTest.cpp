@@ -124,7 +124,7 @@ void archiveAnswersTheScreens()
     EXPECT_EQ(gViewMode, 6);
     EXPECT_TRUE(archiveTabButtons().face(0).draw == std::string("VA Draw Tab Button"));
     archiveTabButtons().press(0);
-    EXPECT_TRUE(archive().isUsbArchiveOpen());
+    EXPECT_TRUE(gVideoArchive.isUsbDrive());
     EXPECT_EQ(gVideoArchiveImageList.count(), 1);
 
     CountPtr<FeatureImage> image;
@@ -156,8 +156,8 @@ void archiveAnswersTheScreens()
         EXPECT_EQ(written.substr(written.size() - 4, 1), "C");
     }
 
-    archive().selectInternalStore();
-    EXPECT_FALSE(archive().isUsbArchiveOpen());
+    gVideoArchive.selectInternalDrive();
+    EXPECT_FALSE(gVideoArchive.isUsbDrive());
     std::filesystem::remove(fixture);
     std::filesystem::remove(copied);
     mainWindow()->setViewMode(resting, false);
@@ -259,10 +259,10 @@ void archivingAnImageFeatureKeepsItsPicture()
     // Without exiftool (scripts/deps) the picture size is not read back.
     EXPECT_TRUE(exif.empty() || exif == "640\n408\n") << exif;
 
-    // The feature-data mode of the main screens' questions: no feature with a position here.
-    EXPECT_FALSE(archive().isFeatureDataMode());
-    archive().showFeatureData(CountPtr<Feature>());
-    archive().leaveFeatureData();
+    // The feature-data mode as the main screens use it: no feature with a position here.
+    EXPECT_NE(gVideoArchive.getMode(), 6);
+    gVideoArchive.setDataFeature(CountPtr<Feature>());
+    gVideoArchive.setMode(0);
     EXPECT_EQ(gVideoArchive.getMode(), 0);
 
     // The diagnostic snapshot of the live layer, as "VideoArchive" writes it after its quality entry.
@@ -271,7 +271,7 @@ void archivingAnImageFeatureKeepsItsPicture()
     EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
     std::filesystem::remove(snapshot);
 
-    archive().selectInternalStore();
+    gVideoArchive.selectInternalDrive();
     gVideoArchive.releaseFrame();
     for (int32_t i = gFeatureList->getCount() - 1; i >= features; --i) {
         if (gFeatureList->getAt(i, feature))

@@ -93,10 +93,10 @@ void teachProbeWindowAnswersTheMainScreens()
     ASSERT_TRUE(window.isValid());
     EXPECT_TRUE(probes().isProbeWindowOpen());
     EXPECT_TRUE(gDesktop->hasChild(window));
-    probes().runProbeWindow();  // one is open: returns at once
+    runProbeWindow();  // one is open: returns at once
     probes().probeWindowButton(1);
     EXPECT_EQ(gProbeWindowPage, 1);
-    probes().closeProbeWindow(1);
+    gProbeWindow->close(true);
     EXPECT_FALSE(probes().isProbeWindowOpen());
     EXPECT_FALSE(gDesktop->hasChild(window));
     EXPECT_EQ(gProbeWindowPage, 0);
@@ -141,7 +141,7 @@ void checkOpticalEdgeCircleAndCrosshair()
     const int32_t keptX = gSettleDial.getCentreX();
     const int32_t keptY = gSettleDial.getCentreY();
     gDisplaySettings->setOeProbe(2);
-    probes().serviceOpticalEdge();
+    OeIdleTick();
     EXPECT_TRUE(gCrosshairAutoEnter.mArmed) << "the idle tick arms the crosshair entry";
     ScrContext screen;
     probes().drawEdgeIcon(screen, 300, 300);
@@ -150,7 +150,7 @@ void checkOpticalEdgeCircleAndCrosshair()
     gSettleDial.dotCentre(9, x, y);
     EXPECT_EQ(screen.getPixel(uint32_t(x), uint32_t(y)), SettleDial::makeColour(255, 0, 0));
     gDisplaySettings->setOeProbe(keptProbe);
-    probes().serviceOpticalEdge();
+    OeIdleTick();
     EXPECT_FALSE(gCrosshairAutoEnter.mArmed);
     gSettleDial.setCentre(keptX, keptY);
 }
@@ -211,7 +211,7 @@ void closingChecksAnswer()
     EXPECT_EQ(gOeMode, 0);
     gOeTeachFromSetup = keptFromSetup;
     // The idle step's optical-edge service.
-    EXPECT_FALSE(probes().serviceOpticalEdge());
+    OeIdleTick();
     gOeMode = keptMode;
     checkOpticalEdgeCircleAndCrosshair();
     // The video library's next image number is the setup centre's: it asks, and No keeps it.
@@ -236,7 +236,8 @@ void closingChecksAnswer()
     // The archive screen's folder view is the archive's, and the main scroll buttons reach it.
     EXPECT_EQ(gFolderViewWindow != nullptr, gSystemConfig.isVedEnabled());
     const int32_t folderTop = gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0;
-    archive().scrollImageList(0);
+    if (gFolderViewWindow != nullptr)
+        gFolderViewWindow->scroll(0);
     EXPECT_EQ(gFolderViewWindow != nullptr ? gFolderViewWindow->getTopIndex() : 0, folderTop);
     EXPECT_EQ(CMD_Execute("VA Check Item"), 1);
     String currentName("kept");

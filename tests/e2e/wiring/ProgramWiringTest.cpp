@@ -93,7 +93,7 @@ void partProgramsAnswerFromTheManager()
     for (int i = 0; i < 10 && gProgramManager.isRunning(); ++i)
         mainLoopStep(false, true);
     EXPECT_TRUE(gProgramManager.isIdle()) << "the idle tick ran the program to its end";
-    partPrograms().runTick();
+    gProgramControl.runTick();
     EXPECT_TRUE(gProgramManager.isIdle());
     EXPECT_TRUE(gUnitState.programIdle());
     EXPECT_FALSE(partPrograms().programKeyPress(16)) << "no run, no step to take the key";

@@ -14,6 +14,7 @@
 #include "reports/ReportFormula.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportsService.h"
+#include "serial/GaugeInput.h"
 #include "serial/Rs232PortTable.h"
 #include "services/PartModel.h"
 #include "services/Printer.h"
@@ -168,7 +169,7 @@ void printedReportsReachTheirDestinations()
     });
     EXPECT_NE(sent.find("Tarvo Feature Printout"), std::string::npos) << sent;
     EXPECT_FALSE(log.contains("not connected")) << "no default answered the print";
-    serial().attachMitutoyoGauge();  // as the start-up left the port
+    attachMitutoyoGauge();  // as the start-up left the port
     gSetupSettings->setPrintDestination(destination);
     gSetupSettings->setPrintButton(button);
     gFeatureList->clear();

@@ -113,7 +113,7 @@ void serialPortsAnswerTheHost()
     }
     for (char c : std::string("VERSION\r"))
         port->rxList().push(uint8_t(c));
-    serial().serviceSerialPorts();
+    serviceSerialPorts();
     std::string text;
     waitUntil([&] {
         const std::string all = fileText();

@@ -72,8 +72,8 @@ void setupCentreAnswersItsUsers()
     CountPtr<Control> page;
     SetupWindow::getCurrentPage(page);
     EXPECT_TRUE(isShownSetupPage(page.isValid() ? &*page : nullptr));
-    setupCentre().saveSetupPage();
-    setupCentre().reloadSetupPage();
+    SetupWindow::saveCurrentPage();
+    SetupWindow::loadCurrentPage();
     EXPECT_EQ(gSetupPageSaves, 1);
     EXPECT_EQ(gSetupPageLoads, 2);
     setupCentre().leaveSetupCentre();
@@ -115,15 +115,15 @@ void reportHeaderEditorIsTheSetupCentres()
 // its save (whose values reach the board in use) and its reload, which "Set MZ Pos" runs.
 void encoderPageAnswersItsProcedures()
 {
-    EXPECT_FALSE(setupCentre().isEncoderPageOpen());
+    EXPECT_FALSE(isEncoderPageOpen());
     CMD_Execute("Setup");
     ParamList row;
     row.setShort(0, 102);
     ParamList none;
     CMD_Execute("Select Setup Item", row, none);
     ASSERT_NE(gSetupEncodersWindow, nullptr);
-    EXPECT_TRUE(setupCentre().isEncoderPageOpen());
-    EXPECT_EQ(setupCentre().selectedAxis(), 0);
+    EXPECT_TRUE(isEncoderPageOpen());
+    EXPECT_EQ(selectedEncoderAxis(), 0);
     EXPECT_TRUE(axisWindowClient().isEncoderPageOpen()) << "the encoder calibration asks the same page";
     EXPECT_EQ(axisWindowClient().selectedAxis(), 0);
     SetupSettings& s = *gSetupSettings;
@@ -132,7 +132,7 @@ void encoderPageAnswersItsProcedures()
     Control& box = *gSetupEncodersWindow->control(SetupCenterEncodersWindow::kGain90);
     box.setValueText(QuickString("141"));
     gAxisBdHw->setDatagramTrace(true);
-    setupCentre().savePage();
+    saveEncoderPage();
     gAxisBdHw->setDatagramTrace(false);
     EXPECT_TRUE(boardLogHas("0 Sent Cmd: Set X 90 Deg Scale Gain Data: 141"));
     box.setValueText(QuickString("150"));
@@ -144,7 +144,7 @@ void encoderPageAnswersItsProcedures()
     const double resolution = s.getEncoderResolution(0);
     EXPECT_NEAR(gSetupEncodersWindow->control(SetupCenterEncodersWindow::kMzOffset)->getValue(), 4000.0 * resolution,
                 1e-9);
-    setupCentre().savePage();
+    saveEncoderPage();
     EXPECT_EQ(s.getMZCounts(0), 4000);
     gDatum->setAxisCount(0, count);
     gDatum->setZeroOffsetCounts(0, zero);
@@ -152,7 +152,7 @@ void encoderPageAnswersItsProcedures()
     s.setMZCounts(0, zero);
     CMD_Execute("Setup");
     EXPECT_FALSE(gSetupActive);
-    EXPECT_FALSE(setupCentre().isEncoderPageOpen());
+    EXPECT_FALSE(isEncoderPageOpen());
 }
 
 // The touch-screen calibration reaches the miscellaneous page: a FINISH with a changed grid
@@ -177,7 +177,6 @@ void miscellaneousPageTakesTheTouchCalibration()
     ParamList none;
     CMD_Execute("Select Setup Item", row, none);
     ASSERT_NE(gSetupMiscellaneousWindow, nullptr);
-    EXPECT_TRUE(setupCentre().isMiscSetupPageOpen());
     gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kGridCols)
         ->setValueText(QuickString(cols == 4 ? 3 : 4));
     gTsCalibrating = true;
@@ -186,11 +185,9 @@ void miscellaneousPageTakesTheTouchCalibration()
     EXPECT_EQ(s.getTsGridCols(), cols == 4 ? 3 : 4);
     EXPECT_TRUE(gSetupActive) << "setup stays for the calibration";
 
-    LogCapture log;
     ASSERT_NE(s.getTsOffsets(), nullptr);
     const std::vector<uint8_t> grid(s.getTsOffsets(), s.getTsOffsets() + SetupSettings::kTsOffsetsSize);
-    setupCentre().takeTsCalibration(grid.data(), 3, 3, 2750);
-    EXPECT_FALSE(log.contains("Setup::takeTsCalibration not connected"));
+    gSetupMiscellaneousWindow->applyTouchCalibration(grid.data(), 2750);
     EXPECT_EQ(std::string(
                   gSetupMiscellaneousWindow->value(SetupCenterMiscellaneousWindow::kPressure)->getValueText().c_str()),
               "2750");

@@ -1,6 +1,6 @@
 #pragma once
 // The shared fake of the image archive: answers held as public members, every action recorded in
-// order ("mode 2", "flush", "internal store", ...). Installed while it lives.
+// order ("mode 2", "flush", ...). Installed while it lives.
 
 #include "services/Archive.h"
 #include "services/ScopedService.h"
@@ -18,12 +18,6 @@ public:
         calls.push_back("mode " + std::to_string(value));
     }
     bool isImageFeatureShown() override { return imageShown; }
-    bool isFeatureDataMode() override { return featureDataMode; }
-    void leaveFeatureData() override { calls.emplace_back("leave data"); }
-    void showFeatureData(const CountPtr<Feature>& feature) override
-    {
-        shownData.push_back(feature.isValid() ? &*feature : nullptr);
-    }
     void flushPendingImage() override { calls.emplace_back("flush"); }
     bool makeMetadataWindow(CountPtr<Control>& out) override
     {
@@ -33,21 +27,11 @@ public:
         return true;
     }
 
-    bool isUsbArchiveOpen() override { return usbOpen; }
-    void selectInternalStore() override
-    {
-        usbOpen = false;
-        calls.emplace_back("internal store");
-    }
-
     int32_t mode = 0;
     bool imageShown = false;
-    bool featureDataMode = false;
-    bool usbOpen = false;
     CountPtr<Control> metadataWindow;  // handed out when set; else the caller keeps the place
 
     std::vector<std::string> calls;
-    std::vector<Feature*> shownData;
 
 private:
     ScopedService<Archive> mInstalled{this, archive, setArchive};

@@ -7,7 +7,6 @@
 #include "services/Probes.h"
 #include "services/ScopedService.h"
 
-#include <functional>
 #include <vector>
 
 class ProbesFake : public Probes {
@@ -16,17 +15,6 @@ public:
     bool isLocatingSphere() override { return locating; }
 
     bool isProbeWindowOpen() override { return windowOpen; }
-    // Open while whileWindowRuns runs (the window's modal loop).
-    void runProbeWindow() override
-    {
-        ++windowsRun;
-        if (!whileWindowRuns)
-            return;
-        windowOpen = true;
-        whileWindowRuns();
-        windowOpen = false;
-    }
-    void closeProbeWindow(int32_t) override { windowOpen = false; }
     void probeWindowButton(int32_t page) override { pages.push_back(page); }
     void changeProbe() override { ++probeChanges; }
 
@@ -35,11 +23,6 @@ public:
     {
         edgeKeys.push_back(key);
         return key == edgeKeyUsed;
-    }
-    bool serviceOpticalEdge() override
-    {
-        ++edgeServices;
-        return false;
     }
     void drawEdgeIcon(DeviceContext&, int32_t, int32_t) override { ++edgeIcons; }
 
@@ -53,15 +36,12 @@ public:
     bool locating = false;
     // The Teach Probe window.
     bool windowOpen = false;
-    int windowsRun = 0;
-    std::function<void()> whileWindowRuns;
     std::vector<int32_t> pages;
     int probeChanges = 0;
     // The optical edge and its calibrations.
     bool edgeActive = false;
     int32_t edgeKeyUsed = -1;  // the one key the sensor uses
     std::vector<int32_t> edgeKeys;
-    int edgeServices = 0;
     int edgeIcons = 0;
     bool distanceCalMeasuring = false;
     std::vector<double> lengths;

@@ -1,6 +1,5 @@
 #pragma once
-// The shared fake of the serial ports: the sends, the gauge's answer, the ports' services and port
-// 0's line settings. Installed while it lives.
+// The shared fake of the serial ports: the sends, the gauge's answer and port 0's line settings. Installed while it lives.
 
 #include "services/ScopedService.h"
 #include "services/Serial.h"
@@ -10,7 +9,6 @@
 
 class RecordingSerial : public Serial {
 public:
-    void sendAllFeatures() override { ++sendAlls; }
     void sendValue(char letter) override { sentValues += letter; }
 
     bool displayedPosition(double& x, double& y, double& z) override
@@ -32,7 +30,6 @@ public:
         return gaugeAnswers;
     }
 
-    void serviceSerialPorts() override { ++services; }
     bool configureSerialPort(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                              int32_t handshake) override
     {
@@ -45,7 +42,6 @@ public:
     bool displayedAnswers = false;
     double displayed[3] = {0.0, 0.0, 0.0};
     int displayedAsked = 0;
-    int sendAlls = 0;
     std::string sentValues;  // the letters of sendValue
 
     std::string gaugeAxes;  // the axes read, in order
@@ -53,7 +49,6 @@ public:
     double gaugeValue = 0;
     bool gaugeError = false;
 
-    int services = 0;
     std::vector<std::string> lines;  // port 0's line settings, "baud bits parity stop handshake"
     bool lineAnswers = true;
 
