@@ -4,7 +4,7 @@
 #include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/MotionFake.h"
 #include "support/fakes/ProgramFiles.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 
 #include "features/core/ArcFeature.h"
 #include "features/core/CircleFeature.h"
@@ -196,7 +196,9 @@ protected:
 
     MeasureRecorder mMeasure;
     ArchiveFake mArchive;
-    RecordingMainScreen mScreen;
+    // What the measurement tells the screens, recorded in their place: a measurement begun by a
+    // button stays the recorder's, and the create window's quit is heard.
+    RecordingMeasurementListener mListener;
 };
 
 // The bar on the desktop, painted; the pixels of a place's face and of each separator line.
@@ -328,11 +330,11 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         EXPECT_TRUE(mHost.scriptDone()) << "an offset window opened took the quit";
         // The create window of the feature opens and is quit at once.
         measure(c.make());
-        const int shown = mScreen.mainScreenShows;
+        const int shown = mListener.createWindowQuits;
         mHost.pause(100);
         mHost.keyDown(0x51);
         press(0);
-        EXPECT_EQ(mScreen.mainScreenShows - shown, c.create ? 1 : 0);
+        EXPECT_EQ(mListener.createWindowQuits - shown, c.create ? 1 : 0);
         measure(c.make());
         press(7);
         EXPECT_EQ(gMeasurement.repeat(), c.repeat);

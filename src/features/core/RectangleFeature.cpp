@@ -8,7 +8,7 @@
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitRectangle.h"
 #include "geometry/core/MathRectangle.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 
 namespace centreLineShape {
 
