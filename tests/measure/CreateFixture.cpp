@@ -9,7 +9,6 @@
 #include "partprograms/ProgramControl.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/core/MainTopLeftWindow.h"
-#include "services/MainWindowIds.h"
 #include "support/ScopedUnitState.h"
 #include "support/ScreensListening.h"
 #include "ui/CycleListButton.h"

@@ -23,7 +23,6 @@
 #include "screens/core/MainHandlers.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
-#include "services/MainWindowIds.h"
 #include "services/PartModel.h"
 #include "services/ScopedService.h"
 #include "support/ScreensListening.h"

@@ -9,7 +9,6 @@
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
-#include "services/MainWindowIds.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"

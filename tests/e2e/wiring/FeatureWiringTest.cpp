@@ -21,7 +21,6 @@
 #include "screens/core/FeatureViewState.h"
 #include "screens/core/MainFLCenterWindow.h"
 #include "screens/core/MainWindow.h"
-#include "services/MainWindowIds.h"
 #include "services/PartModel.h"
 #include "string/String.h"
 #include "support/ScopedUnitState.h"

@@ -26,7 +26,6 @@
 #include "programs/core/ProgramStepUserMessage.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/core/MainTopLeftWindow.h"
-#include "services/MainWindowIds.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"

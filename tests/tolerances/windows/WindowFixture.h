@@ -11,6 +11,7 @@
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "services/MainWindowIds.h"
 #include "support/ScopedUnitState.h"
 #include "text/TextList.h"
 #include "tolerances/windows/ToleranceWindow.h"
