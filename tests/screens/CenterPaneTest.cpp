@@ -10,7 +10,6 @@
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
 #include "support/ScopedUnitState.h"
-#include "support/ScreensListening.h"
 #include "support/fakes/ArchiveFake.h"
 #include "tolerances/core/BiDir2Tol.h"
 #include "tolerances/core/BossBoreTol.h"
@@ -204,7 +203,6 @@ TEST_F(CenterPaneTest, everyKindHasItsOwnWindow)
 // radius/diameter button and its material side through the pane.
 TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
 {
-    ScreensListening screens;
     testUnit().setViewMode(kToleranceViewMode);
     CountPtr<Feature> feature(new Feature);
     gLastFeature = feature;

@@ -3,7 +3,6 @@
 #include "ScreenFixture.h"
 #include "ScreenShot.h"
 #include "partprograms/ProgramControl.h"
-#include "support/ScreensListening.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
 #include "support/fakes/RecordingMeasurementListener.h"
@@ -137,8 +136,7 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    // The screens hear the measurement as in the unit; what it tells them is recorded on the way.
-    ScreensListening mScreens;
+    // What the measurement tells the screens, recorded on the way.
     RecordingMeasurementListener mListener;
     ArchiveFake mArchive;
     RecordingSerial mSerial;

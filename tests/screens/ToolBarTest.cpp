@@ -63,6 +63,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        mListener.beginsOnScreens = false;
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
@@ -196,8 +197,9 @@ protected:
 
     MeasureRecorder mMeasure;
     ArchiveFake mArchive;
-    // What the measurement tells the screens, recorded in their place: a measurement begun by a
-    // button stays the recorder's, and the create window's quit is heard.
+    // What the measurement tells the screens, recorded on the way: a measurement begun by a
+    // button stays the recorder's, so that the next button takes its own; the create window's
+    // quit goes on to the screens.
     RecordingMeasurementListener mListener;
 };
 

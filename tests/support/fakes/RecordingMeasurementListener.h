@@ -15,7 +15,8 @@ public:
     void measurementBegins() override
     {
         ++measurementsBegun;
-        MeasurementListenerRelay::measurementBegins();
+        if (beginsOnScreens)
+            MeasurementListenerRelay::measurementBegins();
     }
     void createWindowQuit() override
     {
@@ -35,8 +36,9 @@ public:
         return true;
     }
 
-    // The answer.
-    std::string chosenFile;  // empty: the question goes on
+    // The answers.
+    std::string chosenFile;       // empty: the question goes on
+    bool beginsOnScreens = true;  // false: a measurement begun is only recorded
     // The calls.
     int measurementsBegun = 0;
     int createWindowQuits = 0;
