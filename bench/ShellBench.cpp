@@ -1,17 +1,14 @@
 // An idle main-loop step on the fake host: nothing queued, nothing posted, the main screens' status
-// step and idle tick open (started, the first step's checks done) with no device attached, through
-// the main-screen service the program installs. The goal is a step under 0.1 ms. The reference
-// runs the bus's own two calls of the step bare, without the shell's guards and parts, to show what
-// the shell adds.
+// step and idle tick open (started, the first step's checks done) with no device attached. The
+// goal is a step under 0.1 ms. The reference runs the bus's own two calls of the step bare, without
+// the shell's guards and parts, to show what the shell adds.
 #include "BenchMain.h"
 
 #include "clientex/HostShell.h"
 #include "clientex/MainLoop.h"
 #include "module/CommandBus.h"
 #include "platform/host/FakeHost.h"
-#include "screens/core/MainScreenService.h"
 #include "screens/core/MainState.h"
-#include "services/MainScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +22,6 @@ struct RunningBus {
     {
         host.setStepLimit(~0ull);
         setShellHost(&host);
-        setMainScreen(&mainScreenService());
         gMainStarted = true;
         ScreenState::firstStatusStepRan();
         G_moduleState = true;
@@ -37,7 +33,6 @@ struct RunningBus {
         if (wasPending)
             ScreenState::mainScreensTakenDown();
         gMainStarted = wasStarted;
-        setMainScreen(nullptr);
         setShellHost(nullptr);
     }
     RunningBus(const RunningBus&) = delete;

@@ -8,7 +8,6 @@
 #include "errorcomp/CorrectionMessages.h"
 #include "errorcomp/StoredBlock.h"
 #include "module/OtLog.h"
-#include "services/MainScreen.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
 #include "storage/SettingKey.h"

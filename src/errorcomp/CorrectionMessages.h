@@ -2,7 +2,7 @@
 // The error compensation's message boxes: the toolkit's own, 400 x 170, with the text of a key in
 // the current language. The setup centre's selected page, whose edits are stored before a table
 // is saved and whose values are reloaded after a table changed, answers through
-// services/Setup.h; whether the setup centre covers the main screen through services/MainScreen.h.
+// services/Setup.h; whether the setup centre covers the main screen through the unit state.
 
 #include <cstdint>
 

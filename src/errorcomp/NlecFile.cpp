@@ -11,7 +11,6 @@
 #include "geometry/core/Datum.h"
 #include "misc/SetupSettings.h"
 #include "module/OtLog.h"
-#include "services/MainScreen.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
 

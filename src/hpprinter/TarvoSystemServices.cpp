@@ -2,9 +2,9 @@
 
 #include "clientex/MainLoop.h"
 #include "devices/DeviceHost.h"
+#include "hpprinter/PrintStatusListener.h"
 #include "module/OtLog.h"
 #include "platform/memory/ReserveArea.h"
-#include "services/TitlePane.h"
 #include "storage/File.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -124,7 +124,7 @@ void TarvoSystemServices::displayPrinterStatus(int32_t status)
         if (status >= m.first && status <= m.last) {
             showStatusBox(gCurrentText.isValid() ? gCurrentText->getText(m.key) : String(m.key), m.buttonSet);
             if (status == 2)
-                titlePane().clearMessages();
+                printStatusListener().printCancelled();
             break;
         }
     mStatusShown = 1;

@@ -32,7 +32,7 @@
 #include "posvec/PosVec.h"
 #include "posvec/UnitVec.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "string/QuickString.h"
 #include "text/TextList.h"
 #include "ui/CycleListButton.h"

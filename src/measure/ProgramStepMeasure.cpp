@@ -11,7 +11,6 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
 #include "services/UnitState.h"
 #include "storage/TokenFile.h"
 #include "text/TextList.h"

@@ -28,7 +28,7 @@
 #include "screens/core/PadCommands.h"
 #include "serial/Rs232PortTable.h"
 #include "services/CoordinateSystem.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Video.h"
 #include "text/TextList.h"
 #include "ui/ModalWindow.h"

@@ -6,9 +6,9 @@
 #include "geometry/core/ConversionSources.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "services/ErrorCorrection.h"
-#include "services/TitlePane.h"
 #include "setup/SetupWindow.h"
 #include "tarvo/Wiring.h"
+#include "text/TextList.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ class CorrectionsShown final : public CorrectionEvents {
 public:
     void readingTables() override { SetupWindow::saveCurrentPage(); }
     void tablesChanged() override { SetupWindow::loadCurrentPage(); }
-    void fileStarted(const char* key) override { mainTitlePane().pushKey(key); }
-    void fileEnded() override { mainTitlePane().clearMessages(); }
+    void fileStarted(const char* key) override { pushTitleMessage(currentText(key)); }
+    void fileEnded() override { clearTitleMessages(); }
 };
 
 CorrectionsShown gCorrectionsShown;

@@ -9,16 +9,15 @@
 #include "measure/MeasureService.h"
 #include "partprograms/PartProgramsService.h"
 #include "probes/core/ProbeUse.h"
-#include "screens/core/MainScreenService.h"
+#include "screens/core/MainState.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "serial/SerialService.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/Serial.h"
-#include "services/TitlePane.h"
 #include "services/Video.h"
 #include "video/windows/VideoService.h"
 
@@ -36,7 +35,7 @@ public:
     void frameInstalled() override
     {
         measureService().startNewPointList();
-        mainScreenService().markWindowDirty(WID_LEFT_SIDE);
+        markWindowDirty(WID_LEFT_SIDE);
     }
     bool probedPartPosition(PosVec& part) override
     {
@@ -52,11 +51,10 @@ public:
     void stopRun() override { partProgramsService().stopProgram(); }
     void showPrompt(const String& text) override
     {
-        TitlePane& title = mainTitlePane();
-        title.clearMessages();
-        title.pushMessage(text);
+        clearTitleMessages();
+        pushTitleMessage(text);
     }
-    void clearPrompts() override { mainTitlePane().clearMessages(); }
+    void clearPrompts() override { clearTitleMessages(); }
     void showWaitPosition(const PosVec& position) override { videoService().startPlaybackModePos(position); }
     void clearWaitMarks() override { videoService().clearPendingEdgeMarks(); }
 };

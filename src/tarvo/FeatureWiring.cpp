@@ -6,10 +6,11 @@
 #include "features/core/FeatureClient.h"
 #include "features/core/PartModelService.h"
 #include "features/view/FeatureViewClient.h"
+#include "geometry/core/CoordinateConverter.h"
 #include "measure/MeasureService.h"
 #include "probes/core/ProbeUse.h"
-#include "screens/core/MainScreenService.h"
-#include "services/MainScreen.h"
+#include "screens/core/FeatureViewState.h"
+#include "screens/core/LivePosition.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/Video.h"
@@ -45,16 +46,15 @@ public:
 
 class UnitFeatureViewClient final : public FeatureViewClient {
 public:
-    void paintFrame(DeviceContext& dc, const ScrRect& area) override
-    {
-        mainScreenService().paintFeatureViewFrame(dc, area);
-    }
+    void paintFrame(DeviceContext& dc, const ScrRect& area) override { drawViewFrame(dc, area); }
     bool stepFeatureBox(PosVec& low, PosVec& high, bool& inside) override
     {
         double margin = 0.0;
         if (!videoService().getCurMagOeData(margin) || !(margin >= 0.000001))
             return false;
-        inside = mainScreenService().isInsideStepFeatureBox(margin, low, high);
+        PosVec position;
+        gCoordinateConverter.getPartPosition(position);
+        inside = isInsideProgramFeatureBox(position, margin, low, high);
         return true;
     }
 };

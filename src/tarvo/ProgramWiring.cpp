@@ -13,13 +13,12 @@
 #include "partprograms/ProgramLibrary.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
-#include "screens/core/MainScreenService.h"
+#include "screens/core/MainState.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "serial/SerialService.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
-#include "services/TitlePane.h"
+#include "text/TextList.h"
 #include "video/windows/VideoService.h"
 
 namespace {
@@ -28,9 +27,9 @@ class UnitProgramClient final : public ProgramClient {
 public:
     void stopRun() override { partProgramsService().stopProgram(); }
 
-    void showPrompt(const char* key) override { mainTitlePane().pushKey(key); }
-    void clearPrompts() override { mainTitlePane().clearMessages(); }
-    void showView(int32_t mode) override { mainScreenService().setViewMode(mode, false); }
+    void showPrompt(const char* key) override { pushTitleMessage(currentText(key)); }
+    void clearPrompts() override { clearTitleMessages(); }
+    void showView(int32_t mode) override { ScreenState::showView(mode, false); }
 
     void setPartAside() override { partModelService().setFeaturesAside(); }
     void dropPartAside() override { partModelService().dropFeaturesAside(); }

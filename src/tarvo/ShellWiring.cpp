@@ -17,12 +17,12 @@
 #include "probes/core/ProbeSettings.h"
 #include "probes/windows/OeSetup.h"
 #include "reports/ReportsService.h"
-#include "screens/core/MainScreenService.h"
+#include "screens/core/MainState.h"
 #include "screens/shell/MainCommands.h"
 #include "serial/SerialService.h"
 #include "services/AxisBoard.h"
 #include "services/ErrorCorrection.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Printer.h"
 #include "services/Reports.h"
 #include "services/Serial.h"
@@ -85,9 +85,8 @@ void idleStep() { ::idleTick(); }
 // The main screen's centre area shows the video: it is marked dirty and repainted at once.
 void videoPictureChanged()
 {
-    MainScreen& screens = mainScreenService();
-    screens.markWindowDirty(WID_CENTRE_AREA);
-    screens.repaintPartial();
+    markWindowDirty(WID_CENTRE_AREA);
+    repaintPartial();
 }
 
 bool showsStoredImage() { return gVideoArchive.isShowingStoredImage(); }

@@ -159,7 +159,7 @@ TEST_F(ArcFeatureTest, theArcIsDrawnFromItsStartThroughItsMiddleToItsEnd)
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     drawFeatureView(*f, dc, pane, nullptr, false);
-    EXPECT_EQ(mScreen.featureViewFrames, 1);
+    EXPECT_EQ(mView.frames, 1);
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 8u);
     for (const DrawPrimitive& line : lines)

@@ -12,7 +12,7 @@
 #include "misc/DisplaySettings.h"
 #include "platform/host/PngDump.h"
 #include "services/ScopedService.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingFeatureViewClient.h"
 #include "support/fakes/VideoFake.h"
 
 #include <cmath>
@@ -92,7 +92,7 @@ protected:
             list->addPoint(p);
         return list;
     }
-    RecordingMainScreen mScreen;
+    RecordingFeatureViewClient mView;
     VideoFake mVideo;
     std::optional<ScopedService<Video>> mVideoInstalled;
 };
@@ -210,7 +210,7 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
     EXPECT_TRUE(queued().empty()) << "no magnification";
 
     mVideo.hasOeData = true;
-    mScreen.insideStepBox = true;
+    mView.insideStepBox = true;
     featureView::drawStepFeatureBox();
     std::vector<DrawPrimitive> sides = queued();
     ASSERT_EQ(sides.size(), 4u);
@@ -219,7 +219,7 @@ TEST_F(PointsTest, theEdgeBoxFollowsTheMarginAndThePosition)
         EXPECT_EQ(s.color, 0xE007);
     }
     gDrawPrimitives.removeAll();
-    mScreen.insideStepBox = false;
+    mView.insideStepBox = false;
     featureView::drawStepFeatureBox();
     sides = queued();
     ASSERT_EQ(sides.size(), 4u);
@@ -285,7 +285,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     drawFeatureView(*f, dc, pane, nullptr, false);
-    EXPECT_EQ(mScreen.featureViewFrames, 1);
+    EXPECT_EQ(mView.frames, 1);
 
     int red = 0, grey = 0, outline = 0, outside = 0;
     for (int y = 0; y < 600; ++y) {
@@ -317,7 +317,7 @@ TEST_F(PointsTest, aClassViewDrawsFrameStampsAndOutline)
     EXPECT_FALSE(redStamp);
     EXPECT_TRUE(plainStamps);
     EXPECT_TRUE(greenLine);
-    EXPECT_EQ(mScreen.featureViewFrames, 2);
+    EXPECT_EQ(mView.frames, 2);
 }
 
 }  // namespace

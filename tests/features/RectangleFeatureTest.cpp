@@ -70,7 +70,7 @@ TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     drawFeatureView(*f, dc, pane, nullptr, false);
-    EXPECT_EQ(mScreen.featureViewFrames, 1);
+    EXPECT_EQ(mView.frames, 1);
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(isLine(lines[0], PosVec(0, -2, 0), PosVec(10, -2, 0)));
@@ -90,9 +90,9 @@ TEST_F(RectangleFeatureTest, theRectangleIsDrawnAsItsFourSidesWithUnmarkedPoints
     // Without a coordinate plane, or with coinciding ends, the frame alone.
     for (CountPtr<Feature> flat : {rectangleOf(PosVec(0, 0, 0), PosVec(10, 0, 0), 2, Projection::kNone),
                                    rectangleOf(PosVec(3, 3, 0), PosVec(3, 3, 0), 2)}) {
-        mScreen.featureViewFrames = 0;
+        mView.frames = 0;
         drawFeatureView(*flat, dc, pane, nullptr, false);
-        EXPECT_EQ(mScreen.featureViewFrames, 1);
+        EXPECT_EQ(mView.frames, 1);
         EXPECT_EQ(queued(kViewLine).size(), 4u) << "the part view keeps the last drawing";
     }
 }

@@ -19,7 +19,7 @@
 #include "misc/SetupSettings.h"
 #include "misc/SystemProjection.h"
 #include "platform/host/PngDump.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingFeatureViewClient.h"
 #include "text/TextList.h"
 
 #include <cstdlib>
@@ -165,7 +165,7 @@ protected:
     // The screen as build/<tree>/features/<name>.png, for the eye.
     static bool writeScreenPng(const char* name) { return writeFeatureScreenPng(name); }
 
-    RecordingMainScreen mScreen;
+    RecordingFeatureViewClient mView;
     CountPtr<RefFrame> mFrame;
     int32_t mProjection = 0;
     bool mArcRadius = true;

@@ -159,7 +159,7 @@ TEST_F(SlotFeatureTest, theSlotIsDrawnAsTwoSidesAndTwoHalfCircles)
     ScrContext dc;
     const ScrRect pane(100, 100, 499, 399);
     drawFeatureView(*f, dc, pane, nullptr, false);
-    EXPECT_EQ(mScreen.featureViewFrames, 1);
+    EXPECT_EQ(mView.frames, 1);
 
     std::vector<DrawPrimitive> lines = queued(kViewLine);
     ASSERT_EQ(lines.size(), 18u);
@@ -232,11 +232,11 @@ TEST_F(SlotFeatureTest, aSlotWithoutAnAxisInItsPlaneLeavesTheFrameAlone)
             Data3 z(0, 0, 1);
             setViewDirection(gFsDraw, z, 0, 0, 100, 100);
             addViewLine(Data3(0, 0, 0), Data3(1, 1, 0), kViewRed, gFsDraw);
-            mScreen.featureViewFrames = 0;
+            mView.frames = 0;
             CountPtr<Feature> f = slotOf(PosVec(0, 0, 0), c.end, 2, c.projection);
             featurePoints::setProbedPointList(*f, hitsAt({PosVec(1, 2, 0)}));
             drawFeatureView(*f, dc, pane, nullptr, live);
-            EXPECT_EQ(mScreen.featureViewFrames, 1);
+            EXPECT_EQ(mView.frames, 1);
             std::vector<DrawPrimitive> lines = queued(kViewLine);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].color, kViewRed);

@@ -2,9 +2,9 @@
 
 #include "hpprinter/RecordingServices.h"
 
+#include "hpprinter/PrintStatusListener.h"
 #include "platform/hostfiles/HostFiles.h"
 #include "services/ScopedService.h"
-#include "services/TitlePane.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@
 
 namespace {
 
-class RecordingTitle : public TitlePane {
+class RecordingPrintStatus : public PrintStatusListener {
 public:
-    int32_t clears = 0;
-    void clearMessages() override { ++clears; }
+    int32_t cancels = 0;
+    void printCancelled() override { ++cancels; }
 };
 
 }  // namespace
@@ -63,13 +63,15 @@ TEST(TarvoSystemServices, aStatusIsShownOncePerChange)
 
 TEST(TarvoSystemServices, aCancelledPrintingEmptiesTheTitleMessages)
 {
-    RecordingTitle title;
-    ScopedService<TitlePane> installed(&title, titlePane, setTitlePane);
+    RecordingPrintStatus heard;
+    ScopedService<PrintStatusListener> installed(&heard, printStatusListener, setPrintStatusListener);
     RecordingServices services;
     services.displayPrinterStatus(3);
-    EXPECT_EQ(title.clears, 0);
+    EXPECT_EQ(heard.cancels, 0);
     services.displayPrinterStatus(2);
-    EXPECT_EQ(title.clears, 1);
+    EXPECT_EQ(heard.cancels, 1);
+    services.displayPrinterStatus(2);
+    EXPECT_EQ(heard.cancels, 1) << "a repeated status is no change";
 }
 
 TEST(TarvoSystemServices, busyWaitRunsTheLoopForItsTimeOrUntilAStatus)

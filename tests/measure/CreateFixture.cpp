@@ -8,10 +8,9 @@
 #include "measure/ProgramStepCreateFeature.h"
 #include "partprograms/ProgramControl.h"
 #include "programs/core/ProgramStore.h"
-#include "screens/core/MainScreenService.h"
 #include "screens/core/MainTopLeftWindow.h"
-#include "services/MainScreen.h"
 #include "support/ScopedUnitState.h"
+#include "support/ScreensListening.h"
 #include "ui/CycleListButton.h"
 #include "ui/DesktopWindow.h"
 
@@ -131,7 +130,7 @@ void CreateTest::SetUp()
     gConstructionManager.registerAll();
     gMainWindow = CountPtr<Control>(new MainWindow);
     gDesktop->addChild(gMainWindow);
-    mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
+    mScreensListening.emplace();
     mSteps.emplace(watchWindows);
     gShownWindows.clear();
     gBoxTexts.clear();
@@ -155,7 +154,7 @@ void CreateTest::TearDown()
     mPartModelInstalled.reset();
     clearUndo();
     mSteps.reset();
-    mMainScreenInstalled.reset();
+    mScreensListening.reset();
     gSystemConfig.setFull3D(mFull3D);
     gSystemConfig.setZAxisEnabled(mZAxis);
     gSystemProjection.setCode(mOldProjection);

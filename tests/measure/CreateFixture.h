@@ -23,9 +23,9 @@
 #include "screens/core/MainHandlers.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
-#include "services/MainScreen.h"
 #include "services/PartModel.h"
 #include "services/ScopedService.h"
+#include "support/ScreensListening.h"
 #include "ui/EditBox.h"
 #include "ui/MessageBoxWindow.h"
 
@@ -107,7 +107,8 @@ protected:
     bool mZAxis = true;
     std::optional<MainLoopSteps> mSteps;
     std::optional<ScopedService<PartModel>> mPartModelInstalled;
-    std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
+    // The screens hear the measurement and the video core as in the unit.
+    std::optional<ScreensListening> mScreensListening;
     // The name a recording asks for.
     KeybdNameScope mTypist{"Created"};
 };

@@ -1,5 +1,5 @@
 #include "MeasureFixture.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 
 #include "devices/InputEvents.h"
 #include "features/core/CircleFeature.h"
@@ -258,7 +258,7 @@ TEST_F(MainKeys, quitInAParentSelectionIsUndone)
 
 TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
 {
-    RecordingMainScreen screen;
+    RecordingMeasurementListener listener;
     const auto points = listPoints(1);
     gLastFeature = points[0];
     testUnit().setViewMode(1);
@@ -266,8 +266,8 @@ TEST_F(MainKeys, printAndFinishOutsideAMeasurement)
     testUnit().setViewMode(2);
     EXPECT_TRUE(press(3));
     testUnit().setViewMode(0);
-    ASSERT_EQ(screen.printedViews.size(), 1U);
-    EXPECT_EQ(screen.printedViews[0], &*points[0]);
+    ASSERT_EQ(listener.printed.size(), 1U);
+    EXPECT_EQ(listener.printed[0], &*points[0]);
     EXPECT_FALSE(press(17));
     EXPECT_FALSE(press(42)) << "other keys are not the measurement's";
 }

@@ -9,12 +9,11 @@
 #include "misc/SetupSettings.h"
 #include "misc/TimerCmdList.h"
 #include "partprograms/ProgramControl.h"
-#include "screens/core/MainScreenService.h"
-#include "services/MainScreen.h"
 #include "storage/FileIoUsb.h"
 #include "storage/SramApi.h"
 #include "string/QuickString.h"
 #include "support/ScopedUnitState.h"
+#include "support/ScreensListening.h"
 #include "ui/FailureNotices.h"
 #include "video/core/LiveVideo.h"
 #include "video/core/MultiEdge.h"
@@ -127,7 +126,7 @@ void MeasureTest::SetUp()
     addIdleCallback(answerBoxes, nullptr);
     gBoxes.clear();
     gBoxAnswer = MessageBoxWindow::kAnswerNo;
-    mMainScreenInstalled.emplace(&mainScreenService(), mainScreen, setMainScreen);
+    mScreensListening.emplace();
     mMeasureInstalled.emplace(&measureService(), ::measure, setMeasure);
     mSteps.emplace();
     mOldTool = gVideoProbe.getToolMode();
@@ -171,7 +170,7 @@ void MeasureTest::TearDown()
     gSetupSettings->setSendOnEdge(QuickString(std::to_string(mOldSendOnEdge).c_str()));
     gAudioDevice = mOldAudio;
     mSteps.reset();
-    mMainScreenInstalled.reset();
+    mScreensListening.reset();
     gProgramControl.stop();
     mMeasureInstalled.reset();
     // The video core's state as the test found it.

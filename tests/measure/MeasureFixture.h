@@ -24,9 +24,9 @@
 #include "screens/core/MainHandlers.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainWindow.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/ScopedService.h"
+#include "support/ScreensListening.h"
 #include "ui/MessageBoxWindow.h"
 
 #include <map>
@@ -85,7 +85,8 @@ protected:
     // The plain board-event handler's subscription; a fixture with the CNC dispatch ends it.
     uint32_t mCncEventId = 0;
     std::optional<MainLoopSteps> mSteps;
-    std::optional<ScopedService<MainScreen>> mMainScreenInstalled;
+    // The screens hear the measurement and the video core as in the unit.
+    std::optional<ScreensListening> mScreensListening;
     // The real measurement answers the modules below it (the video core, the probes, the CNC).
     std::optional<ScopedService<Measure>> mMeasureInstalled;
 };

@@ -1,5 +1,5 @@
 #include "MeasureFixture.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 
 #include "features/core/CircleFeature.h"
 #include "features/core/LineFeature.h"
@@ -167,10 +167,10 @@ TEST_F(PointEntry, aDataSetFileFeedsEveryLineButTheFirst)
     EXPECT_FALSE(feedNistFile(String((mHome.path() + "/missing.ds").c_str())));
     EXPECT_TRUE(log.contains("could not open test data"));
     // The help command's road: only with the debug setting and "NistTest".
-    RecordingMainScreen screen;
-    screen.chosenFile = path;
+    RecordingMeasurementListener listener;
+    listener.chosenFile = path;
     EXPECT_FALSE(runNistTest());
-    EXPECT_EQ(screen.fileQuestions, 0);
+    EXPECT_EQ(listener.fileQuestions, 0);
 }
 
 // Test data obey the point limit of the other roads: the file stops at 99 points with ENTER's box.

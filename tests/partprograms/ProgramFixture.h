@@ -24,8 +24,8 @@
 #include "support/RealPartPrograms.h"
 #include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/PartModelFake.h"
-#include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/RecordingMeasure.h"
+#include "support/fakes/RecordingProgramClient.h"
 
 #include <deque>
 #include <functional>
@@ -157,9 +157,9 @@ protected:
     static int32_t stepCount();
 
     RealPartPrograms mPartPrograms;
-    PartModelFake mFeatureRecord;  // a part without features
-    RecordingMeasure mMeasure;     // nothing measured
-    RecordingMainScreen mScreen;
+    PartModelFake mFeatureRecord;           // a part without features
+    RecordingMeasure mMeasure;              // nothing measured
+    RecordingProgramClient mProgramClient;  // the title's prompts and the views shown
     FakeProgramDevices mDevices;
     // mDevices, installed from SetUp to TearDown.
     std::optional<ScopedService<RunMotion>> mMotionInstalled;

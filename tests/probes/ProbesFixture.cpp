@@ -79,7 +79,6 @@ void ProbesTest::SetUp()
         gSetupSettings->setEncoderResolution(axis, 0.001);
     mProbesInstalled.emplace(&gRecordingProbes, probes, setProbes);
     mTipInstalled.emplace(&holderConversionProbe(), conversionProbe, setConversionProbe);
-    mTitlePaneInstalled.emplace(&mainTitlePane(), titlePane, setTitlePane);
     mEventsInstalled.emplace(&teachWindowEvents(), probeHolderEvents, setProbeHolderEvents);
     mOeMeasurementInstalled.emplace(&measurementOeAnswer(), oeMeasurement, setOeMeasurement);
     for (const char* name : kProbeCommands) {
@@ -106,7 +105,6 @@ void ProbesTest::TearDown()
     gProbeHolderManager = CountPtr<ProbeHolderManager>();
     mOeMeasurementInstalled.reset();
     mEventsInstalled.reset();
-    mTitlePaneInstalled.reset();
     mTipInstalled.reset();
     mProbesInstalled.reset();
     testUnit().setMainStartupPending(mWasPending);

@@ -20,7 +20,6 @@
 #include "probes/windows/ProbesService.h"
 #include "services/Probes.h"
 #include "services/ScopedService.h"
-#include "services/TitlePane.h"
 #include "storage/SramApi.h"
 #include "support/TestSupport.h"
 
@@ -81,7 +80,6 @@ protected:
     // The conversion offsets touches by the holder manager's tip, as the program connects it.
     std::optional<ScopedService<ConversionProbe>> mTipInstalled;
     // The core asks the title pane through its service (the measurement's is MeasureTest's).
-    std::optional<ScopedService<TitlePane>> mTitlePaneInstalled;
     // The holders' events reach the Teach Probe window, the probe button and the title.
     std::optional<ScopedService<ProbeHolderEvents>> mEventsInstalled;
     // The optical edge's automatic circle enters its edges into the measurement.

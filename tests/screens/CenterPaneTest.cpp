@@ -11,7 +11,6 @@
 #include "screens/core/MainWindow.h"
 #include "support/ScopedUnitState.h"
 #include "support/fakes/ArchiveFake.h"
-#include "support/fakes/RecordingMainScreen.h"
 #include "tolerances/core/BiDir2Tol.h"
 #include "tolerances/core/BossBoreTol.h"
 #include "tolerances/core/Tol.h"
@@ -204,8 +203,7 @@ TEST_F(CenterPaneTest, everyKindHasItsOwnWindow)
 // radius/diameter button and its material side through the pane.
 TEST_F(CenterPaneTest, theMaterialConditionWindowTakesItsTouchesThroughThePane)
 {
-    RecordingMainScreen screen;
-    testUnit().setViewMode(MainScreen::kToleranceView);
+    testUnit().setViewMode(kToleranceViewMode);
     CountPtr<Feature> feature(new Feature);
     gLastFeature = feature;
     // A bore of diameter 10 (limits 9.98 and 10.03) at its nominal, the position 0.02 within 0.05.

@@ -1,8 +1,9 @@
 #include "EditBoxFixture.h"
 #include "partprograms/ProgramControl.h"
+#include "support/ScreensListening.h"
 #include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/ProgramFiles.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 
 #include "features/core/Feature.h"
 #include "features/core/FeatureList.h"
@@ -92,7 +93,9 @@ protected:
         return out;
     }
 
-    RecordingMainScreen mScreen;
+    // The screens hear the measurement as in the unit; what it tells them is recorded on the way.
+    ScreensListening mScreens;
+    RecordingMeasurementListener mListener;
 };
 
 TEST_F(HelpWindow, twoPressesOfSetupEnterSetupWithoutAPasswordWhenUnlocked)
@@ -206,16 +209,16 @@ TEST_F(HelpWindow, nothingOpensWhileAProgramRunsOrTheWindowIsOpen)
     // command.
     gSystemConfig.setDebugEnabled(true);
     sramWrite(11, "NistTest", uint8_t(1));
-    mScreen.chosenFile = mHome.path() + "/line.ds";
+    mListener.chosenFile = mHome.path() + "/line.ds";
     {
-        std::ofstream file(mScreen.chosenFile);
+        std::ofstream file(mListener.chosenFile);
         file << "header\n1 0 0\n";
     }
     gMeasuredFeature = new LineFeature;
     startNewPointList();
     testUnit().setMeasuring(true);
     help();
-    EXPECT_EQ(mScreen.fileQuestions, 1);
+    EXPECT_EQ(mListener.fileQuestions, 1);
     EXPECT_EQ(gPointsEntered, 1);
     EXPECT_EQ(gHelpWindow, nullptr);
     EXPECT_FALSE(mHost.limitHit());

@@ -5,7 +5,7 @@
 #include "partprograms/ProgramControl.h"
 #include "support/fakes/ArchiveFake.h"
 #include "support/fakes/ProgramFiles.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 #include "support/fakes/RecordingSerial.h"
 #include "support/fakes/RecordingSerialPort.h"
 
@@ -140,7 +140,8 @@ protected:
     }
 
     AnsweredBoxes mBoxes;
-    RecordingMainScreen mScreen;
+    // What the measurement tells the screens, recorded on the way.
+    RecordingMeasurementListener mListener;
     ArchiveFake mArchive;
     RecordingSerial mSerial;
     CountPtr<Control> mPane;
@@ -319,21 +320,21 @@ TEST_F(ProgramPane, quickActionsStartACircleOnlyWhenNothingElseIsGoingOn)
         size_t begun;
     } cases[] = {{false, false, false, 1}, {true, false, false, 0}, {false, true, false, 0}, {false, false, true, 0}};
     for (const Case& c : cases) {
-        mScreen.measurementsBegun = 0;
+        mListener.measurementsBegun = 0;
         testUnit().setMeasuring(c.measuring);
         testUnit().setSetupActive(c.setup);
         testUnit().setModalActive(c.modal);
         measureCircleEvent(none, registered);
-        EXPECT_EQ(size_t(mScreen.measurementsBegun), c.begun);
+        EXPECT_EQ(size_t(mListener.measurementsBegun), c.begun);
     }
     testUnit().setMeasuring(false);
     testUnit().setSetupActive(false);
     testUnit().setModalActive(false);
-    mScreen.measurementsBegun = 0;
+    mListener.measurementsBegun = 0;
     gMeasuredFeature = nullptr;
     ParamList none2;
     measureCircleEvent(none2, registered);
-    EXPECT_EQ(mScreen.measurementsBegun, 1);
+    EXPECT_EQ(mListener.measurementsBegun, 1);
     ASSERT_TRUE(gMeasuredFeature.isValid());
     EXPECT_EQ(gMeasuredFeature->getType(), 1);  // a circle, not the create window
     EXPECT_FALSE(gMeasuredFeature->flags().isHeightFeature());

@@ -8,6 +8,7 @@
 #include "graphicsapi/core/FontManager.h"
 #include "graphicsapi/core/ScrBitmap.h"
 #include "support/RealPartPrograms.h"
+#include "support/ScreensListening.h"
 #include "text/TextList.h"
 
 #include <string>
@@ -64,4 +65,6 @@ protected:
     bool mOwnFonts = false;
     // The tool bar's, the program list's and the main loop's calls reach the real program manager.
     RealPartPrograms mPartPrograms;
+    // What the measurement and the video core tell reaches the screens as in the unit.
+    ScreensListening mScreensListening;
 };

@@ -5,7 +5,7 @@
 #include "support/fakes/KeybdAnswerScope.h"
 #include "support/fakes/MotionFake.h"
 #include "support/fakes/ProgramFiles.h"
-#include "support/fakes/RecordingMainScreen.h"
+#include "support/fakes/RecordingMeasurementListener.h"
 
 #include "features/core/ArcFeature.h"
 #include "features/core/CircleFeature.h"
@@ -68,6 +68,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        mListener.beginsOnScreens = false;
         takeFontsAndTexts();
         if (HasFatalFailure())
             return;
@@ -201,7 +202,10 @@ protected:
 
     MeasureRecorder mMeasure;
     ArchiveFake mArchive;
-    RecordingMainScreen mScreen;
+    // What the measurement tells the screens, recorded on the way: a measurement begun by a
+    // button stays the recorder's, so that the next button takes its own; the create window's
+    // quit goes on to the screens.
+    RecordingMeasurementListener mListener;
 };
 
 // An image feature shown over the live video (the list shown, the image its last feature), with a
@@ -363,11 +367,11 @@ TEST_F(ToolBar, whileMeasuringButtonsChangeHowTheFeatureIsTaken)
         EXPECT_TRUE(mHost.scriptDone()) << "an offset window opened took the quit";
         // The create window of the feature opens and is quit at once.
         measure(c.make());
-        const int shown = mScreen.mainScreenShows;
+        const int shown = mListener.createWindowQuits;
         mHost.pause(100);
         mHost.keyDown(0x51);
         press(0);
-        EXPECT_EQ(mScreen.mainScreenShows - shown, c.create ? 1 : 0);
+        EXPECT_EQ(mListener.createWindowQuits - shown, c.create ? 1 : 0);
         measure(c.make());
         press(7);
         EXPECT_EQ(gMeasurement.repeat(), c.repeat);

@@ -22,7 +22,7 @@
 #include "posvec/PosVec.h"
 #include "probes/core/ProbeHolderManager.h"
 #include "screens/core/PadCommands.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
 #include "support/TestSupport.h"

@@ -21,6 +21,7 @@
 #include "video/windows/VideoLibrary.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 inline int gSetupCommands = 0;
@@ -71,9 +72,12 @@ protected:
         gVideoGeometry.centreX = gVideoGeometry.mBaseX = 320.0;
         gVideoGeometry.centreY = gVideoGeometry.mBaseY = 240.0;
         mFrameScope = std::make_unique<EdgeFrameScope>(mView);
+        // In front of the screens' own listener, which the measurement's fixture installs.
+        mScreens.emplace();
     }
     void TearDown() override
     {
+        mScreens.reset();
         mFrameScope.reset();
         resetVedSettings();
         VideoTest::TearDown();
@@ -115,7 +119,7 @@ protected:
         setEdgeFrame(&mView);
     }
     // The prompt the calibration shows now.
-    std::string title() const { return mScreens.shown.empty() ? std::string() : mScreens.shown.back(); }
+    std::string title() const { return mScreens->shown.empty() ? std::string() : mScreens->shown.back(); }
 
     VideoCamera mCameraLinks;
     CameraFrame mCamera;
@@ -126,5 +130,5 @@ protected:
     ScopedUnitState mViewMode;
     KeepGlobal<int32_t> mSamples{gVedContrastThreshold};
     // What the calibrations tell the screens.
-    RecordingVideoCoreListener mScreens;
+    std::optional<RecordingVideoCoreListener> mScreens;
 };

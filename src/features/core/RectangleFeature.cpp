@@ -8,7 +8,6 @@
 #include "features/core/ToleranceBinding.h"
 #include "fitting/FitRectangle.h"
 #include "geometry/core/MathRectangle.h"
-#include "services/MainScreen.h"
 
 namespace {
 

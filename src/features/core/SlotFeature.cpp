@@ -11,7 +11,6 @@
 #include "geometry/core/MathSlot.h"
 #include "misc/SystemConfig.h"
 #include "programs/core/ProgramManager.h"
-#include "services/MainScreen.h"
 
 namespace centreLineShape {
 

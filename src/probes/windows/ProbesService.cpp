@@ -16,7 +16,7 @@
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/PadCommands.h"
 #include "screens/core/PadIcons.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Probes.h"
 #include "text/TextList.h"
 #include "ui/PaintScheduler.h"

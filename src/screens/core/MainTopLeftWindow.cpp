@@ -22,7 +22,6 @@
 #include "screens/core/MainTopStatusBar.h"
 #include "screens/core/MainWindow.h"
 #include "screens/core/PadIcons.h"
-#include "services/TitlePane.h"
 #include "string/QuickString.h"
 #include "string/String.h"
 #include "text/TextList.h"
@@ -297,24 +296,6 @@ bool topTitleMessage(String& out)
         return false;
     out = *message;
     return true;
-}
-
-namespace {
-
-class MainTitlePane final : public TitlePane {
-public:
-    void pushMessage(const String& text) override { pushTitleMessage(text); }
-    void clearMessages() override { clearTitleMessages(); }
-    void popMessage() override { popTitleMessage(); }
-    void pushKey(const char* key) override { pushTitleMessage(currentText(key)); }
-};
-
-}  // namespace
-
-TitlePane& mainTitlePane()
-{
-    static MainTitlePane pane;
-    return pane;
 }
 
 bool hasLastEdge() { return isOpticalEdgeActive() && gLatchedPointSeen; }

@@ -54,9 +54,6 @@ void clearTitleMessages();
 int32_t titleMessageCount();
 // The message the title shows (the last pushed); false while the stack is empty.
 bool topTitleMessage(String& out);
-// The title pane as the modules below the screens use it (ui/TitlePane.h).
-class TitlePane;
-TitlePane& mainTitlePane();
 
 // The board latched an optical-edge point (gLatchedPointSeen) and the title says "Last Edge".
 bool hasLastEdge();

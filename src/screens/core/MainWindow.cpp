@@ -58,7 +58,7 @@ constexpr int32_t kVideoView = 0;
 constexpr int32_t kDroView = 1;
 constexpr int32_t kPartView = 2;
 constexpr int32_t kLargeVideoView = 3;
-constexpr int32_t kToleranceView = 4;
+constexpr int32_t kToleranceView = kToleranceViewMode;
 constexpr int32_t kMainProgramView = 5;
 constexpr int32_t kMainArchiveView = 6;
 

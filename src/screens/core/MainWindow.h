@@ -9,7 +9,7 @@
 // 3 full-screen video, 4 tolerance page or image metadata, 5 program list, 6 video archive.
 
 #include "containers/CountPtr.h"
-#include "services/MainScreen.h"  // the pane ids
+#include "services/MainWindowIds.h"  // the pane ids
 #include "services/UnitState.h"
 #include "ui/DesktopWindow.h"  // gSetupFrame
 #include "ui/ListButtons.h"    // WID_DRO_BUTTON, the DRO button at the feature list's foot

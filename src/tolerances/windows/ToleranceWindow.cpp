@@ -9,7 +9,7 @@
 #include "misc/DisplaySettings.h"
 #include "module/CommandBus.h"
 #include "module/ParamList.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/UnitState.h"
 #include "text/TextList.h"
 #include "tolerances/core/BiDirTol.h"
@@ -112,7 +112,7 @@ ToleranceWindow::ToleranceWindow(const ScrRect& rect, int16_t id, int32_t type, 
 
 ToleranceWindow::~ToleranceWindow() = default;
 
-bool ToleranceWindow::inToleranceView() { return gUnitState.viewMode() == MainScreen::kToleranceView; }
+bool ToleranceWindow::inToleranceView() { return gUnitState.viewMode() == kToleranceViewMode; }
 
 Tol* ToleranceWindow::currentOfType()
 {

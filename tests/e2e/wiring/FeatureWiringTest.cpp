@@ -1,6 +1,8 @@
 // The part model's links: the feature list, its tolerances and the feature view. The checks run
 // inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
+#include "geometry/core/CoordinateConverter.h"
+#include "screens/core/LivePosition.h"
 
 #include "devices/InputEvents.h"
 #include "features/core/CircleFeature.h"
@@ -19,7 +21,6 @@
 #include "screens/core/FeatureViewState.h"
 #include "screens/core/MainFLCenterWindow.h"
 #include "screens/core/MainWindow.h"
-#include "services/MainScreen.h"
 #include "services/PartModel.h"
 #include "string/String.h"
 #include "support/ScopedUnitState.h"
@@ -195,12 +196,13 @@ void toleranceWindowsEditTheCurrentTolerance()
 void featureViewDrawsItsFrame()
 {
     const CountPtr<Feature> keptStep = gMeasurement.stepFeature();
-    PosVec low, high;
+    PosVec low, high, position;
+    gCoordinateConverter.getPartPosition(position);
     gMeasurement.setStepFeature(CountPtr<Feature>());
-    EXPECT_FALSE(mainScreen().isInsideStepFeatureBox(1.0, low, high)) << "no step replayed";
+    EXPECT_FALSE(isInsideProgramFeatureBox(position, 1.0, low, high)) << "no step replayed";
     gMeasurement.setStepFeature(new PointFeature);
     gMeasurement.stepFeature()->setMathFeat(CountPtr<MathFeat>(new MathPoint));
-    EXPECT_TRUE(mainScreen().isInsideStepFeatureBox(1e6, low, high));
+    EXPECT_TRUE(isInsideProgramFeatureBox(position, 1e6, low, high));
     EXPECT_DOUBLE_EQ(high.x() - low.x(), 2e6);
     gMeasurement.setStepFeature(keptStep);
 

@@ -19,6 +19,7 @@
 #include "graphicsapi/core/FrameBuffer.h"
 #include "graphicsapi/core/ScrContext.h"
 #include "graphicsapi/core/ScrPoint.h"
+#include "hpprinter/TarvoSystemServices.h"
 #include "measure/ConstructionSelect.h"
 #include "measure/CreatePointWindow.h"
 #include "measure/Finish.h"
@@ -45,7 +46,7 @@
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
 #include "screens/core/SelectionWindows.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/UnitState.h"
 #include "storage/File.h"
 #include "storage/FileIoUsb.h"
@@ -600,6 +601,23 @@ void abandonedCalibrationClearsTheTitle()
     EXPECT_EQ(titleMessageCount(), 0) << "the title kept the calibration's prompts";
 }
 
+// A cancelled print (status 2) takes the print job's waiting text out of the main screens' title.
+void cancelledPrintClearsTheTitle()
+{
+    // The status box is left out: the title is what the printer's glue tells the screens.
+    class QuietServices final : public TarvoSystemServices {
+    protected:
+        void showStatusBox(const String&, int32_t) override {}
+    };
+    CaseScope scope;
+    pushTitleMessage(String("printing"));
+    QuietServices services;
+    services.displayPrinterStatus(3);
+    EXPECT_EQ(titleMessageCount(), 1) << "another status keeps the title";
+    services.displayPrinterStatus(2);
+    EXPECT_EQ(titleMessageCount(), 0) << "the title kept the print's waiting text";
+}
+
 void magnificationStepReachesThePad()
 {
     CaseScope scope;
@@ -780,6 +798,7 @@ const Case kCases[] = {
     {"VideoCoreListener", "chooseMagnification", programStepLabelOpensTheChooser},
     {"VideoMotionClient", "zVelocity", focusSearchDrivesAtTheCncSpeed},
     {"VideoMotionClient", "isZoomMoving", magnificationStepWaitsForTheZoom},
+    {"PrintStatusListener", "printCancelled", cancelledPrintClearsTheTitle},
 };
 
 void everyOperationReachesItsAnswerer()

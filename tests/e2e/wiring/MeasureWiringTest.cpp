@@ -1,6 +1,7 @@
 // The measurement's links: the screens, the create windows, the height and guided points, the print
 // file. The checks run inside the one run of the program (WiringRun.h).
 #include "WiringRun.h"
+#include "measure/MeasurementListener.h"
 
 #include "clientex/UsbDrive.h"
 #include "devices/InputEvents.h"
@@ -26,10 +27,10 @@
 #include "programs/core/ProgramManager.h"
 #include "programs/core/ProgramStep.h"
 #include "programs/core/UndoStack.h"
-#include "screens/core/MainScreenService.h"
 #include "screens/core/MainWindow.h"
+#include "screens/core/ScreenListeners.h"
 #include "serial/SerialService.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Measure.h"
 #include "services/Probes.h"
 #include "services/Serial.h"
@@ -123,7 +124,7 @@ void pointsReachThePrintFile()
 void createWindowsListTheirFeatures()
 {
     EXPECT_TRUE(makeStep(String("ProgramStepCreateFeature")).isValid());
-    EXPECT_EQ(&mainScreen(), &mainScreenService()) << "the create windows begin on the main screens";
+    EXPECT_EQ(&measurementListener(), &screensMeasurementListener()) << "the create windows begin on the main screens";
     gFeatureList->clear();
     gMeasuredFeature = CountPtr<Feature>(new PointFeature);
     {
@@ -156,7 +157,8 @@ void guidedPointsReachTheMainWindow()
     PosVec kept;
     EXPECT_TRUE(point->getDisplayedGuidePos(kept));
     EXPECT_EQ(kept, PosVec(1, 2, 3));
-    mainScreen().handleKeyPress(kKeyQuit);
+    ASSERT_NE(mainWindow(), nullptr);
+    mainWindow()->handleKeyPress(kKeyQuit);
     EVT_ProcessEvents();
     EXPECT_FALSE(gMeasuring) << "QUIT cancelled the measurement";
     gMeasuredFeature = keptMeasured;

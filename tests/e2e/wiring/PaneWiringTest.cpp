@@ -9,7 +9,7 @@
 #include "screens/core/MainWindow.h"
 #include "screens/core/ScreenClients.h"
 #include "serial/SerialService.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Serial.h"
 #include "services/Video.h"
 #include "ui/Control.h"

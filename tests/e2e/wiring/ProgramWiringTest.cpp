@@ -1,6 +1,7 @@
 // The part programs' links: the manager, the store and what the steps ask. The checks run inside the
 // one run of the program (WiringRun.h).
 #include "WiringRun.h"
+#include "programs/core/ProgramClient.h"
 
 #include "clientex/MainLoop.h"
 #include "clientex/UsbDrive.h"
@@ -25,7 +26,6 @@
 #include "programs/core/ProgramStepUserMessage.h"
 #include "programs/core/ProgramStore.h"
 #include "screens/core/MainTopLeftWindow.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
@@ -162,7 +162,7 @@ void programsAskTheFeatureModelAndTheMeasurement()
     gMeasuredFeature = keptMeasured;
 
     const int32_t keptMode = gUnitState.viewMode();
-    mainScreen().setViewMode(keptMode, false);
+    programClient().showView(keptMode);
     EXPECT_EQ(gUnitState.viewMode(), keptMode);
 }
 

@@ -1,6 +1,7 @@
 // The main screens' and the title pane's links. The checks run inside the one run of the program
 // (WiringRun.h).
 #include "WiringRun.h"
+#include "programs/core/ProgramClient.h"
 
 #include "clientex/MainLoop.h"
 #include "containers/Array.h"
@@ -27,15 +28,14 @@
 #include "screens/core/DroControl.h"
 #include "screens/core/MainFLCenterWindow.h"
 #include "screens/core/MainHelpWindow.h"
-#include "screens/core/MainScreenService.h"
 #include "screens/core/MainState.h"
 #include "screens/core/MainTabsWindow.h"
 #include "screens/core/MainTopLeftWindow.h"
 #include "screens/core/MainWindow.h"
+#include "screens/core/ScreenListeners.h"
 #include "screens/core/SelectionWindows.h"
 #include "services/CoordinateSystem.h"
-#include "services/MainScreen.h"
-#include "services/TitlePane.h"
+#include "services/MainWindowIds.h"
 #include "services/UnitState.h"
 #include "setup/TouchScreenCalibration.h"
 #include "storage/FileIoUsb.h"
@@ -173,9 +173,9 @@ void mainScreensAnswerTheirUsers()
 
     // The progress messages of the modules below (the error compensation, the part programs, the
     // replayed steps) reach the main screens' title pane.
-    titlePane().pushKey("CurrentPosition");
+    programClient().showPrompt("CurrentPosition");
     EXPECT_EQ(titleMessageCount(), 1);
-    titlePane().clearMessages();
+    programClient().clearPrompts();
     EXPECT_EQ(titleMessageCount(), 0);
     // So do the video core's prompts (a calibration's steps, the wait for the lights); a change of
     // magnification marks the top-right pad, which shows it.
@@ -211,7 +211,8 @@ void mainScreensAnswerTheirUsers()
     testUnit().setSetupActive(false);
 
     // The shell's main-loop step reaches the screens' idle tick, which runs the idle callbacks.
-    EXPECT_EQ(&mainScreen(), &mainScreenService());
+    EXPECT_EQ(&measurementListener(), &screensMeasurementListener());
+    EXPECT_EQ(&videoCoreListener(), &screensVideoCoreListener());
     screensHearTheMeasurement();
     gIdleCallbackRuns = 0;
     addIdleCallback(countIdleCallback, nullptr);

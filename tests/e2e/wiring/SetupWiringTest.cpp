@@ -1,6 +1,7 @@
 // The setup centre's links: its frame, its pages and the debug history. The checks run inside the
 // one run of the program (WiringRun.h).
 #include "WiringRun.h"
+#include "measure/MeasurementListener.h"
 
 #include "axisbd/core/AxisBd.h"
 #include "axisbd/core/AxisBdHw.h"
@@ -84,7 +85,7 @@ void setupCentreAnswersItsUsers()
     // setup open, lifts the setup centre's cover.
     setupFrameClient().toggleSetup();
     ASSERT_TRUE(gSetupActive);
-    mainScreen().showMainScreen();
+    measurementListener().createWindowQuit();
     EXPECT_FALSE(gSetupActive);
     EXPECT_FALSE(isShownSetupPage(page.isValid() ? &*page : nullptr));
     page = CountPtr<Control>();

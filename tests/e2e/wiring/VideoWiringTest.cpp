@@ -21,7 +21,7 @@
 #include "programs/core/ProgramStep.h"
 #include "screens/core/MainTopRightWindow.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
+#include "services/MainWindowIds.h"
 #include "services/Measure.h"
 #include "services/UnitState.h"
 #include "services/Video.h"

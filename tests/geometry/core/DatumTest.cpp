@@ -1,5 +1,4 @@
 #include "geometry/core/Datum.h"
-#include "support/fakes/RecordingMainScreen.h"
 #include "support/fakes/RecordingMeasure.h"
 
 #include "GeometryFixture.h"
@@ -90,7 +89,6 @@ TEST_F(DatumTest, axisDirections)
 TEST_F(DatumTest, installedFramesTakeFreshIds)
 {
     RecordingMeasure measurement;
-    RecordingMainScreen screen;
     Datum& datum = *gDatum;
     CountPtr<RefFrame> current;
     ASSERT_TRUE(findCurrentRefFrame(current));
@@ -102,8 +100,8 @@ TEST_F(DatumTest, installedFramesTakeFreshIds)
     EXPECT_EQ(b->getId(), 3);
     EXPECT_EQ(gCurrentRefFrame, 3);
     EXPECT_EQ(datum.getUcsFrameId(0), 3);
+    // The core has no road to the panes: the caller above tells them with the measurement.
     EXPECT_EQ(measurement.newPointLists, 0) << "the caller above tells the measurement";
-    EXPECT_TRUE(screen.dirtied.empty()) << "and the panes";
 
     // A saved coordinate system on frame 1 made current again: the next frame must not reuse 2.
     gCurrentRefFrame = 1;

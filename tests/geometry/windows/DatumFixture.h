@@ -12,6 +12,7 @@
 #include "storage/TokenFile.h"
 #include "support/RecordBytes.h"
 #include "support/fakes/PartModelFake.h"
+#include "support/fakes/RecordingDatumClient.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,7 @@ protected:
     }
 
     PartModelFake mFeatures;
+    RecordingDatumClient mDatumClient;  // the frames installed and the title's prompt
 };
 
 using Bytes = RecordBytes;

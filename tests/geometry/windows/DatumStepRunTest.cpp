@@ -12,7 +12,6 @@
 #include "services/ScopedService.h"
 #include "services/Video.h"
 #include "support/TestSupport.h"
-#include "support/fakes/RecordingTitlePane.h"
 #include "ui/ButtonFace.h"
 
 #include <optional>
@@ -111,7 +110,6 @@ protected:
     RecordingVideo mStepLinks;
     std::optional<ScopedService<CoordinateSystem>> mOperationsInstalled;
     std::optional<ScopedService<Video>> mStepLinksInstalled;
-    RecordingTitlePane mTitles;
 };
 
 TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachineStands)
@@ -120,7 +118,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     gDatum->setAxesZeroed(true);
     const int32_t before = gCurrentRefFrame;
     gProgramControl.runTick();
-    EXPECT_EQ(mTitles.shown, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
+    EXPECT_EQ(mDatumClient.shown, std::vector<std::string>{"DroZeroText1 X/Y DroZeroText2"});
     ASSERT_EQ(mStepLinks.targets.size(), 1u) << "all axes zeroed: the recorded point is shown";
     EXPECT_EQ(mStepLinks.targets[0], PosVec(1, 2, 0));
 
@@ -136,7 +134,7 @@ TEST_F(StepRunTest, aDroZeroPromptsWaitsForEnterAndZeroesAxisByAxisWhereTheMachi
     EXPECT_EQ(gCurrentRefFrame, before + 2) << "one frame per axis";
     EXPECT_EQ(dro(), PosVec(0, 0, 7));
     EXPECT_EQ(mStepLinks.markClears, 1);
-    EXPECT_TRUE(mTitles.shown.empty());
+    EXPECT_TRUE(mDatumClient.shown.empty());
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 2);
 }
 
@@ -164,7 +162,7 @@ TEST_F(StepRunTest, theDroPromptNamesTheAxesOrAsksForContactOnThreeDimensionalMa
         step->prepareForRun();
         CountPtr<ExecuteStepResult> result;
         step->execute(result, 3);
-        EXPECT_EQ(mTitles.shown, std::vector<std::string>{c.title}) << c.name;
+        EXPECT_EQ(mDatumClient.shown, std::vector<std::string>{c.title}) << c.name;
         EXPECT_EQ(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr) << c.name << ": the step waits";
     }
 }

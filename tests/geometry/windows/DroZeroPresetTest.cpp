@@ -73,11 +73,11 @@ TEST_F(DroTest, zeroMovesTheOriginAlongTheAxesAndClearsTheirZeroFeature)
     moveTo(12, 5, 3);
     const int32_t before = gCurrentRefFrame;
     mMeasure.newPointLists = 0;
-    mScreen.dirtied.clear();
+    mDatumClient.framesInstalled = 0;
     coordinateSystem().zeroAxes(0);
     EXPECT_EQ(gCurrentRefFrame, before + 1);
     EXPECT_EQ(mMeasure.newPointLists, 1) << "a new frame discards the points of the measurement";
-    EXPECT_EQ(mScreen.dirtied, (std::vector<int16_t>{WID_LEFT_SIDE})) << "the side pane shows the frame";
+    EXPECT_EQ(mDatumClient.framesInstalled, 1) << "the side pane shows the frame";
     EXPECT_TRUE(near(currentOrigin(), PosVec(12, 0, 0)));
     EXPECT_TRUE(near(dro(), PosVec(0, 5, 3)));
     int32_t prim, sec, zero, yZero, zZero;

@@ -8,7 +8,6 @@
 #include "programs/core/ProgramStepGoto.h"
 #include "programs/core/ProgramStore.h"
 #include "services/ScopedService.h"
-#include "services/TitlePane.h"
 #include "storage/TokenFile.h"
 #include "ui/EditBox.h"
 
@@ -17,14 +16,6 @@
 #include <limits>
 
 namespace {
-
-// The title pane's message stack, by key.
-struct RecordedTitles : TitlePane {
-    std::vector<std::string> titles;
-    void pushMessage(const String&) override { titles.push_back("?"); }
-    void pushKey(const char* key) override { titles.push_back(key); }
-    void clearMessages() override { titles.clear(); }
-};
 
 class PositionStepsTest : public ProgramTest {
 protected:
@@ -70,8 +61,6 @@ protected:
             file.writeInt("qPosition", *q);
     }
 
-    RecordedTitles mTitles;
-    ScopedService<TitlePane> mTitlesInstalled{&mTitles, titlePane, setTitlePane};
     bool mWarn = true;
 };
 
@@ -82,7 +71,7 @@ TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
     step.execute(result, 5);
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getRunTick(), 5);
-    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramClient.prompts, std::vector<std::string>{"HeightPrompt2"});
     // Other keys leave it waiting.
     step.keyPress(17);
     step.execute(result, 6);
@@ -92,13 +81,13 @@ TEST_F(PositionStepsTest, withoutCncTheGotoPromptsAndWaitsForEnter)
     EXPECT_FALSE(step.keyPress(16)) << "ENTER is the step's only while it waits";
     step.execute(result, 7);
     EXPECT_TRUE(isNext(result));
-    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_TRUE(mProgramClient.prompts.empty());
 
     // A new run asks again.
     step.prepareForRun();
     step.execute(result, 8);
     EXPECT_TRUE(isPlain(result));
-    EXPECT_EQ(mTitles.titles.size(), 1u);
+    EXPECT_EQ(mProgramClient.prompts.size(), 1u);
 }
 
 TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
@@ -109,7 +98,7 @@ TEST_F(PositionStepsTest, onCncTheGotoPostsTheMoveAndGoesOnAtOnce)
     CountPtr<ExecuteStepResult> result;
     step.execute(result, 2);
     EXPECT_TRUE(isNext(result));
-    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_TRUE(mProgramClient.prompts.empty());
     CMD_ProcessPosted();
     PosVec target;
     double q = 0.0;
@@ -129,7 +118,7 @@ TEST_F(PositionStepsTest, aRunWithAxesNotZeroedPromptsInsteadOfMoving)
     for (int i = 0; i < 3; ++i)
         gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
-    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramClient.prompts, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_TRUE(mDevices.gotos.empty());
     gProgramControl.stopIfRunning();
 }
@@ -216,7 +205,7 @@ TEST_F(PositionStepsTest, autoFocusAsksForAMoveByHandUnlessXAndYAreBothCnc)
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 2);
     EXPECT_EQ(mDevices.focusInits, 1);
-    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramClient.prompts, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_TRUE(mDevices.gotos.empty());
 
     // The scan runs after ENTER, with the titles cleared.
@@ -226,7 +215,7 @@ TEST_F(PositionStepsTest, autoFocusAsksForAMoveByHandUnlessXAndYAreBothCnc)
     step.execute(result, 3);
     EXPECT_TRUE(isNext(result));
     EXPECT_EQ(mDevices.scans, 1);
-    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_TRUE(mProgramClient.prompts.empty());
     EXPECT_NEAR(gProgramManager.getFocusOffset(), 0.125, 1e-12);
     EXPECT_FALSE(gProgramRun.isModalShown());
 }
@@ -245,7 +234,7 @@ TEST_F(PositionStepsTest, autoFocusMovesThenHandsTheFoundOffsetOnlyWithAxesZeroe
         step.execute(result, 2);
         EXPECT_TRUE(isPlain(result));
         EXPECT_EQ(step.getState(), 1);
-        EXPECT_TRUE(mTitles.titles.empty());
+        EXPECT_TRUE(mProgramClient.prompts.empty());
         mDevices.scanAnswer = 1;
         mDevices.found = PosVec(1, 2, 10.125);
         step.execute(result, 3);
@@ -281,7 +270,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     EXPECT_GT(countMessages("HeightFailedPrg"), 0);
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 2);
-    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramClient.prompts, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_EQ(mDevices.focusInits, 2);
     EXPECT_FALSE(gProgramRun.isModalShown());
     // Yes after the manual attempt: from the start.
@@ -290,7 +279,7 @@ TEST_F(PositionStepsTest, aFailedFocusRetriesByHandThenFromTheStart)
     step.execute(result, 4);
     EXPECT_TRUE(isPlain(result));
     EXPECT_EQ(step.getState(), 0);
-    EXPECT_TRUE(mTitles.titles.empty());
+    EXPECT_TRUE(mProgramClient.prompts.empty());
     EXPECT_FALSE(gProgramRun.isModalShown());
     EXPECT_EQ(mDevices.scans, 2);
 
@@ -312,7 +301,7 @@ TEST_F(PositionStepsTest, noToAFailedFocusStopsTheProgram)
     for (int i = 0; i < 3; ++i)
         gProgramControl.runTick();
     EXPECT_EQ(gProgramManager.getCurrentStepIndex(), 1);
-    EXPECT_EQ(mTitles.titles, std::vector<std::string>{"HeightPrompt2"});
+    EXPECT_EQ(mProgramClient.prompts, std::vector<std::string>{"HeightPrompt2"});
     EXPECT_TRUE(gProgramControl.keyPress(16));
     answerQuit();
     gProgramControl.runTick();

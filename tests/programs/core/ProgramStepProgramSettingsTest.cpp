@@ -164,7 +164,7 @@ TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUnt
         EXPECT_TRUE(step->rebuild(true, 0, 0));
         EXPECT_TRUE(log.contains("Mismatch of InitialRefFrameID"));
     }
-    EXPECT_TRUE(mScreen.viewModes.empty()) << "a rebuild keeps the view";
+    EXPECT_TRUE(mProgramClient.viewModes.empty()) << "a rebuild keeps the view";
     EXPECT_EQ(mFeatureRecord.clearParts, 2) << "clear features, then again with the frames";
     EXPECT_TRUE(gDisplaySettings->isInch());
     EXPECT_EQ(gRefFrames.count(), 2u);
@@ -181,7 +181,7 @@ TEST_F(SettingsStepTest, runningTheStepResetsThePartAndAFrameMismatchIsLoggedUnt
     step->execute(result, 2);
     EXPECT_NE(dynamic_cast<ExecuteStepResultNextStep*>(&*result), nullptr);
     EXPECT_FALSE(log.contains("Mismatch of InitialRefFrameID"));
-    EXPECT_EQ(mScreen.viewModes, std::vector<int32_t>{2}) << "without video the DRO view";
+    EXPECT_EQ(mProgramClient.viewModes, std::vector<int32_t>{2}) << "without video the DRO view";
     EXPECT_EQ(gProgramManager.getFixturingMode(), 2);
     EXPECT_EQ(gProgramRun.getLoopCount(), 1);
     EXPECT_TRUE(gProgramManager.isAutoFocusLock());

@@ -2,21 +2,20 @@
 #include "measure/MeasurementListener.h"
 #include "measure/MeasurementProgramClient.h"
 #include "support/GlobalCheck.h"
-#include "support/fakes/MeasurementListenerThroughServices.h"
 #include "support/fakes/MeasurementProgramClientThroughServices.h"
 
-// Every test starts with the measurement telling the main screen's and the part programs'
-// services, whose shared fakes the tests install; a test that wires the unit puts in the unit's
-// own, and each test ends with none.
+// Every test starts with the measurement telling the part programs' service, whose shared fake
+// the tests install, and nobody listening in the screens' place; a test that hears the screens
+// installs their listener or a recording one, one that wires the unit puts in the unit's own, and
+// each test ends with none.
 namespace {
 
-MeasurementListenerThroughServices gThroughServices;
 MeasurementProgramClientThroughServices gProgramsThroughServices;
 
 const bool sAroundEveryTest = [] {
     aroundEveryTest(
         [] {
-            setMeasurementListener(&gThroughServices);
+            setMeasurementListener(nullptr);
             setMeasurementProgramClient(&gProgramsThroughServices);
         },
         [] {

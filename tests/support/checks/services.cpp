@@ -6,7 +6,6 @@
 #include "services/Devices.h"
 #include "services/ErrorCorrection.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
@@ -16,7 +15,6 @@
 #include "services/SendPrompt.h"
 #include "services/Serial.h"
 #include "services/Setup.h"
-#include "services/TitlePane.h"
 #include "services/Toolkit.h"
 #include "services/UnitState.h"
 #include "services/Video.h"
@@ -76,7 +74,6 @@ TARVO_GLOBAL_CHECK(installedServices, [] {
         {"Devices", &devices()},
         {"ErrorCorrection", &errorCorrection()},
         {"Machine", &machine()},
-        {"MainScreen", &mainScreen()},
         {"Measure", &measure()},
         {"PartModel", &partModel()},
         {"PartPrograms", &partPrograms()},
@@ -86,7 +83,6 @@ TARVO_GLOBAL_CHECK(installedServices, [] {
         {"SendPrompt", &sendPrompt()},
         {"Serial", &serial()},
         {"Setup", &setupCentre()},
-        {"TitlePane", &titlePane()},
         {"Toolkit", &toolkit()},
         {"Video", &video()},
     };

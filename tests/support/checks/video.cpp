@@ -2,8 +2,6 @@
 // the lights and the ring light with its device; the video core's listener and motion client.
 #include "platform/lamp/SimulatedLamp.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
-#include "services/TitlePane.h"
 #include "support/GlobalCheck.h"
 #include "video/core/AutoFocus.h"
 #include "video/core/EdgeFinder.h"
@@ -51,26 +49,11 @@ TARVO_GLOBAL_CHECK(gVideoProbe, [] {
            std::to_string(gVideoProbe.qualitySampleIndex());
 });
 
-// Every test starts with the video core telling the main screens' and the title pane's services
-// and asking the machine's, whose shared fakes the tests install; a test that wires the unit puts
-// in the unit's own (src/tarvo/ScreenWiring.cpp, src/tarvo/CncWiring.cpp), and each test ends
-// with none.
+// Every test starts with the video core asking the machine's service, whose shared fake the tests
+// install, and nobody listening in the screens' place; a test that hears the screens installs their
+// listener or a recording one, one that wires the unit puts in the unit's own
+// (src/tarvo/ScreenWiring.cpp, src/tarvo/CncWiring.cpp), and each test ends with none.
 namespace {
-
-class VideoCoreListenerThroughServices final : public VideoCoreListener {
-public:
-    void promptShown(const String& text) override { titlePane().pushMessage(text); }
-    void promptWithdrawn() override { titlePane().popMessage(); }
-    void promptsCleared() override { titlePane().clearMessages(); }
-    void magnificationChanged() override { mainScreen().markWindowDirty(WID_TOP_RIGHT_PAD); }
-    void pointCountChanged() override { mainScreen().repaintPointCount(); }
-    void laserPointerChanged() override { mainScreen().repaintExtraMenu(); }
-    bool enterHeightPoint() override { return mainScreen().enterVideoHeightPoint(); }
-    void chooseMagnification(Array<CountPtr<String>>& labels, int32_t current, const char* command) override
-    {
-        mainScreen().openButtonSelection(labels, current, command);
-    }
-};
 
 class VideoMotionThroughServices final : public VideoMotionClient {
 public:
@@ -78,13 +61,12 @@ public:
     bool isZoomMoving() override { return machine().isZoomMoving(); }
 };
 
-VideoCoreListenerThroughServices gListenerThroughServices;
 VideoMotionThroughServices gMotionThroughServices;
 
 const bool sAroundEveryTest = [] {
     aroundEveryTest(
         [] {
-            setVideoCoreListener(&gListenerThroughServices);
+            setVideoCoreListener(nullptr);
             setVideoMotionClient(&gMotionThroughServices);
         },
         [] {

@@ -1,30 +1,25 @@
 #pragma once
 // The program steps' client as the test programs answer it: each call goes on through the
-// service interface of the module that answers it in the unit (the part model, the title pane,
-// the measurement, the video, the machine, the serial output, the part programs), so that the
-// shared fakes a test installs see what the steps, the store and the manager tell; a new program's
-// CNC defaults are the client's own (nothing attached). The unit's
-// wiring answers the same calls straight from those modules (src/tarvo/ProgramWiring.cpp).
+// service interface of the module that answers it in the unit (the part model, the measurement,
+// the video, the machine, the serial output, the part programs), so that the shared fakes a test
+// installs see what the steps, the store and the manager tell; a new program's CNC defaults are
+// the client's own (nothing attached). What the screens hear (the title, the view) goes nowhere,
+// and RecordingProgramClient records it. The unit's wiring answers the same calls straight from
+// those modules (src/tarvo/ProgramWiring.cpp).
 
 #include "partprograms/ProgramLibrary.h"
 #include "programs/core/ProgramClient.h"
 #include "programs/core/ProgramManager.h"
 #include "services/Machine.h"
-#include "services/MainScreen.h"
 #include "services/Measure.h"
 #include "services/PartModel.h"
 #include "services/PartPrograms.h"
 #include "services/Serial.h"
-#include "services/TitlePane.h"
 #include "services/Video.h"
 
-class ProgramClientThroughServices final : public ProgramClient {
+class ProgramClientThroughServices : public ProgramClient {
 public:
     void stopRun() override { partPrograms().stopProgram(); }
-
-    void showPrompt(const char* key) override { titlePane().pushKey(key); }
-    void clearPrompts() override { titlePane().clearMessages(); }
-    void showView(int32_t mode) override { mainScreen().setViewMode(mode, false); }
 
     void setPartAside() override { partModel().setFeaturesAside(); }
     void dropPartAside() override { partModel().dropFeaturesAside(); }

@@ -11,8 +11,8 @@
 #include "features/core/FeatureList.h"
 #include "graphicsapi/core/FontManager.h"
 #include "misc/DisplaySettings.h"
+#include "services/MainWindowIds.h"
 #include "support/ScopedUnitState.h"
-#include "support/fakes/RecordingMainScreen.h"
 #include "text/TextList.h"
 #include "tolerances/windows/ToleranceWindow.h"
 
@@ -55,7 +55,7 @@ protected:
         gDisplaySettings = new DisplaySettings;
         mZAxis = gSystemConfig.isZAxisEnabled();
         gSystemConfig.setZAxisEnabled(true);
-        testUnit().setViewMode(MainScreen::kToleranceView);
+        testUnit().setViewMode(kToleranceViewMode);
         sChanged = 0;
         mChangedId = EVT_Register("Tolerances Changed", 128, true, countChanged);
         mHolder = new Window(ScrRect(kPaneX, kPaneY, 799, 508), 0);
@@ -155,7 +155,6 @@ protected:
     static inline int sChanged = 0;
     CountPtr<Control> mWindow;
     CountPtr<Feature> mFeature;
-    RecordingMainScreen mScreen;
     CountPtr<Control> mHolder;
     uint32_t mChangedId = 0;
     bool mOwnFonts = false;
