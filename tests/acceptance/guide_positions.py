@@ -1,6 +1,7 @@
 """Manual machine with guide positions on its drive: "GuidePositions.txt" names two points of the
 plate's outline, and the unit starts guiding at once, a point's measurement begun without a touch.
-The operator puts the stage on each position with the stage window, takes the point with ENTER
+The operator puts the stage on each position with the stage window, the DRO reading nothing to go
+there (the unit guides to the remaining position nearest the stage), takes the point with ENTER
 and finishes it with FINISH; each finish goes on to the next position, and the last one ends the
 guidance with its measurement: the points counter goes, and the next FINISH finds nothing to
 finish. Both printed points are the positions the stage stood on, in the scene's millimetres.
@@ -19,8 +20,17 @@ NAME = "guide_positions"
 
 
 def positions():
+    """The file's positions in the order the unit guides to them: each time the remaining one
+    nearest the stage, which starts nearer the second."""
     left, top, right, bottom = SCENE.plate
-    return [SCENE.mm(left, bottom), SCENE.mm(left + 100, bottom)]
+    return [SCENE.mm(left + 100, bottom), SCENE.mm(left, bottom)]
+
+
+def nothing_to_go(p):
+    """The DRO reads the same on X and Y (the guided DRO's distance to go, 0.0000 on both at the
+    target; the two targets differ from the start and from each other on X)."""
+    x_row, y_row = p.crop(300, 112, 320, 56), p.crop(300, 197, 320, 56)
+    return x_row.data == y_row.data and x_row.count(lambda c: sum(c) < 150) > 200
 
 
 def write_drive(folder):
@@ -41,6 +51,7 @@ def scenario(unit):
     for i, (x, y) in enumerate(targets):
         step("position %d: the stage on %.4f, %.4f mm, ENTER, FINISH" % (i + 1, x, y))
         unit.stage_to_mm(x, y)
+        unit.wait_screen("the DRO reading nothing to go", nothing_to_go)
         unit.take_point("position %d's point entered" % (i + 1), lambda: unit.key("ENTER"))
         unit.screenshot("position-%d-entered" % (i + 1))
         unit.key("FINISH")
